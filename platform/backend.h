@@ -1,0 +1,24 @@
+// The interface between the common platform layer and the two backends.
+#pragma once
+#include "platform/platform.h"
+
+struct Backend {
+    const char* name;
+    // Show the cells and the cursor; only what changed since the last call
+    // unless a full repaint is due.
+    void (*present)(const Cell* cells, int cursor_col, int cursor_row, uint16_t cursor_shape);
+    // Waits up to ms for input (0: just look); decodes what arrived into
+    // kb_push and mouse_event. Returns true when something arrived.
+    bool (*pump)(int ms);
+    void (*bell)();
+    void (*shutdown)();
+    // Hands the terminal to a child command and takes it back.
+    int (*run_command)(const char* command);
+    bool colour;  // false on monochrome terminals or with NO_COLOR
+    bool mouse;   // the terminal reports the mouse
+};
+
+Backend* current_backend();
+void set_backend(Backend* backend);   // used by headless_begin and the terminal start
+Backend* terminal_backend();          // null when there is no usable terminal
+Backend* headless_backend();

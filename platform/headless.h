@@ -1,0 +1,31 @@
+// The in-memory backend: tests feed input and read the screen back.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct HeadlessCursor {
+    int col, row;      // absolute, 1-based
+    bool visible;
+    uint16_t shape;    // start line << 8 | end line
+};
+
+// Makes the headless backend current with a fresh blank screen, empty input
+// and the given display: colour or monochrome, with or without a mouse.
+void headless_begin(bool colour = true, bool mouse = true);
+
+void headless_push_key(int code);                   // a library key code
+void headless_push_keys(std::string_view text);     // characters as keys
+void headless_push_bytes(std::string_view bytes);   // raw terminal input
+void headless_push_mouse(int col, int row, int buttons);  // absolute cell
+
+std::string headless_row(int row);        // UTF-8 text of one row (1-based)
+std::string headless_screen();            // all rows, '\n' after each
+uint8_t headless_char(int col, int row);  // code page 437 byte
+uint8_t headless_attr(int col, int row);
+HeadlessCursor headless_cursor();
+int headless_bells();                     // speaker tones so far
+
+// What happens when the program waits for input and none is left:
+// by default the test aborts with a message instead of hanging.
+void headless_on_starve(void (*hook)());

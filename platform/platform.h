@@ -1,0 +1,92 @@
+// The machine as the library sees it: a cell screen with the services a PC
+// video BIOS gave, a text console drawn into that screen, the keyboard, the
+// mouse driver, the speaker and the clock. Everything here works the same on
+// the terminal backend and the headless one; only backends touch a terminal.
+#pragma once
+#include <cstdint>
+
+struct Cell {
+    uint8_t ch;    // code page 437
+    uint8_t attr;  // PC text attribute
+};
+
+constexpr int SCREEN_COLS = 80;
+constexpr int SCREEN_ROWS = 25;
+
+// ---- Lifecycle (backend.cpp) ----
+// Picks the backend: headless when a test asked for it (headless.h) or when
+// there is no terminal, else the terminal. Idempotent.
+void platform_init();
+// Sends the screen to the terminal (only what changed). Called by the layer
+// itself before any wait; callers may call it to show output early.
+void platform_present();
+// Restores the terminal (modes, cursor, main screen). Idempotent; every
+// way out of the program calls it.
+void platform_shutdown();
+// Ctrl-C: called from the main flow (never inside the signal handler) the
+// next time input is polled. Without a hook Ctrl-C ends the program cleanly.
+void platform_set_break_hook(void (*hook)());
+// Runs a command through the shell with the terminal handed over to it;
+// the screen is repainted afterwards. Returns the shell's status.
+int platform_run_command(const char* command);
+
+// ---- Video memory and BIOS video services (screen_buffer.cpp) ----
+// SCREEN_ROWS x SCREEN_COLS cells, row-major: absolute 1-based (c, r) is
+// video_memory()[(r - 1) * SCREEN_COLS + c - 1]. Written directly.
+Cell* video_memory();
+void bios_set_mode(int mode);                  // 3 colour, 7 mono: clears, cursor home
+uint16_t bios_cursor_shape();                  // start line << 8 | end line
+void bios_set_cursor_shape(uint16_t shape);    // start bit 5 (0x20) hides the cursor
+void bios_cursor_pos(int* col, int* row);      // absolute, 1-based
+void bios_set_cursor_pos(int col, int row);
+Cell bios_read_cell();                         // the cell under the cursor
+// Scrolls the absolute rectangle up by lines (0 = blank it); new lines blank in attr.
+void bios_scroll_up(int left, int top, int right, int bottom, int lines, uint8_t attr);
+uint16_t bios_equipment();                     // bits 4-5 both set: 80x25 monochrome
+uint16_t bios_ega_info(uint16_t bx);           // BX after the EGA information call
+
+// ---- Text console (console.cpp) ----
+// A console window with its own cursor (the BIOS cursor, window-relative),
+// attribute, wrap at the right edge and scroll at the bottom.
+void con_window(int left, int top, int right, int bottom);   // absolute, inclusive
+void con_gotoxy(int x, int y);                              // window-relative
+int con_wherex();
+int con_wherey();
+void con_textattr(uint8_t attr);
+uint8_t con_attr();
+void con_putch(int ch);                  // CR, LF, BS and BEL as a PC console does
+void con_write(const char* text, int n); // n characters through con_putch
+void con_clrscr();                       // window blank in the attribute, cursor (1, 1)
+void con_gettext(int left, int top, int right, int bottom, Cell* buf);        // absolute
+void con_puttext(int left, int top, int right, int bottom, const Cell* buf);  // absolute
+void con_textmode(int mode);
+void con_directvideo(int on);
+void con_set_rows(int rows);
+
+// ---- Keyboard (keyboard.cpp) ----
+// Keys arrive as PC key words: scan code << 8 | character (character 0 for
+// extended keys), queued in arrival order.
+bool kb_ready();               // console input status; never waits
+uint16_t kb_bios_read();       // waits for a key word
+int kb_dos_getch();            // waits; extended keys come as 0 then the scan code
+void kb_push(uint16_t word);   // backends queue decoded keys here
+// Library key code (1-255 character, 256 + scan extended) to a key word.
+uint16_t key_word(int code);
+// Blocks until input may be there or ms pass; presents the screen first.
+// Pollers call this when a poll found nothing, so waiting never spins.
+void wait_input(int ms);
+
+// ---- Mouse driver (mouse.cpp) ----
+// Coordinates in driver units: 8 per cell, x 0-639, y 0-199.
+int mouse_reset();                               // buttons, 0 without a mouse
+void mouse_show();
+void mouse_hide();
+int mouse_status(int* x, int* y);                // bits: 1 left, 2 right, 4 middle
+int mouse_release(int button, int* x, int* y);   // button 0 left, 1 right, 2 middle;
+                                                 // releases since the last query
+// Backends report events here: absolute 1-based cell, buttons held now.
+void mouse_event(int col, int row, int buttons);
+
+// ---- Speaker and clock ----
+void speaker_tone(int hz, int ms);               // the terminal bell
+void system_date(int* year, int* month, int* day);  // local date
