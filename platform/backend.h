@@ -22,3 +22,8 @@ Backend* current_backend();
 void set_backend(Backend* backend);   // used by headless_begin and the terminal start
 Backend* terminal_backend();          // null when there is no usable terminal
 Backend* headless_backend();
+
+// Ctrl-C, seen by a backend's pump in the main flow (the signal handler only
+// sets a flag): runs the hook given to platform_set_break_hook, or without
+// one shuts the platform down and ends the program. (backend.cpp)
+void platform_user_break();

@@ -12,3 +12,13 @@ size_t decode_input(const unsigned char* bytes, size_t n, bool final);
 // Terminal cell of screen column 1, row 1 (the centring offset), so mouse
 // reports land on screen cells. 1, 1 by default.
 void decode_set_origin(int col, int row);
+
+// Terminal set-up. lookup gives a terminal description's string for a
+// capability name (kf1, kcuu1, ...) or null; those sequences join the table,
+// ahead of the built-in ones. Sequences of one byte are not taken.
+void decode_add_terminfo(const char* (*lookup)(const char* capname));
+// Bytes from 0x80 up: UTF-8 characters (true, the default) or Alt through
+// the meta bit (false, for terminals that are not UTF-8).
+void decode_set_utf8(bool on);
+// Back to the start: built-in table only, UTF-8, no buttons held, origin 1, 1.
+void decode_reset();

@@ -1,0 +1,137 @@
+#include "calc/compute.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "calc/solver.h"
+#include "textwin/numtext.h"
+
+namespace {
+
+constexpr unsigned AMOUNT_FORMAT = 2 | FMT_BLANK_ZEROS | FMT_THOUSANDS;
+constexpr unsigned COUNT_FORMAT = FMT_BLANK_ZEROS;
+
+int32_t read_amount(const char* text, bool& overflow) {
+    bool this_overflow = false;
+    const int32_t value = parse_amount(text, AMOUNT_WIDTH, 2, &this_overflow);
+    overflow = overflow || this_overflow;
+    return value;
+}
+
+void set_count_text(char* text, const char* value) { std::memcpy(text, value, COUNT_WIDTH); }
+
+void apply_fallbacks(CalcState& s) {
+    if (s.periods_per_year < 1) {
+        s.periods_per_year = 12;
+        set_count_text(s.periods_per_year_text, " 12");
+    }
+    if (s.period_from < 1) {
+        s.period_from = 1;
+        set_count_text(s.from_text, "  1");
+    }
+    if (!is_loan(s) || s.num_payments < 1) return;
+    if (s.period_from > s.num_payments) {
+        s.period_from = s.num_payments;
+        set_count_text(s.from_text, s.num_payments_text);
+    }
+    if (s.period_thru > s.num_payments) {
+        s.period_thru = s.num_payments;
+        set_count_text(s.thru_text, s.num_payments_text);
+    }
+}
+
+// The rate with four decimals, or with fewer when its integer part needs the
+// room, so that the text always reads back as the rate used.
+void write_rate_text(char* text, double rate) {
+    for (int decimals = 4; decimals >= 0; --decimals) {
+        const double digits_held = decimals > 0 ? 1e6 : 1e7;
+        if (std::fabs(rate * std::pow(10.0, decimals)) + 0.5 < digits_held || decimals == 0) {
+            std::memcpy(text, format_real(rate, RATE_WIDTH, decimals), RATE_WIDTH);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+int32_t decimal_integer(const char* text) {
+    while (std::isspace(static_cast<unsigned char>(*text))) ++text;
+    bool negative = false;
+    if (*text == '+' || *text == '-') negative = *text++ == '-';
+    // Only the low 16 bits are kept, so accumulate modulo 2^16.
+    uint16_t value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) value = static_cast<uint16_t>(value * 10 + (*text - '0'));
+    if (negative) value = static_cast<uint16_t>(0u - value);
+    return static_cast<int16_t>(value);
+}
+
+double decimal_real(const char* text) { return std::strtod(text, nullptr); }
+
+void clear_for_compute(CalcState& s, ScheduleWork& work) {
+    s.annual_rate = 0.0;
+    work.period_number_sum = 0;
+    s.num_payments = 0;
+    s.last_payment = 0;
+    s.escrow = s.net_payment = s.payment = s.principal = 0;
+}
+
+int read_entry_texts(CalcState& s) {
+    bool overflow = false;
+    s.principal = read_amount(s.principal_text, overflow);
+    s.payment = read_amount(s.payment_text, overflow);
+    s.escrow = read_amount(s.escrow_text, overflow);
+    const int64_t net = int64_t{s.payment} - s.escrow;
+    overflow = overflow || net < INT32_MIN || net > INT32_MAX;
+    s.net_payment = static_cast<int32_t>(overflow ? 0 : net);
+    s.annual_rate = decimal_real(s.rate_text);
+    s.periods_per_year = decimal_integer(s.periods_per_year_text);
+    s.num_payments = decimal_integer(s.num_payments_text);
+    s.period_from = decimal_integer(s.from_text);
+    s.period_thru = decimal_integer(s.thru_text);
+    apply_fallbacks(s);
+    return overflow ? 1 : 0;
+}
+
+void clamp_period_range(CalcState& s) {
+    if (s.period_from > s.num_payments) s.period_from = s.num_payments;
+    if (s.period_thru < s.period_from) s.period_thru = s.period_from;
+    if (s.period_thru > s.num_payments) s.period_thru = s.num_payments;
+}
+
+void write_back_entries(CalcState& s) {
+    s.payment = static_cast<int32_t>(money_add(s.net_payment, s.escrow));
+    format_into(s.principal_text, s.principal, AMOUNT_WIDTH, AMOUNT_FORMAT);
+    format_into(s.payment_text, s.payment, AMOUNT_WIDTH, AMOUNT_FORMAT);
+    write_rate_text(s.rate_text, s.annual_rate);
+    format_wide_into(s.num_payments_text, s.num_payments, COUNT_WIDTH, COUNT_FORMAT);
+    format_wide_into(s.from_text, s.period_from, COUNT_WIDTH, COUNT_FORMAT);
+    format_wide_into(s.thru_text, s.period_thru, COUNT_WIDTH, COUNT_FORMAT);
+}
+
+void finish_results(CalcState& s) {
+    if (is_loan(s)) {
+        s.last_payment = money_add(s.last_payment, s.escrow);
+        s.total_payments = money_add(s.total_payments, money_mul(s.escrow, s.num_payments));
+    } else {
+        s.last_payment = s.present_value;
+        s.total_payments = s.future_value;
+    }
+    format_wide_into(s.range_interest_text, s.range_interest, AMOUNT_WIDTH, AMOUNT_FORMAT);
+    format_wide_into(s.range_principal_text, s.range_principal, AMOUNT_WIDTH, AMOUNT_FORMAT);
+    format_wide_into(s.range_balance_text, s.range_balance, AMOUNT_WIDTH, AMOUNT_FORMAT);
+    format_wide_into(s.last_payment_text, s.last_payment, AMOUNT_WIDTH, AMOUNT_FORMAT);
+    format_wide_into(s.total_payments_text, s.total_payments, AMOUNT_WIDTH, AMOUNT_FORMAT);
+}
+
+int compute_request(CalcState& s, ScheduleWork& work, bool print_amortization, const ScheduleHooks& hooks) {
+    clear_for_compute(s, work);
+    const int unreadable = read_entry_texts(s);
+    if (unreadable != 0 || solve_missing(s) != 0) return COMPUTE_DATA_ERROR;
+    clamp_period_range(s);
+    write_back_entries(s);
+    if (compute_totals(s, work, print_amortization, hooks) != 0) return COMPUTE_CANCELLED;
+    finish_results(s);
+    return COMPUTE_OK;
+}

@@ -1,0 +1,42 @@
+// The arithmetic of a compute request: entry texts to numbers, fallbacks and
+// clamps, the solved values written back, the results formatted.
+#pragma once
+
+#include <cstdint>
+
+#include "calc/schedule.h"
+#include "calc/state.h"
+
+// Leading blanks, an optional sign, digits up to the first non-digit; the
+// value is cut to 16 bits.
+int32_t decimal_integer(const char* text);
+
+// The standard text-to-double conversion; 0 for a text with no number.
+double decimal_real(const char* text);
+
+// Clears the numbers that every compute derives afresh.
+void clear_for_compute(CalcState& state, ScheduleWork& work);
+
+// Reads every entry text into its number and applies the fallbacks and the
+// first clamps. Returns 1 when an amount or the net payment does not fit
+// 32-bit cents (the compute must fail), else 0.
+int read_entry_texts(CalcState& state);
+
+// After a successful solve: keeps 1 <= from <= thru <= num_payments.
+void clamp_period_range(CalcState& state);
+
+// Sets payment from net_payment and escrow and rewrites the entry texts from
+// the solved numbers.
+void write_back_entries(CalcState& state);
+
+// After compute_totals: the escrow share of the loan results, the savings
+// values in their places, and the five result texts.
+void finish_results(CalcState& state);
+
+inline constexpr int COMPUTE_OK = 0;
+inline constexpr int COMPUTE_DATA_ERROR = 1;  // "DATA IN ERROR"
+inline constexpr int COMPUTE_CANCELLED = 2;   // print set-up cancelled: results untouched
+
+// A whole compute request without the screen steps.
+int compute_request(CalcState& state, ScheduleWork& work, bool print_amortization,
+                    const ScheduleHooks& hooks = schedule_hooks);

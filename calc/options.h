@@ -1,0 +1,29 @@
+// Command-line option letters and the usage text.
+#pragma once
+
+#include <cstddef>
+
+#include "calc/settings.h"
+
+struct StartOptions {
+    int mode = 'L';           // 'L' loan, 'A' savings
+    int video_method = -2;    // folded video choice for the video set-up
+    bool clear_screen = true; // backdrop at start, clear at exit
+    bool block_cursor = false;
+    bool usage = false;       // usage text asked for: print it and end with 1
+};
+
+// The start values that the installed settings give.
+StartOptions options_from_settings(const InstalledSettings& settings);
+
+// Upper-cases each argument after the program name and looks in it for the
+// letters V, S, A, L, N, then ? and H, in that order, arguments left to
+// right. Stops at the first usage letter.
+void read_options(int argc, const char* const* argv, StartOptions& options);
+
+// The usage text, byte for byte, and its length.
+const char* usage_text();
+std::size_t usage_length();
+
+// Writes the usage text to the console (standard error when there is none).
+int write_usage();

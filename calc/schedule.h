@@ -1,0 +1,52 @@
+// Walks the payment schedule: whole-term totals, then the chosen range.
+#pragma once
+
+#include <cstdint>
+
+#include "calc/state.h"
+
+// The engine's working fields. Money in cents, kept wide; MONEY_OVERFLOW
+// marks a value that left the range a wide sum can hold.
+struct ScheduleWork {
+    int64_t balance = 0;
+    int64_t period_interest = 0;
+    int64_t period_principal = 0;
+    int64_t total_interest = 0;
+    int64_t period_number_sum = 0;  // Rule of 78's divisor: 1 + 2 + ... + n
+    int64_t year_interest = 0;      // the report prints and clears it at each year end
+    int32_t period_in_year = 0;     // the report reads and clears it at each year end
+    int32_t first_year_periods = 0; // from first_year_periods_text when printing
+};
+
+extern ScheduleWork schedule_work;
+
+// The printing path, filled in by the print code. With begin_print null an
+// amortization request computes without printing.
+struct ScheduleHooks {
+    // Print set-up, report year and page length, destination, heading.
+    // false: cancelled or declined, nothing is computed.
+    bool (*begin_print)(CalcState& state, ScheduleWork& work) = nullptr;
+    // One period of the range; false once printing has stopped.
+    bool (*print_line)(ScheduleWork& work, int32_t period, int64_t balance, int64_t payment,
+                       int64_t interest) = nullptr;
+    // Marks the report done unless it stopped, closes the destination.
+    void (*end_print)(ScheduleWork& work) = nullptr;
+};
+
+extern ScheduleHooks schedule_hooks;
+
+// Sums of wide money that stay MONEY_OVERFLOW once out of range.
+int64_t money_add(int64_t a, int64_t b);
+int64_t money_sub(int64_t a, int64_t b);
+int64_t money_mul(int64_t a, int64_t count);
+
+// One period's share of the standard total interest under Rule of 78's.
+int64_t rule78_interest(int64_t period, int64_t num_payments, int64_t total_interest,
+                        int64_t period_number_sum);
+
+// Fills range_interest, range_principal, range_balance, last_payment,
+// total_payments, future_value and present_value. Returns 0 when computed,
+// 1 when the print set-up was cancelled or the destination declined (then
+// nothing is changed).
+int compute_totals(CalcState& state, ScheduleWork& work, bool print_amortization,
+                   const ScheduleHooks& hooks = schedule_hooks);

@@ -1,0 +1,36 @@
+#include "calc/settings.h"
+
+#include <cstddef>
+
+// Kept even when unreferenced, so the marker is always in the image.
+[[gnu::used]] InstalledSettings installed_settings = {
+    {'Q', 'o', 'x', '@', '#', '$', '%'},
+    5, 'S', 'L', 'Y', 23, 66,
+    "LPT1                    ",
+};
+
+std::string help_command;
+
+InstalledSettings read_installed_settings() {
+    InstalledSettings copy{};
+    const volatile unsigned char* from = reinterpret_cast<const volatile unsigned char*>(&installed_settings);
+    unsigned char* to = reinterpret_cast<unsigned char*>(&copy);
+    for (std::size_t k = 0; k < sizeof copy; ++k) to[k] = from[k];
+    copy.print_destination[DESTINATION_WIDTH] = '\0';
+    return copy;
+}
+
+int fold_video_choice(uint8_t choice) {
+    switch (choice) {
+    case 0: case 1: case 2: return choice;
+    case 3: return -3;
+    case 4: return -1;
+    default: return -2;
+    }
+}
+
+std::string build_help_command(const std::string& program_path) {
+    const std::size_t slash = program_path.rfind('/');
+    std::string command = slash == std::string::npos ? std::string() : program_path.substr(0, slash + 1);
+    return command + HELP_PROGRAM;
+}

@@ -1,0 +1,41 @@
+// The installed defaults, kept in the program's initialised data after a
+// marker so that a patched executable carries other defaults.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+inline constexpr int DESTINATION_WIDTH = 24;
+
+struct InstalledSettings {
+    char marker[7];           // "Qox@#$%", no terminator; never read
+    uint8_t video_choice;     // 0-5, see fold_video_choice
+    char cursor_size;         // 'B' block cursors
+    char default_mode;        // 'L' loan, else savings
+    char clear_screen;        // 'Y' backdrop at start, clear at exit
+    uint8_t window_column;    // 1-based left edge of the calculator window
+    uint8_t lines_per_page;
+    char print_destination[DESTINATION_WIDTH + 1];  // edited in place by the print set-up
+};
+
+// The record itself. The print set-up edits print_destination here.
+extern InstalledSettings installed_settings;
+
+// A copy of the record read byte by byte through a volatile path, so the
+// values come from the program image as it is on disk, never from constants
+// the compiler folded in.
+InstalledSettings read_installed_settings();
+
+// The method argument for the video set-up: 0-2 as they are, 3 as -3,
+// 4 as -1, 5 as -2 (negative: leave the video mode alone). Unknown values
+// count as 5.
+int fold_video_choice(uint8_t choice);
+
+inline constexpr const char* HELP_PROGRAM = "HLPVIEW AMORTA.HLX";
+
+// The command that runs the help reader from the program's own directory:
+// the path up to and including its last '/', then "HLPVIEW AMORTA.HLX".
+std::string build_help_command(const std::string& program_path);
+
+// Built once at start-up; the key reader runs it on F1.
+extern std::string help_command;

@@ -1,0 +1,77 @@
+// The calculator's working record: the entry texts the form edits, the
+// numbers the solver and the schedule engine work on, and the results.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int AMOUNT_WIDTH = 14;
+inline constexpr int COUNT_WIDTH = 3;
+inline constexpr int RATE_WIDTH = 7;
+inline constexpr int HEADING_WIDTH = 25;
+inline constexpr int YEAR_WIDTH = 4;
+
+inline constexpr int16_t MODE_LOAN = 'L';
+inline constexpr int16_t MODE_SAVINGS = 'A';
+
+// A result that left the range a wide sum can hold; shown as asterisks.
+inline constexpr int64_t MONEY_OVERFLOW = INT64_MIN;
+
+struct CalcState {
+    int16_t mode = MODE_LOAN;
+    char type_code[2] = {};  // 'S' or '7' (loan), 'B' or 'E' (savings)
+
+    // Entry values in cents (amounts) or plain counts; 0 means left out.
+    int32_t principal = 0;
+    int32_t payment = 0;
+    int32_t escrow = 0;
+    int32_t net_payment = 0;
+    int32_t num_payments = 0;
+    double annual_rate = 0.0;     // percent per year
+    double periodic_rate = 0.0;   // fraction per period
+    int32_t periods_per_year = 0;
+    int32_t period_from = 0;
+    int32_t period_thru = 0;
+
+    // Results, kept wide so that sums beyond the 32-bit money range show as
+    // overflow instead of wrapping. MONEY_OVERFLOW once out of reach.
+    int64_t range_interest = 0;
+    int64_t range_principal = 0;
+    int64_t range_balance = 0;
+    int64_t last_payment = 0;
+    int64_t total_payments = 0;
+    int64_t future_value = 0;
+    int64_t present_value = 0;
+
+    char principal_text[AMOUNT_WIDTH + 1] = {};
+    char payment_text[AMOUNT_WIDTH + 1] = {};
+    char escrow_text[AMOUNT_WIDTH + 1] = {};
+    char num_payments_text[COUNT_WIDTH + 1] = {};
+    char rate_text[RATE_WIDTH + 1] = {};
+    char periods_per_year_text[COUNT_WIDTH + 1] = {};
+    char from_text[COUNT_WIDTH + 1] = {};
+    char thru_text[COUNT_WIDTH + 1] = {};
+
+    char range_interest_text[AMOUNT_WIDTH + 1] = {};
+    char range_principal_text[AMOUNT_WIDTH + 1] = {};
+    char range_balance_text[AMOUNT_WIDTH + 1] = {};
+    char last_payment_text[AMOUNT_WIDTH + 1] = {};
+    char total_payments_text[AMOUNT_WIDTH + 1] = {};
+
+    char heading_text[HEADING_WIDTH + 1] = {};
+    char first_year_text[YEAR_WIDTH + 1] = {};
+    char first_year_periods_text[COUNT_WIDTH + 1] = {};
+    char lines_per_page_text[COUNT_WIDTH + 1] = {};
+};
+
+// The program's one working record.
+extern CalcState calc_state;
+
+// Program start: every text zero-filled, every number 0, the mode stored
+// ('L' loan; anything else is savings, stored as 'A').
+void calc_init(CalcState& state, int mode);
+
+// Start and Reset values of the entry texts, the type code and the three
+// counts behind periods per year, from and thru.
+void calc_reset(CalcState& state);
+
+bool is_loan(const CalcState& state);

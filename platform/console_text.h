@@ -1,0 +1,12 @@
+// Plain text straight to the user's console, bypassing standard output.
+#pragma once
+
+#include <cstddef>
+
+// Writes all of text to the file descriptor, retrying short writes.
+// Returns 0 on success, 1 on failure.
+int write_text_fd(int fd, const char* text, std::size_t length);
+
+// Writes text to the controlling terminal, or to standard error when the
+// process has none. Returns 0 on success, 1 on failure.
+int write_console_text(const char* text, std::size_t length);

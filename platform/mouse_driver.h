@@ -1,0 +1,5 @@
+// What the mouse driver knows beyond the calls of platform.h.
+#pragma once
+
+// The driver's pointer is shown: shown once more than hidden since the reset.
+bool mouse_pointer_shown();

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "textwin/numtext.h"
+
+namespace {
+
+std::string blanks(int n) { return std::string(n, ' '); }
+
+struct LongCase {
+    int32_t value;
+    int width;
+    unsigned flags;
+    std::string expected;
+};
+
+TEST(FormatLong, EdgeCases) {
+    const LongCase cases[] = {
+        {0, 14, 0x32, blanks(11) + ".00"},
+        {123456, 14, 0x32, blanks(6) + "1,234.56"},
+        {-123456, 14, 0x32, blanks(5) + "-1,234.56"},
+        {2147483647, 14, 0x32, blanks(1) + "21,474,836.47"},
+        {66, 3, 0x10, blanks(1) + "66"},
+        {0, 3, 0x10, blanks(2) + "0"},
+        {1000, 3, 0x10, blanks(2) + "0"},
+        {-2147483647 - 1, 14, 0x32, "-21,474,836.48"},
+        {5, 14, 0x32, blanks(11) + ".05"},
+        {-5, 14, 0x32, blanks(10) + "-.05"},
+        {100000000, 14, 0x32, blanks(2) + "1,000,000.00"},
+        {123456, 8, 0x02, "01234.56"},
+        {123456, 10, 0x20, "00,123,456"},
+        {7, 2, 0, "07"},
+        {-7, 4, 0, "-007"},
+        {12345, 7, 0x14, blanks(1) + "1.2345"},
+        {1234567, 14, 0x3A, blanks(5) + "12,345.67"},
+    };
+    for (const LongCase& c : cases) {
+        SCOPED_TRACE("value " + std::to_string(c.value) + " width " + std::to_string(c.width));
+        EXPECT_EQ(std::string(format_long(c.value, c.width, c.flags)), c.expected);
+    }
+}
+
+TEST(FormatLong, IntoWritesExactlyWidthWithoutTerminator) {
+    char dest[8];
+    std::memset(dest, 'x', sizeof dest);
+    EXPECT_EQ(format_into(dest, 66, 3, 0x10), dest);
+    EXPECT_EQ(std::string(dest, sizeof dest), " 66xxxxx");
+}
+
+TEST(FormatLong, SharedBufferIsOverwrittenByNextCall) {
+    const char* first = format_long(1, 3, 0);
+    format_long(2, 3, 0);
+    EXPECT_STREQ(first, "002");
+}
+
+struct RealCase {
+    double value;
+    int width;
+    int decimals;
+    std::string expected;
+};
+
+TEST(FormatReal, EdgeCases) {
+    const RealCase cases[] = {
+        {8.25, 7, 4, blanks(1) + "8.2500"},
+        {12.5, 7, 4, "12.5000"},
+        {100.0, 7, 4, blanks(2) + ".0000"},
+        {12.000451, 7, 4, "12.0005"},
+        {0.0008, 7, 4, blanks(2) + ".0008"},
+        {0.0, 7, 4, blanks(2) + ".0000"},
+        {2.5, 3, 0, blanks(2) + "3"},
+        {-2.5, 3, 0, blanks(1) + "-3"},
+        {0.00005, 7, 4, blanks(2) + ".0001"},
+    };
+    for (const RealCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value));
+        EXPECT_EQ(std::string(format_real(c.value, c.width, c.decimals)), c.expected);
+    }
+}
+
+TEST(FormatReal, BeyondThirtyTwoBitsShowsOverflowSign) {
+    EXPECT_STREQ(format_real(9999999.0, 7, 4), "*******");
+    EXPECT_STREQ(format_real(-1e300, 7, 4), "*******");
+    EXPECT_STREQ(format_real(std::numeric_limits<double>::quiet_NaN(), 5, 2), "*****");
+    EXPECT_EQ(std::string(format_real(214748.3647, 14, 4)), blanks(3) + "214748.3647");
+    EXPECT_EQ(std::string(format_real(214748.3648, 14, 4)), std::string(14, '*'));
+}
+
+struct WideCase {
+    int64_t value;
+    int width;
+    unsigned flags;
+    std::string expected;
+};
+
+TEST(FormatWide, FitsAsUsualElseAsterisks) {
+    const WideCase cases[] = {
+        {123456, 14, 0x32, blanks(6) + "1,234.56"},
+        {2147483647, 14, 0x32, blanks(1) + "21,474,836.47"},
+        {-2147483648LL, 14, 0x32, "-21,474,836.48"},
+        {2147483648LL, 14, 0x32, std::string(14, '*')},
+        {-2147483649LL, 14, 0x32, std::string(14, '*')},
+        {INT64_MIN, 14, 0x32, std::string(14, '*')},
+        {2000000000000LL, 14, 0x32, std::string(14, '*')},
+        {999, 3, 0x10, "999"},
+        {1000, 3, 0x10, "***"},
+        {0, 3, 0x10, blanks(2) + "0"},
+        {-99, 3, 0x10, "-99"},
+        {-100, 3, 0x10, "***"},
+        {0, 14, 0x32, blanks(11) + ".00"},
+    };
+    for (const WideCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value));
+        EXPECT_EQ(std::string(format_wide(c.value, c.width, c.flags)), c.expected);
+    }
+}
+
+struct ParseCase {
+    std::string text;
+    int length;
+    int decimals;
+    int32_t expected;
+    bool overflow;
+};
+
+TEST(ParseAmount, EdgeCases) {
+    const ParseCase cases[] = {
+        {"1,234.5", 0, 2, 123450, false},
+        {"12.345.6", 0, 2, 1234, false},
+        {"-5", 0, 2, -5, false},
+        {std::string(14, '_'), 14, 2, 0, false},
+        {"8", 0, 4, 8, false},
+        {"12345", 0, 2, 12345, false},
+        {"123.45", 0, 2, 12345, false},
+        {"123.4567", 0, 2, 12345, false},
+        {"           .00", 14, 2, 0, false},
+        {"  1,234.56    ", 14, 2, 123456, false},
+        {"5-", 0, 2, -5, false},
+        {"12", 1, 0, 1, false},
+        {".", 0, 3, 0, false},
+        {"21,474,836.47", 0, 2, 2147483647, false},
+        {"-21,474,836.48", 0, 2, -2147483647 - 1, false},
+        {"21,474,836.48", 0, 2, 2147483647, true},
+        {"-21,474,836.49", 0, 2, -2147483647 - 1, true},
+        {"99999999999999", 14, 2, 2147483647, true},
+        {"99999999.", 0, 2, 2147483647, true},
+        {"999999999999999999999999", 0, 0, 2147483647, true},
+    };
+    for (const ParseCase& c : cases) {
+        SCOPED_TRACE("text \"" + c.text + "\"");
+        bool overflow = !c.overflow;
+        EXPECT_EQ(parse_amount(c.text.c_str(), c.length, c.decimals, &overflow), c.expected);
+        EXPECT_EQ(overflow, c.overflow);
+    }
+}
+
+TEST(ParseAmount, ReadsBackWhatFormatWrote) {
+    const int32_t values[] = {0, 1, -1, 99, 100000, -123456, 2147483647, -2147483647 - 1};
+    for (int32_t v : values) {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(parse_amount(format_long(v, 14, 0x32), 14, 2), v);
+    }
+}
+
+struct EditCase {
+    std::string text;
+    int arg;
+    std::string expected;
+};
+
+using EditFn = char* (*)(char*, int);
+
+void run_edits(EditFn edit, const EditCase* begin, const EditCase* end) {
+    for (const EditCase* c = begin; c != end; ++c) {
+        SCOPED_TRACE("text \"" + c->text + "\"");
+        std::string work = c->text;
+        EXPECT_EQ(edit(work.data(), c->arg), work.data());
+        EXPECT_EQ(work, c->expected);
+    }
+}
+
+TEST(InsertThousands, SeparatorsCostLeadingCharacters) {
+    const EditCase cases[] = {
+        {"0001234567", 0, "01,234,567"},
+        {"0000123456.78", 10, "00,123,456.78"},
+        {"-00001234", 0, "-,001,234"},
+        {"12", 0, "12"},
+        {"ab1234", 0, "b1,234"},
+        {"-1234", 0, "-,234"},
+    };
+    run_edits(insert_thousands, std::begin(cases), std::end(cases));
+}
+
+TEST(BlankLeadingZeros, StopsAtFirstOtherCharacter) {
+    const EditCase cases[] = {
+        {"000,001,234.56", 13, "      1,234.56"},
+        {"-00,001,234.56", 13, "     -1,234.56"},
+        {"000", 2, "  0"},
+        {"0000", 0, "    "},
+        {"12", 0, "12"},
+        {"0.5", 0, " .5"},
+        {"  -0", 0, "   -"},
+    };
+    run_edits(blank_leading_zeros, std::begin(cases), std::end(cases));
+}
+
+TEST(Justify, LeftRightCentre) {
+    const EditCase left[] = {{"  ab ", 0, "ab   "}, {"ab", 0, "ab"}, {"     ", 0, "     "}, {" a b", 0, "a b "}};
+    const EditCase right[] = {{" ab  ", 0, "   ab"}, {"ab", 0, "ab"}, {"   ", 0, "   "}, {"a b ", 0, " a b"}};
+    const EditCase centre[] = {
+        {"ab   ", 0, "  ab "}, {"   ab", 0, "  ab "}, {"abc  ", 0, " abc "}, {"    ", 0, "    "},
+        {"a    x", 3, " a   x"},
+        {"a", 0, "a"}, {"ab    ", 0, "  ab  "},
+    };
+    run_edits(justify_left, std::begin(left), std::end(left));
+    run_edits(justify_right, std::begin(right), std::end(right));
+    run_edits(justify_center, std::begin(centre), std::end(centre));
+}
+
+TEST(Justify, WritesNoTerminatorAndKeepsTheRest) {
+    char text[] = "  ab|tail";
+    justify_left(text, 4);
+    EXPECT_STREQ(text, "ab  |tail");
+}
+
+TEST(DateText, AllNineStyles) {
+    const unsigned char date[4] = {20, 7, 3, 9};
+    const std::string expected[] = {
+        "03200709", "03/09/2007", "03/09/07", "03/2007", "03/07", "03/09",
+        "Mar 09", "Mar/09/2007", "Mar 09, 2007",
+    };
+    for (int style = 1; style <= 9; ++style) {
+        SCOPED_TRACE(style);
+        EXPECT_EQ(std::string(date_text(date, style)), expected[style - 1]);
+    }
+}
+
+TEST(DateText, MonthNamesAndOtherStyles) {
+    const unsigned char december[4] = {19, 99, 12, 31};
+    EXPECT_STREQ(date_text(december, 9), "Dec 31, 1999");
+    const unsigned char january[4] = {21, 0, 1, 1};
+    EXPECT_STREQ(date_text(january, 7), "Jan 01");
+    const char* raw = date_text(december, 0);
+    EXPECT_EQ(std::memcmp(raw, december, 4), 0);
+    EXPECT_EQ(raw[4], '\0');
+}
+
+TEST(DateText, BufferIsClearedBetweenCalls) {
+    const unsigned char date[4] = {20, 24, 6, 15};
+    date_text(date, 9);
+    EXPECT_STREQ(date_text(date, 5), "06/24");
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "calc/solver.h"
+#include "calc/state.h"
+#include "textwin/numtext.h"
+
+namespace {
+
+struct Entry {
+    int16_t mode;
+    int32_t principal, payment, escrow, num_payments;
+    double annual_rate;
+    int32_t periods_per_year;
+};
+
+CalcState state_for(const Entry& e) {
+    CalcState s;
+    calc_init(s, e.mode);
+    s.principal = e.principal;
+    s.payment = e.payment;
+    s.escrow = e.escrow;
+    s.net_payment = e.payment - e.escrow;
+    s.num_payments = e.num_payments;
+    s.annual_rate = e.annual_rate;
+    s.periods_per_year = e.periods_per_year;
+    return s;
+}
+
+constexpr int16_t LOAN = MODE_LOAN;
+constexpr int16_t SAVE = MODE_SAVINGS;
+
+struct SolvedCase {
+    const char* name;
+    Entry given;
+    int32_t principal, payment, net_payment, num_payments;
+    const char* rate_text;  // the annual rate as the entry field shows it
+};
+
+TEST(SolveMissing, WorkedValues) {
+    const SolvedCase cases[] = {
+        {"payment", {LOAN, 1000000, 0, 0, 12, 12.0, 12}, 1000000, 88849, 88849, 12, "12.0000"},
+        {"payment with escrow", {LOAN, 1000000, 0, 1500, 12, 12.0, 12}, 1000000, 90349, 88849, 12, "12.0000"},
+        {"loan amount", {LOAN, 0, 88849, 0, 12, 12.0, 12}, 1000002, 88849, 88849, 12, "12.0000"},
+        {"number of payments", {LOAN, 1000000, 88849, 0, 0, 12.0, 12}, 1000000, 88849, 88849, 12, "12.0000"},
+        {"rate", {LOAN, 1000000, 88849, 0, 12, 0.0, 12}, 1000000, 88849, 88849, 12, "12.0005"},
+        {"rate with escrow", {LOAN, 1000000, 90000, 1151, 12, 0.0, 12}, 1000000, 90000, 88849, 12, "12.0005"},
+        {"all four given", {LOAN, 500000, 1000, 0, 7, 3.0, 12}, 500000, 1000, 1000, 7, " 3.0000"},
+        {"loan and payment blank", {LOAN, 0, 0, 0, 12, 12.0, 12}, 0, 0, 0, 12, "12.0000"},
+        {"long loan payment", {LOAN, 10000000, 0, 0, 360, 8.25, 12}, 10000000, 75127, 75127, 360, " 8.2500"},
+        {"savings, nothing solved", {SAVE, 100000, 10000, 0, 12, 6.0, 12}, 100000, 10000, 10000, 12, " 6.0000"},
+        {"savings at no interest", {SAVE, 100000, 10000, 0, 12, 0.0, 12}, 100000, 10000, 10000, 12, "  .0000"},
+        {"savings, negative payment", {SAVE, 100000, -500, 0, 12, 6.0, 12}, 100000, -500, -500, 12, " 6.0000"},
+    };
+    for (const SolvedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CalcState s = state_for(c.given);
+        ASSERT_EQ(solve_missing(s), 0);
+        EXPECT_EQ(s.principal, c.principal);
+        EXPECT_EQ(s.payment, c.payment);
+        EXPECT_EQ(s.net_payment, c.net_payment);
+        EXPECT_EQ(s.num_payments, c.num_payments);
+        EXPECT_EQ(std::string(format_real(s.annual_rate, 7, 4)), c.rate_text);
+    }
+}
+
+TEST(SolveMissing, RateIsStoredUnroundedAndPeriodicRateKept) {
+    CalcState s = state_for({LOAN, 1000000, 88849, 0, 12, 0.0, 12});
+    ASSERT_EQ(solve_missing(s), 0);
+    EXPECT_GE(s.annual_rate, 12.000451);  // 12.000451...
+    EXPECT_LT(s.annual_rate, 12.000452);
+    EXPECT_NEAR(s.periodic_rate, s.annual_rate / 1200, 1e-15);
+
+    CalcState given = state_for({LOAN, 1000000, 0, 0, 12, 9.0, 4});
+    ASSERT_EQ(solve_missing(given), 0);
+    EXPECT_DOUBLE_EQ(given.periodic_rate, 9.0 / 400);
+}
+
+struct FailCase {
+    const char* name;
+    Entry given;
+};
+
+TEST(SolveMissing, FailureTable) {
+    const FailCase cases[] = {
+        {"negative loan amount", {LOAN, -1, 88849, 0, 12, 12.0, 12}},
+        {"negative count", {LOAN, 1000000, 88849, 0, -1, 12.0, 12}},
+        {"negative rate", {LOAN, 1000000, 88849, 0, 12, -1.0, 12}},
+        {"negative payment", {LOAN, 1000000, -1, 0, 12, 12.0, 12}},
+        {"savings negative start", {SAVE, -1, 1000, 0, 12, 6.0, 12}},
+        {"savings negative count", {SAVE, 1000, 1000, 0, -1, 6.0, 12}},
+        {"savings negative rate", {SAVE, 1000, 1000, 0, 12, -6.0, 12}},
+        {"loan amount blank, rate blank", {LOAN, 0, 88849, 0, 12, 0.0, 12}},
+        {"payment blank, count blank", {LOAN, 1000000, 0, 0, 0, 12.0, 12}},
+        {"payment blank, rate blank", {LOAN, 1000000, 0, 0, 12, 0.0, 12}},
+        {"count blank, rate blank", {LOAN, 1000000, 88849, 0, 0, 0.0, 12}},
+        {"count blank, net payment 0", {LOAN, 1000000, 1000, 1000, 0, 12.0, 12}},
+        {"count blank, payment is the interest", {LOAN, 1000000, 10000, 0, 0, 12.0, 12}},
+        {"count blank, payment below the interest", {LOAN, 1000000, 9999, 0, 0, 12.0, 12}},
+        {"count blank, computes below 1", {LOAN, 100, 100000, 0, 0, 12.0, 12}},
+        {"loan amount and count blank", {LOAN, 0, 88849, 0, 0, 12.0, 12}},
+        {"rate blank, loan amount 0", {LOAN, 0, 88849, 0, 12, 0.0, 12}},
+        {"rate blank, net payment 0", {LOAN, 1000000, 5000, 5000, 12, 0.0, 12}},
+        {"rate blank, start value 0", {LOAN, 100000, 100000, 0, 1, 0.0, 12}},
+        {"rate blank, payments below the loan", {LOAN, 100000, 8000, 0, 12, 0.0, 12}},
+        {"rate blank, rate above 99.9", {LOAN, 100000, 20000, 0, 12, 0.0, 12}},
+        {"periods per year 0", {LOAN, 1000000, 0, 0, 12, 12.0, 0}},
+        {"rate not a number", {LOAN, 1000000, 0, 0, 12, std::numeric_limits<double>::quiet_NaN(), 12}},
+        {"rate infinite", {SAVE, 1000000, 100, 0, 12, std::numeric_limits<double>::infinity(), 12}},
+    };
+    for (const FailCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CalcState s = state_for(c.given);
+        EXPECT_EQ(solve_missing(s), 1);
+    }
+}
+
+// Inputs whose rate iteration never settles: they used to hang.
+TEST(SolveMissing, RateIterationThatNeverSettlesFails) {
+    const FailCase cases[] = {
+        {"escrow above the payment", {LOAN, 100000, 1000, 2000, 12, 0.0, 12}},
+        {"escrow above the payment, long loan", {LOAN, 2000000000, 100, 50000, 360, 0.0, 12}},
+        {"payment millions of times the loan", {LOAN, 1, 2000000000, 0, 12, 0.0, 12}},
+        {"payment a thousand times the loan", {LOAN, 100, 100000, 0, 360, 0.0, 1}},
+    };
+    for (const FailCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CalcState s = state_for(c.given);
+        EXPECT_EQ(solve_missing(s), 1);
+    }
+}
+
+TEST(SolveMissing, HighestAcceptedRateStillSolves) {
+    // 99 % a year, monthly: the iteration must settle well inside its limit.
+    CalcState s = state_for({LOAN, 1000000, 0, 0, 360, 99.0, 12});
+    ASSERT_EQ(solve_missing(s), 0);
+    s.annual_rate = 0;
+    ASSERT_EQ(solve_missing(s), 0);
+    EXPECT_NEAR(s.annual_rate, 99.0, 0.01);
+}
+
+// Solved values beyond 32 bits fail instead of being converted.
+TEST(SolveMissing, SolvedValueThatDoesNotFitFails) {
+    const FailCase cases[] = {
+        {"loan amount", {LOAN, 0, 2000000000, 0, 999, 1.0, 12}},
+        {"payment", {LOAN, 2000000000, 0, 0, 1, 99.0, 12}},
+        {"payment plus escrow", {LOAN, 2000000000, 0, 200000000, 1, 12.0, 12}},
+        {"number of payments", {LOAN, 2000000000, 1, 0, 0, 5.4e-7, 12}},
+    };
+    for (const FailCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CalcState s = state_for(c.given);
+        EXPECT_EQ(solve_missing(s), 1);
+    }
+}
+
+TEST(SolveMissing, LargestFittingValuesStillSolve) {
+    CalcState s = state_for({LOAN, 2000000000, 0, 0, 1, 7.0, 12});
+    ASSERT_EQ(solve_missing(s), 0);
+    EXPECT_EQ(s.net_payment, 2011666667);
+}
+
+TEST(SolveMissing, ShowsItsBusyText) {
+    static std::string shown;
+    calc_busy_text = [](const char* text) { shown = text; };
+    CalcState s = state_for({LOAN, 1000000, 0, 0, 12, 12.0, 12});
+    solve_missing(s);
+    calc_busy_text = nullptr;
+    EXPECT_EQ(shown, "Computing Unknowns...");
+}
+
+TEST(NearestCent, RoundingRule) {
+    const struct {
+        double x;
+        int32_t expected;
+    } cases[] = {
+        {2.5, 3}, {2.49, 2}, {-2.3, -1}, {11.5, 12}, {11.49999, 11}, {0.0, 0}, {-0.6, 0},
+        {2147483646.4, 2147483646}, {-2147483648.4, -2147483647},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        EXPECT_TRUE(nearest_cent_fits(c.x));
+        EXPECT_EQ(nearest_cent(c.x), c.expected);
+    }
+}
+
+TEST(NearestCent, OutOfRangeIsReportedAndSaturates) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(nearest_cent_fits(2147483647.5));
+    EXPECT_FALSE(nearest_cent_fits(-2147483650.0));
+    EXPECT_FALSE(nearest_cent_fits(nan));
+    EXPECT_EQ(nearest_cent(1e12), INT32_MAX);
+    EXPECT_EQ(nearest_cent(-1e12), INT32_MIN);
+    EXPECT_EQ(nearest_cent(nan), 0);
+    EXPECT_EQ(nearest_cent_wide(1e12), 1000000000000);
+    EXPECT_EQ(nearest_cent_wide(1e17), MONEY_OVERFLOW);
+    EXPECT_EQ(nearest_cent_wide(nan), MONEY_OVERFLOW);
+}
+
+}  // namespace

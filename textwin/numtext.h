@@ -1,0 +1,61 @@
+// Number texts: money as whole cents with an implied decimal point, counts,
+// rates and dates in fixed-width character fields. Pure text work: nothing
+// here allocates or touches the screen.
+#pragma once
+
+#include <cstdint>
+
+// Format flags. The same word is the field type of a form; only the bits
+// marked as format bits matter to the routines here.
+inline constexpr unsigned FMT_DECIMALS = 0x07;  // format bits: number of decimals
+inline constexpr unsigned FMT_NUMERIC = 0x08;
+inline constexpr unsigned FMT_UPPER = 0x10;     // format bit: blank leading zeros
+inline constexpr unsigned FMT_LOWER = 0x20;     // format bit: thousands separators
+inline constexpr unsigned FMT_LEFT = 0x40;
+inline constexpr unsigned FMT_RIGHT = 0x80;
+inline constexpr unsigned FMT_CHOICE = 0x200;
+inline constexpr unsigned FMT_BLANK_ZEROS = FMT_UPPER;
+inline constexpr unsigned FMT_THOUSANDS = FMT_LOWER;
+
+inline constexpr char DECIMAL_CHAR = '.';
+inline constexpr char THOUSANDS_CHAR = ',';
+inline constexpr char OVERFLOW_CHAR = '*';
+
+inline constexpr int FORMAT_MAX_WIDTH = 19;
+
+// Formats value into the shared result buffer: exactly width characters
+// (1 to 19) and a terminator. Digits that do not fit are dropped on the left.
+// The buffer is overwritten by the next call of format_long or format_real.
+char* format_long(int32_t value, int width, unsigned flags);
+
+// Copies the width characters of format_long into dest, without a terminator.
+char* format_into(char* dest, int32_t value, int width, unsigned flags);
+
+// Rounds value * 10^decimals half away from zero and formats it with leading
+// zeros blanked. A value whose scaled form does not fit 32 bits gives a field
+// of asterisks.
+char* format_real(double value, int width, int decimals);
+
+// A wide amount: shown like format_long when it fits both 32 bits and the
+// field, otherwise as width asterisks.
+char* format_wide(int64_t value, int width, unsigned flags);
+char* format_wide_into(char* dest, int64_t value, int width, unsigned flags);
+
+// Reads an amount in units of 10^-decimals; length 0 means strlen(text).
+// A decimal character starts the fraction, extra fraction digits are dropped,
+// a '-' anywhere makes it negative, every other character is skipped.
+// When the amount does not fit 32 bits *overflow is set (if given) and the
+// result is the nearest 32-bit value.
+int32_t parse_amount(const char* text, int length, int decimals, bool* overflow = nullptr);
+
+// In-place edits; a length, end or width of 0 means strlen(text).
+char* insert_thousands(char* text, int end);
+char* blank_leading_zeros(char* text, int length);
+char* justify_left(char* text, int width);
+char* justify_right(char* text, int width);
+char* justify_center(char* text, int width);
+
+// date points to four bytes: century, year in the century, month (1-12), day.
+// Styles 1 to 9 give the date as text in a shared 13-byte buffer; any other
+// style copies the four bytes unchanged.
+const char* date_text(const void* date, int style);

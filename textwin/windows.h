@@ -1,0 +1,67 @@
+// Overlapping text windows with frames, titles, drop shadows and save-under.
+// A handle is a WNREC pointer; the null handle is the bare screen. The
+// current window's inner area is the drawing area of the video routines.
+#pragma once
+#include <cstdint>
+
+#include "platform/platform.h"
+
+// Window kinds.
+inline constexpr uint8_t WN_TOPLEVEL = 0;  // screen coordinates, on wnlist while awake
+inline constexpr uint8_t WN_CHILDWIN = 1;  // relative to the parent's inner area
+inline constexpr uint8_t WN_FREE = 2;      // screen coordinates, never on wnlist
+
+// Flags of wnopen; the low byte is the frame type.
+inline constexpr uint16_t WN_SAVE = 0x100;
+inline constexpr uint16_t WN_CHILD = 0x200;
+inline constexpr uint16_t WN_POPUP = 0x400;
+
+// Fatal error codes.
+inline constexpr int WN_LOGIC = -1;
+inline constexpr int WN_NOMEM = 1;
+inline constexpr int WN_CORRUPT = 99;
+
+struct WNREC {
+    uint8_t kind;
+    uint8_t left, top, right, bottom;  // outer rectangle, frame included
+    uint8_t curcol, currow;            // cursor within the inner area
+    uint8_t curstate;
+    uint16_t curshape;
+    uint8_t attr;
+    uint8_t frame;   // 0 none, 1 single, 2 double, else a character
+    uint8_t awake;
+    uint8_t shadow;
+    WNREC* link;     // next down the stack, the parent, or the window current at open
+    Cell* buffer;    // (width + shadow) x (height + shadow) cells, row by row
+};
+
+// The bare screen's output state, kept while a window is current.
+struct WNSCREEN {
+    uint8_t row, col, attr, curstate;
+    uint16_t curshape;
+};
+
+extern WNREC* wnlist;      // topmost awake top-level window
+extern WNREC* wncurrent;   // null: the bare screen
+extern WNSCREEN wnscreen;
+extern uint8_t fatalon;    // 0: wnfatal returns its code instead of ending
+
+WNREC* wnopen(int left, int top, int right, int bottom, uint16_t flags,
+              uint8_t frameattr, uint8_t attr, const char* title);
+// Placement: 0 at the cursor, 1 centred, 2 cursor column, 3 cursor row;
+// 4 to 7 the same for a child inside the current window.
+WNREC* wnopen2(int width, int height, int frame, int placement, int save, const char* title);
+void wnselect(WNREC* w);
+void wnclose(WNREC* w, WNREC* next);
+int wnsleep(WNREC* w, WNREC* next);
+int wnawake(WNREC* w, int left, int top);
+int wntop(WNREC* w);
+int wnmove(WNREC* w);
+void wntitle(WNREC* w, const char* title, uint8_t frameattr, uint8_t titleattr, int bottom);
+// Ends the program with code as exit status after the fatal-error screen,
+// unless fatalon is 0: then returns code and changes nothing.
+int wnfatal(const char* name, int code);
+
+// Start-of-program state: no windows, bare screen current, fatalon 1. Does
+// not free windows still open.
+void wnreset();
