@@ -1,7 +1,6 @@
 #include "calc/compute.h"
 
 #include <cctype>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -39,18 +38,6 @@ void apply_fallbacks(CalcState& s) {
     if (s.period_thru > s.num_payments) {
         s.period_thru = s.num_payments;
         set_count_text(s.thru_text, s.num_payments_text);
-    }
-}
-
-// The rate with four decimals, or with fewer when its integer part needs the
-// room, so that the text always reads back as the rate used.
-void write_rate_text(char* text, double rate) {
-    for (int decimals = 4; decimals >= 0; --decimals) {
-        const double digits_held = decimals > 0 ? 1e6 : 1e7;
-        if (std::fabs(rate * std::pow(10.0, decimals)) + 0.5 < digits_held || decimals == 0) {
-            std::memcpy(text, format_real(rate, RATE_WIDTH, decimals), RATE_WIDTH);
-            return;
-        }
     }
 }
 
@@ -104,7 +91,7 @@ void write_back_entries(CalcState& s) {
     s.payment = static_cast<int32_t>(money_add(s.net_payment, s.escrow));
     format_into(s.principal_text, s.principal, AMOUNT_WIDTH, AMOUNT_FORMAT);
     format_into(s.payment_text, s.payment, AMOUNT_WIDTH, AMOUNT_FORMAT);
-    write_rate_text(s.rate_text, s.annual_rate);
+    std::memcpy(s.rate_text, format_real(s.annual_rate, RATE_WIDTH, 4), RATE_WIDTH);
     format_wide_into(s.num_payments_text, s.num_payments, COUNT_WIDTH, COUNT_FORMAT);
     format_wide_into(s.from_text, s.period_from, COUNT_WIDTH, COUNT_FORMAT);
     format_wide_into(s.thru_text, s.period_thru, COUNT_WIDTH, COUNT_FORMAT);

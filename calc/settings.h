@@ -18,6 +18,8 @@ struct InstalledSettings {
     char print_destination[DESTINATION_WIDTH + 1];  // edited in place by the print set-up
 };
 
+static_assert(sizeof(InstalledSettings) == 38, "the record is patched in the image byte by byte");
+
 // The record itself. The print set-up edits print_destination here.
 extern InstalledSettings installed_settings;
 
@@ -33,8 +35,14 @@ int fold_video_choice(uint8_t choice);
 
 inline constexpr const char* HELP_PROGRAM = "HLPVIEW AMORTA.HLX";
 
+// Quotes text for the shell: single quotes around it, each ' inside written
+// as '\''. Nothing in the result is special to the shell.
+std::string shell_quoted(const std::string& text);
+
 // The command that runs the help reader from the program's own directory:
-// the path up to and including its last '/', then "HLPVIEW AMORTA.HLX".
+// the path up to and including its last '/', quoted for the shell since the
+// command goes through it, then "HLPVIEW AMORTA.HLX". A path without '/'
+// gives the reader's command alone, found through the search path.
 std::string build_help_command(const std::string& program_path);
 
 // Built once at start-up; the key reader runs it on F1.

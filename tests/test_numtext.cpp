@@ -165,6 +165,36 @@ TEST(ParseAmount, ReadsBackWhatFormatWrote) {
     }
 }
 
+struct ReformatCase {
+    std::string text;
+    unsigned type;
+    std::string expected;
+    bool done;
+};
+
+TEST(ReformatNumber, AsAFieldIsLeft) {
+    const ReformatCase cases[] = {
+        {"8______", 0x1C, blanks(2) + ".0008", true},
+        {"8.25___", 0x1C, blanks(1) + "8.2500", true},
+        {"_______", 0x1C, blanks(2) + ".0000", true},
+        {"12345_________", 0x3A, blanks(8) + "123.45", true},
+        {"123.4567______", 0x3A, blanks(8) + "123.45", true},
+        {"______________", 0x3A, blanks(11) + ".00", true},
+        {"100000.00_____", 0x3A, blanks(4) + "100,000.00", true},
+        {"___", 0x18, blanks(2) + "0", true},
+        {"360", 0x18, "360", true},
+        {"21474836.47___", 0x3A, blanks(1) + "21,474,836.47", true},
+        {"21474836.48___", 0x3A, "21474836.48___", false},
+        {"99999999999999", 0x3A, "99999999999999", false},
+    };
+    for (const ReformatCase& c : cases) {
+        SCOPED_TRACE("text \"" + c.text + "\"");
+        std::string work = c.text;
+        EXPECT_EQ(reformat_number(work.data(), static_cast<int>(work.size()), c.type), c.done);
+        EXPECT_EQ(work, c.expected);
+    }
+}
+
 struct EditCase {
     std::string text;
     int arg;

@@ -107,6 +107,14 @@ int32_t parse_amount(const char* text, int length, int decimals, bool* overflow)
     return static_cast<int32_t>(negative ? -value : value);
 }
 
+bool reformat_number(char* text, int width, unsigned type) {
+    bool overflow = false;
+    const int32_t value = parse_amount(text, width, static_cast<int>(type & FMT_DECIMALS), &overflow);
+    if (overflow) return false;
+    format_into(text, value, width, type);
+    return true;
+}
+
 char* insert_thousands(char* text, int end) {
     end = text_length(text, end);
     const int first = text[0] == '-' ? 1 : 0;

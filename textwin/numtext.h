@@ -48,6 +48,12 @@ char* format_wide_into(char* dest, int64_t value, int width, unsigned flags);
 // result is the nearest 32-bit value.
 int32_t parse_amount(const char* text, int length, int decimals, bool* overflow = nullptr);
 
+// Re-formats a numeric field as a form does when the field is left: reads
+// width characters with parse_amount (the decimals of type) and rewrites them
+// with format_into(width, type). An amount beyond 32 bits leaves the text as
+// typed and returns false, so that reading it again still reports overflow.
+bool reformat_number(char* text, int width, unsigned type);
+
 // In-place edits; a length, end or width of 0 means strlen(text).
 char* insert_thousands(char* text, int end);
 char* blank_leading_zeros(char* text, int length);

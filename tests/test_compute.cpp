@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "calc/compute.h"
+#include "calc/schedule.h"
+#include "calc/state.h"
+#include "textwin/numtext.h"
+
+namespace {
+
+std::string blanks(int n) { return std::string(n, ' '); }
+
+template <std::size_t N>
+std::string text_of(const char (&text)[N]) {
+    return std::string(text, N - 1);
+}
+
+// Types into a field and leaves it, as the entry form does: the typed
+// characters over underscores, then the numeric re-format.
+template <std::size_t N>
+void type_into(char (&text)[N], const std::string& typed, unsigned type) {
+    std::memset(text, '_', N - 1);
+    std::memcpy(text, typed.data(), typed.size());
+    reformat_number(text, N - 1, type);
+}
+
+constexpr unsigned AMOUNT = 0x3A;
+constexpr unsigned COUNT = 0x18;
+constexpr unsigned RATE = 0x1C;
+
+struct Typed {
+    const char* principal = nullptr;
+    const char* payment = nullptr;
+    const char* escrow = nullptr;
+    const char* count = nullptr;
+    const char* rate = nullptr;
+    const char* periods = nullptr;
+    const char* from = nullptr;
+    const char* thru = nullptr;
+};
+
+CalcState entered(int mode, const Typed& t) {
+    CalcState s;
+    calc_init(s, mode);
+    calc_reset(s);
+    if (t.principal) type_into(s.principal_text, t.principal, AMOUNT);
+    if (t.payment) type_into(s.payment_text, t.payment, AMOUNT);
+    if (t.escrow) type_into(s.escrow_text, t.escrow, AMOUNT);
+    if (t.count) type_into(s.num_payments_text, t.count, COUNT);
+    if (t.rate) type_into(s.rate_text, t.rate, RATE);
+    if (t.periods) type_into(s.periods_per_year_text, t.periods, COUNT);
+    if (t.from) type_into(s.from_text, t.from, COUNT);
+    if (t.thru) type_into(s.thru_text, t.thru, COUNT);
+    return s;
+}
+
+TEST(DecimalInteger, LeadingBlanksSignDigitsSixteenBits) {
+    const struct {
+        const char* text;
+        int32_t value;
+    } cases[] = {
+        {"360", 360}, {"  1", 1}, {" -5", -5}, {"+7", 7}, {"12x4", 12}, {"___", 0}, {"   ", 0}, {"", 0},
+        {"32767", 32767}, {"32768", -32768}, {"65535", -1}, {"70000", 4464}, {"-70000", -4464},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(decimal_integer(c.text), c.value);
+    }
+}
+
+TEST(ReadEntryTexts, AmountsRatesAndCounts) {
+    const struct {
+        const char* payment_text;
+        int32_t payment;
+    } payments[] = {
+        {"12345         ", 12345}, {"123.45        ", 12345}, {"123.4567      ", 12345},
+        {"______________", 0},     {"        123.45", 12345}, {"     -1,234.56", -123456},
+    };
+    for (const auto& c : payments) {
+        SCOPED_TRACE(c.payment_text);
+        CalcState s = entered('L', {});
+        std::memcpy(s.payment_text, c.payment_text, 14);
+        ASSERT_EQ(read_entry_texts(s), 0);
+        EXPECT_EQ(s.payment, c.payment);
+        EXPECT_EQ(s.escrow, 0);  // the start text of the escrow field
+        EXPECT_EQ(s.net_payment, c.payment);
+    }
+}
+
+TEST(ReadEntryTexts, RateTypedWithoutPointIsFourDecimals) {
+    const struct {
+        const char* typed;
+        std::string shown;
+        double rate;
+    } cases[] = {
+        {"8", blanks(2) + ".0008", 0.0008},
+        {"8.25", blanks(1) + "8.2500", 8.25},
+        {"", blanks(2) + ".0000", 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CalcState s = entered('L', {.rate = c.typed});
+        EXPECT_EQ(text_of(s.rate_text), c.shown);
+        read_entry_texts(s);
+        EXPECT_DOUBLE_EQ(s.annual_rate, c.rate);
+    }
+    CalcState never_visited = entered('L', {});
+    read_entry_texts(never_visited);
+    EXPECT_EQ(never_visited.annual_rate, 0.0);
+}
+
+TEST(ReadEntryTexts, NetPaymentIsPaymentLessEscrow) {
+    CalcState s = entered('L', {.payment = "105.00", .escrow = "5.00"});
+    ASSERT_EQ(read_entry_texts(s), 0);
+    EXPECT_EQ(s.payment, 10500);
+    EXPECT_EQ(s.escrow, 500);
+    EXPECT_EQ(s.net_payment, 10000);
+}
+
+TEST(ReadEntryTexts, FallbacksAndFirstClamps) {
+    const struct {
+        int mode;
+        const char *count, *periods, *from, *thru;
+        int32_t periods_per_year, period_from, period_thru;
+        const char *periods_text, *from_text, *thru_text;
+    } cases[] = {
+        {'L', "12", "0", "1", "12", 12, 1, 12, " 12", "  1", " 12"},
+        {'L', "12", "-3", "0", "12", 12, 1, 12, " 12", "  1", " 12"},
+        {'L', "360", "4", "400", "999", 4, 360, 360, "  4", "360", "360"},
+        {'L', "", "12", "5", "999", 12, 5, 999, " 12", "  5", "999"},
+        {'A', "12", "12", "20", "999", 12, 20, 999, " 12", " 20", "999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.count) + " " + c.from + " " + c.thru);
+        CalcState s = entered(c.mode, {.count = c.count, .periods = c.periods, .from = c.from, .thru = c.thru});
+        read_entry_texts(s);
+        EXPECT_EQ(s.periods_per_year, c.periods_per_year);
+        EXPECT_EQ(s.period_from, c.period_from);
+        EXPECT_EQ(s.period_thru, c.period_thru);
+        EXPECT_EQ(text_of(s.periods_per_year_text), c.periods_text);
+        EXPECT_EQ(text_of(s.from_text), c.from_text);
+        EXPECT_EQ(text_of(s.thru_text), c.thru_text);
+    }
+    // A field emptied before the compute reads as 0 too.
+    CalcState emptied = entered('L', {});
+    std::memcpy(emptied.periods_per_year_text, "   ", 3);
+    read_entry_texts(emptied);
+    EXPECT_EQ(emptied.periods_per_year, 12);
+    EXPECT_EQ(text_of(emptied.periods_per_year_text), " 12");
+}
+
+TEST(ReadEntryTexts, AmountsBeyondThirtyTwoBitsAreRefused) {
+    const struct {
+        const char *principal, *payment, *escrow;
+        int result;
+    } cases[] = {
+        {"21474836.47", "", ".00", 0},
+        {"21474836.48", "", ".00", 1},
+        {"", "99999999999999", ".00", 1},
+        {"", "", "-21474836.49", 1},
+        {"", "-21474836.48", ".00", 0},
+        {"", "21474836.47", "-.01", 1},  // the net payment does not fit
+        {"", "-21474836.48", ".01", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.principal) + "|" + c.payment + "|" + c.escrow);
+        CalcState s = entered('L', {});
+        std::memcpy(s.principal_text, c.principal, std::strlen(c.principal));
+        std::memcpy(s.payment_text, c.payment, std::strlen(c.payment));
+        std::memset(s.escrow_text, ' ', 14);
+        std::memcpy(s.escrow_text, c.escrow, std::strlen(c.escrow));
+        EXPECT_EQ(read_entry_texts(s), c.result);
+    }
+}
+
+TEST(ClampPeriodRange, InTheWrittenOrder) {
+    const struct {
+        int32_t n, from, thru, from_after, thru_after;
+    } cases[] = {
+        {360, 50, 10, 50, 50}, {12, 1, 999, 1, 12}, {12, 20, 5, 12, 12},
+        {12, 4, 6, 4, 6},      {0, 1, 1, 0, 0},     {1, 1, 1, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.n) + " " + std::to_string(c.from) + " " + std::to_string(c.thru));
+        CalcState s;
+        s.num_payments = c.n;
+        s.period_from = c.from;
+        s.period_thru = c.thru;
+        clamp_period_range(s);
+        EXPECT_EQ(s.period_from, c.from_after);
+        EXPECT_EQ(s.period_thru, c.thru_after);
+    }
+}
+
+struct ComputeCase {
+    const char* name;
+    int mode;
+    Typed typed;
+    std::string principal_text, payment_text, count_text, rate_text, from_text, thru_text;
+    std::string results[5];  // interest, principal, balance, last payment, total
+};
+
+TEST(ComputeRequest, TextsInResultsOut) {
+    const ComputeCase cases[] = {
+        {"payment computed, thru clamped",
+         'L',
+         {"100000.00", "", "", "360", "8.25", "12", "1", "999"},
+         blanks(4) + "100,000.00", blanks(8) + "751.27", "360", blanks(1) + "8.2500", "  1", "360",
+         {"", blanks(4) + "100,000.00", blanks(11) + ".00", "", ""}},
+        {"payment with escrow",
+         'L',
+         {"10000.00", "", "15.00", "12", "12.00", "12", "1", "12"},
+         blanks(5) + "10,000.00", blanks(8) + "903.49", " 12", "12.0000", "  1", " 12",
+         {blanks(8) + "661.86", blanks(5) + "10,000.00", blanks(11) + ".00", blanks(8) + "903.47",
+          blanks(5) + "10,841.86"}},
+        {"range 4 to 6",
+         'L',
+         {"10000.00", "888.49", "", "12", "12.00", "12", "4", "6"},
+         blanks(5) + "10,000.00", blanks(8) + "888.49", " 12", "12.0000", "  4", "  6",
+         {blanks(8) + "203.87", blanks(6) + "2,461.60", blanks(6) + "5,149.20", blanks(8) + "888.47",
+          blanks(5) + "10,661.86"}},
+        {"rate computed",
+         'L',
+         {"10000.00", "888.49", "", "12", "", "12", "1", "999"},
+         blanks(5) + "10,000.00", blanks(8) + "888.49", " 12", "12.0005", "  1", " 12",
+         {"", blanks(5) + "10,000.00", blanks(11) + ".00", "", ""}},
+        {"from above thru",
+         'L',
+         {"100000.00", "", "", "360", "8.25", "12", "50", "10"},
+         blanks(4) + "100,000.00", blanks(8) + "751.27", "360", blanks(1) + "8.2500", " 50", " 50",
+         {"", "", "", "", ""}},
+        {"savings with a fee",
+         'A',
+         {"1000.00", "105.00", "5.00", "12", "6.00", "12", "1", "999"},
+         blanks(6) + "1,000.00", blanks(8) + "105.00", " 12", blanks(1) + "6.0000", "  1", " 12",
+         {blanks(9) + "95.23", blanks(6) + "1,200.00", blanks(6) + "2,295.23", blanks(6) + "2,161.89",
+          blanks(6) + "2,295.23"}},
+    };
+    for (const ComputeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CalcState s = entered(c.mode, c.typed);
+        ScheduleWork w;
+        ASSERT_EQ(compute_request(s, w, false), COMPUTE_OK);
+        EXPECT_EQ(text_of(s.principal_text), c.principal_text);
+        EXPECT_EQ(text_of(s.payment_text), c.payment_text);
+        EXPECT_EQ(text_of(s.num_payments_text), c.count_text);
+        EXPECT_EQ(text_of(s.rate_text), c.rate_text);
+        EXPECT_EQ(text_of(s.from_text), c.from_text);
+        EXPECT_EQ(text_of(s.thru_text), c.thru_text);
+        const std::string results[5] = {text_of(s.range_interest_text), text_of(s.range_principal_text),
+                                        text_of(s.range_balance_text), text_of(s.last_payment_text),
+                                        text_of(s.total_payments_text)};
+        for (int k = 0; k < 5; ++k) {
+            if (c.results[k].empty()) continue;
+            EXPECT_EQ(results[k], c.results[k]) << "result " << k + 1;
+        }
+        EXPECT_EQ(s.net_payment, s.payment - s.escrow);
+        EXPECT_GE(s.period_from, 1);
+        EXPECT_LE(s.period_from, s.period_thru);
+        EXPECT_LE(s.period_thru, s.num_payments);
+    }
+}
+
+TEST(ComputeRequest, FailureKeepsWhatWasTyped) {
+    const Typed failing[] = {
+        {"10000.00", "", "", "12", "", "12", "1", "12"},          // two values missing
+        {"21474836.48", "", "", "12", "12.00", "12", "1", "12"},  // too large to hold
+    };
+    for (const Typed& typed : failing) {
+        SCOPED_TRACE(typed.principal + std::string("|") + typed.rate);
+        CalcState s = entered('L', typed);
+        const std::string principal = text_of(s.principal_text), payment = text_of(s.payment_text);
+        ScheduleWork w;
+        EXPECT_EQ(compute_request(s, w, false), COMPUTE_DATA_ERROR);
+        EXPECT_EQ(text_of(s.principal_text), principal);
+        EXPECT_EQ(text_of(s.payment_text), payment);
+    }
+}
+
+TEST(ComputeRequest, LargestAmountStillComputes) {
+    CalcState s = entered('L', {"21474836.47", "", "", "360", "8.25", "12", "1", "999"});
+    ScheduleWork w;
+    ASSERT_EQ(compute_request(s, w, false), COMPUTE_OK);
+    EXPECT_EQ(text_of(s.principal_text), blanks(1) + "21,474,836.47");
+    EXPECT_EQ(s.range_principal, 2147483647);
+}
+
+// Sums beyond the 32-bit money range show as asterisks, never wrapped.
+TEST(ComputeRequest, ResultsThatDoNotFitShowAsAsterisks) {
+    const std::string stars(14, '*');
+    CalcState loan = entered('L', {"20000000.00", "", "", "360", "12.00", "12", "1", "999"});
+    ScheduleWork w;
+    ASSERT_EQ(compute_request(loan, w, false), COMPUTE_OK);
+    EXPECT_EQ(text_of(loan.range_principal_text), blanks(1) + "20,000,000.00");
+    EXPECT_EQ(text_of(loan.range_interest_text), stars);
+    EXPECT_EQ(text_of(loan.total_payments_text), stars);
+    EXPECT_GT(loan.total_payments, int64_t{INT32_MAX});
+    EXPECT_NE(text_of(loan.last_payment_text), stars);
+
+    CalcState saved = entered('A', {"20000000.00", "20000000.00", "", "360", "12.00", "12", "1", "999"});
+    ASSERT_EQ(compute_request(saved, w, false), COMPUTE_OK);
+    EXPECT_EQ(text_of(saved.range_principal_text), stars);
+    EXPECT_EQ(text_of(saved.range_balance_text), stars);
+    EXPECT_EQ(text_of(saved.last_payment_text), stars);
+    EXPECT_EQ(text_of(saved.total_payments_text), stars);
+}
+
+TEST(ComputeRequest, CancelledPrintLeavesTheResults) {
+    CalcState s = entered('L', {"10000.00", "", "", "12", "12.00", "12", "1", "12"});
+    std::memcpy(s.last_payment_text, "  earlier text", 14);
+    ScheduleHooks hooks;
+    hooks.begin_print = [](CalcState&, ScheduleWork&) { return false; };
+    hooks.print_line = [](ScheduleWork&, int32_t, int64_t, int64_t, int64_t) { return true; };
+    ScheduleWork w;
+    EXPECT_EQ(compute_request(s, w, true, hooks), COMPUTE_CANCELLED);
+    EXPECT_EQ(text_of(s.payment_text), blanks(8) + "888.49");
+    EXPECT_EQ(text_of(s.last_payment_text), "  earlier text");
+}
+
+TEST(ComputeRequest, EveryComputeStartsTheDivisorAfresh) {
+    CalcState s = entered('L', {"10000.00", "", "", "12", "12.00", "12", "1", "12"});
+    s.type_code[0] = '7';
+    ScheduleWork w;
+    ASSERT_EQ(compute_request(s, w, false), COMPUTE_OK);
+    const std::string first = text_of(s.range_interest_text);
+    ASSERT_EQ(compute_request(s, w, false), COMPUTE_OK);
+    EXPECT_EQ(w.period_number_sum, 78);
+    EXPECT_EQ(text_of(s.range_interest_text), first);
+    EXPECT_EQ(first, blanks(8) + "661.86");
+}
+
+}  // namespace

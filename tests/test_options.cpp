@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "calc/options.h"
+#include "calc/settings.h"
+#include "platform/self_path.h"
+
+namespace {
+
+const std::string USAGE_BYTES =
+    "AMORTA 2.1  Velmora Loan and Savings Calculator\r\n"
+    "Usage:\n\r"
+    "   AMORTA  { options }\n\r"
+    "Options:  S = Savings Mode\n\r"
+    "          L = Loans Mode (default)\n\r"
+    "          V = Video Reset with Snow Checking\n\r"
+    "          N = Don't Clear of Screen on Startup\n\r"
+    "          ? = This message.\n\r";
+
+StartOptions parse(const std::vector<std::string>& args, const InstalledSettings& settings = installed_settings) {
+    std::vector<const char*> argv = {"AMORTA"};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    StartOptions options = options_from_settings(settings);
+    read_options(static_cast<int>(argv.size()), argv.data(), options);
+    return options;
+}
+
+TEST(Options, LettersAnywhereInAnyArgument) {
+    const struct {
+        std::vector<std::string> args;
+        int mode;
+        bool clear;
+        int video;
+        bool usage;
+    } cases[] = {
+        {{}, 'L', true, -2, false},
+        {{"s"}, 'A', true, -2, false},
+        {{"/s"}, 'A', true, -2, false},
+        {{"a"}, 'A', true, -2, false},
+        {{"SL"}, 'L', true, -2, false},
+        {{"LS"}, 'L', true, -2, false},  // one argument: S is tested before L
+        {{"L", "S"}, 'A', true, -2, false},
+        {{"S", "L"}, 'L', true, -2, false},
+        {{"N"}, 'L', false, -2, false},
+        {{"/sn"}, 'A', false, -2, false},
+        {{"v"}, 'L', true, 1, false},
+        {{"x"}, 'L', true, -2, false},
+        {{"X?"}, 'L', true, -2, true},
+        {{"/h"}, 'L', true, -2, true},
+        {{"S", "?", "L"}, 'A', true, -2, true},
+    };
+    for (const auto& c : cases) {
+        std::string trace;
+        for (const std::string& a : c.args) trace += "[" + a + "]";
+        SCOPED_TRACE(trace);
+        const StartOptions o = parse(c.args);
+        EXPECT_EQ(o.mode, c.mode);
+        EXPECT_EQ(o.clear_screen, c.clear);
+        EXPECT_EQ(o.video_method, c.video);
+        EXPECT_EQ(o.usage, c.usage);
+    }
+}
+
+TEST(Options, StartValuesComeFromTheSettings) {
+    InstalledSettings settings = installed_settings;
+    settings.default_mode = 'A';
+    settings.clear_screen = 'N';
+    settings.cursor_size = 'B';
+    settings.video_choice = 3;
+    StartOptions o = parse({}, settings);
+    EXPECT_EQ(o.mode, 'A');
+    EXPECT_FALSE(o.clear_screen);
+    EXPECT_TRUE(o.block_cursor);
+    EXPECT_EQ(o.video_method, -3);
+    EXPECT_EQ(parse({"l"}, settings).mode, 'L');
+    EXPECT_FALSE(parse({}).block_cursor);
+}
+
+TEST(Options, VideoChoiceFolding) {
+    const int folded[] = {0, 1, 2, -3, -1, -2, -2};
+    for (int choice = 0; choice <= 6; ++choice) {
+        SCOPED_TRACE(choice);
+        EXPECT_EQ(fold_video_choice(static_cast<uint8_t>(choice)), folded[choice]);
+    }
+}
+
+TEST(Usage, TextByteForByte) {
+    EXPECT_EQ(std::string(usage_text(), usage_length()), USAGE_BYTES);
+}
+
+// Runs body in a child process and returns what the child wrote into the
+// pipe that stands for its standard error, with its exit status.
+struct ChildResult {
+    std::string stderr_bytes;
+    int status;
+};
+
+ChildResult run_child(const std::function<int()>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) return {"", -1};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        dup2(fds[1], STDERR_FILENO);
+        _exit(body());
+    }
+    close(fds[1]);
+    std::string bytes;
+    char buffer[256];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {bytes, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST(Usage, WithoutATerminalGoesToStandardError) {
+    const ChildResult r = run_child([] {
+        setsid();  // a new session has no controlling terminal
+        return write_usage() == 0 ? 7 : 1;
+    });
+    EXPECT_EQ(r.status, 7);
+    EXPECT_EQ(r.stderr_bytes, USAGE_BYTES);
+}
+
+TEST(Usage, GoesToTheControllingTerminalNotStandardError) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string slave_name = ptsname(master);
+    const ChildResult r = run_child([&slave_name] {
+        setsid();
+        const int slave = open(slave_name.c_str(), O_RDWR);  // becomes the controlling terminal
+        if (slave < 0) return 2;
+        termios raw{};
+        tcgetattr(slave, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(slave, TCSANOW, &raw);
+        return write_usage() == 0 ? 7 : 1;
+    });
+    EXPECT_EQ(r.status, 7);
+    EXPECT_EQ(r.stderr_bytes, "");
+    std::string seen;
+    char buffer[256];
+    const int flags = fcntl(master, F_GETFL);
+    fcntl(master, F_SETFL, flags | O_NONBLOCK);
+    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) seen.append(buffer, n);
+    close(master);
+    EXPECT_EQ(seen, USAGE_BYTES);
+}
+
+TEST(InstalledSettings, Defaults) {
+    const InstalledSettings s = read_installed_settings();
+    EXPECT_EQ(std::string(s.marker, 7), "Qox@#$%");
+    EXPECT_EQ(s.video_choice, 5);
+    EXPECT_EQ(s.cursor_size, 'S');
+    EXPECT_EQ(s.default_mode, 'L');
+    EXPECT_EQ(s.clear_screen, 'Y');
+    EXPECT_EQ(s.window_column, 23);
+    EXPECT_EQ(s.lines_per_page, 66);
+    EXPECT_EQ(std::string(s.print_destination), "LPT1" + std::string(20, ' '));
+}
+
+// The record lies in the program image as one block after its marker, so a
+// patch of the file changes the defaults.
+TEST(InstalledSettings, RecordIsInTheProgramImage) {
+    std::ifstream image(self_path(nullptr), std::ios::binary);
+    ASSERT_TRUE(image.good());
+    const std::string bytes{std::istreambuf_iterator<char>(image), std::istreambuf_iterator<char>()};
+    std::string record = std::string("Qox@#") + "$%";
+    record += std::string{5, 'S', 'L', 'Y', 23, 66};
+    record += "LPT1" + std::string(20, ' ');
+    record += '\0';
+    EXPECT_NE(bytes.find(record), std::string::npos);
+}
+
+TEST(InstalledSettings, ReadFollowsTheRecord) {
+    const InstalledSettings saved = installed_settings;
+    installed_settings.default_mode = 'A';
+    installed_settings.lines_per_page = 88;
+    const InstalledSettings s = read_installed_settings();
+    installed_settings = saved;
+    EXPECT_EQ(s.default_mode, 'A');
+    EXPECT_EQ(s.lines_per_page, 88);
+}
+
+TEST(HelpCommand, ProgramDirectoryThenReader) {
+    const struct {
+        std::string path, command;
+    } cases[] = {
+        {"AMORTA", "HLPVIEW AMORTA.HLX"},
+        {"", "HLPVIEW AMORTA.HLX"},
+        {"/apps/calc/AMORTA", "'/apps/calc/'HLPVIEW AMORTA.HLX"},
+        {"./AMORTA", "'./'HLPVIEW AMORTA.HLX"},
+        {"/AMORTA", "'/'HLPVIEW AMORTA.HLX"},
+        {"/my dir/it's/AMORTA", "'/my dir/it'\\''s/'HLPVIEW AMORTA.HLX"},
+        {"/x;rm -rf $HOME/`y`/AMORTA", "'/x;rm -rf $HOME/`y`/'HLPVIEW AMORTA.HLX"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(build_help_command(c.path), c.command);
+    }
+    const std::string deep = "/" + std::string(300, 'd') + "/AMORTA";
+    EXPECT_EQ(build_help_command(deep), "'/" + std::string(300, 'd') + "/'HLPVIEW AMORTA.HLX");
+}
+
+// The command really runs the reader in an awkward directory through the
+// shell, and nothing of the directory's name is run as a command.
+TEST(HelpCommand, ShellRunsTheReaderFromAnAwkwardDirectory) {
+    namespace fs = std::filesystem;
+    const fs::path base = fs::temp_directory_path() / ("amorta-help-" + std::to_string(getpid()));
+    const fs::path dir = base / "a b'c;touch INJECTED;$(touch INJECTED2)";
+    fs::create_directories(dir);
+    const fs::path out = base / "args";
+    {
+        std::ofstream reader(dir / "HLPVIEW");
+        reader << "#!/bin/sh\nprintf '%s|' \"$@\" > '" << out.string() << "'\n";
+    }
+    fs::permissions(dir / "HLPVIEW", fs::perms::owner_all);
+    const std::string command = "cd '" + base.string() + "' && " + build_help_command((dir / "AMORTA").string());
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::ifstream result(out);
+    std::string args;
+    std::getline(result, args);
+    EXPECT_EQ(args, "AMORTA.HLX|");
+    EXPECT_FALSE(fs::exists(base / "INJECTED"));
+    EXPECT_FALSE(fs::exists(base / "INJECTED2"));
+    fs::remove_all(base);
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "calc/state.h"
+
+namespace {
+
+// A text field: its width and, after it, the terminating zero.
+std::string field(const char* text, std::size_t width) {
+    EXPECT_EQ(text[width], '\0');
+    return std::string(text, width);
+}
+
+TEST(CalcState, TextsHaveTheirWidthsAndATerminator) {
+    const CalcState s;
+    const struct {
+        const char* name;
+        std::size_t size, width;
+    } texts[] = {
+        {"principal", sizeof s.principal_text, 14},
+        {"payment", sizeof s.payment_text, 14},
+        {"escrow", sizeof s.escrow_text, 14},
+        {"num_payments", sizeof s.num_payments_text, 3},
+        {"rate", sizeof s.rate_text, 7},
+        {"periods_per_year", sizeof s.periods_per_year_text, 3},
+        {"from", sizeof s.from_text, 3},
+        {"thru", sizeof s.thru_text, 3},
+        {"type_code", sizeof s.type_code, 1},
+        {"range_interest", sizeof s.range_interest_text, 14},
+        {"range_principal", sizeof s.range_principal_text, 14},
+        {"range_balance", sizeof s.range_balance_text, 14},
+        {"last_payment", sizeof s.last_payment_text, 14},
+        {"total_payments", sizeof s.total_payments_text, 14},
+        {"heading", sizeof s.heading_text, 25},
+        {"first_year", sizeof s.first_year_text, 4},
+        {"first_year_periods", sizeof s.first_year_periods_text, 3},
+        {"lines_per_page", sizeof s.lines_per_page_text, 3},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.name);
+        EXPECT_EQ(t.size, t.width + 1);
+    }
+}
+
+TEST(CalcState, ProgramStartZeroFillsEverything) {
+    CalcState s;
+    std::memset(s.principal_text, 'x', sizeof s.principal_text);
+    s.num_payments = 7;
+    s.range_balance = 5;
+    calc_init(s, 'L');
+    EXPECT_EQ(s.mode, MODE_LOAN);
+    EXPECT_EQ(s.num_payments, 0);
+    EXPECT_EQ(s.range_balance, 0);
+    const CalcState zero{};
+    EXPECT_EQ(std::memcmp(s.principal_text, zero.principal_text, sizeof s.principal_text), 0);
+    EXPECT_EQ(s.principal_text[0], '\0');
+    EXPECT_EQ(s.lines_per_page_text[0], '\0');
+}
+
+TEST(CalcState, ModeLetters) {
+    const struct {
+        int given;
+        int16_t stored;
+        bool loan;
+    } cases[] = {{'L', 'L', true}, {'A', 'A', false}, {'S', 'A', false}, {0, 'A', false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        CalcState s;
+        calc_init(s, c.given);
+        EXPECT_EQ(s.mode, c.stored);
+        EXPECT_EQ(is_loan(s), c.loan);
+    }
+}
+
+TEST(CalcState, StartAndResetValues) {
+    const struct {
+        int mode;
+        const char* type;
+    } modes[] = {{'L', "S"}, {'A', "E"}};
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.type);
+        CalcState s;
+        calc_init(s, m.mode);
+        calc_reset(s);
+        EXPECT_EQ(field(s.principal_text, 14), std::string(14, '_'));
+        EXPECT_EQ(field(s.payment_text, 14), std::string(14, '_'));
+        EXPECT_EQ(field(s.escrow_text, 14), std::string(11, ' ') + ".00");
+        EXPECT_EQ(field(s.num_payments_text, 3), "___");
+        EXPECT_EQ(field(s.rate_text, 7), "_______");
+        EXPECT_EQ(field(s.periods_per_year_text, 3), " 12");
+        EXPECT_EQ(field(s.from_text, 3), "  1");
+        EXPECT_EQ(field(s.thru_text, 3), "999");
+        EXPECT_EQ(field(s.type_code, 1), m.type);
+        EXPECT_EQ(s.periods_per_year, 12);
+        EXPECT_EQ(s.period_from, 1);
+        EXPECT_EQ(s.period_thru, 1);
+    }
+}
+
+TEST(CalcState, ResetLeavesOtherNumbersAndResults) {
+    CalcState s;
+    calc_init(s, 'L');
+    s.principal = 1000000;
+    s.num_payments = 12;
+    s.range_interest = 66186;
+    std::memcpy(s.range_interest_text, "        661.86", 14);
+    std::memcpy(s.lines_per_page_text, " 66", 3);
+    std::memcpy(s.principal_text, "     10,000.00", 14);
+    calc_reset(s);
+    EXPECT_EQ(s.principal, 1000000);
+    EXPECT_EQ(s.num_payments, 12);
+    EXPECT_EQ(s.range_interest, 66186);
+    EXPECT_EQ(field(s.range_interest_text, 14), "        661.86");
+    EXPECT_EQ(field(s.lines_per_page_text, 3), " 66");
+    EXPECT_EQ(field(s.principal_text, 14), std::string(14, '_'));
+}
+
+}  // namespace
