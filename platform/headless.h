@@ -14,6 +14,10 @@ struct HeadlessCursor {
 // and the given display: colour or monochrome, with or without a mouse.
 void headless_begin(bool colour = true, bool mouse = true);
 
+// Pushed input waits in one queue, in order, and arrives over time: keys
+// ahead of any mouse event arrive with the next poll; a mouse event arrives
+// only while the program waits, one per wait, and the program gets one more
+// poll to see it before the keys behind it arrive.
 void headless_push_key(int code);                   // a library key code
 void headless_push_keys(std::string_view text);     // characters as keys
 void headless_push_bytes(std::string_view bytes);   // raw terminal input
@@ -25,6 +29,9 @@ uint8_t headless_char(int col, int row);  // code page 437 byte
 uint8_t headless_attr(int col, int row);
 HeadlessCursor headless_cursor();
 int headless_bells();                     // speaker tones so far
+// The last command given to platform_run_command ("" if none); headless
+// runs nothing and answers status 0.
+std::string headless_last_command();
 
 // What happens when the program waits for input and none is left:
 // by default the test aborts with a message instead of hanging.

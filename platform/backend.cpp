@@ -1,0 +1,76 @@
+// Choosing the backend and the services every backend shares.
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <unistd.h>
+
+#include "platform/backend.h"
+#include "platform/platform.h"
+
+namespace {
+
+Backend* backend = nullptr;
+bool shut_down = false;
+void (*break_hook)() = nullptr;
+
+constexpr int BREAK_STATUS = 130;   // the shell's status for an end by Ctrl-C
+
+}  // namespace
+
+void platform_init() {
+    if (backend) return;
+    Backend* chosen = nullptr;
+    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) chosen = terminal_backend();
+    set_backend(chosen ? chosen : headless_backend());
+}
+
+Backend* current_backend() {
+    if (!backend) platform_init();
+    return backend;
+}
+
+void set_backend(Backend* b) {
+    backend = b;
+    shut_down = false;
+}
+
+void platform_present() {
+    Backend* b = current_backend();
+    if (shut_down) return;
+    int col, row;
+    bios_cursor_pos(&col, &row);
+    b->present(video_memory(), col, row, bios_cursor_shape());
+}
+
+void platform_shutdown() {
+    if (!backend || shut_down) return;
+    shut_down = true;
+    backend->shutdown();
+}
+
+void platform_set_break_hook(void (*hook)()) { break_hook = hook; }
+
+void platform_user_break() {
+    if (break_hook) {
+        break_hook();
+        return;
+    }
+    platform_shutdown();
+    std::exit(BREAK_STATUS);
+}
+
+int platform_run_command(const char* command) {
+    std::fflush(nullptr);
+    return current_backend()->run_command(command);
+}
+
+void speaker_tone(int, int) { current_backend()->bell(); }
+
+void system_date(int* year, int* month, int* day) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    *year = local.tm_year + 1900;
+    *month = local.tm_mon + 1;
+    *day = local.tm_mday;
+}

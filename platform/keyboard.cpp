@@ -1,0 +1,75 @@
+// The keyboard: the BIOS type-ahead queue of key words and the DOS console
+// input services over it.
+#include <deque>
+
+#include "platform/backend.h"
+#include "platform/machine.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int READ_WAIT_MS = 100;
+
+std::deque<uint16_t> queue;
+int pending_scan = -1;   // kb_dos_getch gave 0 and owes the scan code
+
+void wait_for_key() {
+    while (!kb_ready()) wait_input(READ_WAIT_MS);
+}
+
+}  // namespace
+
+void keyboard_reset() {
+    queue.clear();
+    pending_scan = -1;
+}
+
+bool keyboard_pending() { return pending_scan >= 0 || !queue.empty(); }
+
+bool kb_ready() {
+    if (pending_scan >= 0 || !queue.empty()) return true;
+    current_backend()->pump(0);
+    return !queue.empty();
+}
+
+uint16_t kb_bios_read() {
+    wait_for_key();
+    if (pending_scan >= 0) {
+        uint16_t word = static_cast<uint16_t>(pending_scan << 8);
+        pending_scan = -1;
+        return word;
+    }
+    uint16_t word = queue.front();
+    queue.pop_front();
+    return word;
+}
+
+int kb_dos_getch() {
+    wait_for_key();
+    if (pending_scan >= 0) {
+        int scan = pending_scan;
+        pending_scan = -1;
+        return scan;
+    }
+    uint16_t word = queue.front();
+    queue.pop_front();
+    int ch = word & 0xFF;
+    if (ch == 0) pending_scan = word >> 8;
+    return ch;
+}
+
+void kb_push(uint16_t word) {
+    if (word != 0) queue.push_back(word);
+}
+
+// Characters carry no scan code: nothing in the library looks at it.
+uint16_t key_word(int code) {
+    if (code >= 1 && code <= 255) return static_cast<uint16_t>(code);
+    if (code >= 256 && code <= 511) return static_cast<uint16_t>((code - 256) << 8);
+    return 0;
+}
+
+void wait_input(int ms) {
+    platform_present();
+    current_backend()->pump(ms);
+}

@@ -1,0 +1,8 @@
+// Start-of-run state of the emulated machine's parts, for a backend that
+// starts over (the headless one does for every test).
+#pragma once
+
+void screen_buffer_reset();   // blank 07h cells, cursor home, shape 0607h
+void console_reset();         // window full screen, attribute 07h
+void keyboard_reset();        // no keys queued
+bool keyboard_pending();      // keys queued and not read yet

@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/mouse_driver.h"
+#include "platform/platform.h"
+#include "support/screen_fixture.h"
+#include "textwin/input.h"
+
+namespace {
+
+using InputTest = ScreenTest;
+
+TEST(InputLetter, AltKeysGiveTheirLetterOrDigit) {
+    const std::pair<int, int> cases[] = {
+        {272, 'Q'}, {281, 'P'}, {282, ' '}, {285, ' '}, {286, 'A'}, {294, 'L'}, {295, ' '},
+        {299, ' '}, {300, 'Z'}, {301, 'X'}, {306, 'M'}, {376, '1'}, {384, '9'}, {385, '0'},
+        {271, 0}, {307, 0}, {315, 0}, {375, 0}, {386, 0}, {'q', 0}, {0, 0}, {999, 0},
+    };
+    for (auto [code, letter] : cases) EXPECT_EQ(kbletter(code), letter) << code;
+}
+
+TEST_F(InputTest, PollNeverWaits) {
+    EXPECT_EQ(kbpoll(), 0);
+    EXPECT_EQ(mspoll(), 0);
+}
+
+TEST_F(InputTest, PollAndReadGiveTheSameCodes) {
+    const int codes[] = {KEY_RIGHT, KEY_F1, KEY_CTRL_PGUP, 'a', KEY_ESC, 0xE1};
+    for (int code : codes) {
+        headless_push_key(code);
+        EXPECT_EQ(kbpoll(), code);
+        headless_push_key(code);
+        EXPECT_EQ(kbread(), code);
+    }
+}
+
+TEST_F(InputTest, TerminalBytesArriveAsKeyCodes) {
+    headless_push_bytes("\033[C");
+    EXPECT_EQ(kbread(), KEY_RIGHT);
+    headless_push_bytes("\033OP");
+    EXPECT_EQ(kbpoll(), KEY_F1);
+    headless_push_bytes("\033");
+    EXPECT_EQ(kbwait(), KEY_ESC);
+}
+
+TEST_F(InputTest, KeysComeInTheOrderTyped) {
+    headless_push_keys("ab");
+    headless_push_key(KEY_DOWN);
+    EXPECT_EQ(kbwait(), 'a');
+    EXPECT_EQ(kbpoll(), 'b');
+    EXPECT_EQ(kbread(), KEY_DOWN);
+    EXPECT_EQ(kbpoll(), 0);
+}
+
+TEST_F(InputTest, HeldLeftButtonUntilReleased) {
+    headless_push_mouse(10, 5, 1);
+    settle();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(mspoll(), KEY_MOUSE_LEFT_HELD);
+    EXPECT_EQ(mscol, 10);
+    EXPECT_EQ(msrow, 5);
+    headless_push_mouse(12, 6, 0);
+    settle();
+    EXPECT_EQ(mspoll(), KEY_MOUSE_LEFT);
+    EXPECT_EQ(mscol, 12);
+    EXPECT_EQ(msrow, 6);
+    EXPECT_EQ(mspoll(), 0);
+}
+
+TEST_F(InputTest, EachButtonHeldAlone) {
+    const std::pair<int, int> cases[] = {
+        {1, KEY_MOUSE_LEFT_HELD}, {2, KEY_MOUSE_RIGHT_HELD}, {4, KEY_MOUSE_MIDDLE_HELD},
+        {3, 0}, {6, 0}, {7, 0},
+    };
+    for (auto [buttons, code] : cases) {
+        headless_push_mouse(40, 12, buttons);
+        settle();
+        EXPECT_EQ(mspoll(), code) << buttons;
+        headless_push_mouse(40, 12, 0);
+        settle();
+        for (int i = 0; i < 3; ++i) mspoll();
+        ASSERT_EQ(mspoll(), 0);
+    }
+}
+
+TEST_F(InputTest, BothButtonsReleasedLeftFirst) {
+    headless_push_mouse(20, 8, 3);
+    settle();
+    EXPECT_EQ(mspoll(), 0);
+    headless_push_mouse(20, 8, 0);
+    settle();
+    EXPECT_EQ(mspoll(), KEY_MOUSE_LEFT);
+    EXPECT_EQ(mspoll(), KEY_MOUSE_RIGHT);
+    EXPECT_EQ(mspoll(), 0);
+}
+
+TEST_F(InputTest, MiddleWinsOverRight) {
+    headless_push_mouse(20, 8, 6);
+    headless_push_mouse(20, 8, 0);
+    settle();
+    settle();
+    EXPECT_EQ(mspoll(), KEY_MOUSE_MIDDLE);
+    EXPECT_EQ(mspoll(), KEY_MOUSE_RIGHT);
+}
+
+TEST_F(InputTest, SeveralClicksBetweenPollsAreOne) {
+    for (int i = 0; i < 3; ++i) {
+        click(5, 5);
+        settle();
+        settle();
+    }
+    EXPECT_EQ(mspoll(), KEY_MOUSE_LEFT);
+    EXPECT_EQ(mspoll(), 0);
+}
+
+TEST_F(InputTest, CornerCellsOfTheScreen) {
+    const struct { int col, row, want_col, want_row; } cases[] = {
+        {1, 1, 1, 1}, {80, 25, 80, 25}, {80, 1, 80, 1}, {1, 25, 1, 25}, {120, 40, 80, 25},
+    };
+    for (auto c : cases) {
+        headless_push_mouse(c.col, c.row, 0);
+        settle();
+        EXPECT_EQ(msfunc(3), 0);
+        EXPECT_EQ(mscol, c.want_col);
+        EXPECT_EQ(msrow, c.want_row);
+    }
+}
+
+TEST_F(InputTest, ReleaseQueriesReportWhereTheButtonWasReleased) {
+    headless_push_mouse(30, 10, 2);
+    headless_push_mouse(31, 11, 0);
+    headless_push_mouse(50, 20, 0);
+    for (int i = 0; i < 3; ++i) settle();
+    EXPECT_EQ(msfunc(8), 0);
+    EXPECT_EQ(msfunc(10), 1);
+    EXPECT_EQ(mscol, 31);
+    EXPECT_EQ(msrow, 11);
+    EXPECT_EQ(msfunc(10), 0);
+    EXPECT_EQ(msfunc(3), 0);
+    EXPECT_EQ(mscol, 50);
+}
+
+std::vector<std::pair<int, int>> script;   // input the starve hook hands out
+int starved;
+
+void next_from_script() {
+    ++starved;
+    if (script.empty()) return;
+    headless_push_mouse(script.front().first, 1, script.front().second);
+    script.erase(script.begin());
+}
+
+TEST_F(InputTest, WaitSwallowsHeldButtonsAndReturnsTheClick) {
+    starved = 0;
+    script = {{7, 1}, {7, 1}, {8, 0}};
+    headless_on_starve(next_from_script);
+    EXPECT_EQ(kbwait(), KEY_MOUSE_LEFT);
+    EXPECT_EQ(mscol, 8);
+    EXPECT_EQ(starved, 3);
+}
+
+void type_q_later() {
+    if (++starved == 4) headless_push_key('q');
+}
+
+TEST_F(InputTest, WaitNeverReturnsNothing) {
+    starved = 0;
+    headless_on_starve(type_q_later);
+    EXPECT_EQ(kbwait(), 'q');
+    EXPECT_EQ(starved, 4);
+}
+
+TEST_F(InputTest, MouseAndKeysKeepTheirOrder) {
+    headless_push_key('a');
+    click(3, 4);
+    headless_push_key('b');
+    click(5, 6, 2);
+    EXPECT_EQ(kbwait(), 'a');
+    EXPECT_EQ(kbwait(), KEY_MOUSE_LEFT);
+    EXPECT_EQ(kbwait(), 'b');
+    EXPECT_EQ(kbwait(), KEY_MOUSE_RIGHT);
+    EXPECT_EQ(mscol, 5);
+    EXPECT_EQ(msrow, 6);
+}
+
+TEST_F(InputTest, KeysAfterAClickStillReachAPoller) {
+    click(3, 4);
+    headless_push_key(KEY_ESC);
+    EXPECT_EQ(kbwait(), KEY_MOUSE_LEFT);
+    int code = 0;
+    for (int i = 0; i < 3 && code == 0; ++i) code = kbpoll();
+    EXPECT_EQ(code, KEY_ESC);
+}
+
+class InputNoMouseTest : public ScreenTest {
+protected:
+    InputNoMouseTest() { mouse = false; }
+};
+
+TEST_F(InputNoMouseTest, WithoutADriverThePollNeverAsksIt) {
+    EXPECT_EQ(msactive, 0);
+    EXPECT_EQ(msfunc(0), 0);
+    headless_push_mouse(9, 9, 1);
+    settle();
+    EXPECT_EQ(mspoll(), 0);
+    EXPECT_EQ(mscol, 0);
+    EXPECT_EQ(msrow, 0);
+}
+
+TEST_F(InputTest, DriverOperationsSetTheMouseState) {
+    EXPECT_EQ(msfunc(0), 3);
+    EXPECT_EQ(msactive, 3);
+    EXPECT_EQ(msfunc(1), 0);
+    EXPECT_EQ(msactive, 1);
+    EXPECT_TRUE(mouse_pointer_shown());
+    EXPECT_EQ(msfunc(2), 0);
+    EXPECT_EQ(msactive, 0);
+    EXPECT_FALSE(mouse_pointer_shown());
+    EXPECT_EQ(msfunc(11), 0);
+    EXPECT_EQ(msfunc(5), 0);
+}
+
+TEST_F(InputTest, HidingNestsAndShowsAtTheOutermostEnd) {
+    ASSERT_TRUE(mouse_pointer_shown());
+    {
+        MouseHide outer;
+        EXPECT_FALSE(mouse_pointer_shown());
+        EXPECT_EQ(msactive, 1);
+        {
+            MouseHide inner;
+            EXPECT_FALSE(mouse_pointer_shown());
+        }
+        EXPECT_FALSE(mouse_pointer_shown());
+    }
+    EXPECT_TRUE(mouse_pointer_shown());
+    EXPECT_EQ(msactive, 1);
+}
+
+TEST_F(InputNoMouseTest, HidingWithoutAMouseDoesNothing) {
+    {
+        MouseHide hide;
+        EXPECT_EQ(msactive, 0);
+    }
+    EXPECT_EQ(msactive, 0);
+    EXPECT_FALSE(mouse_pointer_shown());
+}
+
+int reader_calls;
+int fixed_reader() {
+    ++reader_calls;
+    return KEY_F2;
+}
+
+TEST_F(InputTest, KeyReaderIsReplaceable) {
+    headless_push_key('x');
+    EXPECT_EQ(read_key(), 'x');
+    reader_calls = 0;
+    set_key_reader(fixed_reader);
+    EXPECT_EQ(read_key(), KEY_F2);
+    EXPECT_EQ(reader_calls, 1);
+    set_key_reader(nullptr);
+    headless_push_key('y');
+    EXPECT_EQ(read_key(), 'y');
+    EXPECT_EQ(reader_calls, 1);
+}
+
+TEST_F(InputTest, ResetForgetsTheReaderAndTheLastKey) {
+    set_key_reader(fixed_reader);
+    lastkey = 27;
+    input_reset();
+    EXPECT_EQ(lastkey, 0);
+    EXPECT_EQ(msactive, 0);
+    headless_push_key('z');
+    EXPECT_EQ(read_key(), 'z');
+}
+
+TEST(InputDate, TodayIsTheLocalDate) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const uint8_t* d = today();
+    EXPECT_EQ(d[0] * 100 + d[1], local.tm_year + 1900);
+    EXPECT_EQ(d[2], local.tm_mon + 1);
+    EXPECT_EQ(d[3], local.tm_mday);
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// Key codes from the keyboard and the mouse driver.
+#include "textwin/input.h"
+
+#include "platform/platform.h"
+
+int16_t lastkey;
+uint8_t msactive;
+uint8_t mscol, msrow;
+
+namespace {
+
+constexpr int IDLE_MS = 30;   // how long a poller sleeps when nothing came
+constexpr int UNIT = 8;       // driver units per cell
+
+KeyReader key_reader = kbwait;
+uint8_t date_record[4];
+
+bool held_code(int code) { return code >= KEY_MOUSE_RIGHT_HELD && code <= KEY_MOUSE_LEFT_HELD; }
+
+void store_position(int x, int y) {
+    mscol = static_cast<uint8_t>(x / UNIT + 1);
+    msrow = static_cast<uint8_t>(y / UNIT + 1);
+}
+
+int release_query(int button) {
+    int x, y;
+    int count = mouse_release(button, &x, &y);
+    store_position(x, y);
+    return count;
+}
+
+}  // namespace
+
+int kbpoll() {
+    if (!kb_ready()) return 0;
+    uint16_t word = kb_bios_read();
+    int ch = word & 0xFF;
+    return ch ? ch : 256 + (word >> 8);
+}
+
+int kbread() {
+    while (!kb_ready()) wait_input(IDLE_MS);
+    int ch = kb_dos_getch();
+    return ch ? ch : 256 + kb_dos_getch();
+}
+
+int kbwait() {
+    for (;;) {
+        int code = kbpoll();
+        if (code == 0) code = mspoll();
+        if (code != 0 && !held_code(code)) return code;
+        wait_input(IDLE_MS);
+    }
+}
+
+int kbletter(int code) {
+    static constexpr char letters[] = "QWERTYUIOP    ASDFGHJKL     ZXCVBNM";
+    if (code >= KEY_ALT_FIRST && code <= KEY_ALT_LAST) return letters[code - KEY_ALT_FIRST];
+    if (code >= KEY_ALT_DIGIT_FIRST && code < KEY_ALT_DIGIT_LAST) return code - 327;
+    if (code == KEY_ALT_DIGIT_LAST) return '0';
+    return 0;
+}
+
+int msfunc(int op) {
+    switch (op) {
+    case 0: {
+        int buttons = mouse_reset();
+        msactive = static_cast<uint8_t>(buttons);
+        return buttons;
+    }
+    case 1:
+        msactive = 1;
+        mouse_show();
+        return 0;
+    case 2:
+        msactive = 0;
+        mouse_hide();
+        return 0;
+    case 3: {
+        int x, y;
+        int buttons = mouse_status(&x, &y);
+        store_position(x, y);
+        return buttons;
+    }
+    case 8: return release_query(0);
+    case 9: return release_query(2);
+    case 10: return release_query(1);
+    default: return 0;
+    }
+}
+
+int mspoll() {
+    if (!msactive) return 0;
+    if (msfunc(8)) return KEY_MOUSE_LEFT;
+    if (msfunc(9)) return KEY_MOUSE_MIDDLE;
+    if (msfunc(10)) return KEY_MOUSE_RIGHT;
+    switch (msfunc(3)) {
+    case 1: return KEY_MOUSE_LEFT_HELD;
+    case 4: return KEY_MOUSE_MIDDLE_HELD;
+    case 2: return KEY_MOUSE_RIGHT_HELD;
+    default: return 0;
+    }
+}
+
+const uint8_t* today() {
+    int year, month, day;
+    system_date(&year, &month, &day);
+    date_record[0] = static_cast<uint8_t>(year / 100);
+    date_record[1] = static_cast<uint8_t>(year % 100);
+    date_record[2] = static_cast<uint8_t>(month);
+    date_record[3] = static_cast<uint8_t>(day);
+    return date_record;
+}
+
+void set_key_reader(KeyReader reader) { key_reader = reader ? reader : kbwait; }
+
+int read_key() { return key_reader(); }
+
+MouseHide::MouseHide() {
+    if (msactive) {
+        msfunc(2);
+        msactive = 1;
+    }
+}
+
+MouseHide::~MouseHide() {
+    if (msactive) msfunc(1);
+}
+
+void input_reset() {
+    lastkey = 0;
+    msactive = 0;
+    mscol = msrow = 0;
+    key_reader = kbwait;
+}

@@ -1,0 +1,55 @@
+// One stream of key codes from the keyboard and the mouse: characters as
+// themselves, extended keys as 256 + scan code, mouse buttons as 994-999.
+#pragma once
+#include <cstdint>
+
+enum : int16_t {
+    KEY_CTRL_A = 1, KEY_BACKSPACE = 8, KEY_TAB = 9, KEY_ENTER = 13,
+    KEY_CTRL_Y = 25, KEY_ESC = 27,
+    KEY_SHIFT_TAB = 271, KEY_ALT_X = 301, KEY_ALT_M = 306,
+    KEY_F1 = 315, KEY_F2 = 316, KEY_F3 = 317, KEY_F4 = 318, KEY_F5 = 319,
+    KEY_F6 = 320, KEY_F7 = 321, KEY_F8 = 322, KEY_F9 = 323, KEY_F10 = 324,
+    KEY_HOME = 327, KEY_UP = 328, KEY_PGUP = 329, KEY_LEFT = 331,
+    KEY_RIGHT = 333, KEY_END = 335, KEY_DOWN = 336, KEY_PGDN = 337,
+    KEY_INS = 338, KEY_DEL = 339,
+    KEY_CTRL_LEFT = 371, KEY_CTRL_RIGHT = 372, KEY_CTRL_END = 373,
+    KEY_CTRL_PGDN = 374, KEY_CTRL_HOME = 375, KEY_CTRL_PGUP = 388,
+    KEY_MOUSE_RIGHT_HELD = 994, KEY_MOUSE_MIDDLE_HELD = 995,
+    KEY_MOUSE_LEFT_HELD = 996, KEY_MOUSE_RIGHT = 997,
+    KEY_MOUSE_MIDDLE = 998, KEY_MOUSE_LEFT = 999
+};
+// Alt + letter is 256 + the letter key's scan code; Alt + 1..9, 0 are 376-385.
+inline constexpr int KEY_ALT_FIRST = 272, KEY_ALT_LAST = 306;
+inline constexpr int KEY_ALT_DIGIT_FIRST = 376, KEY_ALT_DIGIT_LAST = 385;
+
+extern int16_t lastkey;
+extern uint8_t msactive;
+extern uint8_t mscol, msrow;
+
+int kbpoll();
+int kbread();
+int kbwait();
+int kbletter(int code);
+int msfunc(int op);
+int mspoll();
+
+// century, year in the century, month, day; overwritten by each call.
+const uint8_t* today();
+
+// The program's wait-for-key, used by the library's dialogs and forms:
+// the calculator sets its own reader, the help reader leaves kbwait.
+using KeyReader = int (*)();
+void set_key_reader(KeyReader reader);
+int read_key();
+
+// Brackets screen output so the mouse pointer is hidden while cells change;
+// brackets nest. Construct one around every write to the screen.
+struct MouseHide {
+    MouseHide();
+    ~MouseHide();
+    MouseHide(const MouseHide&) = delete;
+    MouseHide& operator=(const MouseHide&) = delete;
+};
+
+// Start-of-program state: no mouse, lastkey 0, kbwait as the key reader.
+void input_reset();

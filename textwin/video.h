@@ -1,0 +1,64 @@
+// The screen layer: the video state, the colour table and the drawing
+// primitives. Every place is relative to the current area (the current
+// window's inner area, or the whole screen).
+#pragma once
+#include <cstdint>
+
+#include "platform/platform.h"
+
+inline constexpr uint8_t CUR_INVALID = 99;
+
+inline constexpr int CUR_KEEP = 0;
+inline constexpr int CUR_NORMAL = -1;
+inline constexpr int CUR_INSERT = -2;
+inline constexpr int CUR_BLOCK = -3;
+
+struct VIDSTATE {
+    uint8_t cursor;   // 0 hidden, 1 shown, CUR_INVALID: not trusted
+    uint8_t block;    // the user prefers block cursors
+    uint8_t rows, cols;
+    uint8_t top, bottom, left, right;  // the current area, absolute, inclusive
+    uint8_t attr;
+};
+
+extern VIDSTATE vidstate;
+extern uint16_t vidshape;    // kept cursor shape: start line << 8 | end line
+extern uint8_t vidtype;      // 3 CGA class, 4 EGA/VGA, 7 monochrome
+extern uint16_t vidmethod;   // 0, 1 console; 2 direct
+extern uint16_t vidseg;      // segment of video memory: B000h monochrome, else B800h
+extern uint8_t shadows;
+extern uint8_t relief;
+extern const uint8_t frametab[2][8];
+extern const char* padblanks;
+
+// Colour table entries.
+enum : int {
+    CLR_NORMAL = 0, CLR_CRITICAL = 1, CLR_FIELD_EDIT = 5, CLR_ERROR = 7,
+    CLR_PROMPT = 8, CLR_DLG_TEXT = 9, CLR_DLG_FRAME = 10, CLR_DLG_TITLE = 11,
+    CLR_DLG_ACCENT = 12, CLR_ATTENTION = 17, CLR_BUTTON = 26,
+    CLR_BUTTON_FOCUS = 29, CLR_BUTTON_HOT = 30, CLR_BUTTON_FOCUS_HOT = 31,
+    CLR_BUTTON_SHADOW = 32, CLR_PROGRESS = 42, CLR_RELIEF_LIGHT = 43,
+    CLR_RELIEF_DARK = 44, CLR_SHADOW = 45, CLR_HELP_TEXT = 46,
+    CLR_HELP_FRAME = 47, CLR_HELP_ALT = 50, CLR_HELP_ALT_FOCUS = 51,
+    CLR_COUNT = 52
+};
+extern uint8_t clrtab[CLR_COUNT];
+// The help reader's start values (four entries differ).
+void clrtab_use_reader_colours();
+
+void vidinit(int method, int adapter);
+void vidcursor(int on, int shape);
+void vidputc(int ch, int x, int y, uint8_t attr);
+int vidgetc(uint8_t* attr_out);
+void vidputs(const char* text, int x, int y, int n, uint8_t attr);
+void vidputhot(const char* text, int x, int y, uint8_t attr, uint8_t hotattr);
+void vidline(int x, int y, int n, int dir, int kind, uint8_t attr);
+void vidbox(int x1, int y1, int x2, int y2, int type, uint8_t attr);
+void vidshadow(int x1, int y1, int x2, int y2);
+void vidclear();
+void vidfill(int ch, uint8_t attr);
+void padfield(char* buf, char ch, int len);
+
+// Start-of-program state of this layer (the values before vidinit), for
+// tests and for programs that start over.
+void vidreset();
