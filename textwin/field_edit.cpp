@@ -1,0 +1,117 @@
+// The field editor: one fixed-width text field edited in place, re-formatted
+// by its type word when the user leaves it.
+#include <cstring>
+
+#include "textwin/forms.h"
+#include "textwin/input.h"
+#include "textwin/numtext.h"
+#include "textwin/video.h"
+
+bool insert_mode;
+
+namespace {
+
+struct Field {
+    char* text;
+    int col, row;   // row: the first line's row
+    int width;      // of one line
+    int end;        // width x lines
+};
+
+bool blank(char c) { return c == ' '; }
+
+void delete_at(Field& f, int pos) {
+    std::memmove(f.text + pos, f.text + pos + 1, f.end - pos - 1);
+    f.text[f.end - 1] = ' ';
+}
+
+void type_at(Field& f, int pos, char ch) {
+    if (insert_mode) std::memmove(f.text + pos + 1, f.text + pos, f.end - pos - 1);
+    f.text[pos] = ch;
+}
+
+int end_position(const Field& f) {
+    int last = f.end - 1;
+    while (last >= 0 && blank(f.text[last])) --last;
+    if (last < 0) return 0;
+    return last + 1 < f.end ? last + 1 : last;
+}
+
+int word_left(const Field& f, int pos) {
+    if (--pos < 0) return pos;
+    while (pos > 0 && blank(f.text[pos])) --pos;
+    while (pos > 0 && !blank(f.text[pos - 1])) --pos;
+    return pos;
+}
+
+int word_right(const Field& f, int pos) {
+    while (pos < f.end && !blank(f.text[pos])) ++pos;
+    while (pos < f.end && blank(f.text[pos])) ++pos;
+    return pos;
+}
+
+int apply_case(int key, uint16_t type) {
+    if ((type & FMT_UPPER) && key >= 'a' && key <= 'z') key -= 'a' - 'A';
+    if ((type & FMT_LOWER) && key >= 'A' && key <= 'Z') key += 'a' - 'A';
+    return key;
+}
+
+// Acts on one key; false when the key leaves the field with pos unchanged.
+bool edit_key(Field& f, int key, int& pos) {
+    if (key >= 32 && key <= 126) {
+        type_at(f, pos++, static_cast<char>(key));
+        return true;
+    }
+    switch (key) {
+    case KEY_BACKSPACE:
+        if (--pos >= 0) delete_at(f, pos);
+        return true;
+    case KEY_DEL: delete_at(f, pos); return true;
+    case KEY_CTRL_A: std::memset(f.text + pos, ' ', f.end - pos); return true;
+    case KEY_CTRL_Y:
+        std::memset(f.text, ' ', f.end);
+        pos = 0;
+        return true;
+    case KEY_HOME: pos = 0; return true;
+    case KEY_END: pos = end_position(f); return true;
+    case KEY_LEFT: --pos; return true;
+    case KEY_RIGHT: ++pos; return true;
+    case KEY_INS:
+        insert_mode = !insert_mode;
+        vidcursor(1, insert_mode ? CUR_INSERT : CUR_NORMAL);
+        return true;
+    case KEY_CTRL_LEFT: pos = word_left(f, pos); return true;
+    case KEY_CTRL_RIGHT: pos = word_right(f, pos); return true;
+    default: return false;
+    }
+}
+
+void reformat(Field& f, uint16_t type) {
+    if (type & FMT_NUMERIC) {
+        int decimals = type & FMT_DECIMALS;
+        format_into(f.text, parse_amount(f.text, f.end, decimals), f.end, type);
+    }
+    bool left = type & FMT_LEFT, right = type & FMT_RIGHT;
+    if (left && right) justify_center(f.text, f.end);
+    else if (right) justify_right(f.text, f.end);
+    else if (left) justify_left(f.text, f.end);
+}
+
+}  // namespace
+
+int edit_field(int pos, char* text, int col, int row, int width, uint16_t type, uint8_t attr) {
+    if (width == 0) width = static_cast<int>(std::strlen(text));
+    if (col == 0) col = con_wherex();
+    if (row == 0) row = con_wherey();
+    Field f = {text, col, row & 0xFF, width, width * ((row >> 8) + 1)};
+    vidputs(text, col, row, width, attr);
+    while (pos >= 0 && pos < f.end) {
+        con_gotoxy(col + pos % width, f.row + pos / width);
+        lastkey = static_cast<int16_t>(apply_case(read_key(), type));
+        if (!edit_key(f, lastkey, pos)) break;
+        vidputs(text, col, row, width, attr);
+    }
+    if (type != 0) reformat(f, type);
+    vidputs(text, col, row, width, attr);
+    return pos;
+}

@@ -1,0 +1,162 @@
+// Putting windows to sleep and waking them, raising a window to the top of
+// the stack, moving a window with the arrow keys, and redrawing a frame.
+#include <cstring>
+
+#include "textwin/input.h"
+#include "textwin/memory.h"
+#include "textwin/video.h"
+#include "textwin/window_cells.h"
+#include "textwin/windows.h"
+
+namespace {
+
+constexpr int STACK_REACH = 25;   // wntop looks this far down the stack
+
+// Swaps the cells of r on the screen with buf through a scratch buffer;
+// false when there is no memory for it.
+bool swap_with_screen(const CellRect& r, Cell* buf) {
+    int n = rect_cells(r);
+    Cell* scratch = static_cast<Cell*>(mem_alloc(n * sizeof(Cell)));
+    if (!scratch) return false;
+    std::memcpy(scratch, buf, n * sizeof(Cell));
+    screen_to_cells(r, buf);
+    cells_to_screen(r, scratch);
+    mem_free(scratch);
+    return true;
+}
+
+int fail(const char* name, int code, WNREC* before) {
+    int result = wnfatal(name, code);
+    wnselect(before);
+    return result;
+}
+
+}  // namespace
+
+int wnsleep(WNREC* w, WNREC* next) {
+    if (!w || !w->buffer || !w->awake) return 0;
+    WNREC* before = wncurrent;
+    select_parent_area(w);
+    if (!swap_with_screen(cell_rect(w), w->buffer)) return fail("wnsleep", WN_NOMEM, before);
+    if (w->kind == WN_TOPLEVEL) unlink_window(w);
+    w->awake = 0;
+    vidstate.cursor = CUR_INVALID;
+    wnselect(next == w ? nullptr : next);
+    return 0;
+}
+
+int wnawake(WNREC* w, int left, int top) {
+    if (!w || w->awake) return 0;
+    WNREC* before = wncurrent;
+    select_parent_area(w);
+    WNREC moved = *w;
+    if (left) {
+        moved.right = static_cast<uint8_t>(w->right + left - w->left);
+        moved.left = static_cast<uint8_t>(left);
+    }
+    if (top) {
+        moved.bottom = static_cast<uint8_t>(w->bottom + top - w->top);
+        moved.top = static_cast<uint8_t>(top);
+    }
+    CellRect r = cell_rect(&moved);
+    int n = rect_cells(r);
+    Cell* image = static_cast<Cell*>(mem_alloc(n * sizeof(Cell)));
+    if (!image) return fail("wnawake", WN_NOMEM, before);
+    w->left = moved.left;
+    w->top = moved.top;
+    w->right = moved.right;
+    w->bottom = moved.bottom;
+    w->awake = 1;
+    std::memcpy(image, w->buffer, n * sizeof(Cell));
+    screen_to_cells(r, w->buffer);
+    cells_to_screen(r, image);
+    mem_free(image);
+    if (w->kind == WN_TOPLEVEL) {
+        w->link = wnlist;
+        wnlist = w;
+    }
+    vidstate.cursor = CUR_INVALID;
+    wnselect(w);
+    return 0;
+}
+
+int wntop(WNREC* w) {
+    if (!w || !w->awake || w->kind != WN_TOPLEVEL) return wnfatal("wntop", WN_LOGIC);
+    if (w == wnlist) {
+        wnselect(w);
+        return 0;
+    }
+    WNREC* above[STACK_REACH];
+    int n = 0;
+    for (WNREC* p = wnlist; p && p != w && n < STACK_REACH; p = p->link) above[n++] = p;
+    WNREC* at = wnlist;
+    for (int i = 0; i < n; ++i) at = at->link;
+    if (at != w || n >= STACK_REACH) return wnfatal("wntop", WN_LOGIC);
+    for (int i = 0; i < n; ++i)
+        if (int code = wnsleep(above[i], nullptr)) return wnfatal("wntop", code);
+    if (int code = wnsleep(w, nullptr)) return wnfatal("wntop", code);
+    for (int i = n - 1; i >= 0; --i)
+        if (int code = wnawake(above[i], 0, 0)) return wnfatal("wntop", code);
+    int code = wnawake(w, 0, 0);
+    return code ? wnfatal("wntop", code) : 0;
+}
+
+namespace {
+
+// The rectangle a window may move in: its parent's inner area or the screen.
+CellRect move_limit(WNREC* w) {
+    if (w->kind != WN_CHILDWIN) return {1, 1, vidstate.cols, vidstate.rows};
+    WNREC* before = wncurrent;
+    wnselect(w->link);
+    CellRect limit = {vidstate.left, vidstate.top, vidstate.right, vidstate.bottom};
+    wnselect(before);
+    return limit;
+}
+
+// One arrow key's step of the outer rectangle, kept inside the limit.
+void step(CellRect& r, const CellRect& limit, int key) {
+    int dx = 0, dy = 0;
+    if (key == KEY_UP && r.top > limit.top) dy = -1;
+    if (key == KEY_DOWN && r.bottom < limit.bottom) dy = 1;
+    if (key == KEY_LEFT && r.left > limit.left) dx = -1;
+    if (key == KEY_RIGHT && r.right < limit.right) dx = 1;
+    r = {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
+}  // namespace
+
+int wnmove(WNREC* w) {
+    if (!w) return wnfatal("wnmove", WN_LOGIC);
+    CellRect limit = move_limit(w);
+    if (w->kind == WN_TOPLEVEL && w != wnlist)
+        if (int code = wntop(w)) return wnfatal("wnmove", code);
+    wnselect(w);
+    int inset = w->frame ? 1 : 0;
+    CellRect r = {vidstate.left - inset, vidstate.top - inset, vidstate.right + inset + w->shadow,
+                  vidstate.bottom + inset + w->shadow};
+    for (;;) {
+        lastkey = static_cast<int16_t>(read_key());
+        if (lastkey == KEY_ESC) return 0;
+        step(r, limit, lastkey);
+        if (int code = wnsleep(w, nullptr)) return wnfatal("wnmove", code);
+        if (int code = wnawake(w, r.left - limit.left + 1, r.top - limit.top + 1))
+            return wnfatal("wnmove", code);
+    }
+}
+
+void wntitle(WNREC* w, const char* title, uint8_t frameattr, uint8_t titleattr, int bottom) {
+    if (!w || !w->frame) return;
+    WNREC* before = wncurrent;
+    wnselect(w);
+    CellRect r = {vidstate.left - 1, vidstate.top - 1, vidstate.right + 1, vidstate.bottom + 1};
+    wnselect(nullptr);
+    vidbox(r.left, r.top, r.right, r.bottom, w->frame, frameattr);
+    if (title && *title) {
+        int width = r.right - r.left + 1;
+        int len = static_cast<int>(std::strlen(title));
+        if (len > width) len = width;
+        vidputs(title, r.left + (width - len) / 2, bottom ? r.bottom : r.top, len, titleattr);
+    }
+    vidstate.cursor = CUR_INVALID;
+    wnselect(before);
+}
