@@ -70,6 +70,17 @@ TEST_F(FormTest, AmountFieldIsReformattedWhenLeft) {
     EXPECT_EQ(attr(10, 6), 0x30);
 }
 
+TEST_F(FormTest, AmountBeyondThirtyTwoBitsKeepsItsTypedText) {
+    Form form({10, 10}, {5, 6}, AMOUNT);
+    headless_push_keys("2147483648");  // 21,474,836.48: one cent too many
+    push({KEY_TAB, KEY_ESC});
+    edit_form(&form.set);
+    EXPECT_EQ(form.text(0), "2147483648    ");
+    bool overflow = false;
+    parse_amount(form.text(0).c_str(), WIDTH, 2, &overflow);
+    EXPECT_TRUE(overflow);
+}
+
 TEST_F(FormTest, FieldBeingEditedIsShownInTheEditColour) {
     Form form({10, 10}, {5, 6});
     static uint8_t edit_attr, other_attr;

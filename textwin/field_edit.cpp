@@ -87,10 +87,9 @@ bool edit_key(Field& f, int key, int& pos) {
 }
 
 void reformat(Field& f, uint16_t type) {
-    if (type & FMT_NUMERIC) {
-        int decimals = type & FMT_DECIMALS;
-        format_into(f.text, parse_amount(f.text, f.end, decimals), f.end, type);
-    }
+    // An amount too large for 32 bits keeps its typed text, so the compute
+    // sees it and refuses it instead of working on a capped value.
+    if (type & FMT_NUMERIC) reformat_number(f.text, f.end, type);
     bool left = type & FMT_LEFT, right = type & FMT_RIGHT;
     if (left && right) justify_center(f.text, f.end);
     else if (right) justify_right(f.text, f.end);
