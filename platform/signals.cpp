@@ -39,6 +39,7 @@ void write_all(int fd, const char* p, size_t n) {
 void leave_terminal() {
     if (!have_terminal) return;
     write_all(saved.fd, leave_bytes, saved.leave_len);
+    drain_input(saved.fd);
     tcsetattr(saved.fd, TCSANOW, &saved.shell_modes);
 }
 
@@ -69,7 +70,6 @@ void set_handler(int sig, void (*handler)(int), int flags) {
 void on_fatal(int sig) {
     int e = errno;
     leave_terminal();
-    tcflush(saved.fd, TCIFLUSH);
     have_terminal = 0;
     errno = e;
     raise(sig);  // the handler was reset on entry: the default action now
@@ -171,3 +171,14 @@ int wait_readable(int fd, int ms) {
 }
 
 void restore_terminal_now() { leave_terminal(); }
+
+void drain_input(int fd) {
+    constexpr int QUIET_MS = 30, MAX_ROUNDS = 8;
+    char discard[256];
+    for (int i = 0; i < MAX_ROUNDS; ++i) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, QUIET_MS) <= 0 || !(p.revents & POLLIN)) break;
+        if (read(fd, discard, sizeof discard) <= 0) break;
+    }
+    tcflush(fd, TCIFLUSH);
+}

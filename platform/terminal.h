@@ -20,6 +20,7 @@ struct TerminalState {
     FILE* in = nullptr;
     bool utf8 = false;          // the locale's character set is UTF-8
     bool cursor_styles = false; // the terminal takes DECSCUSR shapes
+    bool console_cursor = false; // the Linux console's own shapes instead
     int colours = 0;            // 16, 8, or 0 for monochrome
     std::string mouse_on, mouse_off;
     termios shell_modes{}, program_modes{};
@@ -27,12 +28,12 @@ struct TerminalState {
     const Cell* cells = nullptr;
     int cursor_col = 1, cursor_row = 1;
     uint16_t cursor_shape = 0x0607;
-    bool repaint_due = true;
 };
 
 TerminalState& terminal_state();
 
-// Starts curses on an open terminal; false when the terminal type is unknown.
+// Takes over an open terminal (its description and modes through curses,
+// the output our own); false when the terminal type is unknown.
 // terminal_backend() calls it on /dev/tty; the benchmarks on a pseudo-terminal.
 bool terminal_open(int fd, const char* term);
 // The backend record once terminal_open succeeded, else null.
@@ -42,13 +43,14 @@ Backend* terminal_started();
 // takes it again with a full repaint, around a child program.
 void terminal_leave();
 void terminal_enter();
-// Writes bytes straight to the terminal, after what curses has sent.
+// Writes bytes straight to the terminal.
 void terminal_write(const std::string& bytes);
 
 // Output (terminal_output.cpp).
 void output_init();
 void output_present(const Cell* cells, int cursor_col, int cursor_row, uint16_t shape);
-// The next present redraws everything, the surround included.
+// The next present redraws everything, the surround included; call it
+// after the terminal's size changed (curses told) or its contents were lost.
 void output_invalidate();
 
 int terminal_run_command(const char* command);   // child.cpp

@@ -1,0 +1,173 @@
+// The terminal backend on a pseudo-terminal: bytes sent for typical
+// updates, each against the cells that changed, and the CPU spent waiting.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/terminal.h"
+
+namespace {
+
+constexpr int CELLS = SCREEN_COLS * SCREEN_ROWS;
+
+struct Pty {
+    int master = -1, slave = -1;
+    Backend* backend = nullptr;
+};
+
+Pty& pty() {
+    static Pty p = [] {
+        Pty t;
+        winsize ws{SCREEN_ROWS, SCREEN_COLS, 0, 0};
+        if (openpty(&t.master, &t.slave, nullptr, nullptr, &ws) != 0) std::abort();
+        fcntl(t.master, F_SETFL, fcntl(t.master, F_GETFL) | O_NONBLOCK);
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+        if (!terminal_open(t.slave, "xterm-256color")) std::abort();
+        t.backend = terminal_started();
+        return t;
+    }();
+    return p;
+}
+
+// Everything the backend has written since the last call.
+long take_bytes() {
+    char buf[4096];
+    long total = 0;
+    for (;;) {
+        ssize_t n = read(pty().master, buf, sizeof buf);
+        if (n <= 0) return total;
+        total += n;
+    }
+}
+
+// A screen like the calculator's: a shaded backdrop, a framed window with
+// labels and fields, a key legend.
+void typical_screen(Cell* cells) {
+    for (int i = 0; i < CELLS; ++i) cells[i] = {0xB2, 0x70};
+    for (int r = 3; r <= 21; ++r)
+        for (int c = 6; c <= 75; ++c) {
+            Cell& cell = cells[(r - 1) * SCREEN_COLS + c - 1];
+            bool edge = r == 3 || r == 21 || c == 6 || c == 75;
+            cell = {static_cast<uint8_t>(edge ? 0xCD : ' '), static_cast<uint8_t>(edge ? 0x3F : 0x30)};
+            if (!edge && c < 30 && r % 2 == 0) cell = {static_cast<uint8_t>('A' + c % 26), 0x3E};
+            if (!edge && c >= 40 && c < 60 && r % 2 == 0) cell = {'0', 0x70};
+        }
+    for (int c = 1; c <= SCREEN_COLS; ++c) cells[24 * SCREEN_COLS + c - 1] = {static_cast<uint8_t>("F1 Help F2 Compute "[c % 19]), 0x70};
+}
+
+struct Screen {
+    Cell cells[CELLS];
+    int col = 41, row = 4;
+    uint16_t shape = 0x0607;
+    void present() { pty().backend->present(cells, col, row, shape); }
+    void reset() {
+        typical_screen(cells);
+        output_invalidate();
+        present();
+        take_bytes();
+    }
+};
+
+void report(benchmark::State& st, long bytes, long cells) {
+    st.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+    st.counters["changed_cells"] = benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kAvgIterations);
+    st.counters["bytes_per_cell"] = cells ? static_cast<double>(bytes) / static_cast<double>(cells) : 0;
+}
+
+// One cell of a field changes; the cursor stays where it is.
+void one_changed_cell(benchmark::State& st) {
+    Screen s;
+    s.reset();
+    long bytes = 0, cells = 0;
+    for (auto _ : st) {
+        Cell& cell = s.cells[9 * SCREEN_COLS + 44];
+        cell.ch = cell.ch == '7' ? '8' : '7';
+        s.present();
+        bytes += take_bytes();
+        ++cells;
+    }
+    report(st, bytes, cells);
+}
+BENCHMARK(one_changed_cell);
+
+// Ten characters typed into a field: each changes a cell and moves the cursor.
+void ten_characters_typed(benchmark::State& st) {
+    Screen s;
+    s.reset();
+    long bytes = 0, cells = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        s.reset();
+        st.ResumeTiming();
+        s.row = 10;
+        for (int i = 0; i < 10; ++i) {
+            s.cells[9 * SCREEN_COLS + 40 + i] = {static_cast<uint8_t>('1' + i % 9), 0x70};
+            s.col = 42 + i;
+            s.present();
+            bytes += take_bytes();
+            ++cells;
+        }
+    }
+    report(st, bytes, cells);
+}
+BENCHMARK(ten_characters_typed);
+
+// Everything drawn again, as after a resume or a child program.
+void full_repaint(benchmark::State& st) {
+    Screen s;
+    s.reset();
+    long bytes = 0, cells = 0;
+    for (auto _ : st) {
+        output_invalidate();
+        s.present();
+        bytes += take_bytes();
+        cells += CELLS;
+    }
+    report(st, bytes, cells);
+}
+BENCHMARK(full_repaint);
+
+double cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Waiting five seconds for a key the way the library waits: present, then
+// pump for up to 30 ms, again and again.
+void idle_wait_for_key(benchmark::State& st) {
+    Screen s;
+    s.reset();
+    for (auto _ : st) {
+        double cpu0 = cpu_seconds();
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        long pumps = 0;
+        while (std::chrono::steady_clock::now() < end) {
+            s.present();
+            pty().backend->pump(30);
+            ++pumps;
+        }
+        double cpu = cpu_seconds() - cpu0;
+        st.counters["cpu_percent"] = cpu / 5.0 * 100.0;
+        st.counters["wakeups"] = static_cast<double>(pumps);
+    }
+    take_bytes();
+}
+BENCHMARK(idle_wait_for_key)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    pty();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (Backend* b = terminal_started()) b->shutdown();
+    return 0;
+}

@@ -1,0 +1,264 @@
+// The terminal backend's output: the 80 x 25 cells, centred in the
+// terminal, or a notice of the size needed while the terminal is too small.
+// Only cells that changed since the last present are sent, with the
+// shortest cursor motion and pen change; curses is not used for output, as
+// it sends more (it resets the pen after every update).
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/key_decode.h"
+#include "platform/terminal.h"
+#include "platform/terminal_escapes.h"
+#include "platform/terminal_layout.h"
+
+namespace {
+
+constexpr int CELLS = SCREEN_COLS * SCREEN_ROWS;
+constexpr uint16_t CURSOR_HIDDEN = 0x2000;
+constexpr int MAX_REWRITE = 3;   // unchanged cells rewritten rather than skipped
+
+struct Output {
+    Cell shown[CELLS];            // what the terminal shows
+    bool valid = false;           // shown is on the terminal
+    bool notice_shown = false;
+    TermLayout layout{};
+    int term_cols = 0, term_rows = 0;
+    Pen pen;
+    bool pen_known = false;
+    bool acs_on = false;
+    int col = 0, row = 0;         // the terminal's cursor, 0 unknown
+    int visible = -1;             // cursor shown: 1, hidden: 0, unknown: -1
+    int style = -1;               // DECSCUSR shape sent, -1 unknown
+    std::string buf;
+};
+
+Output out;
+
+struct Caps {
+    std::string clear, civis, cnorm, smacs, rmacs;
+    char acs[128] = {};           // line-drawing letter to the terminal's byte
+    bool rep = false;             // CSI n b repeats the last character
+};
+
+Caps caps;
+
+std::string cap(const char* name) {
+    const char* s = tigetstr(name);
+    return s && s != reinterpret_cast<const char*>(-1) ? s : "";
+}
+
+void read_caps() {
+    caps = Caps{};
+    caps.clear = cap("clear");
+    if (caps.clear.empty()) caps.clear = "\033[H\033[2J";
+    caps.civis = cap("civis");
+    caps.cnorm = cap("cnorm");
+    // cnorm of some terminals also stops the cursor blinking.
+    if (terminal_state().cursor_styles || caps.cnorm.empty()) caps.cnorm = "\033[?25h";
+    caps.smacs = cap("smacs");
+    caps.rmacs = cap("rmacs");
+    std::string acsc = cap("acsc");
+    if (!caps.smacs.empty() && !caps.rmacs.empty())
+        for (size_t i = 0; i + 1 < acsc.size(); i += 2)
+            if (static_cast<unsigned char>(acsc[i]) < 128)
+                caps.acs[static_cast<unsigned char>(acsc[i])] = acsc[i + 1];
+    caps.rep = !cap("rep").empty();
+}
+
+int colours() { return terminal_state().colours; }
+
+int count_colours() {
+    const char* no_colour = std::getenv("NO_COLOR");
+    if (no_colour && *no_colour) return 0;
+    int n = tigetnum("colors");
+    return n >= 16 ? 16 : n >= 8 ? 8 : 0;
+}
+
+// The bytes that show a cell's character, and whether they are in the
+// line-drawing set.
+struct Glyph {
+    std::string bytes;
+    bool acs = false;
+};
+
+Glyph glyph(Cell cell) {
+    uint8_t ch = cell.ch;
+    bool hidden = colours() == 0 && mono_style(cell.attr).hidden;
+    if (hidden || ch == 0) return {" "};
+    if (terminal_state().utf8) return {cp437_utf8(ch)};
+    if (ch >= 0x20 && ch < 0x7F) return {std::string(1, static_cast<char>(ch))};
+    char letter = cp437_acs(ch);
+    char shown = letter ? caps.acs[static_cast<unsigned char>(letter)] : 0;
+    if (shown) return {std::string(1, shown), true};
+    return {std::string(1, cp437_ascii(ch))};
+}
+
+void set_pen(const Pen& pen) {
+    out.buf += pen_change(out.pen, out.pen_known, pen);
+    out.pen = pen;
+    out.pen_known = true;
+}
+
+void set_acs(bool on) {
+    if (out.acs_on == on) return;
+    out.buf += on ? caps.smacs : caps.rmacs;
+    out.acs_on = on;
+}
+
+void move_to(int col, int row) {
+    out.buf += cursor_move(out.col, out.row, col, row);
+    out.col = col;
+    out.row = row;
+}
+
+// Writes a glyph at the cursor; with wrap off the cursor stays in the last column.
+void put(const Glyph& g, const Pen& pen) {
+    set_pen(pen);
+    set_acs(g.acs);
+    out.buf += g.bytes;
+    if (out.col > 0 && out.col < out.term_cols) ++out.col;
+    else out.col = 0;
+}
+
+// How many cells from i on, in the same row, equal cells[i] and need sending.
+int run_length(const Cell* cells, int i) {
+    int n = 1;
+    auto same = [](Cell a, Cell b) { return a.ch == b.ch && a.attr == b.attr; };
+    while ((i + n) % SCREEN_COLS != 0 && same(cells[i + n], cells[i]) && !(out.valid && same(out.shown[i + n], cells[i])))
+        ++n;
+    return n;
+}
+
+// Cells left unchanged between the cursor and cell i of its row are cheaper
+// rewritten than skipped when there are few of them and the pen stays.
+bool rewrite_gap(int i, int term_col) {
+    int gap = term_col - out.col;
+    bool same_row = out.col >= out.layout.col && out.row == out.layout.row + i / SCREEN_COLS;
+    if (!same_row || gap <= 0 || gap > MAX_REWRITE) return false;
+    for (int k = i - gap; k < i; ++k) {
+        Glyph g = glyph(out.shown[k]);
+        if (!(pen_for(out.shown[k].attr, colours()) == out.pen) || g.bytes.size() != 1 || g.acs != out.acs_on)
+            return false;
+    }
+    for (int k = i - gap; k < i; ++k) put(glyph(out.shown[k]), out.pen);
+    return true;
+}
+
+void send_cell(const Cell* cells, int i) {
+    int col = out.layout.col + i % SCREEN_COLS, row = out.layout.row + i / SCREEN_COLS;
+    if (!rewrite_gap(i, col)) move_to(col, row);
+    Pen pen = pen_for(cells[i].attr, colours());
+    Glyph g = glyph(cells[i]);
+    put(g, pen);
+}
+
+// Cells from i on that repeat cells[i]: sent as one repeat when shorter.
+int send_repeats(const Cell* cells, int i) {
+    int n = run_length(cells, i) - 1;
+    if (!caps.rep || n <= 0) return 0;
+    std::string rep = "\033[" + std::to_string(n) + "b";
+    if (rep.size() >= glyph(cells[i]).bytes.size() * static_cast<size_t>(n)) return 0;
+    out.buf += rep;
+    out.col += n;
+    if (out.col > out.term_cols) out.col = 0;
+    for (int k = 1; k <= n; ++k) out.shown[i + k] = cells[i + k];
+    return n;
+}
+
+void send_cells(const Cell* cells) {
+    for (int i = 0; i < CELLS; ++i) {
+        if (out.valid && out.shown[i].ch == cells[i].ch && out.shown[i].attr == cells[i].attr) continue;
+        send_cell(cells, i);
+        out.shown[i] = cells[i];
+        i += send_repeats(cells, i);
+    }
+    out.valid = true;
+}
+
+void clear_terminal() {
+    set_acs(false);
+    set_pen(Pen{});
+    out.buf += caps.clear;
+    out.col = out.row = 1;
+}
+
+void set_visible(bool visible) {
+    if (out.visible == (visible ? 1 : 0)) return;
+    out.buf += visible ? caps.cnorm : caps.civis;
+    out.visible = visible ? 1 : 0;
+    if (terminal_state().console_cursor) out.style = -1;  // its cnorm resets the shape
+}
+
+// DECSCUSR, or on the Linux console its own shapes (2 underline, 6 block).
+void set_style(int style) {
+    const TerminalState& t = terminal_state();
+    if (out.style == style) return;
+    if (t.cursor_styles) out.buf += "\033[" + std::to_string(style) + " q";
+    else if (t.console_cursor) out.buf += "\033[?" + std::to_string(style == 0 ? 0 : style == 1 ? 6 : 2) + "c";
+    out.style = style;
+}
+
+void flush() {
+    if (!out.buf.empty()) terminal_write(out.buf);
+    out.buf.clear();
+}
+
+void draw_notice() {
+    clear_terminal();
+    for (const NoticeLine& line : out.layout.notice) {
+        move_to(line.col, line.row);
+        out.buf += line.text;
+        out.col = 0;
+    }
+    set_visible(false);
+    out.notice_shown = true;
+    out.valid = false;
+}
+
+}  // namespace
+
+void output_init() {
+    terminal_state().colours = count_colours();
+    read_caps();
+    out.style = -1;
+    output_invalidate();
+}
+
+void output_invalidate() {
+    out.term_cols = COLS;
+    out.term_rows = LINES;
+    out.layout = terminal_layout(out.term_cols, out.term_rows);
+    if (out.layout.fits) decode_set_origin(out.layout.col, out.layout.row);
+    else decode_set_origin(1, 1);
+    out.valid = false;
+    out.notice_shown = false;
+    out.pen_known = false;
+    out.acs_on = true;   // not known: the next glyph sets it
+    out.col = out.row = 0;
+    out.visible = -1;
+    out.style = -1;
+}
+
+void output_present(const Cell* cells, int cursor_col, int cursor_row, uint16_t shape) {
+    TerminalState& t = terminal_state();
+    t.cells = cells;
+    t.cursor_col = cursor_col;
+    t.cursor_row = cursor_row;
+    t.cursor_shape = shape;
+    if (!t.screen) return;
+    if (!out.layout.fits) {
+        if (!out.notice_shown) draw_notice();
+        flush();
+        return;
+    }
+    if (!out.valid) clear_terminal();
+    send_cells(cells);
+    bool visible = !(shape & CURSOR_HIDDEN) && cursor_col >= 1 && cursor_col <= SCREEN_COLS &&
+                   cursor_row >= 1 && cursor_row <= SCREEN_ROWS;
+    if (visible) move_to(out.layout.col - 1 + cursor_col, out.layout.row - 1 + cursor_row);
+    set_visible(visible);
+    if (visible) set_style(cursor_style(shape));
+    flush();
+}

@@ -1,0 +1,161 @@
+// Terminal input bytes to key codes and mouse events.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/key_decode.h"
+#include "platform/platform.h"
+
+namespace {
+
+// Decodes bytes and returns the key codes that came out and the bytes used.
+struct Decoded {
+    std::vector<int> keys;
+    size_t used;
+};
+
+Decoded decode(const std::string& bytes, bool final = true) {
+    size_t used = decode_input(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), final);
+    std::vector<int> keys;
+    while (kb_ready()) {
+        uint16_t word = kb_bios_read();
+        keys.push_back((word & 0xFF) ? (word & 0xFF) : 256 + (word >> 8));
+    }
+    return {keys, used};
+}
+
+class KeyDecode : public ::testing::Test {
+protected:
+    void SetUp() override { headless_begin(); }
+};
+
+struct Case {
+    const char* family;
+    std::string bytes;
+    std::vector<int> keys;
+};
+
+const std::vector<Case> cases = {
+    {"xterm CSI", "\033[A", {328}}, {"xterm CSI", "\033[B", {336}},
+    {"xterm CSI", "\033[C", {333}}, {"xterm CSI", "\033[D", {331}},
+    {"xterm CSI", "\033[H", {327}}, {"xterm CSI", "\033[F", {335}},
+    {"xterm CSI", "\033[2~", {338}}, {"xterm CSI", "\033[3~", {339}},
+    {"xterm CSI", "\033[5~", {329}}, {"xterm CSI", "\033[6~", {337}},
+    {"xterm CSI", "\033[15~", {319}}, {"xterm CSI", "\033[21~", {324}},
+    {"xterm SS3", "\033OP", {315}}, {"xterm SS3", "\033OQ", {316}},
+    {"xterm SS3", "\033OR", {317}}, {"xterm SS3", "\033OS", {318}}, {"xterm CSI", "\033[18~", {321}},
+    {"application cursor", "\033OA", {328}}, {"application cursor", "\033OD", {331}},
+    {"application cursor", "\033OH", {327}}, {"application cursor", "\033OF", {335}},
+    {"Linux console", "\033[[A", {315}}, {"Linux console", "\033[[B", {316}},
+    {"Linux console", "\033[[E", {319}}, {"Linux console", "\033[1~", {327}},
+    {"Linux console", "\033[4~", {335}},
+    {"rxvt", "\033[11~", {315}}, {"rxvt", "\033[7~", {327}}, {"rxvt", "\033[8~", {335}},
+    {"rxvt", "\033Od", {371}}, {"rxvt", "\033Oc", {372}}, {"rxvt", "\033[5^", {388}},
+    {"rxvt", "\033[6^", {374}}, {"rxvt", "\033[7^", {375}}, {"rxvt", "\033[8^", {373}},
+    {"VT220", "\033[17~", {320}}, {"VT220", "\033[19~", {322}}, {"VT220", "\033[20~", {323}},
+    {"modifiers", "\033[1;5D", {371}}, {"modifiers", "\033[1;5C", {372}},
+    {"modifiers", "\033[1;5H", {375}}, {"modifiers", "\033[1;5F", {373}},
+    {"modifiers", "\033[5;5~", {388}}, {"modifiers", "\033[6;5~", {374}},
+    {"modifiers", "\033[1;2P", {256 + 0x54}}, {"modifiers", "\033[15;5~", {256 + 0x62}},
+    {"modifiers", "\033[1;3A", {256 + 0x98}}, {"modifiers", "\033[1;2A", {328}},
+    {"Shift-Tab", "\033[Z", {271}},
+    {"Alt by ESC prefix", "\033x", {301}}, {"Alt by ESC prefix", "\033m", {306}},
+    {"Alt by ESC prefix", "\033q", {272}}, {"Alt by ESC prefix", "\033M", {306}},
+    {"Alt by ESC prefix", "\0331", {376}}, {"Alt by ESC prefix", "\0330", {385}},
+    {"Alt by ESC prefix", "\033\033OP", {256 + 0x68}},
+    {"Backspace", "\x7f", {8}}, {"Backspace", "\b", {8}},
+    {"plain", "a\r\t", {'a', 13, 9}}, {"plain", "\x01\x19", {1, 25}}, {"plain", "\033[Ab", {328, 'b'}},
+    {"typed UTF-8", "\xc3\xa9", {0x82}},
+    {"lone ESC", "\033", {27}}, {"two ESC", "\033\033", {27, 27}},
+};
+
+TEST_F(KeyDecode, EverySequenceFamilyGivesItsKeyCode) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.family) + ": " + c.bytes.substr(1));
+        Decoded d = decode(c.bytes);
+        EXPECT_EQ(d.keys, c.keys);
+        EXPECT_EQ(d.used, c.bytes.size());
+    }
+}
+
+TEST_F(KeyDecode, AltByTheMetaBitWhenNotUtf8) {
+    decode_set_utf8(false);
+    EXPECT_EQ(decode("\xf8").keys, std::vector<int>{301});   // 'x' | 0x80
+    EXPECT_EQ(decode("\xb1").keys, std::vector<int>{376});   // '1' | 0x80
+}
+
+TEST_F(KeyDecode, IncompleteSequenceWaitsUntilFinal) {
+    for (const std::string bytes : {"\033", "\033[", "\033[1;5", "\033O", "\033[<0;10"}) {
+        SCOPED_TRACE(bytes.substr(1));
+        Decoded d = decode(bytes, false);
+        EXPECT_EQ(d.used, 0u);
+        EXPECT_TRUE(d.keys.empty());
+    }
+    Decoded d = decode("a\033[1;5", false);
+    EXPECT_EQ(d.used, 1u);
+    EXPECT_EQ(d.keys, std::vector<int>{'a'});
+}
+
+TEST_F(KeyDecode, EscThenFinalIsTheEscKey) {
+    EXPECT_TRUE(decode("\033", false).keys.empty());
+    EXPECT_EQ(decode("\033", true).keys, std::vector<int>{27});
+}
+
+struct MouseNow {
+    int x, y, held;
+};
+
+MouseNow mouse_now() {
+    MouseNow m{};
+    m.held = mouse_status(&m.x, &m.y);
+    return m;
+}
+
+TEST_F(KeyDecode, SgrMouseReportsWithTheCentringOffset) {
+    decode_set_origin(11, 3);
+    decode("\033[<0;11;3M");                       // left press at screen (1, 1)
+    MouseNow m = mouse_now();
+    EXPECT_EQ(m.held, 1);
+    EXPECT_EQ(m.x, 0);
+    EXPECT_EQ(m.y, 0);
+    decode("\033[<32;20;7M");                      // motion with left held
+    m = mouse_now();
+    EXPECT_EQ(m.held, 1);
+    EXPECT_EQ(m.x, (20 - 11) * 8);
+    EXPECT_EQ(m.y, (7 - 3) * 8);
+    decode("\033[<0;21;7m");                       // release
+    EXPECT_EQ(mouse_now().held, 0);
+    int x, y;
+    EXPECT_EQ(mouse_release(0, &x, &y), 1);
+    EXPECT_EQ(x, (21 - 11) * 8);
+    EXPECT_EQ(y, (7 - 3) * 8);
+    EXPECT_EQ(mouse_release(0, &x, &y), 0);
+}
+
+TEST_F(KeyDecode, SgrMouseButtonsAndPlainMotion) {
+    struct {
+        std::string bytes;
+        int held;
+    } steps[] = {
+        {"\033[<2;5;5M", 2},    // right press
+        {"\033[<1;5;5M", 6},    // middle press too
+        {"\033[<2;5;5m", 4},    // right release
+        {"\033[<1;5;5m", 0},
+        {"\033[<35;9;8M", 0},   // motion, no button
+    };
+    for (const auto& s : steps) {
+        Decoded d = decode(s.bytes);
+        EXPECT_TRUE(d.keys.empty());
+        EXPECT_EQ(mouse_now().held, s.held) << s.bytes.substr(1);
+    }
+    MouseNow m = mouse_now();
+    EXPECT_EQ(m.x, 8 * 8);
+    EXPECT_EQ(m.y, 7 * 8);
+    int x, y;
+    EXPECT_EQ(mouse_release(1, &x, &y), 1);
+    EXPECT_EQ(mouse_release(2, &x, &y), 1);
+}
+
+}  // namespace
