@@ -155,11 +155,15 @@ void send_cell(const Cell* cells, int i) {
 }
 
 // Cells from i on that repeat cells[i]: sent as one repeat when shorter.
+// Only plain ASCII is repeated: tmux, among others, announces the repeat
+// but drops it after a multi-byte character.
 int send_repeats(const Cell* cells, int i) {
     int n = run_length(cells, i) - 1;
-    if (!caps.rep || n <= 0) return 0;
+    const Glyph g = glyph(cells[i]);
+    const bool ascii = !g.acs && g.bytes.size() == 1 && g.bytes[0] >= 0x20 && g.bytes[0] < 0x7F;
+    if (!caps.rep || n <= 0 || !ascii) return 0;
     std::string rep = "\033[" + std::to_string(n) + "b";
-    if (rep.size() >= glyph(cells[i]).bytes.size() * static_cast<size_t>(n)) return 0;
+    if (rep.size() >= static_cast<size_t>(n)) return 0;
     out.buf += rep;
     out.col += n;
     if (out.col > out.term_cols) out.col = 0;

@@ -111,6 +111,21 @@ TEST_F(Terminal, SendsOnlyTheCellThatChanged) {
     EXPECT_EQ(sent(), "");
 }
 
+TEST_F(Terminal, RepeatsOnlyPlainCharacters) {
+    present();
+    sent();
+    for (int c = 0; c < 30; ++c) cells[2 * SCREEN_COLS + c] = {'-', 0x70};
+    for (int c = 0; c < 30; ++c) cells[5 * SCREEN_COLS + c] = {0xC4, 0x70};
+    present();
+    std::string rows = sent();
+    EXPECT_TRUE(has(rows, "-\033[29b"));
+    // A repeated box-drawing character is sent in full: tmux drops the
+    // repeat of a multi-byte character.
+    std::string line;
+    for (int c = 0; c < 30; ++c) line += "\xe2\x94\x80";
+    EXPECT_TRUE(has(rows, line));
+}
+
 TEST_F(Terminal, CursorShapeAndVisibility) {
     present();
     sent();

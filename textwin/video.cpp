@@ -6,13 +6,13 @@
 
 #include "textwin/input.h"
 
-VIDSTATE vidstate;
-uint16_t vidshape;
-uint8_t vidtype;
-uint16_t vidmethod;
-uint16_t vidseg;
-uint8_t shadows;
-uint8_t relief;
+VIDSTATE vidstate = {1, 0, SCREEN_ROWS, SCREEN_COLS, 1, SCREEN_ROWS, 1, SCREEN_COLS, 0x07};
+uint16_t vidshape = 0x0607;
+uint8_t vidtype = 3;
+uint16_t vidmethod = 0;
+uint16_t vidseg = 0xB800;
+uint8_t shadows = 0;
+uint8_t relief = 0;
 const uint8_t frametab[2][8] = {
     {0xDA, 0xBF, 0xC0, 0xD9, 0xB3, 0xB3, 0xC4, 0xC4},
     {0xC9, 0xBB, 0xC8, 0xBC, 0xBA, 0xBA, 0xCD, 0xCD},
@@ -39,6 +39,9 @@ constexpr uint8_t mono_colours[CLR_COUNT] = {
     0x07, 0x70, 0x70, 0x0F, 0x07, 0x07, 0x07, 0x0F, 0x07, 0x0F,  // 40-49
     0x0F, 0x70,                                                  // 50-51
 };
+
+// The colour table holds its start values before anything runs.
+[[maybe_unused]] const bool clrtab_filled = (std::memcpy(clrtab, colour_start, sizeof clrtab), true);
 
 constexpr int FLAG_DETECT = 8, FLAG_MONO = 16;
 constexpr uint8_t TYPE_CGA = 3, TYPE_EGA = 4, TYPE_MONO = 7;

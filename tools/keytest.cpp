@@ -113,7 +113,6 @@ void show_mouse(Log& log, int code, int& last_code) {
 }  // namespace
 
 int main() {
-    vidreset();
     vidinit(2, 24);
     if (msfunc(0)) msfunc(1);
     draw_screen();

@@ -109,7 +109,6 @@ void run_form(WNREC* formwin, WNREC* const* windows) {
 }  // namespace
 
 int main() {
-    vidreset();
     vidinit(2, 24);
     shadows = 1;
     if (msfunc(0)) msfunc(1);
