@@ -3,6 +3,9 @@
 #pragma once
 
 void screen_buffer_reset();   // blank 07h cells, cursor home, shape 0607h
+// Whether an EGA or VGA answers the BIOS's EGA query. Until this is called
+// (and after a reset) one does on a colour display and none on a monochrome one.
+void screen_buffer_set_ega(bool present);
 void console_reset();         // window full screen, attribute 07h
 void keyboard_reset();        // no keys queued
 bool keyboard_pending();      // keys queued and not read yet

@@ -60,6 +60,11 @@ int mouse_release(int button, int* x, int* y) {
     return count;
 }
 
+void mouse_set_position(int x, int y) {
+    driver.x = clamp(x, 0, SCREEN_COLS * UNIT - 1);
+    driver.y = clamp(y, 0, SCREEN_ROWS * UNIT - 1);
+}
+
 void mouse_event(int col, int row, int buttons) {
     driver.x = (clamp(col, 1, SCREEN_COLS) - 1) * UNIT;
     driver.y = (clamp(row, 1, SCREEN_ROWS) - 1) * UNIT;

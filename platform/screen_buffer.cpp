@@ -15,6 +15,7 @@ struct VideoBios {
     std::array<Cell, SCREEN_ROWS * SCREEN_COLS> cells;
     int col = 1, row = 1;
     uint16_t shape = DEFAULT_SHAPE;
+    int ega = -1;   // -1: as the display suggests
 };
 
 VideoBios bios = [] {
@@ -38,7 +39,10 @@ void screen_buffer_reset() {
     bios.cells.fill(BLANK);
     bios.col = bios.row = 1;
     bios.shape = DEFAULT_SHAPE;
+    bios.ega = -1;
 }
+
+void screen_buffer_set_ega(bool present) { bios.ega = present; }
 
 // Both text modes are 80 x 25; setting either starts the screen afresh.
 void bios_set_mode(int) { screen_buffer_reset(); }
@@ -76,6 +80,10 @@ void bios_scroll_up(int left, int top, int right, int bottom, int lines, uint8_t
 // Bits 4-5: 10 for 80x25 colour, 11 for 80x25 monochrome; bit 0: diskettes.
 uint16_t bios_equipment() { return colour_display() ? 0x0021 : 0x0031; }
 
-// An EGA/VGA with colour and 256K answers BH 0, BL 3; on a monochrome
-// display no EGA answers and BX comes back as it was passed.
-uint16_t bios_ega_info(uint16_t bx) { return colour_display() ? 0x0003 : bx; }
+// An EGA/VGA with 256K answers BH 0 on a colour display, 1 on a monochrome
+// one, and BL 3; without one BX comes back as it was passed.
+uint16_t bios_ega_info(uint16_t bx) {
+    bool ega = bios.ega < 0 ? colour_display() : bios.ega == 1;
+    if (!ega) return bx;
+    return colour_display() ? 0x0003 : 0x0103;
+}

@@ -85,24 +85,26 @@ TEST_F(InputTest, EachButtonHeldAlone) {
     }
 }
 
-TEST_F(InputTest, BothButtonsReleasedLeftFirst) {
-    headless_push_mouse(20, 8, 3);
-    settle();
-    EXPECT_EQ(mspoll(), 0);
-    headless_push_mouse(20, 8, 0);
-    settle();
-    EXPECT_EQ(mspoll(), KEY_MOUSE_LEFT);
-    EXPECT_EQ(mspoll(), KEY_MOUSE_RIGHT);
-    EXPECT_EQ(mspoll(), 0);
-}
-
-TEST_F(InputTest, MiddleWinsOverRight) {
-    headless_push_mouse(20, 8, 6);
-    headless_push_mouse(20, 8, 0);
-    settle();
-    settle();
-    EXPECT_EQ(mspoll(), KEY_MOUSE_MIDDLE);
-    EXPECT_EQ(mspoll(), KEY_MOUSE_RIGHT);
+TEST_F(InputTest, ButtonsReleasedTogetherLeftThenMiddleThenRight) {
+    const struct {
+        int buttons;
+        std::vector<int> clicks;
+    } cases[] = {
+        {3, {KEY_MOUSE_LEFT, KEY_MOUSE_RIGHT}},
+        {5, {KEY_MOUSE_LEFT, KEY_MOUSE_MIDDLE}},
+        {6, {KEY_MOUSE_MIDDLE, KEY_MOUSE_RIGHT}},
+        {7, {KEY_MOUSE_LEFT, KEY_MOUSE_MIDDLE, KEY_MOUSE_RIGHT}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.buttons);
+        headless_push_mouse(20, 8, c.buttons);
+        settle();
+        EXPECT_EQ(mspoll(), 0);
+        headless_push_mouse(20, 8, 0);
+        settle();
+        for (int click : c.clicks) EXPECT_EQ(mspoll(), click);
+        EXPECT_EQ(mspoll(), 0);
+    }
 }
 
 TEST_F(InputTest, SeveralClicksBetweenPollsAreOne) {
@@ -125,6 +127,18 @@ TEST_F(InputTest, CornerCellsOfTheScreen) {
         EXPECT_EQ(msfunc(3), 0);
         EXPECT_EQ(mscol, c.want_col);
         EXPECT_EQ(msrow, c.want_row);
+    }
+}
+
+TEST_F(InputTest, DriverUnitsToCells) {
+    const struct { int x, y, col, row; } cases[] = {
+        {639, 199, 80, 25}, {0, 0, 1, 1}, {7, 7, 1, 1}, {8, 15, 2, 2}, {632, 192, 80, 25},
+    };
+    for (auto c : cases) {
+        mouse_set_position(c.x, c.y);
+        EXPECT_EQ(msfunc(3), 0);
+        EXPECT_EQ(mscol, c.col) << c.x;
+        EXPECT_EQ(msrow, c.row) << c.y;
     }
 }
 
@@ -153,12 +167,18 @@ void next_from_script() {
 }
 
 TEST_F(InputTest, WaitSwallowsHeldButtonsAndReturnsTheClick) {
-    starved = 0;
-    script = {{7, 1}, {7, 1}, {8, 0}};
+    const std::pair<int, int> cases[] = {
+        {1, KEY_MOUSE_LEFT}, {2, KEY_MOUSE_RIGHT}, {4, KEY_MOUSE_MIDDLE},
+    };
     headless_on_starve(next_from_script);
-    EXPECT_EQ(kbwait(), KEY_MOUSE_LEFT);
-    EXPECT_EQ(mscol, 8);
-    EXPECT_EQ(starved, 3);
+    for (auto [button, code] : cases) {
+        SCOPED_TRACE(button);
+        starved = 0;
+        script = {{7, button}, {7, button}, {8, 0}};
+        EXPECT_EQ(kbwait(), code);
+        EXPECT_EQ(mscol, 8);
+        EXPECT_EQ(starved, 3);
+    }
 }
 
 void type_q_later() {

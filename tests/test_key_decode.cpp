@@ -60,11 +60,12 @@ const std::vector<Case> cases = {
     {"modifiers", "\033[5;5~", {388}}, {"modifiers", "\033[6;5~", {374}},
     {"modifiers", "\033[1;2P", {256 + 0x54}}, {"modifiers", "\033[15;5~", {256 + 0x62}},
     {"modifiers", "\033[1;3A", {256 + 0x98}}, {"modifiers", "\033[1;2A", {328}},
+    {"modifiers", "\033O5D", {371}}, {"modifiers", "\033[1;9C", {256 + 0x9D}},
     {"Shift-Tab", "\033[Z", {271}},
     {"Alt by ESC prefix", "\033x", {301}}, {"Alt by ESC prefix", "\033m", {306}},
     {"Alt by ESC prefix", "\033q", {272}}, {"Alt by ESC prefix", "\033M", {306}},
     {"Alt by ESC prefix", "\0331", {376}}, {"Alt by ESC prefix", "\0330", {385}},
-    {"Alt by ESC prefix", "\033\033OP", {256 + 0x68}},
+    {"Alt by ESC prefix", "\033\033OP", {256 + 0x68}}, {"Alt by ESC prefix", "\033[", {256 + 0x1A}},
     {"Backspace", "\x7f", {8}}, {"Backspace", "\b", {8}},
     {"plain", "a\r\t", {'a', 13, 9}}, {"plain", "\x01\x19", {1, 25}}, {"plain", "\033[Ab", {328, 'b'}},
     {"typed UTF-8", "\xc3\xa9", {0x82}},
@@ -87,7 +88,7 @@ TEST_F(KeyDecode, AltByTheMetaBitWhenNotUtf8) {
 }
 
 TEST_F(KeyDecode, IncompleteSequenceWaitsUntilFinal) {
-    for (const std::string bytes : {"\033", "\033[", "\033[1;5", "\033O", "\033[<0;10"}) {
+    for (const std::string bytes : {"\033", "\033[", "\033[1;5", "\033O", "\033[[", "\033[<0;10"}) {
         SCOPED_TRACE(bytes.substr(1));
         Decoded d = decode(bytes, false);
         EXPECT_EQ(d.used, 0u);
@@ -132,6 +133,19 @@ TEST_F(KeyDecode, SgrMouseReportsWithTheCentringOffset) {
     EXPECT_EQ(x, (21 - 11) * 8);
     EXPECT_EQ(y, (7 - 3) * 8);
     EXPECT_EQ(mouse_release(0, &x, &y), 0);
+}
+
+TEST_F(KeyDecode, X10MouseReleaseLetsGoOfEveryButton) {
+    decode("\033[M\x20\x25\x23");            // left press at (5, 3)
+    decode("\033[M\x22\x25\x23");            // right press too
+    EXPECT_EQ(mouse_now().held, 3);
+    decode("\033[M\x23\x26\x24");            // release at (6, 4)
+    EXPECT_EQ(mouse_now().held, 0);
+    int x, y;
+    EXPECT_EQ(mouse_release(0, &x, &y), 1);
+    EXPECT_EQ(x, 5 * 8);
+    EXPECT_EQ(y, 3 * 8);
+    EXPECT_EQ(mouse_release(1, &x, &y), 1);
 }
 
 TEST_F(KeyDecode, SgrMouseButtonsAndPlainMotion) {

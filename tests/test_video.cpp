@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/headless.h"
+#include "platform/machine.h"
 #include "platform/mouse_driver.h"
 #include "platform/platform.h"
 #include "support/screen_fixture.h"
@@ -312,7 +313,7 @@ TEST_F(VideoTest, CursorShapesFollowTheEndLineAndTheBlockFlag) {
     const CursorCase cases[] = {
         {0, CUR_NORMAL, 0x0607}, {1, CUR_NORMAL, 0x0307}, {0, CUR_INSERT, 0x0307},
         {1, CUR_INSERT, 0x0007}, {0, CUR_BLOCK, 0x0007}, {1, CUR_BLOCK, 0x0007},
-        {0, 0x0B0C, 0x0B0C},
+        {0, 0x0B0C, 0x0B0C}, {1, -4, 0x0607},
     };
     for (const CursorCase& c : cases) {
         SCOPED_TRACE(c.shape);
@@ -332,6 +333,8 @@ TEST_F(VideoTest, HidingKeepsTheShapeForShowingAgain) {
     EXPECT_FALSE(headless_cursor().visible);
     EXPECT_EQ(headless_cursor().shape, 0x2307);
     EXPECT_EQ(vidstate.cursor, 0);
+    vidcursor(0, CUR_INSERT);
+    EXPECT_FALSE(headless_cursor().visible);
     vidcursor(1, CUR_KEEP);
     EXPECT_TRUE(headless_cursor().visible);
     EXPECT_EQ(headless_cursor().shape, 0x0307);
@@ -375,6 +378,27 @@ TEST_F(VideoMonoTest, MonochromeColoursOnlyWhenAsked) {
     vidinit(2, 8);
     EXPECT_EQ(vidtype, 7);
     EXPECT_EQ(clrtab[CLR_DLG_TEXT], 0x30);
+}
+
+TEST_F(VideoTest, DetectionTrustsAnEgaAnswerOverTheEquipmentWord) {
+    const struct {
+        bool colour, ega;
+        uint8_t type;
+        uint16_t seg;
+    } cases[] = {
+        {true, true, 4, 0xB800}, {true, false, 3, 0xB800},
+        {false, true, 4, 0xB800}, {false, false, 7, 0xB000},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(testing::Message() << "colour " << c.colour << " ega " << c.ega);
+        headless_begin(c.colour, false);
+        screen_buffer_set_ega(c.ega);
+        vidreset();
+        vidinit(2, 24);
+        EXPECT_EQ(vidtype, c.type);
+        EXPECT_EQ(vidseg, c.seg);
+        EXPECT_EQ(clrtab[CLR_DLG_TEXT], c.type == 7 ? 0x07 : 0x30);
+    }
 }
 
 TEST_F(VideoTest, InitWithoutDetectionTakesTheTypeGiven) {
