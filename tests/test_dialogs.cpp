@@ -113,6 +113,13 @@ zabcdefghijklmnopqrstuvwxyzab
     wnclose(under, nullptr);
 }
 
+TEST_F(DialogTest, MessageBoxWidensForALongMessage) {
+    Reader::start({'x'});
+    msgbox("Not Enough Memory to Load Help", clrtab[CLR_ERROR]);
+    // Inner width 32, the message's 30 + 2: outer columns 23 to 56.
+    EXPECT_EQ(Reader::row(11, 22, 36), " # Not Enough Memory to Load Help # ");
+}
+
 const char* const FORMAT_PROMPT = "Print Format Desired...?";
 
 int format_menu() {
@@ -141,6 +148,13 @@ TEST_F(DialogTest, PickMenuLayout) {
     EXPECT_EQ(Reader::attr(47, 12), clrtab[CLR_BUTTON_HOT]);
     EXPECT_EQ(Reader::attr(14, 12), 0x07);
     EXPECT_FALSE(Reader::first_cursor.visible);
+}
+
+TEST_F(DialogTest, PickMenuWidensForALongPrompt) {
+    Reader::start({KEY_ESC});
+    pickmenu(1, 1, "Replace the existing file now?", " ~Ok ", 'O');
+    // Inner width 32, the prompt's 30 + 2: outer columns 23 to 56.
+    EXPECT_EQ(Reader::row(10, 22, 36), " # Replace the existing file now? # ");
 }
 
 struct Answer {

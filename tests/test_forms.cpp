@@ -97,6 +97,17 @@ TEST_F(FormTest, FieldBeingEditedIsShownInTheEditColour) {
     EXPECT_EQ(attr(10, 6), 0x30);
 }
 
+TEST_F(FormTest, EditFormStartsInOverwriteMode) {
+    Form form({10}, {5});
+    std::memcpy(form.texts[0], "abc", 3);
+    insert_mode = true;
+    headless_push_keys("X");
+    push({KEY_ESC});
+    edit_form(&form.set);
+    EXPECT_FALSE(insert_mode);
+    EXPECT_EQ(form.text(0), "Xbc           ");
+}
+
 TEST_F(FormTest, FourteenthCharacterMovesToTheNextField) {
     Form form({10, 10}, {5, 6});
     headless_push_keys("ABCDEFGHIJKLMNZ");
@@ -148,26 +159,43 @@ TEST_F(FormTest, UpAndDownTreatFieldsOnOneRowAsOneRow) {
     }
 }
 
-TEST_F(FormTest, EnterOnTheLastFieldWrapsOnAGridAndReturnsDownOtherwise) {
+TEST_F(FormTest, EnterOnTheLastFieldOfAGridWrapsToTheFirst) {
     Form grid({10, 10, 10}, {5, 6, 7});
     grid.set.state = 2 * 256;
     push({KEY_ENTER, KEY_ESC});
     edit_form(&grid.set);
     EXPECT_EQ(grid.field(), 0);
     EXPECT_EQ(lastkey, KEY_ESC);
+}
 
-    Form list({10, 10, 10}, {5, 6, 7}, 0, false);
-    list.set.state = 2 * 256;
-    push({KEY_ENTER});
-    edit_form(&list.set);
-    EXPECT_EQ(lastkey, KEY_DOWN);
+struct LeaveCase {
+    bool with_rows;
+    int state;
+    std::vector<int> keys;
+    int last, field, pos;
+};
 
-    list.set.state = 0;
-    push({KEY_SHIFT_TAB});
-    edit_form(&list.set);
-    EXPECT_EQ(lastkey, KEY_UP);
-    EXPECT_EQ(list.field(), 2);
-    EXPECT_EQ(list.pos(), 0);
+TEST_F(FormTest, FormWithoutColumnsReturnsWhatItCannotWrap) {
+    const LeaveCase cases[] = {
+        {true, 2 * 256 + 3, {KEY_ENTER}, KEY_DOWN, 0, 0},
+        {true, 0, {KEY_SHIFT_TAB}, KEY_UP, 2, 0},
+        {true, 0, {KEY_LEFT}, KEY_UP, 2, WIDTH - 1},
+        {true, 256 + 3, {KEY_CTRL_PGDN}, KEY_CTRL_PGDN, 1, 3},
+        {true, 256 + 3, {KEY_UP, KEY_ESC}, KEY_ESC, 0, 0},
+        {false, 256 + 3, {KEY_UP}, KEY_UP, 1, 3},
+        {false, 256 + 3, {KEY_DOWN}, KEY_DOWN, 1, 3},
+    };
+    for (const LeaveCase& c : cases) {
+        SCOPED_TRACE(c.state * 1000 + c.keys[0]);
+        Form list({10, 10, 10}, {5, 6, 7}, 0, false);
+        if (!c.with_rows) list.set.rows = nullptr;
+        list.set.state = static_cast<uint16_t>(c.state);
+        push(c.keys);
+        edit_form(&list.set);
+        EXPECT_EQ(lastkey, c.last);
+        EXPECT_EQ(list.field(), c.field);
+        EXPECT_EQ(list.pos(), c.pos);
+    }
 }
 
 int validate_calls;
@@ -209,6 +237,7 @@ TEST_F(FormTest, FieldEditorKeys) {
         {"abcdef", 2, {KEY_CTRL_Y, 'Q'}, "Q"},
         {"abc def", 6, {KEY_HOME, 'Z'}, "Zbc def"},
         {"abc def", 0, {KEY_END, 'Z'}, "abc defZ"},
+        {"abcdefghij", 0, {KEY_END, KEY_DEL}, "abcdefghi"},
         {"abc def", 6, {KEY_CTRL_LEFT, 'Z'}, "abc Zef"},
         {"abc def", 5, {KEY_CTRL_LEFT, KEY_CTRL_LEFT, 'Z'}, "Zbc def"},
         {"abc def", 0, {KEY_CTRL_RIGHT, 'Z'}, "abc Zef"},
@@ -300,6 +329,18 @@ TEST_F(FormTest, ButtonShadowAndFrameFollowTheStyle) {
     EXPECT_EQ(text(19, 4, 6), "└────┘");
 }
 
+TEST_F(FormTest, ZeroRowsStackTheButtons) {
+    button_style = 0;
+    const int16_t keys[] = {'O', 'T'};
+    const char* const labels[] = {" One ", " Two "};
+    uint8_t cols[] = {5, 5};
+    uint8_t rows[] = {0, 0};
+    ButtonBar bar = {2, 0, 3, keys, cols, rows, labels, nullptr};
+    show_buttons(&bar, nullptr);
+    EXPECT_EQ((std::vector<int>{rows[0], rows[1]}), (std::vector<int>{1, 2}));
+    EXPECT_EQ(text(5, 2, 5), " Two ");
+}
+
 class MonoFormTest : public FormTest {
 protected:
     MonoFormTest() { colour = false; }
@@ -317,11 +358,16 @@ TEST_F(MonoFormTest, FramelessButtonsGetBrackets) {
     EXPECT_EQ(text(20, 1, 8), "[Cancel]");
     EXPECT_EQ(attr(21, 1), clrtab[CLR_BUTTON_HOT]);
     EXPECT_STREQ(labels[0], " Proceed: F2 ");
+    button_style = 1;
+    rows[0] = rows[1] = 4;
+    show_buttons(&bar, nullptr);
+    EXPECT_EQ(text(2, 4, 15), "│ Proceed: F2 │");
 }
 
 TEST_F(FormTest, ClickOnAFieldMovesTheEditorThere) {
+    WNREC* w = wnopen(3, 2, 70, 12, WN_SAVE | 1, 0x1F, 0x30, nullptr);  // inner area from (4, 3)
     Form form({10, 40, 10}, {5, 5, 7});
-    click(45, 5);
+    click(48, 7);
     edit_form(&form.set);
     EXPECT_EQ(lastkey, KEY_MOUSE_LEFT);
     EXPECT_EQ(form.field(), 0);
@@ -330,6 +376,7 @@ TEST_F(FormTest, ClickOnAFieldMovesTheEditorThere) {
     edit_form(&form.set);
     EXPECT_EQ(form.text(1), "Q             ");
     EXPECT_EQ(form.field(), 1);
+    wnclose(w, nullptr);
 }
 
 TEST_F(FormTest, ClickOnAButtonEndsTheDialogLoop) {
@@ -354,6 +401,7 @@ TEST_F(FormTest, ClickOnAButtonEndsTheDialogLoop) {
     EXPECT_EQ(form.text(0), "ab            ");
     EXPECT_EQ(attr(30, 8), clrtab[CLR_BUTTON_FOCUS]);
     EXPECT_EQ(attr(13, 8), clrtab[CLR_BUTTON]);
+    EXPECT_EQ(bar.current, 0);
     wnclose(w, nullptr);
 }
 
@@ -387,6 +435,30 @@ TEST_F(FormTest, BarWithACursorMovesAndChooses) {
     int16_t key = 'o';
     EXPECT_EQ(button_key(key, &bar, nullptr), 0);
     EXPECT_EQ(key, 'o');
+}
+
+struct MatchCase {
+    uint8_t match;
+    int key;
+    int result;
+};
+
+TEST_F(FormTest, MatchModeDecidesWhichKeysPickAButton) {
+    constexpr int ALT_S = 256 + 0x1F;
+    const char* const labels[] = {" ~Save "};
+    const int16_t keys[] = {'S'};
+    uint8_t cols[] = {2};
+    uint8_t rows[] = {1};
+    const MatchCase cases[] = {
+        {0, 's', 0}, {0, 'S', 'S'}, {0, ALT_S, 0}, {1, 's', 'S'}, {1, ALT_S, 0},
+        {2, 's', 0}, {2, ALT_S, 'S'}, {3, 's', 'S'}, {3, ALT_S, 'S'},
+    };
+    for (const MatchCase& m : cases) {
+        SCOPED_TRACE(m.match * 1000 + m.key);
+        ButtonBar bar = {1, 0, m.match, keys, cols, rows, labels, nullptr};
+        int16_t key = static_cast<int16_t>(m.key);
+        EXPECT_EQ(button_key(key, &bar, nullptr), m.result);
+    }
 }
 
 TEST(ButtonHelpers, WidthAndFindKey) {

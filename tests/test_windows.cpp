@@ -117,6 +117,33 @@ TEST_F(WindowTest, DialogAtCursorNearCornerMovesUntilItsShadowFits) {
     wnclose(w, w);
 }
 
+struct PlaceCase {
+    int placement;
+    uint8_t kind;
+    int left, top;
+};
+
+TEST_F(WindowTest, DialogPlacementTakesTheCursorOrTheCentre) {
+    WNREC* parent = wnopen(5, 3, 40, 12, WN_SAVE | 2, 0x1F, 0x17, nullptr);  // inner 34 x 8 from (6, 4)
+    // The cursor at (3, 5) of the parent is (8, 8) on the screen.
+    const PlaceCase cases[] = {
+        {0, WN_FREE, 8, 8}, {1, WN_FREE, 34, 10}, {2, WN_FREE, 8, 10}, {3, WN_FREE, 34, 8},
+        {4, WN_CHILDWIN, 3, 5}, {5, WN_CHILDWIN, 11, 2}, {6, WN_CHILDWIN, 3, 2}, {7, WN_CHILDWIN, 11, 5},
+    };
+    for (const PlaceCase& p : cases) {
+        SCOPED_TRACE(p.placement);
+        con_gotoxy(3, 5);
+        WNREC* w = wnopen2(10, 2, 1, p.placement, 1, nullptr);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->kind, p.kind);
+        EXPECT_EQ(w->link, parent);
+        EXPECT_EQ((std::vector<int>{w->left, w->top, w->right, w->bottom}),
+                  (std::vector<int>{p.left, p.top, p.left + 11, p.top + 3}));
+        wnclose(w, parent);
+    }
+    wnclose(parent, nullptr);
+}
+
 TEST_F(WindowTest, WindowWithoutSaveCannotSleepOrMove) {
     paint_screen();
     WNREC* w = wnopen(10, 5, 30, 10, 1, 0x1F, 0x17, nullptr);
@@ -307,6 +334,18 @@ TEST_F(WindowTest, ArrowKeysMoveInsideTheScreenAndEscStops) {
     }
 }
 
+TEST_F(WindowTest, MovingACoveredWindowRaisesItFirst) {
+    WNREC* low = open_saved(5, 3, 30, 12, 0x17, 'l');
+    WNREC* high = open_saved(20, 8, 50, 18, 0x27, 'h');
+    headless_push_key(KEY_ESC);
+    EXPECT_EQ(wnmove(low), 0);
+    EXPECT_EQ(wnlist, low);
+    EXPECT_EQ(low->link, high);
+    EXPECT_EQ(ch(25, 10), 'l');
+    wnclose(low, nullptr);
+    wnclose(high, nullptr);
+}
+
 TEST_F(WindowTest, ChildMovesOnlyInsideItsParent) {
     WNREC* parent = wnopen(5, 3, 40, 12, WN_SAVE | 2, 0x1F, 0x17, nullptr);
     WNREC* child = wnopen(1, 1, 5, 3, WN_CHILD | WN_SAVE | 1, 0x1F, 0x70, nullptr);
@@ -341,6 +380,22 @@ TEST_F(WindowTest, ChildWindowLiesInsideItsParentsInnerArea) {
     EXPECT_EQ(wncurrent, parent);
     EXPECT_EQ(differences(snapshot(), parent_only), 0);
     wnclose(parent, nullptr);
+}
+
+TEST_F(WindowTest, TitleRedrawsTheFrameAndKeepsTheCurrentWindow) {
+    WNREC* w = wnopen(10, 5, 30, 10, WN_SAVE | 1, 0x1F, 0x17, "Old");
+    WNREC* other = wnopen(40, 5, 60, 10, WN_SAVE, 0, 0x17, nullptr);
+    wntitle(w, "New", 0x4F, 0x2E, 1);
+    EXPECT_EQ(text(10, 5, 21), "┌───────────────────┐");
+    EXPECT_EQ(text(10, 10, 21), "└────────New────────┘");
+    EXPECT_EQ(attr(10, 5), 0x4F);
+    EXPECT_EQ(attr(19, 10), 0x2E);
+    EXPECT_EQ(wncurrent, other);
+    Cells titled = snapshot();
+    wntitle(other, "None", 0x4F, 0x2E, 0);
+    EXPECT_EQ(differences(snapshot(), titled), 0);
+    wnclose(other, nullptr);
+    wnclose(w, nullptr);
 }
 
 struct FatalCase {
