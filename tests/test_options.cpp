@@ -163,6 +163,23 @@ TEST(Usage, GoesToTheControllingTerminalNotStandardError) {
     EXPECT_EQ(seen, USAGE_BYTES);
 }
 
+#ifdef AMORTA_EXE
+// The program itself: a question mark anywhere in any argument ends it with
+// the usage text and status 1, before it touches the screen.
+TEST(Usage, TheProgramEndsWithStatusOne) {
+    for (const char* argument : {"x?", "/h"}) {
+        SCOPED_TRACE(argument);
+        const ChildResult r = run_child([argument] {
+            setsid();
+            execl(AMORTA_EXE, "AMORTA", argument, static_cast<char*>(nullptr));
+            return 3;
+        });
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.stderr_bytes, USAGE_BYTES);
+    }
+}
+#endif
+
 TEST(InstalledSettings, Defaults) {
     const InstalledSettings s = read_installed_settings();
     EXPECT_EQ(std::string(s.marker, 7), "Qox@#$%");
