@@ -30,7 +30,3 @@ TermStyle mono_style(uint8_t attr) {
     return s;
 }
 
-int colour_pair(int fg, int bg, int colours) {
-    int per_bg = colours >= 16 ? 16 : 8;
-    return bg * per_bg + (fg ^ 7);
-}

@@ -21,6 +21,3 @@ TermStyle colour_style(uint8_t attr, int colours);
 // On a monochrome terminal, the way a monochrome adapter shows the attribute.
 TermStyle mono_style(uint8_t attr);
 
-// Colour pair number for a foreground and background; white on black is
-// pair 0, the terminal's default, so colours 16 x 8 fit in pairs 0-127.
-int colour_pair(int fg, int bg, int colours);

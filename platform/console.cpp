@@ -10,7 +10,6 @@ namespace {
 struct Console {
     int left = 1, top = 1, right = SCREEN_COLS, bottom = SCREEN_ROWS;
     uint8_t attr = 0x07;
-    int direct = 0;
     int rows = SCREEN_ROWS;
 };
 
@@ -18,12 +17,8 @@ Console con;
 
 constexpr int BEL = 7, BS = 8, LF = 10, CR = 13;
 
-bool on_screen(int col, int row) {
-    return col >= 1 && col <= SCREEN_COLS && row >= 1 && row <= SCREEN_ROWS;
-}
-
 void put_cell(int col, int row, uint8_t ch) {
-    if (on_screen(col, row)) video_memory()[(row - 1) * SCREEN_COLS + col - 1] = {ch, con.attr};
+    if (on_screen(col, row)) screen_cell(col, row) = {ch, con.attr};
 }
 
 }  // namespace
@@ -109,17 +104,15 @@ void con_clrscr() {
 }
 
 void con_gettext(int left, int top, int right, int bottom, Cell* buf) {
-    const Cell* cells = video_memory();
     for (int r = top; r <= bottom; ++r)
         for (int c = left; c <= right; ++c, ++buf)
-            if (on_screen(c, r)) *buf = cells[(r - 1) * SCREEN_COLS + c - 1];
+            if (on_screen(c, r)) *buf = screen_cell(c, r);
 }
 
 void con_puttext(int left, int top, int right, int bottom, const Cell* buf) {
-    Cell* cells = video_memory();
     for (int r = top; r <= bottom; ++r)
         for (int c = left; c <= right; ++c, ++buf)
-            if (on_screen(c, r)) cells[(r - 1) * SCREEN_COLS + c - 1] = *buf;
+            if (on_screen(c, r)) screen_cell(c, r) = *buf;
 }
 
 // Switching the mode clears the screen; the window becomes the whole
@@ -133,6 +126,6 @@ void con_textmode(int mode) {
 }
 
 // Direct or through the BIOS, the cells written are the same here.
-void con_directvideo(int on) { con.direct = on; }
+void con_directvideo(int) {}
 
 void con_set_rows(int rows) { con.rows = std::clamp(rows, 1, SCREEN_ROWS); }

@@ -4,6 +4,8 @@
 #include <cstddef>
 
 // Writes all of text to the file descriptor, retrying short writes.
+// Async-signal-safe: the signal handlers write the terminal's restore bytes
+// with it.
 // Returns 0 on success, 1 on failure.
 int write_text_fd(int fd, const char* text, std::size_t length);
 

@@ -110,10 +110,7 @@ Event& push(Kind kind) {
     return state.input.back();
 }
 
-const Cell* cell_at(int col, int row) {
-    if (col < 1 || col > SCREEN_COLS || row < 1 || row > SCREEN_ROWS) return nullptr;
-    return &video_memory()[(row - 1) * SCREEN_COLS + col - 1];
-}
+const Cell* cell_at(int col, int row) { return on_screen(col, row) ? &screen_cell(col, row) : nullptr; }
 
 }  // namespace
 

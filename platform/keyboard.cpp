@@ -27,7 +27,7 @@ void keyboard_reset() {
 bool keyboard_pending() { return pending_scan >= 0 || !queue.empty(); }
 
 bool kb_ready() {
-    if (pending_scan >= 0 || !queue.empty()) return true;
+    if (keyboard_pending()) return true;
     current_backend()->pump(0);
     return !queue.empty();
 }

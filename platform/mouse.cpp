@@ -1,5 +1,7 @@
 // The mouse driver: position, buttons held, release counts and the pointer's
 // show/hide counter, fed by the backends through mouse_event.
+#include <algorithm>
+
 #include "platform/backend.h"
 #include "platform/mouse_driver.h"
 #include "platform/platform.h"
@@ -23,8 +25,6 @@ struct MouseDriver {
 };
 
 MouseDriver driver;
-
-int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 }  // namespace
 
@@ -61,13 +61,12 @@ int mouse_release(int button, int* x, int* y) {
 }
 
 void mouse_set_position(int x, int y) {
-    driver.x = clamp(x, 0, SCREEN_COLS * UNIT - 1);
-    driver.y = clamp(y, 0, SCREEN_ROWS * UNIT - 1);
+    driver.x = std::clamp(x, 0, SCREEN_COLS * UNIT - 1);
+    driver.y = std::clamp(y, 0, SCREEN_ROWS * UNIT - 1);
 }
 
 void mouse_event(int col, int row, int buttons) {
-    driver.x = (clamp(col, 1, SCREEN_COLS) - 1) * UNIT;
-    driver.y = (clamp(row, 1, SCREEN_ROWS) - 1) * UNIT;
+    mouse_set_position((col - 1) * UNIT, (row - 1) * UNIT);
     for (int b = 0; b < BUTTONS; ++b) {
         int bit = 1 << b;
         if ((driver.held & bit) && !(buttons & bit)) {

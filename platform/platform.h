@@ -34,6 +34,11 @@ int platform_run_command(const char* command);
 // SCREEN_ROWS x SCREEN_COLS cells, row-major: absolute 1-based (c, r) is
 // video_memory()[(r - 1) * SCREEN_COLS + c - 1]. Written directly.
 Cell* video_memory();
+inline bool on_screen(int col, int row) {
+    return col >= 1 && col <= SCREEN_COLS && row >= 1 && row <= SCREEN_ROWS;
+}
+// The cell at absolute (col, row), which must be on the screen.
+inline Cell& screen_cell(int col, int row) { return video_memory()[(row - 1) * SCREEN_COLS + col - 1]; }
 void bios_set_mode(int mode);                  // 3 colour, 7 mono: clears, cursor home
 uint16_t bios_cursor_shape();                  // start line << 8 | end line
 void bios_set_cursor_shape(uint16_t shape);    // start bit 5 (0x20) hides the cursor

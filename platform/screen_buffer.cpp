@@ -24,8 +24,6 @@ VideoBios bios = [] {
     return b;
 }();
 
-Cell& cell(int col, int row) { return bios.cells[(row - 1) * SCREEN_COLS + col - 1]; }
-
 bool colour_display() {
     Backend* b = current_backend();
     return !b || b->colour;
@@ -62,7 +60,7 @@ void bios_set_cursor_pos(int col, int row) {
     bios.row = std::clamp(row, 1, SCREEN_ROWS);
 }
 
-Cell bios_read_cell() { return cell(bios.col, bios.row); }
+Cell bios_read_cell() { return screen_cell(bios.col, bios.row); }
 
 void bios_scroll_up(int left, int top, int right, int bottom, int lines, uint8_t attr) {
     left = std::max(left, 1);
@@ -74,7 +72,7 @@ void bios_scroll_up(int left, int top, int right, int bottom, int lines, uint8_t
     if (lines <= 0 || lines > height) lines = height;
     for (int r = top; r <= bottom; ++r)
         for (int c = left; c <= right; ++c)
-            cell(c, r) = r + lines <= bottom ? cell(c, r + lines) : Cell{' ', attr};
+            screen_cell(c, r) = r + lines <= bottom ? screen_cell(c, r + lines) : Cell{' ', attr};
 }
 
 // Bits 4-5: 10 for 80x25 colour, 11 for 80x25 monochrome; bit 0: diskettes.

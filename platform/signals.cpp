@@ -1,5 +1,7 @@
 #include "platform/signals.h"
 
+#include "platform/console_text.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -26,19 +28,9 @@ constexpr int all_signals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE
 struct sigaction original[std::size(all_signals)];
 bool installed = false;
 
-void write_all(int fd, const char* p, size_t n) {
-    while (n > 0) {
-        ssize_t w = write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return;
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-}
-
 void leave_terminal() {
     if (!have_terminal) return;
-    write_all(saved.fd, leave_bytes, saved.leave_len);
+    write_text_fd(saved.fd, leave_bytes, saved.leave_len);
     drain_input(saved.fd);
     tcsetattr(saved.fd, TCSANOW, &saved.shell_modes);
 }
@@ -46,7 +38,7 @@ void leave_terminal() {
 void enter_terminal() {
     if (!have_terminal) return;
     tcsetattr(saved.fd, TCSANOW, &saved.program_modes);
-    write_all(saved.fd, enter_bytes, saved.enter_len);
+    write_text_fd(saved.fd, enter_bytes, saved.enter_len);
 }
 
 bool was_ignored(int sig) {
@@ -169,8 +161,6 @@ int wait_readable(int fd, int ms) {
     sigprocmask(SIG_SETMASK, &old, nullptr);
     return result;
 }
-
-void restore_terminal_now() { leave_terminal(); }
 
 void drain_input(int fd) {
     constexpr int QUIET_MS = 30, MAX_ROUNDS = 8;

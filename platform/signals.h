@@ -31,8 +31,6 @@ bool take_resume_flag();   // the program was stopped and continued
 // early, with 0, when a flag above is raised. 1 readable, 0 timeout or
 // signal, -1 when the terminal is gone.
 int wait_readable(int fd, int ms);
-// The leave bytes and the shell modes, now (as the fatal handlers do).
-void restore_terminal_now();
 // Reads and drops what the terminal still sends after mouse reporting was
 // switched off (reports already on their way), until it is quiet for a
 // moment, then flushes the input queue. Async-signal-safe.

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/console_text.h"
 #include "platform/key_decode.h"
 #include "platform/signals.h"
 
@@ -30,11 +31,6 @@ TerminalState state;
 Backend record;
 std::string pending;        // input bytes not decoded yet
 std::string leave_bytes, enter_bytes;
-
-std::string capability(const char* name) {
-    const char* s = tigetstr(name);
-    return s && s != reinterpret_cast<const char*>(-1) ? s : "";
-}
 
 const char* key_capability(const char* name) {
     const char* s = tigetstr(name);
@@ -55,7 +51,7 @@ bool name_starts(const char* term, const char* prefix) {
 }
 
 bool reports_mouse(const char* term) {
-    return !capability("kmous").empty() || name_starts(term, "xterm") || name_starts(term, "tmux") ||
+    return !terminal_capability("kmous").empty() || name_starts(term, "xterm") || name_starts(term, "tmux") ||
            name_starts(term, "screen") || name_starts(term, "rxvt");
 }
 
@@ -81,13 +77,13 @@ void set_program_modes() {
 // Wrap stays off while the program runs, so writing the last column never
 // scrolls.
 void build_restore_bytes() {
-    std::string wrap_on = capability("smam"), wrap_off = capability("rmam");
+    std::string wrap_on = terminal_capability("smam"), wrap_off = terminal_capability("rmam");
     if (wrap_on.empty() || wrap_off.empty()) wrap_on = "\033[?7h", wrap_off = "\033[?7l";
     std::string mouse_off = state.mouse_on.empty() ? "" : state.mouse_off;
     std::string default_shape = state.cursor_styles ? "\033[0 q" : "";
-    leave_bytes = mouse_off + default_shape + capability("rmacs") + capability("sgr0") + wrap_on +
-                  capability("cnorm") + capability("rmcup");
-    enter_bytes = capability("smcup") + capability("enacs") + wrap_off + state.mouse_on;
+    leave_bytes = mouse_off + default_shape + terminal_capability("rmacs") + terminal_capability("sgr0") +
+                  wrap_on + terminal_capability("cnorm") + terminal_capability("rmcup");
+    enter_bytes = terminal_capability("smcup") + terminal_capability("enacs") + wrap_off + state.mouse_on;
 }
 
 void install_signals() {
@@ -159,7 +155,7 @@ bool pump(int ms) {
 
 void bell() {
     if (!state.started) return;
-    std::string bel = capability("bel");
+    std::string bel = terminal_capability("bel");
     terminal_write(bel.empty() ? "\a" : bel);
 }
 
@@ -219,7 +215,7 @@ bool terminal_open(int fd, const char* term) {
     set_term(state.screen);
     set_program_modes();
     wrefresh(stdscr);   // what curses set up goes out before anything of ours
-    state.cursor_styles = !capability("Ss").empty() || name_starts(term, "tmux");
+    state.cursor_styles = !terminal_capability("Ss").empty() || name_starts(term, "tmux");
     state.console_cursor = !state.cursor_styles && name_starts(term, "linux");
     if (reports_mouse(term)) {
         state.mouse_on = MOUSE_ON;
@@ -270,13 +266,10 @@ void terminal_enter() {
 
 void terminal_write(const std::string& bytes) {
     if (state.out) std::fflush(state.out);
-    const char* p = bytes.data();
-    size_t n = bytes.size();
-    while (n > 0) {
-        ssize_t w = write(state.fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return;
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
+    write_text_fd(state.fd, bytes.data(), bytes.size());
+}
+
+std::string terminal_capability(const char* name) {
+    const char* s = key_capability(name);
+    return s ? s : "";
 }

@@ -45,6 +45,8 @@ void terminal_leave();
 void terminal_enter();
 // Writes bytes straight to the terminal.
 void terminal_write(const std::string& bytes);
+// A string capability of the terminal's description, "" when it has none.
+std::string terminal_capability(const char* name);
 
 // Output (terminal_output.cpp).
 void output_init();

@@ -44,27 +44,22 @@ struct Caps {
 
 Caps caps;
 
-std::string cap(const char* name) {
-    const char* s = tigetstr(name);
-    return s && s != reinterpret_cast<const char*>(-1) ? s : "";
-}
-
 void read_caps() {
     caps = Caps{};
-    caps.clear = cap("clear");
+    caps.clear = terminal_capability("clear");
     if (caps.clear.empty()) caps.clear = "\033[H\033[2J";
-    caps.civis = cap("civis");
-    caps.cnorm = cap("cnorm");
+    caps.civis = terminal_capability("civis");
+    caps.cnorm = terminal_capability("cnorm");
     // cnorm of some terminals also stops the cursor blinking.
     if (terminal_state().cursor_styles || caps.cnorm.empty()) caps.cnorm = "\033[?25h";
-    caps.smacs = cap("smacs");
-    caps.rmacs = cap("rmacs");
-    std::string acsc = cap("acsc");
+    caps.smacs = terminal_capability("smacs");
+    caps.rmacs = terminal_capability("rmacs");
+    std::string acsc = terminal_capability("acsc");
     if (!caps.smacs.empty() && !caps.rmacs.empty())
         for (size_t i = 0; i + 1 < acsc.size(); i += 2)
             if (static_cast<unsigned char>(acsc[i]) < 128)
                 caps.acs[static_cast<unsigned char>(acsc[i])] = acsc[i + 1];
-    caps.rep = !cap("rep").empty();
+    caps.rep = !terminal_capability("rep").empty();
 }
 
 int colours() { return terminal_state().colours; }
@@ -122,10 +117,11 @@ void put(const Glyph& g, const Pen& pen) {
     else out.col = 0;
 }
 
+bool same(Cell a, Cell b) { return a.ch == b.ch && a.attr == b.attr; }
+
 // How many cells from i on, in the same row, equal cells[i] and need sending.
 int run_length(const Cell* cells, int i) {
     int n = 1;
-    auto same = [](Cell a, Cell b) { return a.ch == b.ch && a.attr == b.attr; };
     while ((i + n) % SCREEN_COLS != 0 && same(cells[i + n], cells[i]) && !(out.valid && same(out.shown[i + n], cells[i])))
         ++n;
     return n;
@@ -173,7 +169,7 @@ int send_repeats(const Cell* cells, int i) {
 
 void send_cells(const Cell* cells) {
     for (int i = 0; i < CELLS; ++i) {
-        if (out.valid && out.shown[i].ch == cells[i].ch && out.shown[i].attr == cells[i].attr) continue;
+        if (out.valid && same(out.shown[i], cells[i])) continue;
         send_cell(cells, i);
         out.shown[i] = cells[i];
         i += send_repeats(cells, i);

@@ -64,19 +64,6 @@ TEST(Colours, MonochromeAsTheMonochromeAdapterShowsIt) {
     }
 }
 
-TEST(Colours, PairsAreDistinctAndWhiteOnBlackIsPairZero) {
-    EXPECT_EQ(colour_pair(7, 0, 16), 0);
-    EXPECT_EQ(colour_pair(7, 0, 8), 0);
-    bool used[128] = {};
-    for (int bg = 0; bg < 8; ++bg)
-        for (int fg = 0; fg < 16; ++fg) {
-            int p = colour_pair(fg, bg, 16);
-            ASSERT_TRUE(p >= 0 && p < 128);
-            EXPECT_FALSE(used[p]);
-            used[p] = true;
-        }
-}
-
 TEST(Escapes, PenForAttributes) {
     Pen p = pen_for(0x1F, 16);
     EXPECT_EQ(p.fg, 15);

@@ -10,7 +10,6 @@ uint8_t button_style = BUTTON_SHADOW;
 
 namespace {
 
-constexpr int MONO_ADAPTER = 7;
 constexpr int LABEL_MAX = 80;
 
 // The window and cursor a bar routine found, put back when it ends.
@@ -53,7 +52,7 @@ void draw_label(const ButtonBar* bar, int i, bool focus) {
     std::strncpy(text, bar->labels[i], LABEL_MAX);
     text[LABEL_MAX] = '\0';
     int len = static_cast<int>(std::strlen(text));
-    if (vidtype == MONO_ADAPTER && (button_style & BUTTON_FRAME) == 0 && len > 0) {
+    if (vidtype == ADAPTER_MONO && (button_style & BUTTON_FRAME) == 0 && len > 0) {
         text[0] = '[';
         text[len - 1] = ']';
     }

@@ -23,14 +23,9 @@ uint8_t pick_rows[PICK_MAX] = {BUTTON_ROW, BUTTON_ROW, BUTTON_ROW, BUTTON_ROW, B
 const char* pick_labels[PICK_MAX];
 ButtonBar pick_bar = {0, 1, 3, pick_keys, pick_cols, pick_rows, pick_labels, nullptr};
 
-int length(const char* text) { return static_cast<int>(std::strlen(text)); }
+static_assert(ML_LEFT == FMT_LEFT && ML_RIGHT == FMT_RIGHT);
 
-void justify(char* field, int width, uint16_t flags) {
-    bool left = flags & ML_LEFT, right = flags & ML_RIGHT;
-    if (left && right) justify_center(field, width);
-    else if (right) justify_right(field, width);
-    else if (left) justify_left(field, width);
-}
+int length(const char* text) { return static_cast<int>(std::strlen(text)); }
 
 // Blanks at the end of the field, counted back to its second character.
 int trailing_blanks(const char* field, int width) {
@@ -72,7 +67,7 @@ void msgline(const char* text, int x, int y, int width, uint16_t flags, uint8_t 
     field[width] = '\0';
     int n = length(text);
     std::memcpy(field, text, n < width ? n : width);
-    justify(field, width, flags);
+    justify_by_flags(field, width, flags);
     vidputs(field, x, y, width, attr);
     con_gotoxy(x + width - trailing_blanks(field, width), y);
     if (flags & ML_BEEP) speaker_tone(BEEP_HZ, BEEP_MS);

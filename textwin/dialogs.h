@@ -6,7 +6,7 @@
 // Flags of msgline.
 inline constexpr uint16_t ML_WAIT = 0x01;    // wait for a key, then blank the field
 inline constexpr uint16_t ML_BEEP = 0x02;
-inline constexpr uint16_t ML_LEFT = 0x40;
+inline constexpr uint16_t ML_LEFT = 0x40;    // the justify bits of the number formats
 inline constexpr uint16_t ML_RIGHT = 0x80;
 inline constexpr uint16_t ML_CENTRE = 0xC0;
 

@@ -90,10 +90,7 @@ void reformat(Field& f, uint16_t type) {
     // An amount too large for 32 bits keeps its typed text, so the compute
     // sees it and refuses it instead of working on a capped value.
     if (type & FMT_NUMERIC) reformat_number(f.text, f.end, type);
-    bool left = type & FMT_LEFT, right = type & FMT_RIGHT;
-    if (left && right) justify_center(f.text, f.end);
-    else if (right) justify_right(f.text, f.end);
-    else if (left) justify_left(f.text, f.end);
+    justify_by_flags(f.text, f.end, type);
 }
 
 }  // namespace

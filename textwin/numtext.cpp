@@ -171,6 +171,14 @@ char* justify_center(char* text, int width) {
     return text;
 }
 
+char* justify_by_flags(char* text, int width, unsigned flags) {
+    const bool left = flags & FMT_LEFT, right = flags & FMT_RIGHT;
+    if (left && right) return justify_center(text, width);
+    if (right) return justify_right(text, width);
+    if (left) return justify_left(text, width);
+    return text;
+}
+
 namespace {
 
 void put_number(int at, int part) { std::memcpy(date_buffer + at, format_long(part, 2, 0), 2); }

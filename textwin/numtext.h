@@ -60,6 +60,9 @@ char* blank_leading_zeros(char* text, int length);
 char* justify_left(char* text, int width);
 char* justify_right(char* text, int width);
 char* justify_center(char* text, int width);
+// By the FMT_LEFT and FMT_RIGHT bits of flags: left, right, both centred;
+// neither leaves the text as it is.
+char* justify_by_flags(char* text, int width, unsigned flags);
 
 // date points to four bytes: century, year in the century, month (1-12), day.
 // Styles 1 to 9 give the date as text in a shared 13-byte buffer; any other

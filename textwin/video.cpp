@@ -6,11 +6,17 @@
 
 #include "textwin/input.h"
 
-VIDSTATE vidstate = {1, 0, SCREEN_ROWS, SCREEN_COLS, 1, SCREEN_ROWS, 1, SCREEN_COLS, 0x07};
-uint16_t vidshape = 0x0607;
-uint8_t vidtype = 3;
+namespace {
+constexpr VIDSTATE START_STATE = {1, 0, SCREEN_ROWS, SCREEN_COLS, 1, SCREEN_ROWS, 1, SCREEN_COLS, 0x07};
+constexpr uint16_t START_SHAPE = 0x0607;
+constexpr uint16_t SEG_COLOUR = 0xB800, SEG_MONO = 0xB000;
+}  // namespace
+
+VIDSTATE vidstate = START_STATE;
+uint16_t vidshape = START_SHAPE;
+uint8_t vidtype = ADAPTER_CGA;
 uint16_t vidmethod = 0;
-uint16_t vidseg = 0xB800;
+uint16_t vidseg = SEG_COLOUR;
 uint8_t shadows = 0;
 uint8_t relief = 0;
 const uint8_t frametab[2][8] = {
@@ -44,8 +50,6 @@ constexpr uint8_t mono_colours[CLR_COUNT] = {
 [[maybe_unused]] const bool clrtab_filled = (std::memcpy(clrtab, colour_start, sizeof clrtab), true);
 
 constexpr int FLAG_DETECT = 8, FLAG_MONO = 16;
-constexpr uint8_t TYPE_CGA = 3, TYPE_EGA = 4, TYPE_MONO = 7;
-constexpr uint16_t SEG_COLOUR = 0xB800, SEG_MONO = 0xB000;
 constexpr uint8_t INTENSITY = 0x08;
 
 int area_width() { return vidstate.right - vidstate.left + 1; }
@@ -53,14 +57,13 @@ int area_height() { return vidstate.bottom - vidstate.top + 1; }
 
 // Direct writes land only on the screen, whatever the place.
 void poke(int col, int row, int ch, uint8_t attr) {
-    if (col < 1 || col > SCREEN_COLS || row < 1 || row > SCREEN_ROWS) return;
-    video_memory()[(row - 1) * SCREEN_COLS + col - 1] = {static_cast<uint8_t>(ch), attr};
+    if (on_screen(col, row)) screen_cell(col, row) = {static_cast<uint8_t>(ch), attr};
 }
 
 uint8_t detect_adapter() {
-    uint8_t type = TYPE_CGA;
-    if ((bios_equipment() & 0x30) == 0x30) type = TYPE_MONO;
-    if ((bios_ega_info(0xFF10) & 0xFEFC) == 0) type = TYPE_EGA;
+    uint8_t type = ADAPTER_CGA;
+    if ((bios_equipment() & 0x30) == 0x30) type = ADAPTER_MONO;
+    if ((bios_ega_info(0xFF10) & 0xFEFC) == 0) type = ADAPTER_EGA;
     return type;
 }
 
@@ -114,9 +117,9 @@ uint8_t shadowed(int x, int y) {
 }  // namespace
 
 void vidreset() {
-    vidstate = {1, 0, SCREEN_ROWS, SCREEN_COLS, 1, SCREEN_ROWS, 1, SCREEN_COLS, 0x07};
-    vidshape = 0x0607;
-    vidtype = TYPE_CGA;
+    vidstate = START_STATE;
+    vidshape = START_SHAPE;
+    vidtype = ADAPTER_CGA;
     vidmethod = 0;
     vidseg = SEG_COLOUR;
     shadows = 0;
@@ -141,13 +144,13 @@ void vidinit(int method, int adapter) {
     bool mono_colours_wanted = adapter & FLAG_MONO;
     adapter &= ~FLAG_MONO;
     uint8_t type = (adapter & FLAG_DETECT) ? detect_adapter() : static_cast<uint8_t>(adapter);
-    vidseg = type == TYPE_MONO ? SEG_MONO : SEG_COLOUR;
-    if (type != TYPE_MONO) mono_colours_wanted = false;
+    vidseg = type == ADAPTER_MONO ? SEG_MONO : SEG_COLOUR;
+    if (type != ADAPTER_MONO) mono_colours_wanted = false;
     if (mono_colours_wanted) std::memcpy(clrtab, mono_colours, sizeof clrtab);
     vidtype = type;
     if (method >= 0) {
-        if (type == TYPE_EGA) bios_set_mode(3);
-        con_textmode(type == TYPE_MONO ? 7 : 3);
+        if (type == ADAPTER_EGA) bios_set_mode(3);
+        con_textmode(type == ADAPTER_MONO ? 7 : 3);
     }
     con_set_rows(SCREEN_ROWS);
     vidshape = bios_cursor_shape();

@@ -19,3 +19,6 @@ int rect_cells(const CellRect& r);
 void screen_to_cells(const CellRect& r, Cell* buf);
 void cells_to_screen(const CellRect& r, const Cell* buf);
 void unlink_window(WNREC* w);
+// The title, cut to the width, centred on a row between left and right of
+// the current area.
+void put_title(const char* title, int left, int right, int row, uint8_t attr);

@@ -151,12 +151,7 @@ void wntitle(WNREC* w, const char* title, uint8_t frameattr, uint8_t titleattr, 
     CellRect r = {vidstate.left - 1, vidstate.top - 1, vidstate.right + 1, vidstate.bottom + 1};
     wnselect(nullptr);
     vidbox(r.left, r.top, r.right, r.bottom, w->frame, frameattr);
-    if (title && *title) {
-        int width = r.right - r.left + 1;
-        int len = static_cast<int>(std::strlen(title));
-        if (len > width) len = width;
-        vidputs(title, r.left + (width - len) / 2, bottom ? r.bottom : r.top, len, titleattr);
-    }
+    put_title(title, r.left, r.right, bottom ? r.bottom : r.top, titleattr);
     vidstate.cursor = CUR_INVALID;
     wnselect(before);
 }

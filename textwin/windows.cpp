@@ -14,7 +14,11 @@
 
 WNREC* wnlist;
 WNREC* wncurrent;
-WNSCREEN wnscreen = {1, 1, 0x07, 1, 0};
+namespace {
+constexpr WNSCREEN SCREEN_START = {1, 1, 0x07, 1, 0};
+}  // namespace
+
+WNSCREEN wnscreen = SCREEN_START;
 uint8_t fatalon = 1;
 
 namespace {
@@ -66,15 +70,6 @@ WNREC* new_record(int left, int top, int right, int bottom, uint16_t flags, uint
     return w;
 }
 
-// The title, cut to the width, centred on the given row of the rectangle.
-void put_title(const char* title, int left, int right, int row, uint8_t attr) {
-    if (!title || !*title) return;
-    int width = right - left + 1;
-    int len = static_cast<int>(std::strlen(title));
-    if (len > width) len = width;
-    vidputs(title, left + (width - len) / 2, row, len, attr);
-}
-
 void set_attr(uint8_t attr) {
     vidstate.attr = attr;
     con_textattr(attr);
@@ -107,6 +102,14 @@ void screen_to_cells(const CellRect& r, Cell* buf) {
 void cells_to_screen(const CellRect& r, const Cell* buf) {
     MouseHide hide;
     con_puttext(r.left, r.top, r.right, r.bottom, buf);
+}
+
+void put_title(const char* title, int left, int right, int row, uint8_t attr) {
+    if (!title || !*title) return;
+    int width = right - left + 1;
+    int len = static_cast<int>(std::strlen(title));
+    if (len > width) len = width;
+    vidputs(title, left + (width - len) / 2, row, len, attr);
 }
 
 void unlink_window(WNREC* w) {
@@ -289,6 +292,6 @@ int wnfatal(const char* name, int code) {
 void wnreset() {
     wnlist = nullptr;
     wncurrent = nullptr;
-    wnscreen = {1, 1, 0x07, 1, 0};
+    wnscreen = SCREEN_START;
     fatalon = 1;
 }
