@@ -77,7 +77,8 @@ int kb_dos_getch();            // waits; extended keys come as 0 then the scan c
 void kb_push(uint16_t word);   // backends queue decoded keys here
 // Library key code (1-255 character, 256 + scan extended) to a key word.
 uint16_t key_word(int code);
-// Blocks until input may be there or ms pass; presents the screen first.
+// Blocks until input may be there or ms pass (ms < 0: no limit); presents
+// the screen first.
 // Pollers call this when a poll found nothing, so waiting never spins.
 void wait_input(int ms);
 

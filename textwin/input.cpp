@@ -9,7 +9,6 @@ uint8_t mscol, msrow;
 
 namespace {
 
-constexpr int IDLE_MS = 30;   // how long a poller sleeps when nothing came
 constexpr int UNIT = 8;       // driver units per cell
 
 KeyReader key_reader = kbwait;
@@ -39,7 +38,7 @@ int kbpoll() {
 }
 
 int kbread() {
-    while (!kb_ready()) wait_input(IDLE_MS);
+    while (!kb_ready()) input_idle();
     int ch = kb_dos_getch();
     return ch ? ch : 256 + kb_dos_getch();
 }
@@ -49,9 +48,11 @@ int kbwait() {
         int code = kbpoll();
         if (code == 0) code = mspoll();
         if (code != 0 && !held_code(code)) return code;
-        wait_input(IDLE_MS);
+        input_idle();
     }
 }
+
+void input_idle() { wait_input(-1); }
 
 int kbletter(int code) {
     static constexpr char letters[] = "QWERTYUIOP    ASDFGHJKL     ZXCVBNM";

@@ -30,6 +30,10 @@ int kbpoll();
 int kbread();
 int kbwait();
 int kbletter(int code);
+// Sends the screen out and sleeps until input, a signal or a timer the
+// platform set may have changed what kbpoll and mspoll answer. Pollers call
+// it when both gave nothing, so waiting never spins.
+void input_idle();
 int msfunc(int op);
 int mspoll();
 

@@ -307,6 +307,8 @@ void vidfill(int ch, uint8_t attr) {
     for (int i = 0; i < cells; ++i) mem[i] = {static_cast<uint8_t>(ch), attr};
 }
 
+void vidflush() { platform_present(); }
+
 void padfield(char* buf, char ch, int len) {
     int i = 0;
     while (i < len && buf[i] != '\0') ++i;

@@ -59,6 +59,9 @@ void vidshadow(int x1, int y1, int x2, int y2);
 void vidclear();
 void vidfill(int ch, uint8_t attr);
 void padfield(char* buf, char ch, int len);
+// Sends what changed on the screen to the terminal now, for output that
+// must show while the program works (busy texts); waits for input do it too.
+void vidflush();
 
 // Start-of-program state of this layer (the values before vidinit), for
 // tests and for programs that start over.
