@@ -9,7 +9,9 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/screen_fixture.h"
+#include "textwin/forms.h"
 #include "textwin/input.h"
+#include "textwin/lend.h"
 #include "textwin/memory.h"
 #include "textwin/video.h"
 #include "textwin/windows.h"
@@ -489,3 +491,19 @@ TEST_F(WindowTest, OutOfMemoryWhileFatalonIsOnEndsTheProgram) {
 }
 
 }  // namespace
+
+TEST(LendTest, PutsTheValueBackOnEveryWayOut) {
+    button_style = BUTTON_SHADOW;
+    fatalon = 1;
+    auto lend = [](bool leave_early) {
+        Lend<uint8_t> style(button_style, 0);
+        Lend<uint8_t> fatal(fatalon, 0);
+        if (leave_early) return 1;
+        return button_style + fatalon;
+    };
+    EXPECT_EQ(lend(false), 0);
+    EXPECT_EQ(button_style, BUTTON_SHADOW);
+    EXPECT_EQ(lend(true), 1);
+    EXPECT_EQ(button_style, BUTTON_SHADOW);
+    EXPECT_EQ(fatalon, 1);
+}

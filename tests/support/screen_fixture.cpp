@@ -4,12 +4,12 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "textwin/input.h"
+#include "textwin/reset.h"
 #include "textwin/video.h"
 
 void ScreenTest::SetUp() {
     headless_begin(colour, mouse);
-    vidreset();
-    input_reset();
+    textwin_reset();
     vidinit(method, adapter);
     if (msfunc(0)) msfunc(1);
 }

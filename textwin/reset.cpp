@@ -1,0 +1,16 @@
+#include "textwin/reset.h"
+
+#include "textwin/dialogs.h"
+#include "textwin/forms.h"
+#include "textwin/input.h"
+#include "textwin/video.h"
+#include "textwin/windows.h"
+
+void textwin_reset() {
+    vidreset();
+    wnreset();
+    input_reset();
+    pickmenu_reset();
+    button_style = BUTTON_SHADOW;
+    insert_mode = false;
+}

@@ -1,0 +1,6 @@
+// The library's start-of-program state in one call.
+#pragma once
+
+// Every global of the library to its start value: video state and colours,
+// windows, input, forms and button style, the pick menu's highlight.
+void textwin_reset();
