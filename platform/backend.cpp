@@ -2,9 +2,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 #include <unistd.h>
 
 #include "platform/backend.h"
+#include "platform/console_text.h"
 #include "platform/platform.h"
 
 namespace {
@@ -46,6 +48,15 @@ void platform_shutdown() {
     if (!backend || shut_down) return;
     shut_down = true;
     backend->shutdown();
+}
+
+void platform_exit(int status, const char* message) {
+    platform_shutdown();
+    if (message) {
+        std::string line = std::string(message) + "\r\n";
+        write_console_text(line.data(), line.size());
+    }
+    std::exit(status);
 }
 
 void platform_set_break_hook(void (*hook)()) { break_hook = hook; }

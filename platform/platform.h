@@ -23,6 +23,10 @@ void platform_present();
 // Restores the terminal (modes, cursor, main screen). Idempotent; every
 // way out of the program calls it.
 void platform_shutdown();
+// Restores the terminal, then writes message and a line end (when message
+// is not null) where the user sees it after the program, the controlling
+// terminal or else standard error, and ends the program with status.
+[[noreturn]] void platform_exit(int status, const char* message);
 // Ctrl-C: called from the main flow (never inside the signal handler) the
 // next time input is polled. Without a hook Ctrl-C ends the program cleanly.
 void platform_set_break_hook(void (*hook)());

@@ -1,0 +1,30 @@
+#include "textwin/user_break.h"
+
+#include "platform/platform.h"
+#include "textwin/input.h"
+#include "textwin/video.h"
+#include "textwin/windows.h"
+
+namespace {
+
+constexpr const char* BREAK_TEXT = "User Break...";
+
+void end_on_break() {
+    userbreak();
+    vidflush();
+    platform_exit(0, BREAK_TEXT);
+}
+
+}  // namespace
+
+int userbreak() {
+    if (msactive) msfunc(2);
+    vidstate.cursor = CUR_INVALID;
+    wnselect(nullptr);
+    vidclear();
+    vidcursor(1, CUR_KEEP);
+    vidputs(BREAK_TEXT, 0, 0, 0, vidstate.attr);
+    return 0;
+}
+
+void install_userbreak() { platform_set_break_hook(end_on_break); }
