@@ -1,8 +1,10 @@
 #!/bin/sh
 # Installs the Debian packages the build needs, where they are missing and
-# this user may install them.
+# this user may install them: clang and its fuzzer runtime for make fuzz.
+# With "bench", also the tools the benchmarks compare with and count by.
 set -e
-PKGS="g++ cmake ninja-build make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev"
+PKGS="g++ cmake ninja-build make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev"
+[ "${1:-}" = bench ] && PKGS="$PKGS lhasa valgrind gzip"
 missing=""
 for p in $PKGS; do
   dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
