@@ -6,6 +6,7 @@
 
 #include "helpview/hlxfile.h"
 #include "helpview/lzhuf.h"
+#include "textwin/lend.h"
 #include "textwin/memory.h"
 #include "textwin/windows.h"
 
@@ -19,10 +20,15 @@ void show_progress(uint32_t count, uint32_t length) {
 
 char* helpload(const char* name, uint16_t* length) {
     WNREC* before = wncurrent;
-    WNREC* box = wnprogress(0, "Loading File...");
+    WNREC* box;
+    {
+        // No memory for the box ends the program, whoever turned that off.
+        Lend<uint8_t> fatal(fatalon, 1);
+        box = wnprogress(0, "Loading File...");
+    }
     char* text = nullptr;
     *length = 0;
-    if (std::FILE* in = std::fopen(name, "rb")) {
+    if (std::FILE* in = name ? std::fopen(name, "rb") : nullptr) {
         const uint16_t size = hlx_read_header(in);
         if (size) {
             text = static_cast<char*>(mem_alloc(size));

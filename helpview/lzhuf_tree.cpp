@@ -1,4 +1,5 @@
 // The adaptive Huffman tree shared by the LZHUF decoder and encoder.
+#include <algorithm>
 #include <cstring>
 
 #include "helpview/lzhuf.h"
@@ -22,6 +23,24 @@ void start_huff(Tree& t) {
 
 namespace {
 
+// The last node after c whose count is below k, where freq[c + 1] is.
+// Counts are in node order, so the search gallops, then halves; it stays
+// within the nodes and the sentinel whatever the counts.
+int last_below(const Tree& t, int c, uint16_t k) {
+    int lo = c + 1, hi = std::min(c + 2, T), step = 1;
+    while (t.freq[hi] < k) {
+        lo = hi;
+        step *= 2;
+        hi = std::min(lo + step, T);
+    }
+    while (hi - lo > 1) {
+        const int mid = (lo + hi) / 2;
+        if (t.freq[mid] < k) lo = mid;
+        else hi = mid;
+    }
+    return lo;
+}
+
 // Node i's subtree now hangs at node at: its children (or its symbol)
 // point up to it.
 void adopt(Tree& t, int i, int at) {
@@ -37,11 +56,9 @@ void update(Tree& t, int s) {
     do {
         const uint16_t k = ++t.freq[c];
         // Counts are in node order: a node that outgrows its successors
-        // trades places with the last of those it passed. freq[T] stops the
-        // search, as no count reaches it.
+        // trades places with the last of those it passed.
         if (k > t.freq[c + 1]) {
-            int l = c + 1;
-            while (k > t.freq[l + 1]) ++l;
+            const int l = last_below(t, c, k);
             t.freq[c] = t.freq[l];
             t.freq[l] = k;
             const int i = t.son[c];

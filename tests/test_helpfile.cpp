@@ -202,6 +202,15 @@ TEST_F(HelpFileTest, NoMemoryForTheTextGivesItsLength) {
     EXPECT_EQ(r.length, 5000);
 }
 
+TEST_F(HelpFileTest, NoMemoryForTheProgressBoxEndsTheProgram) {
+    const std::string path = dir.write("help.hlx", pack("Help\n"));
+    fatalon = 0;
+    big_allocation_limit = 0;
+    set_alloc_hook(small_allocations_only);
+    uint16_t length;
+    EXPECT_EXIT(helpload(path.c_str(), &length), testing::ExitedWithCode(1), "Fatal Error\\.\\.\\.wnopen\nOut of Memory");
+}
+
 TEST_F(HelpFileTest, AStreamEndingEarlyReadsOnAsZeroBits) {
     const std::string text = help_like_text(5000, 7);
     std::vector<uint8_t> file = pack(text);

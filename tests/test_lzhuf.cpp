@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
@@ -59,6 +61,51 @@ TEST(LzhufTree, StaysSoundThroughUpdatesAndRebuilds) {
     }
     EXPECT_GE(rebuilds, 2);
     expect_sound(*t);
+}
+
+// Update as first published: the node that outgrows its successors is
+// swapped with the last of them found by walking on one node at a time.
+void update_by_walking(Tree& t, int s) {
+    if (t.freq[R] == MAX_FREQ) reconst(t);
+    int c = t.prnt[s + T];
+    do {
+        const unsigned k = ++t.freq[c];
+        if (k > t.freq[c + 1]) {
+            int l = c + 1;
+            while (k > t.freq[l + 1]) ++l;
+            t.freq[c] = t.freq[l];
+            t.freq[l] = static_cast<uint16_t>(k);
+            const int i = t.son[c];
+            t.prnt[i] = static_cast<int16_t>(l);
+            if (i < T) t.prnt[i + 1] = static_cast<int16_t>(l);
+            const int j = t.son[l];
+            t.son[l] = static_cast<int16_t>(i);
+            t.prnt[j] = static_cast<int16_t>(c);
+            if (j < T) t.prnt[j + 1] = static_cast<int16_t>(c);
+            t.son[c] = static_cast<int16_t>(j);
+            c = l;
+        }
+    } while ((c = t.prnt[c]) != 0);
+}
+
+bool same_tree(const Tree& a, const Tree& b) {
+    return std::equal(std::begin(a.freq), std::end(a.freq), std::begin(b.freq)) &&
+           std::equal(std::begin(a.son), std::end(a.son), std::begin(b.son)) &&
+           std::equal(std::begin(a.prnt), std::end(a.prnt), std::begin(b.prnt));
+}
+
+TEST(LzhufTree, UpdateGivesTheTreeOfThePublishedWalk) {
+    auto fast = std::make_unique<Tree>(), walked = std::make_unique<Tree>();
+    start_huff(*fast);
+    start_huff(*walked);
+    std::mt19937 rng(11);
+    for (int n = 0; n < 70000; ++n) {
+        // Runs of one symbol push it across long runs of equal counts.
+        const int s = n % 3000 < 500 ? 7 : skewed_symbol(rng);
+        update(*fast, s);
+        update_by_walking(*walked, s);
+        ASSERT_TRUE(same_tree(*fast, *walked)) << "after " << n + 1 << " updates";
+    }
 }
 
 TEST(LzhufTree, RebuildHalvesEveryCountRoundingUp) {
