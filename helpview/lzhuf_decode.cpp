@@ -60,8 +60,8 @@ unsigned decode_position(BitInput& in) {
 
 void expand(std::FILE* in, uint8_t* out, uint32_t length, Progress progress) {
     start_huff(tree);
-    // The stream may copy from before its first byte: blanks, and then, for
-    // the last F places (never written before the first F bytes), zeros.
+    // Matches may reach back before the text: to blanks, or, in the last F
+    // places (which the first F bytes fill), to zeros. Every load starts so.
     std::memset(ring, ' ', RING_START);
     std::memset(ring + RING_START, 0, F);
     BitInput bits{in};
@@ -81,6 +81,7 @@ void expand(std::FILE* in, uint8_t* out, uint32_t length, Progress progress) {
         }
         unsigned i = (r - decode_position(bits) - 1) & (N - 1);
         const uint32_t start = count;
+        // Symbols 256 to 313 are the lengths 3 to 60.
         uint32_t end = count + static_cast<uint32_t>(c - 255 + THRESHOLD);
         if (end > length) end = length;
         for (; count < end; ++count) {

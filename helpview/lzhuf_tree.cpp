@@ -23,7 +23,7 @@ void start_huff(Tree& t) {
 
 namespace {
 
-// The last node after c whose count is below k, where freq[c + 1] is.
+// The last node l after c with freq[l] < k, given that freq[c + 1] < k.
 // Counts are in node order, so the search gallops, then halves; it stays
 // within the nodes and the sentinel whatever the counts.
 int last_below(const Tree& t, int c, uint16_t k) {
