@@ -77,6 +77,10 @@ void* small_allocations_only(std::size_t bytes) { return bytes < big_allocation_
 
 class HelpFileTest : public ScreenTest {
 protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        vidfill(0xB1, 0x1E);  // something for the progress box to cover
+    }
     void TearDown() override { set_alloc_hook(nullptr); }
 
     struct Loaded {
