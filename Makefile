@@ -1,11 +1,13 @@
 # make        configure and build everything
 # make run    install what is missing, build, start AMORTA
-# make test   build and run every test
+# make test   install what is missing, build and run every test
+# make install [PREFIX=/usr/local] [DESTDIR=]   install the programs, tools and manual pages
+# make uninstall [PREFIX=...] [DESTDIR=]        remove what make install put there
 BUILD ?= build
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test deps clean sanitize bench
+.PHONY: all build run test deps clean sanitize bench install uninstall
 
 all: build
 
@@ -21,7 +23,7 @@ deps:
 run: deps build
 	$(BUILD)/AMORTA
 
-test: build
+test: deps build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 sanitize:
@@ -31,3 +33,12 @@ sanitize:
 
 clean:
 	rm -rf $(BUILD) build-asan
+
+# Install: see cmake/install.cmake for what goes where.
+PREFIX ?= /usr/local
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall: build
+	DESTDIR="$(DESTDIR)" cmake -DPREFIX="$(PREFIX)" -P $(BUILD)/uninstall.cmake
