@@ -21,7 +21,7 @@ int fail(const std::string& message) {
 }
 
 int usage_error(const std::string& message) {
-    if (!message.empty()) std::fprintf(stderr, "amortacfg: %s\n", message.c_str());
+    if (!message.empty()) fail(message);
     std::fputs(USAGE, stderr);
     return 2;
 }

@@ -3,17 +3,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "amortacfg/program_image.h"
 #include "amortacfg/settings_record.h"
 #include "calc/settings.h"
 #include "support/run_program.h"
+#include "support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -164,16 +167,8 @@ TEST(SettingsRecord, RefusesBadValuesAndChangesNothing) {
     }
 }
 
-class ProgramFiles : public ::testing::Test {
+class ProgramFiles : public ScratchDirTest {
 protected:
-    void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("amortacfg-" + std::to_string(::getpid()) + "-" + test->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // A small file holding one record after some bytes of code.
     fs::path program_file(const std::string& name, mode_t mode) {
         const fs::path path = dir / name;
@@ -181,8 +176,6 @@ protected:
         ::chmod(path.c_str(), mode);
         return path;
     }
-
-    fs::path dir;
 };
 
 TEST_F(ProgramFiles, RefusesFilesWithoutExactlyOneRecord) {
@@ -246,7 +239,7 @@ TEST_F(ProgramFiles, FailedSaveLeavesNothingBehind) {
 class Amortacfg : public ProgramFiles {
 protected:
     void SetUp() override {
-        ProgramFiles::SetUp();
+        ScratchDirTest::SetUp();
         program = dir / "AMORTA";
         fs::copy_file(AMORTA_EXE, program);
         ::chmod(program.c_str(), 0750);
@@ -343,4 +336,65 @@ TEST_F(Amortacfg, PatchedProgramStartsWithThePatchedValues) {
     EXPECT_EQ(run_program({probe}).out,
               "mode=A\nvideo_method=-3\nclear_screen=0\nblock_cursor=1\nwindow_column=45\n"
               "lines_per_page_text=120\nprint_destination=march loans.txt\n");
+}
+
+namespace {
+
+// A program in an 80 x 25 tmux pane on a tmux server of its own.
+class TmuxPane {
+public:
+    explicit TmuxPane(const std::string& command) {
+        tmux({"new-session", "-d", "-s", "s", "-x", "80", "-y", "25", command});
+    }
+    ~TmuxPane() { tmux({"kill-server"}); }
+
+    std::string screen() { return tmux({"capture-pane", "-p", "-t", "s"}).out; }
+    void keys(const std::string& key) { tmux({"send-keys", "-t", "s", key}); }
+
+    // Waits up to ten seconds for the text to show.
+    bool wait_for(const std::string& text) {
+        for (int k = 0; k < 200; ++k) {
+            if (screen().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+private:
+    ProgramRun tmux(std::vector<std::string> args) {
+        args.insert(args.begin(), {"/usr/bin/env", "tmux", "-L", socket});
+        return run_program(args);
+    }
+
+    std::string socket = "amortacfg-test-" + std::to_string(::getpid());
+};
+
+// The screen column (1-based) of the first cell that holds text, counting
+// characters, not bytes.
+int column_of(const std::string& line, const std::string& text) {
+    const std::size_t at = line.find(text);
+    if (at == std::string::npos) return 0;
+    int column = 1;
+    for (std::size_t k = 0; k < at; ++k) column += (static_cast<unsigned char>(line[k]) & 0xC0) != 0x80;
+    return column;
+}
+
+}  // namespace
+
+// The patched calculator in a real terminal. Enabled once the calculator's
+// entry screen and print dialog are built.
+TEST_F(Amortacfg, DISABLED_PatchedCalculatorStartsInTheNewModeWithTheNewDestination) {
+    ASSERT_EQ(amortacfg({program, "default_mode=S", "window_column=40", "print_destination=patched.txt"}).status, 0);
+    TmuxPane pane("cd '" + dir.string() + "' && exec ./AMORTA");
+    ASSERT_TRUE(pane.wait_for("Velmora Savings Calculator 2.1")) << pane.screen();
+    const std::string screen = pane.screen();
+    EXPECT_EQ(column_of(screen.substr(0, screen.find('\n')), "\u2554"), 40) << screen;  // the window's corner
+
+    pane.keys("F8");
+    ASSERT_TRUE(pane.wait_for("Print Format Desired...?")) << pane.screen();
+    pane.keys("a");
+    ASSERT_TRUE(pane.wait_for("Enter Print Data")) << pane.screen();
+    EXPECT_NE(pane.screen().find("Prnt to: patched.txt"), std::string::npos) << pane.screen();
+    pane.keys("Escape");
+    pane.keys("Escape");
 }

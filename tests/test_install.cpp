@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -49,21 +50,13 @@ std::vector<std::string> expected_tree() {
     return tree;
 }
 
-class Install : public ::testing::Test {
+class Install : public ScratchDirTest {
 protected:
-    void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        destdir = fs::temp_directory_path() / ("amorta-install-" + std::to_string(::getpid()) + "-" + test->name());
-        fs::remove_all(destdir);
-        fs::create_directories(destdir);
-    }
-    void TearDown() override { fs::remove_all(destdir); }
-
     ProgramRun install(const std::string& prefix) {
-        return run_program({CMAKE_EXE, "--install", BUILD_DIR, "--prefix", prefix}, {"DESTDIR=" + destdir.string()});
+        return run_program({CMAKE_EXE, "--install", BUILD_DIR, "--prefix", prefix}, {"DESTDIR=" + dir.string()});
     }
     ProgramRun uninstall(const std::string& prefix) {
-        return run_program({CMAKE_EXE, "-DPREFIX=" + prefix, "-P", UNINSTALL_SCRIPT}, {"DESTDIR=" + destdir.string()});
+        return run_program({CMAKE_EXE, "-DPREFIX=" + prefix, "-P", UNINSTALL_SCRIPT}, {"DESTDIR=" + dir.string()});
     }
 
     // Every file and link under root, described as in expected_tree.
@@ -81,7 +74,6 @@ protected:
         return entries;
     }
 
-    fs::path destdir;
 };
 
 }  // namespace
@@ -93,8 +85,8 @@ TEST_F(Install, PutsEveryPieceInPlaceUnderThePrefix) {
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         std::vector<std::string> expected;
         for (const std::string& entry : expected_tree()) expected.push_back(prefix.substr(1) + "/" + entry);
-        EXPECT_EQ(tree(destdir), expected);
-        fs::remove_all(destdir / *fs::path(prefix).relative_path().begin());
+        EXPECT_EQ(tree(dir), expected);
+        fs::remove_all(dir / *fs::path(prefix).relative_path().begin());
     }
 }
 
@@ -102,7 +94,7 @@ TEST_F(Install, PutsEveryPieceInPlaceUnderThePrefix) {
 // installed calculator through the same link.
 TEST_F(Install, InstalledLinksRunThePrograms) {
     ASSERT_EQ(install("/usr/local").status, 0);
-    const fs::path bin = destdir / "usr/local/bin";
+    const fs::path bin = dir / "usr/local/bin";
     ProgramRun run = run_program({bin / "amorta", "?"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE((run.out + run.err).find("Usage:"), std::string::npos) << run.out << run.err;
@@ -119,7 +111,7 @@ TEST_F(Install, ManualPagesFormatWithoutWarnings) {
     ASSERT_EQ(install("/usr/local").status, 0);
     for (const std::string& page : MAN_PAGES) {
         SCOPED_TRACE(page);
-        const fs::path path = destdir / "usr/local/share/man/man1" / page;
+        const fs::path path = dir / "usr/local/share/man/man1" / page;
         // Plain text: no overstriking for bold and underline.
         const ProgramRun run = run_program({"/usr/bin/env", "groff", "-man", "-Tutf8", "-ww", "-P-cbou", path});
         EXPECT_EQ(run.status, 0);
@@ -133,15 +125,15 @@ TEST_F(Install, ManualPagesFormatWithoutWarnings) {
 // The uninstall takes away exactly what the install put there, and the
 // program directory with it; other files in the same directories stay.
 TEST_F(Install, UninstallRemovesWhatWasInstalledAndNothingElse) {
-    for (const std::string dir : {"usr/local/bin", "usr/local/share/man/man1"}) {
-        fs::create_directories(destdir / dir);
-        std::ofstream(destdir / dir / "other") << "not ours\n";
+    for (const std::string shared : {"usr/local/bin", "usr/local/share/man/man1"}) {
+        fs::create_directories(dir / shared);
+        std::ofstream(dir / shared / "other") << "not ours\n";
     }
     ASSERT_EQ(install("/usr/local").status, 0);
     const ProgramRun run = uninstall("/usr/local");
     EXPECT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_EQ(tree(destdir), (std::vector<std::string>{"usr/local/bin/other", "usr/local/share/man/man1/other"}));
-    EXPECT_FALSE(fs::exists(destdir / "usr/local/lib/amorta"));
+    EXPECT_EQ(tree(dir), (std::vector<std::string>{"usr/local/bin/other", "usr/local/share/man/man1/other"}));
+    EXPECT_FALSE(fs::exists(dir / "usr/local/lib/amorta"));
 
     // Once more: nothing left to remove, and no complaint.
     EXPECT_EQ(uninstall("/usr/local").status, 0);
