@@ -2,8 +2,8 @@
 # directory: the calculator finds the reader beside itself and the reader the
 # help file, through the running program's own path. PREFIX/bin holds links
 # to the two programs and the tools themselves; the manual pages go to man1.
-# Targets built elsewhere (HLPVIEW, hlxpack and the AMORTA.HLX it makes) are
-# installed when they exist.
+# HLPVIEW, hlxpack and AMORTA.HLX (made by hlxpack in the build directory) are
+# installed when the build makes them.
 include(GNUInstallDirs)
 set(AMORTA_PROGRAM_DIR lib/amorta)
 set(AMORTA_LINK_DIR ${CMAKE_BINARY_DIR}/install-links)
@@ -28,12 +28,15 @@ function(amorta_install_tool target)
 endfunction()
 
 amorta_install_program(AMORTA amorta)
+amorta_install_tool(amortacfg)
 if(TARGET HLPVIEW)
   amorta_install_program(HLPVIEW hlpview)
 endif()
-amorta_install_tool(amortacfg)
 if(TARGET hlxpack)
   amorta_install_tool(hlxpack)
+endif()
+get_source_file_property(AMORTA_HELP_FILE_BUILT ${CMAKE_BINARY_DIR}/AMORTA.HLX GENERATED)
+if(AMORTA_HELP_FILE_BUILT)
   install(FILES ${CMAKE_BINARY_DIR}/AMORTA.HLX DESTINATION ${AMORTA_PROGRAM_DIR})
 endif()
 

@@ -2,7 +2,9 @@
 # Installs the Debian packages the build needs, where they are missing and
 # this user may install them.
 set -e
-PKGS="g++ cmake ninja-build make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev groff-base tmux"
+PKGS="g++ cmake ninja-build make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev"
+# groff checks the manual pages; tmux runs the programs in a terminal for tests.
+PKGS="$PKGS groff-base tmux"
 missing=""
 for p in $PKGS; do
   dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
