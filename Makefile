@@ -1,13 +1,11 @@
 # make        configure and build everything
 # make run    install what is missing, build, start AMORTA
 # make test   install what is missing, build and run every test
-# make install [PREFIX=/usr/local] [DESTDIR=]   install the programs, tools and manual pages
-# make uninstall [PREFIX=...] [DESTDIR=]        remove what make install put there
 BUILD ?= build
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test deps clean sanitize bench install uninstall
+.PHONY: all build run test deps clean sanitize bench
 
 all: build
 
@@ -34,8 +32,12 @@ sanitize:
 clean:
 	rm -rf $(BUILD) build-asan
 
-# Install: see cmake/install.cmake for what goes where.
+# make install [PREFIX=/usr/local] [DESTDIR=]  the programs, tools and manual
+#   pages (cmake/install.cmake says what goes where)
+# make uninstall [PREFIX=...] [DESTDIR=]       removes what make install put there
 PREFIX ?= /usr/local
+
+.PHONY: install uninstall
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"

@@ -3,10 +3,9 @@
 # this user may install them.
 set -e
 PKGS="g++ cmake ninja-build make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev"
-# groff checks the manual pages; tmux runs the programs in a terminal for tests.
-PKGS="$PKGS groff-base tmux"
 missing=""
-for p in $PKGS; do
+# groff checks the manual pages and tmux runs the programs in a terminal, in tests.
+for p in $PKGS groff-base tmux; do
   dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
 done
 [ -z "$missing" ] && exit 0
