@@ -4,7 +4,8 @@
 set -e
 PKGS="g++ cmake ninja-build make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev"
 missing=""
-for p in $PKGS; do
+# groff checks the manual pages and tmux runs the programs in a terminal, in tests.
+for p in $PKGS groff-base tmux; do
   dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
 done
 [ -z "$missing" ] && exit 0
