@@ -7,19 +7,13 @@
 #include "calc/schedule.h"
 #include "calc/state.h"
 
-// Leading blanks, an optional sign, digits up to the first non-digit; the
-// value is cut to 16 bits.
-int32_t decimal_integer(const char* text);
-
-// The standard text-to-double conversion; 0 for a text with no number.
-double decimal_real(const char* text);
-
 // Clears the numbers that every compute derives afresh.
 void clear_for_compute(CalcState& state, ScheduleWork& work);
 
 // Reads every entry text into its number and applies the fallbacks and the
 // first clamps. Returns 1 when an amount or the net payment does not fit
-// 32-bit cents (the compute must fail), else 0.
+// 32-bit cents, or the rate does not fit its field (the compute must fail),
+// else 0.
 int read_entry_texts(CalcState& state);
 
 // After a successful solve: keeps 1 <= from <= thru <= num_payments.
