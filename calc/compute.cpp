@@ -100,13 +100,23 @@ void finish_results(CalcState& s) {
     format_wide_into(s.total_payments_text, s.total_payments, AMOUNT_WIDTH, AMOUNT_FORMAT);
 }
 
-int compute_request(CalcState& s, ScheduleWork& work, bool print_amortization, const ScheduleHooks& hooks) {
+int prepare_compute(CalcState& s, ScheduleWork& work) {
     clear_for_compute(s, work);
     const int unreadable = read_entry_texts(s);
     if (unreadable != 0 || solve_missing(s) != 0) return COMPUTE_DATA_ERROR;
     clamp_period_range(s);
     write_back_entries(s);
-    if (compute_totals(s, work, print_amortization, hooks) != 0) return COMPUTE_CANCELLED;
+    return COMPUTE_OK;
+}
+
+void run_schedule(CalcState& s, ScheduleWork& work, bool print_amortization, const ScheduleHooks& hooks) {
+    if (compute_totals(s, work, print_amortization, hooks) != 0) compute_totals(s, work, false, hooks);
+}
+
+int compute_request(CalcState& s, ScheduleWork& work, bool print_amortization, const ScheduleHooks& hooks) {
+    const int prepared = prepare_compute(s, work);
+    if (prepared != COMPUTE_OK) return prepared;
+    run_schedule(s, work, print_amortization, hooks);
     finish_results(s);
     return COMPUTE_OK;
 }

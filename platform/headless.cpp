@@ -32,6 +32,7 @@ struct Headless {
     bool mouse_ahead = false;    // a mouse event arrived and nothing looked since
     int bells = 0;
     std::string last_command;
+    std::vector<std::string> last_program;
     void (*starve)() = nullptr;
 };
 
@@ -178,5 +179,13 @@ HeadlessCursor headless_cursor() {
 int headless_bells() { return state.bells; }
 
 std::string headless_last_command() { return state.last_command; }
+
+std::vector<std::string> headless_last_program() { return state.last_program; }
+
+int headless_run_program(const char* const* argv) {
+    state.last_program.clear();
+    for (; argv && *argv; ++argv) state.last_program.push_back(*argv);
+    return 0;
+}
 
 void headless_on_starve(void (*hook)()) { state.starve = hook; }

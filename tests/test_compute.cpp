@@ -326,16 +326,22 @@ TEST(ComputeRequest, WideResultsShowInFullWhereTheyFit) {
     EXPECT_EQ(text_of(saved.total_payments_text), stars);
 }
 
-TEST(ComputeRequest, CancelledPrintLeavesTheResults) {
+// A cancelled print set-up still shows the results of the entries on the
+// screen, never those of an earlier compute.
+TEST(ComputeRequest, CancelledPrintStillComputesTheResults) {
     CalcState s = entered('L', {"10000.00", "", "", "12", "12.00", "12", "1", "12"});
     std::memcpy(s.last_payment_text, "  earlier text", 14);
+    s.last_payment = 4242;
+    static int lines = 0;
     ScheduleHooks hooks;
     hooks.begin_print = [](CalcState&, ScheduleWork&) { return false; };
-    hooks.print_line = [](ScheduleWork&, int32_t, int64_t, int64_t, int64_t) { return true; };
+    hooks.print_line = [](ScheduleWork&, int32_t, int64_t, int64_t, int64_t) { return ++lines > 0; };
     ScheduleWork w;
-    EXPECT_EQ(compute_request(s, w, true, hooks), COMPUTE_CANCELLED);
+    EXPECT_EQ(compute_request(s, w, true, hooks), COMPUTE_OK);
     EXPECT_EQ(text_of(s.payment_text), blanks(8) + "888.49");
-    EXPECT_EQ(text_of(s.last_payment_text), "  earlier text");
+    EXPECT_EQ(text_of(s.last_payment_text), blanks(8) + "888.47");
+    EXPECT_EQ(text_of(s.total_payments_text), blanks(5) + "10,661.86");
+    EXPECT_EQ(lines, 0);
 }
 
 TEST(ComputeRequest, EveryComputeStartsTheDivisorAfresh) {
