@@ -34,6 +34,7 @@ struct Headless {
     std::string last_command;
     std::vector<std::string> last_program;
     void (*starve)() = nullptr;
+    void (*presented)() = nullptr;
 };
 
 Headless state;
@@ -85,7 +86,9 @@ bool arrive(bool waiting) {
     return true;
 }
 
-void present(const Cell*, int, int, uint16_t) {}
+void present(const Cell*, int, int, uint16_t) {
+    if (state.presented) state.presented();
+}
 
 bool pump(int ms) {
     if (arrive(ms != 0)) return true;
@@ -189,3 +192,5 @@ int headless_run_program(const char* const* argv) {
 }
 
 void headless_on_starve(void (*hook)()) { state.starve = hook; }
+
+void headless_on_present(void (*hook)()) { state.presented = hook; }

@@ -39,6 +39,10 @@ std::vector<std::string> headless_last_program();
 // The headless side of platform_run_program.
 int headless_run_program(const char* const* argv);
 
+// Called each time the program sends the screen out (the test reads what
+// the user would see at that moment); null for none.
+void headless_on_present(void (*hook)());
+
 // What happens when the program waits for input and none is left:
 // by default the test aborts with a message instead of hanging.
 void headless_on_starve(void (*hook)());
