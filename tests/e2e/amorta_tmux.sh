@@ -62,12 +62,16 @@ expect_row() {
 
 # Runs a program in a new session between two stty -g. Its path goes through
 # a file, since the awkward directory's name cannot be quoted for tmux's shell.
+# The shell writes a line first, which must be on the screen again after
+# the program ends (whatever its options), and passes the program's options.
 start() {
     printf '%s' "$1" > "$WORK/program"
+    printf '%s' "${2:-}" > "$WORK/options"
     cat > "$WORK/run" <<RUN
 #!/bin/sh
+echo "the user's own line"
 stty -g > "$WORK/before"
-"\$(cat "$WORK/program")"
+"\$(cat "$WORK/program")" \$(cat "$WORK/options")
 echo \$? > "$WORK/status"
 stty -g > "$WORK/after"
 stty -a > "$WORK/modes"
@@ -94,6 +98,7 @@ expect_row "Period Balance:" ".00"
 expect_row "Last Payment:" "888.47"
 expect_row "Total Payments:" "10,661.86"
 expect_row "Reset: F10" "[ Print: F8 ]"
+# AMORTA_CAPTURE=file keeps this screen (the README shows it).
 [ -n "${AMORTA_CAPTURE:-}" ] && screen > "$AMORTA_CAPTURE"
 $T send-keys -t s Escape
 wait_file "$WORK/status"
@@ -102,6 +107,16 @@ cmp -s "$WORK/before" "$WORK/after" || fail "terminal modes changed: $(cat "$WOR
 for mode in icanon echo icrnl opost isig; do
     grep -qw -- "$mode" "$WORK/modes" || fail "mode $mode is off after the exit"
 done
+wait_for "the user's own line"
+stop
+
+# ---- Without the backdrop and the clear at exit: the user's screen comes back too.
+start "$AMORTA" n
+wait_for "Enter All But One Value"
+case "$(screen)" in *"the user's own line"*) fail "the alternate screen was not used" ;; esac
+$T send-keys -t s Escape
+wait_file "$WORK/status"
+wait_for "the user's own line"
 stop
 
 # ---- F1 from an awkward directory runs the stand-in reader and nothing else.
