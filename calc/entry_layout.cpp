@@ -35,7 +35,7 @@ uint16_t label_rows[] = {6, 7, 8, 9, 10, 11, 12, 12, 13, 14};
 FieldSet entry_labels = {10, label_texts, label_cols, label_rows, nullptr, nullptr, &clrtab[CLR_DLG_ACCENT],
                          nullptr, 0};
 
-CalcState& s = calc_state;
+CalcState& s = calc_state;  // the form edits the working record's texts in place
 char* field_texts[] = {s.principal_text, s.payment_text, s.escrow_text, s.num_payments_text, s.rate_text,
                        s.periods_per_year_text, s.from_text, s.thru_text, s.type_code};
 uint8_t field_cols[] = {19, 19, 19, 30, 26, 30, 21, 30, 32};
