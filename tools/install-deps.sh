@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, where they are missing and
 # this user may install them.
 set -e
-PKGS="g++ cmake ninja-build make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev"
+PKGS="g++ cmake ninja-build make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev locales tmux"
 missing=""
 # groff checks the manual pages and tmux runs the programs in a terminal, in tests.
 for p in $PKGS groff-base tmux; do
