@@ -48,9 +48,9 @@ std::vector<char*> child_environment() {
 
 // Starts a command of the spooler, found on the search path, without a
 // shell: standard input from in_fd, standard output to out_fd (-1: the null
-// device), standard error to the null device. It runs in its own process
-// group, so a Ctrl-C typed at the terminal does not reach it, with default
-// signal handling. Returns its process id, or -1 with errno set.
+// device), standard error to the null device, nothing else open. It runs in
+// its own process group, so a Ctrl-C typed at the terminal does not reach
+// it, with default signal handling. Its process id, or -1 with errno set.
 pid_t spawn(std::vector<std::string> args, int in_fd, int out_fd) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -62,6 +62,7 @@ pid_t spawn(std::vector<std::string> args, int in_fd, int out_fd) {
     if (out_fd >= 0) posix_spawn_file_actions_adddup2(&files, out_fd, STDOUT_FILENO);
     else posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&files, STDERR_FILENO + 1);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     sigset_t defaults, none;
