@@ -29,7 +29,9 @@ void platform_shutdown();
 [[noreturn]] void platform_exit(int status, const char* message);
 // Ctrl-C: called from the main flow (never inside the signal handler) the
 // next time input is polled. Without a hook Ctrl-C ends the program cleanly.
-void platform_set_break_hook(void (*hook)());
+// Returns the hook it replaces, so a caller can put it back.
+using BreakHook = void (*)();
+BreakHook platform_set_break_hook(BreakHook hook);
 // Runs a command through the shell with the terminal handed over to it;
 // the screen is repainted afterwards. Returns the shell's status.
 int platform_run_command(const char* command);
