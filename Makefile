@@ -1,6 +1,6 @@
 # make        configure and build everything
 # make run    install what is missing, build, start AMORTA
-# make test   build and run every test
+# make test   install what is missing, build and run every test
 # make fuzz   build the fuzz targets with clang into build-fuzz/
 # make fuzz-run FUZZ_SECONDS=60   run each fuzz target that long
 BUILD ?= build
@@ -24,8 +24,21 @@ deps:
 run: deps build
 	$(BUILD)/AMORTA
 
-test: build
+test: deps build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# make install [PREFIX=/usr/local] [DESTDIR=]  the programs, tools and manual
+#   pages (cmake/install.cmake says what goes where)
+# make uninstall [PREFIX=...] [DESTDIR=]       removes what make install put there
+PREFIX ?= /usr/local
+
+.PHONY: install uninstall
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall: build
+	DESTDIR="$(DESTDIR)" cmake -DPREFIX="$(PREFIX)" -P $(BUILD)/uninstall.cmake
 
 sanitize:
 	cmake -S . -B build-asan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DAMORTA_SANITIZE=ON -DAMORTA_BENCH=OFF

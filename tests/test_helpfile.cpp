@@ -176,8 +176,8 @@ TEST_F(HelpFileTest, FilesThatAreNoHelpFiles) {
         std::string path;
     };
     std::vector<Case> cases = {
-        {"no such file", (dir.path() / "missing.hlx").string()},
-        {"a folder", dir.path().string()},
+        {"no such file", dir.file("missing.hlx")},
+        {"a folder", dir.path},
         {"an empty file", dir.write("empty.hlx", "")},
         {"shorter than the header", dir.write("short.hlx", std::vector<uint8_t>(good.begin(), good.begin() + 12))},
         {"length 0", dir.write("zero.hlx", help_file(0, {}))},

@@ -22,13 +22,13 @@ class HlxpackTest : public ::testing::Test {
 protected:
     // The packer with the arguments (shell words), its output caught.
     Outcome hlxpack(const std::string& args) {
-        const std::string out = (dir.path() / "stdout").string(), err = (dir.path() / "stderr").string();
-        const std::string command = "cd '" + dir.path().string() + "' && '" HLXPACK_EXE "' " + args + " >'" + out +
+        const std::string out = dir.file("stdout"), err = dir.file("stderr");
+        const std::string command = "cd '" + dir.path + "' && '" HLXPACK_EXE "' " + args + " >'" + out +
                                     "' 2>'" + err + "' </dev/null";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(out), read_file(err)};
     }
-    bool exists(const char* name) const { return fs::exists(dir.path() / name); }
+    bool exists(const char* name) const { return file_exists(dir.file(name)); }
 
     TempDir dir;
 };
@@ -41,7 +41,7 @@ TEST_F(HlxpackTest, PacksAndExpandsAgain) {
     const Outcome packed = hlxpack("help.txt OUT.HLX");
     EXPECT_EQ(packed.status, 0);
     EXPECT_EQ(packed.err, "");
-    const std::string file = read_file((dir.path() / "OUT.HLX").string());
+    const std::string file = read_file(dir.file("OUT.HLX"));
     EXPECT_EQ(file.substr(0, 13), std::string("HLXHELPFILE\xFF\xFF", 13));
     EXPECT_LT(file.size(), text.size() / 2);
 
