@@ -1,11 +1,14 @@
 # make        configure and build everything
 # make run    install what is missing, build, start AMORTA
 # make test   install what is missing, build and run every test
+# make fuzz   build the fuzz targets with clang into build-fuzz/
+# make fuzz-run FUZZ_SECONDS=60   run each fuzz target that long
 BUILD ?= build
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+FUZZ_SECONDS ?= 60
 
-.PHONY: all build run test deps clean sanitize bench
+.PHONY: all build run test deps clean sanitize bench fuzz fuzz-run
 
 all: build
 
@@ -42,5 +45,12 @@ sanitize:
 	cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
+fuzz:
+	cmake -S . -B build-fuzz $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DAMORTA_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS)
+
+fuzz-run: fuzz
+	sh tools/fuzz-run.sh build-fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-fuzz

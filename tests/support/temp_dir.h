@@ -1,6 +1,9 @@
 // A fresh directory for a test's files, removed with what it holds.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 struct TempDir {
     std::string path;
@@ -9,6 +12,9 @@ struct TempDir {
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     std::string file(const std::string& name) const { return path + "/" + name; }
+    // Writes bytes to the file name inside the directory; returns its path.
+    std::string write(const std::string& name, std::string_view bytes) const;
+    std::string write(const std::string& name, const std::vector<uint8_t>& bytes) const;
 };
 
 // The bytes of a file; empty when it cannot be read.
