@@ -53,15 +53,16 @@ protected:
         return run.status == 0 ? "" : args[0] + " failed (" + std::to_string(run.status) + "): " + run.err;
     }
 
-    // The schedule printed to destination, the printer confirmed with Y;
-    // true when the print path finished it.
-    bool print_schedule(const std::string& destination) {
+    // The schedule printed to destination, a printer confirmed with Y; true
+    // when the print path finished it with every key used.
+    bool print_schedule(const std::string& destination, bool printer = true) {
         enter(LOAN_60);
         print_dialog_reset();
         std::vector<int> keys = dialog("1994", "12", "66", destination);
-        keys.push_back('Y');
+        if (printer) keys.push_back('Y');
         script(keys);
-        return compute_request(calc_state, schedule_work, true) == COMPUTE_OK && print_job.status == PRINT_DONE;
+        return compute_request(calc_state, schedule_work, true) == COMPUTE_OK && print_job.status == PRINT_DONE &&
+               screens().size() == keys.size();
     }
 
     // What the queue printed, once it has finished.
@@ -82,7 +83,7 @@ class SpoolerPorts : public Spooler, public testing::WithParamInterface<PortCase
 TEST_P(SpoolerPorts, ScheduleArrivesAsTheFileDestinationHasIt) {
     const PortCase& c = GetParam();
     if (c.variable) setenv(c.variable, QUEUE, 1);
-    ASSERT_TRUE(print_schedule("report.txt"));
+    ASSERT_TRUE(print_schedule("report.txt", false));
     const std::string in_file = read_file("report.txt");
     ASSERT_EQ(in_file, expected("loan_60_page_break.txt"));
 

@@ -3,7 +3,8 @@
 // network port), run as the current user. While it runs, CUPS_SERVER and
 // HOME point the spooler's commands, the program's own included, at it, and
 // LPDEST and PRINTER are unset, so that no setting of the user picks
-// another printer. Everything is put back and removed when it stops.
+// another printer. Everything is put back and removed when it goes; should
+// the test die, the scheduler is killed with it.
 #pragma once
 
 #include <string>
@@ -23,7 +24,8 @@ public:
     // Starts the scheduler and waits until it answers; "" then, or why it
     // cannot run here (not installed, refused to start, never answered).
     std::string start();
-    // Stops the scheduler and its children and removes its directory.
+    // Stops the scheduler and its children and puts the environment back;
+    // the directory goes with the object.
     void stop();
 
     // Runs a spooler command (lpadmin, lpstat, cupsdisable...) against it,
