@@ -7,7 +7,7 @@
 // directory of the run: a typed '/' becomes '_', so a file name stays there.
 //
 // Input: byte 0 the mode (bit 0 savings), then the keys, one byte each.
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -55,7 +55,7 @@ struct Scratch {
     InstalledSettings settings = installed_settings;
     Scratch() {
         std::string path = (fs::temp_directory_path() / "entry-fuzz-XXXXXX").string();
-        if (!mkdtemp(path.data()) || chdir(path.c_str()) != 0) std::abort();
+        if (!mkdtemp(path.data())) std::abort();
         dir = path;
         for (const char* port : {"AMORTA_LPT1", "AMORTA_LPT2", "AMORTA_LPT3"}) setenv(port, "/dev/null", 1);
     }
@@ -113,7 +113,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     escapes = 0;
     headless_on_starve(on_starve);
     for (size_t k = 1; k < size; ++k) push_input(data[k]);
+    // Only while the calculator runs: the fuzzer's own files stay where it
+    // was started.
+    const fs::path started = fs::current_path();
+    fs::current_path(scratch.dir);
     run_calculator(mode);
+    fs::current_path(started);
     headless_on_starve(nullptr);
 
     check(current_backend() == headless_backend());

@@ -42,12 +42,12 @@ void check_long(int32_t value, int width, unsigned flags) {
     const std::string text = format_long(value, width, flags);
     check(static_cast<int>(text.size()) == n);
     check(number_chars(text.data(), n));
-    if (number_fits(value, width, flags))
-        check(parse_amount(text.data(), n, static_cast<int>(flags & FMT_DECIMALS)) == value);
+    const bool fits = number_fits(value, n, flags);
+    if (fits) check(parse_amount(text.data(), n, static_cast<int>(flags & FMT_DECIMALS)) == value);
 
     const std::string wide = format_wide(value, width, flags);
     check(static_cast<int>(wide.size()) == n);
-    check(number_fits(value, width, flags) ? wide == text : all_of(wide.data(), n, OVERFLOW_CHAR));
+    check(fits ? wide == text : all_of(wide.data(), n, OVERFLOW_CHAR));
 }
 
 void check_real(double value, int width, int decimals) {
