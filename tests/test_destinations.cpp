@@ -158,6 +158,7 @@ TEST_P(CancelWhilePrinting, StopsAtOnceKeepingWhatWasWritten) {
     EXPECT_LT(written.size(), whole.size());
     EXPECT_EQ(written, whole.substr(0, written.size()));
     EXPECT_NE(written.back(), '\f');
+    EXPECT_EQ(written.substr(written.size() - 2), "\r\n") << "the last line is cut";
     // Ctrl-C ends the program again once the report is over.
     EXPECT_EXIT(platform_user_break(), testing::ExitedWithCode(0), "");
 }

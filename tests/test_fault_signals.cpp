@@ -126,7 +126,7 @@ TEST_P(FaultSignalTest, WhileAScreenReportWaits) {
 std::string read_to_end(int fd) {
     std::string text;
     char buf[4096];
-    for (int idle = 0; idle < 200;) {
+    for (int idle = 0; idle < 40;) {
         const ssize_t n = read(fd, buf, sizeof buf);
         if (n > 0) {
             text.append(buf, static_cast<size_t>(n));
