@@ -85,11 +85,13 @@ TEST_F(WindowMisuseTest, FatalScreenShowsTheMisuse) {
     EXPECT_EXIT(
         {
             WNREC* parent = open_at(5, 5);
-            wnopen(2, 2, 8, 4, WN_CHILD | WN_SAVE | 1, 0x1F, 0x17, nullptr);
+            // Kept here: the program ends with the child still open.
+            volatile WNREC* const child = wnopen(2, 2, 8, 4, WN_CHILD | WN_SAVE | 1, 0x1F, 0x17, nullptr);
             wnselect(parent);
             WNREC* gone = open_at(40, 12);
             wnclose(gone, parent);
             wnselect(gone);
+            (void)child;
         },
         testing::ExitedWithCode(255), "Fatal Error\\.\\.\\.wnselect\nLogic Error\n$");
 }
