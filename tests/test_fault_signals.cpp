@@ -52,7 +52,8 @@ protected:
     }
     // A loan of payments monthly payments, the payment left to be worked out.
     void enter_loan(const char* payments) {
-        key(std::string("100000.00\t\t\t") + payments + "8.25");
+        const std::string count = payments;
+        key("100000.00\t\t\t" + count + (count.size() < 3 ? "\t" : "") + "8.25");
     }
     // F8, the amortization schedule, the print dialog filled in up to the
     // destination (not confirmed).
@@ -68,14 +69,16 @@ protected:
         EXPECT_TRUE(program->wait_end(ms, &status)) << "the program did not end";
         return status;
     }
-    // Esc until the program ends (a box or a page waiting first takes one).
+    // Esc until the program ends (a box or a page waiting takes one each).
     int leave_with_escapes() {
         int status = 0;
-        for (int k = 0; k < 12; ++k) {
+        for (int k = 0; k < 20; ++k) {
             key(ESC);
             if (program->wait_end(200, &status)) return status;
         }
-        ADD_FAILURE() << "Esc does not end the program";
+        const std::string& seen = program->received();
+        ADD_FAILURE() << "Esc does not end the program; the terminal got last: "
+                      << seen.substr(seen.size() > 800 ? seen.size() - 800 : 0);
         return -1;
     }
     void expect_ended_as_signalled(int status, int sig) {
@@ -108,7 +111,7 @@ TEST_P(FaultSignalTest, WhileTheDialogWaits) {
 TEST_P(FaultSignalTest, WhileAScreenReportWaits) {
     const int sig = GetParam();
     start();
-    enter_loan("360");
+    enter_loan("60");  // three pages
     open_print_dialog("SCREEN");
     key(F2);
     ASSERT_TRUE(program->wait_for("Hit <Enter> to Continue...")) << program->received();

@@ -47,7 +47,12 @@ PtyProgram::PtyProgram(const std::vector<std::string>& argv, const std::vector<s
         if (tty > 2) close(tty);
         if (chdir(dir.c_str()) != 0) _exit(126);
         for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
-        ::signal(SIGPIPE, SIG_DFL);
+        // As a shell starts a foreground job, whatever this process was
+        // started with (a background job ignores Ctrl-C).
+        for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGTSTP}) ::signal(sig, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         execv(args[0], args.data());
         _exit(127);
     }
