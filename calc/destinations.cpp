@@ -106,6 +106,19 @@ bool flush_pending() {
     return written;
 }
 
+// A full block goes out up to its last line end, so the destination only
+// ever holds whole lines (whatever ends the program); the rest of the block
+// starts the next one.
+bool flush_full_block() {
+    std::size_t cut = pending_length;
+    while (cut > 0 && pending[cut - 1] != '\n') --cut;
+    if (cut == 0) cut = pending_length;  // a line longer than the block
+    const bool written = write_block(pending, cut);
+    std::memmove(pending, pending + cut, pending_length - cut);
+    pending_length -= cut;
+    return written;
+}
+
 // Fills the block; a full one goes out.
 bool put_bytes(const char* text, std::size_t length) {
     while (length > 0) {
@@ -114,7 +127,7 @@ bool put_bytes(const char* text, std::size_t length) {
         pending_length += n;
         text += n;
         length -= n;
-        if (pending_length == sizeof pending && !flush_pending()) return false;
+        if (pending_length == sizeof pending && !flush_full_block()) return false;
     }
     return true;
 }
@@ -205,8 +218,11 @@ void emit_line() {
     PrintJob& j = print_job;
     int n = static_cast<int>(strnlen(j.line, REPORT_WIDTH));
     while (n > 0 && j.line[n - 1] == ' ') --n;
-    if (n > 0) write_out(j.line, n);
-    write_out("\r\n", 2);
+    // The line and its end in one write, so that a cancel never parts them.
+    char out[REPORT_WIDTH + 2];
+    std::memcpy(out, j.line, n);
+    std::memcpy(out + n, "\r\n", 2);
+    write_out(out, n + 2);
     ++j.line_count;
     blank_line();
 }

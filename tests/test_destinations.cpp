@@ -138,6 +138,7 @@ TEST_P(CancelWhilePrinting, StopsAtOnceKeepingWhatWasWritten) {
     EXPECT_LT(written.size(), whole.size());
     EXPECT_EQ(written, whole.substr(0, written.size()));
     EXPECT_NE(written.back(), '\f');
+    EXPECT_EQ(written.substr(written.size() - 2), "\r\n") << "the last line is cut";
     // Ctrl-C ends the program again once the report is over.
     EXPECT_EXIT(platform_user_break(), testing::ExitedWithCode(0), "");
 }
@@ -153,8 +154,11 @@ struct FailureCase {
     int answer;
     const char* message;
     int16_t status;
-    std::size_t dropped;   // bytes missing from the start of the report
+    bool drops_block;      // the first block is missing from the report
 };
+
+// The first block of a report: as many whole lines as fit BLOCK bytes.
+std::size_t first_block(const std::string& report) { return report.rfind('\n', BLOCK - 1) + 1; }
 
 class WriteFailure : public Destinations, public testing::WithParamInterface<FailureCase> {};
 
@@ -170,7 +174,7 @@ TEST_P(WriteFailure, AnswerOfTheBoxDecides) {
     EXPECT_EQ(print_job.status, c.status);
     const std::string whole = expected("loan_60_page_break.txt");
     if (c.status == PRINT_DONE) {
-        EXPECT_EQ(read_file("report.txt"), whole.substr(c.dropped));
+        EXPECT_EQ(read_file("report.txt"), whole.substr(c.drops_block ? first_block(whole) : 0));
     } else {
         EXPECT_EQ(read_file("report.txt"), "");
         EXPECT_EQ(lastkey, KEY_ESC);
@@ -179,9 +183,9 @@ TEST_P(WriteFailure, AnswerOfTheBoxDecides) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, WriteFailure,
-    testing::Values(FailureCase{"RetryWritesAgain", ENOSPC, 'R', "Disk Write Error", PRINT_DONE, 0},
-                    FailureCase{"IgnoreDropsTheBlock", EROFS, 'i', "Write Protected Disk", PRINT_DONE, BLOCK},
-                    FailureCase{"CancelStopsTheReport", EIO, 'C', "General Failure Error", PRINT_WRITE_ERROR, 0}),
+    testing::Values(FailureCase{"RetryWritesAgain", ENOSPC, 'R', "Disk Write Error", PRINT_DONE, false},
+                    FailureCase{"IgnoreDropsTheBlock", EROFS, 'i', "Write Protected Disk", PRINT_DONE, true},
+                    FailureCase{"CancelStopsTheReport", EIO, 'C', "General Failure Error", PRINT_WRITE_ERROR, false}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Destinations, AbortEndsTheProgram) {

@@ -204,6 +204,9 @@ TEST(ReformatNumber, AsAFieldIsLeft) {
         {"99.9999", 0x1C, "99.9999", true},
         {"100.5__", 0x1C, "100.5__", false},
         {"500000.", 0x1C, "500000.", false},
+        // Fields wider than any formatted number: every column is rewritten.
+        {"__________________12", 0x18, blanks(18) + "12", true},
+        {"1234.5__________________", 0x3A, blanks(16) + "1,234.50", true},
     };
     for (const ReformatCase& c : cases) {
         SCOPED_TRACE("text \"" + c.text + "\"");

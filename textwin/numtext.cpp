@@ -140,7 +140,10 @@ bool reformat_number(char* text, int width, unsigned type) {
     bool overflow = false;
     const int32_t value = parse_amount(text, width, static_cast<int>(type & FMT_DECIMALS), &overflow);
     if (overflow || !number_fits(value, width, type)) return false;
-    format_into(text, value, width, type);
+    // A field wider than any formatted number gets it in its last columns.
+    const int lead = width > FORMAT_MAX_WIDTH ? width - FORMAT_MAX_WIDTH : 0;
+    std::memset(text, ' ', lead);
+    format_into(text + lead, value, width - lead, type);
     return true;
 }
 

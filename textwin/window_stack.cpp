@@ -6,6 +6,7 @@
 #include "textwin/memory.h"
 #include "textwin/video.h"
 #include "textwin/window_cells.h"
+#include "textwin/window_checks.h"
 #include "textwin/windows.h"
 
 namespace {
@@ -34,6 +35,7 @@ int fail(const char* name, int code, WNREC* before) {
 }  // namespace
 
 int wnsleep(WNREC* w, WNREC* next) {
+    check_window(w, "wnsleep");
     if (!w || !w->buffer || !w->awake) return 0;
     WNREC* before = wncurrent;
     select_parent_area(w);
@@ -46,6 +48,7 @@ int wnsleep(WNREC* w, WNREC* next) {
 }
 
 int wnawake(WNREC* w, int left, int top) {
+    check_window(w, "wnawake");
     if (!w || w->awake) return 0;
     WNREC* before = wncurrent;
     select_parent_area(w);
@@ -81,6 +84,7 @@ int wnawake(WNREC* w, int left, int top) {
 }
 
 int wntop(WNREC* w) {
+    check_window(w, "wntop");
     if (!w || !w->awake || w->kind != WN_TOPLEVEL) return wnfatal("wntop", WN_LOGIC);
     if (w == wnlist) {
         wnselect(w);
@@ -127,6 +131,7 @@ void step(CellRect& r, const CellRect& limit, int key) {
 
 int wnmove(WNREC* w) {
     if (!w) return wnfatal("wnmove", WN_LOGIC);
+    check_window(w, "wnmove");
     CellRect limit = move_limit(w);
     if (w->kind == WN_TOPLEVEL && w != wnlist)
         if (int code = wntop(w)) return wnfatal("wnmove", code);
@@ -145,6 +150,7 @@ int wnmove(WNREC* w) {
 }
 
 void wntitle(WNREC* w, const char* title, uint8_t frameattr, uint8_t titleattr, int bottom) {
+    check_window(w, "wntitle");
     if (!w || !w->frame) return;
     WNREC* before = wncurrent;
     wnselect(w);

@@ -11,6 +11,7 @@
 #include "textwin/numtext.h"
 #include "textwin/video.h"
 #include "textwin/window_cells.h"
+#include "textwin/window_checks.h"
 
 WNREC* wnlist;
 WNREC* wncurrent;
@@ -46,6 +47,7 @@ bool record_on_screen(const WNREC* w) {
 }
 
 void free_window(WNREC* w) {
+    window_freed(w);
     mem_free(w->buffer);
     mem_free(w);
 }
@@ -67,6 +69,7 @@ WNREC* new_record(int left, int top, int right, int bottom, uint16_t flags, uint
     w->shadow = (w->frame && shadows) ? 1 : 0;
     w->link = w->kind == WN_TOPLEVEL ? wnlist : wncurrent;
     w->buffer = nullptr;
+    window_opened(w);
     return w;
 }
 
@@ -122,6 +125,7 @@ void unlink_window(WNREC* w) {
 }
 
 void wnselect(WNREC* w) {
+    check_window(w, "wnselect");
     save_output_state();
     if (!w) {
         set_area(1, 1, vidstate.cols, vidstate.rows);
@@ -230,8 +234,9 @@ WNREC* wnopen2(int width, int height, int frame, int placement, int save, const 
     return w;
 }
 
-void wnclose(WNREC* w, WNREC* next) {
-    if (!w) return;
+namespace {
+
+void close_window(WNREC* w, WNREC* next) {
     if (w->awake) {
         if (w->buffer) {
             select_parent_area(w);
@@ -246,6 +251,15 @@ void wnclose(WNREC* w, WNREC* next) {
         wnselect(nullptr);
     }
     free_window(w);
+}
+
+}  // namespace
+
+void wnclose(WNREC* w, WNREC* next) {
+    if (!w) return;
+    check_close(w);
+    check_window(next, "wnclose");
+    close_window(w, next);
 }
 
 namespace {
@@ -266,7 +280,7 @@ int wnfatal(const char* name, int code) {
     // A corrupt record is not closed: its rectangle no longer fits its buffer.
     if (!ending && wncurrent && record_on_screen(wncurrent)) {
         ending = true;
-        wnclose(wncurrent, nullptr);
+        close_window(wncurrent, nullptr);
     }
     if (wncurrent) wnselect(nullptr);
     if (msactive) msfunc(2);
@@ -290,6 +304,7 @@ int wnfatal(const char* name, int code) {
 }
 
 void wnreset() {
+    windows_forgotten();
     wnlist = nullptr;
     wncurrent = nullptr;
     wnscreen = SCREEN_START;

@@ -1,0 +1,151 @@
+#include "support/pty_program.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace {
+
+long now_ms() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000 + t.tv_nsec / 1000000;
+}
+
+}  // namespace
+
+PtyProgram::PtyProgram(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                       const std::string& dir, int cols, int rows) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+    const std::string slave_name = ptsname(master_);
+    // Kept open here too, so the modes can be read after the program ended.
+    slave_ = open(slave_name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(cols);
+    size.ws_row = static_cast<unsigned short>(rows);
+    ioctl(master_, TIOCSWINSZ, &size);
+    tcgetattr(slave_, &start_modes_);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+        setsid();
+        const int tty = open(slave_name.c_str(), O_RDWR);
+        ioctl(tty, TIOCSCTTY, 0);
+        dup2(tty, 0);
+        dup2(tty, 1);
+        dup2(tty, 2);
+        if (tty > 2) close(tty);
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
+        // As a shell starts a foreground job, whatever this process was
+        // started with (a background job ignores Ctrl-C).
+        for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGTSTP}) ::signal(sig, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+}
+
+PtyProgram::~PtyProgram() {
+    if (pid_ > 0 && !ended_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (slave_ >= 0) close(slave_);
+    if (master_ >= 0) close(master_);
+}
+
+void PtyProgram::type(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(master_, bytes.data(), bytes.size());
+        if (n <= 0) return;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+}
+
+void PtyProgram::read_some(int ms) {
+    pollfd p{master_, POLLIN, 0};
+    if (poll(&p, 1, ms) <= 0 || !(p.revents & POLLIN)) return;
+    char buf[4096];
+    const ssize_t n = read(master_, buf, sizeof buf);
+    if (n > 0) received_.append(buf, static_cast<size_t>(n));
+}
+
+bool PtyProgram::wait_for(std::string_view text, int ms) {
+    const long end = now_ms() + ms;
+    for (;;) {
+        const size_t at = received_.find(text, matched_);
+        if (at != std::string::npos) {
+            matched_ = at + text.size();
+            return true;
+        }
+        const long left = end - now_ms();
+        if (left <= 0) return false;
+        read_some(static_cast<int>(left < 50 ? left : 50));
+    }
+}
+
+void PtyProgram::signal(int sig) {
+    if (pid_ > 0 && !ended_) kill(pid_, sig);
+}
+
+bool PtyProgram::wait_end(int ms, int* status) {
+    const long end = now_ms() + ms;
+    while (!ended_) {
+        read_some(20);  // a program writing to a full terminal would never end
+        if (waitpid(pid_, status, WNOHANG) == pid_) {
+            ended_ = true;
+            break;
+        }
+        if (now_ms() > end) return false;
+    }
+    for (int k = 0; k < 5; ++k) read_some(10);
+    return true;
+}
+
+termios PtyProgram::modes() const {
+    termios t{};
+    tcgetattr(slave_, &t);
+    return t;
+}
+
+std::string terminal_left_sane(const PtyProgram& program) {
+    std::string wrong;
+    const termios now = program.modes(), was = program.modes_at_start();
+    if (now.c_iflag != was.c_iflag) wrong += "input modes changed; ";
+    if (now.c_oflag != was.c_oflag) wrong += "output modes changed; ";
+    if (now.c_lflag != was.c_lflag) wrong += "local modes changed; ";
+    if (now.c_cflag != was.c_cflag) wrong += "control modes changed; ";
+    const std::string& out = program.received();
+    // Private modes: the last setting of each must be the one a shell expects.
+    const struct { const char* mode; char expected; } modes[] = {
+        {"1049", 'l'}, {"47", 'l'}, {"1000", 'l'}, {"1002", 'l'}, {"1003", 'l'}, {"1006", 'l'}, {"25", 'h'},
+    };
+    for (const auto& m : modes) {
+        const std::string set = std::string("\033[?") + m.mode;
+        size_t last = std::string::npos;
+        char state = 0;
+        for (size_t at = out.find(set); at != std::string::npos; at = out.find(set, at + 1)) {
+            const size_t end = at + set.size();
+            if (end < out.size() && (out[end] == 'h' || out[end] == 'l')) {
+                last = at;
+                state = out[end];
+            }
+        }
+        if (last != std::string::npos && state != m.expected)
+            wrong += std::string("mode ?") + m.mode + " left " + (state == 'h' ? "set" : "reset") + "; ";
+    }
+    return wrong;
+}

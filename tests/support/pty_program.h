@@ -1,0 +1,50 @@
+// A built program run on a pseudo-terminal of its own, as the controlling
+// terminal of a new session: the test types on the master side, reads what
+// the terminal receives, signals the program and reads the terminal's
+// modes after it ended.
+#pragma once
+#include <sys/types.h>
+#include <termios.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class PtyProgram {
+public:
+    // argv[0] is the program's path; environment entries ("NAME=value") are
+    // added to this process's; the program starts in directory dir.
+    PtyProgram(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+               const std::string& dir, int cols = 80, int rows = 25);
+    ~PtyProgram();
+    PtyProgram(const PtyProgram&) = delete;
+    PtyProgram& operator=(const PtyProgram&) = delete;
+
+    void type(std::string_view bytes);
+    // Reads until text has arrived since the last match (true) or ms pass.
+    bool wait_for(std::string_view text, int ms = 5000);
+    void signal(int sig);
+    // Waits up to ms for the end: true when it ended, with its wait status.
+    bool wait_end(int ms, int* status);
+    // The terminal's modes now, and as they were before the program started.
+    termios modes() const;
+    const termios& modes_at_start() const { return start_modes_; }
+    // Everything the terminal received so far.
+    const std::string& received() const { return received_; }
+    pid_t pid() const { return pid_; }
+
+private:
+    void read_some(int ms);
+    int master_ = -1, slave_ = -1;
+    pid_t pid_ = -1;
+    bool ended_ = false;
+    termios start_modes_{};
+    std::string received_;
+    size_t matched_ = 0;   // received_ up to here was looked at by wait_for
+};
+
+// What must hold of a terminal a program has left: the modes it found are
+// back, and every mode it switched on in its output (the other screen, the
+// mouse reports, a hidden cursor) was switched off again after. Empty when
+// sane, else what is wrong.
+std::string terminal_left_sane(const PtyProgram& program);

@@ -1,0 +1,226 @@
+// The calculator on a pseudo-terminal, signalled while it waits in a dialog,
+// while a report is on the screen or being written to a file, and with the
+// help reader killed under it. After each the terminal has the modes it was
+// started with and no mode the program switched on, and a file report holds
+// complete lines, each as the whole report has it.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "support/pty_program.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const ESC = "\033";
+const char* const F1 = "\033OP";
+const char* const F2 = "\033OQ";
+const char* const F8 = "\033[19~";
+const char* const CTRL_Y = "\x19";
+
+void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+std::string signal_name(int sig) { return sig == SIGTERM ? "SIGTERM" : sig == SIGHUP ? "SIGHUP" : "SIGINT"; }
+
+class FaultSignalTest : public ::testing::TestWithParam<int> {
+protected:
+    TempDir dir;
+    std::unique_ptr<PtyProgram> program;
+
+    void start(const std::string& exe = AMORTA_EXE) {
+        program = std::make_unique<PtyProgram>(std::vector<std::string>{exe},
+                                               std::vector<std::string>{"TERM=xterm", "AMORTA_LPT1=/dev/null"},
+                                               dir.path);
+        ASSERT_TRUE(program->wait_for("Loan Calculator")) << program->received();
+        pause_ms(100);
+    }
+    // A key alone, so that Esc is not read as the start of a sequence.
+    void key(const std::string& bytes) {
+        program->type(bytes);
+        pause_ms(80);
+    }
+    // A loan of payments monthly payments, the payment left to be worked out.
+    void enter_loan(const char* payments) {
+        const std::string count = payments;
+        key("100000.00\t\t\t" + count + (count.size() < 3 ? "\t" : "") + "8.25");
+    }
+    // F8, the amortization schedule, the print dialog filled in up to the
+    // destination (not confirmed).
+    void open_print_dialog(const std::string& destination) {
+        key(F8);
+        ASSERT_TRUE(program->wait_for("Print Format Desired")) << program->received();
+        key("A");
+        ASSERT_TRUE(program->wait_for("Enter Print Data")) << program->received();
+        key(std::string("\t\t\t\t") + CTRL_Y + destination);
+    }
+    int end_status(int ms = 5000) {
+        int status = 0;
+        EXPECT_TRUE(program->wait_end(ms, &status)) << "the program did not end";
+        return status;
+    }
+    // Esc until the program ends (a box or a page waiting takes one each).
+    int leave_with_escapes() {
+        int status = 0;
+        for (int k = 0; k < 20; ++k) {
+            key(ESC);
+            if (program->wait_end(200, &status)) return status;
+        }
+        const std::string& seen = program->received();
+        ADD_FAILURE() << "Esc does not end the program; the terminal got last: "
+                      << seen.substr(seen.size() > 800 ? seen.size() - 800 : 0);
+        return -1;
+    }
+    void expect_ended_as_signalled(int status, int sig) {
+        if (sig == SIGINT) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+        }
+        EXPECT_EQ(terminal_left_sane(*program), "");
+    }
+};
+
+// The print dialog waits for the user; Ctrl-C ends the program the way the
+// break key does, SIGTERM and SIGHUP end it by the signal.
+TEST_P(FaultSignalTest, WhileTheDialogWaits) {
+    const int sig = GetParam();
+    start();
+    enter_loan("360");
+    open_print_dialog("SCREEN");
+    program->signal(sig);
+    const int status = end_status();
+    expect_ended_as_signalled(status, sig);
+    if (sig == SIGINT) {
+        EXPECT_NE(program->received().find("User Break..."), std::string::npos);
+    }
+}
+
+// A report on the screen waits at the end of its first page. Ctrl-C is a
+// key there, so the report and the program go on until the user leaves.
+TEST_P(FaultSignalTest, WhileAScreenReportWaits) {
+    const int sig = GetParam();
+    start();
+    enter_loan("60");  // three pages
+    open_print_dialog("SCREEN");
+    key(F2);
+    ASSERT_TRUE(program->wait_for("Hit <Enter> to Continue...")) << program->received();
+    program->signal(sig);
+    if (sig != SIGINT) {
+        expect_ended_as_signalled(end_status(), sig);
+        return;
+    }
+    const int status = leave_with_escapes();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(terminal_left_sane(*program), "");
+}
+
+// Reads what a reader of the pipe gets until the writer is gone.
+std::string read_to_end(int fd) {
+    std::string text;
+    char buf[4096];
+    for (int idle = 0; idle < 40;) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n > 0) {
+            text.append(buf, static_cast<size_t>(n));
+            idle = 0;
+        } else if (n == 0) {
+            break;
+        } else {
+            ++idle;
+            pause_ms(25);
+        }
+    }
+    return text;
+}
+
+// A long report to a file whose reader is slow (a pipe), so the signal comes
+// while the calculator is writing. What the reader got is the report's start
+// in complete lines.
+TEST_P(FaultSignalTest, WhileAFileReportIsWritten) {
+    const int sig = GetParam();
+    // The whole report, written without a signal, to compare with.
+    start();
+    enter_loan("999");
+    open_print_dialog("WHOLE.TXT");
+    key(F2);
+    ASSERT_EQ(leave_with_escapes(), 0);
+    const std::string whole = read_file(dir.file("WHOLE.TXT"));
+    ASSERT_GT(whole.size(), 40000u);
+
+    const std::string fifo = dir.file("SLOW");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    fcntl(reader, F_SETPIPE_SZ, 4096);
+    start();
+    enter_loan("999");
+    open_print_dialog("SLOW");
+    key(F2);
+    // The pipe full: the calculator is in the middle of the report.
+    pause_ms(300);
+    program->signal(sig);
+    pause_ms(100);
+    const std::string got = read_to_end(reader);
+    close(reader);
+    SCOPED_TRACE(signal_name(sig));
+    ASSERT_FALSE(got.empty());
+    EXPECT_LT(got.size(), whole.size());
+    EXPECT_EQ(got, whole.substr(0, got.size()));
+    EXPECT_EQ(got.substr(got.size() - 2), "\r\n") << "the last line is cut";
+    if (sig == SIGINT) {
+        ASSERT_TRUE(program->wait_for("Print Cancelled")) << program->received();
+        const int status = leave_with_escapes();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(terminal_left_sane(*program), "");
+    } else {
+        expect_ended_as_signalled(end_status(), sig);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, FaultSignalTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& info) { return signal_name(info.param); });
+
+// The help reader (a stand-in beside a copy of the calculator) is killed
+// while the calculator waits for it: the calculator takes its screen back,
+// goes on taking keys and ends on Esc with the terminal as it was.
+class KilledReaderTest : public FaultSignalTest {};
+
+TEST_P(KilledReaderTest, CalculatorGoesOn) {
+    const int sig = GetParam();
+    const std::string exe = dir.file("AMORTA");
+    fs::copy_file(AMORTA_EXE, exe);
+    fs::permissions(exe, fs::perms::owner_all);
+    write_script(dir.file("HLPVIEW"), "#!/bin/sh\necho $$ > reader.pid.new\nmv reader.pid.new reader.pid\nexec sleep 30\n");
+    start(exe);
+    key(F1);
+    std::string pid_text;
+    for (int k = 0; k < 100 && (pid_text = read_file(dir.file("reader.pid"))).empty(); ++k) pause_ms(20);
+    ASSERT_FALSE(pid_text.empty()) << "the reader did not start";
+    const size_t before = program->received().size();
+    ASSERT_EQ(kill(std::stoi(pid_text), sig), 0);
+    ASSERT_TRUE(program->wait_for("Loan Calculator")) << "the calculator's screen did not come back";
+    EXPECT_GT(program->received().size(), before);
+    key("123");
+    ASSERT_TRUE(program->wait_for("123")) << "the calculator takes no keys";
+    const int status = leave_with_escapes();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(terminal_left_sane(*program), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, KilledReaderTest, ::testing::Values(SIGKILL, SIGTERM, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == SIGKILL ? std::string("SIGKILL") : signal_name(info.param);
+                         });
+
+}  // namespace
