@@ -1,5 +1,7 @@
 // The interface between the common platform layer and the two backends.
 #pragma once
+#include <string>
+
 #include "platform/platform.h"
 
 struct Backend {
@@ -20,7 +22,9 @@ struct Backend {
 
 Backend* current_backend();
 void set_backend(Backend* backend);   // used by headless_begin and the terminal start
-Backend* terminal_backend();          // null when there is no usable terminal
+// The terminal backend on the controlling terminal; null, with why as the
+// user should read it, when there is no terminal a full-screen program can use.
+Backend* terminal_backend(std::string& why);
 Backend* headless_backend();
 
 // Ctrl-C, seen by a backend's pump in the main flow (the signal handler only

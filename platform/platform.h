@@ -14,8 +14,10 @@ constexpr int SCREEN_COLS = 80;
 constexpr int SCREEN_ROWS = 25;
 
 // ---- Lifecycle (backend.cpp) ----
-// Picks the backend: headless when a test asked for it (headless.h) or when
-// there is no terminal, else the terminal. Idempotent.
+// Picks the backend: headless when a test asked for it (headless.h), else
+// the terminal. Without a terminal the program can use, it says why on
+// standard error ("AMORTA: needs a terminal: ...") and ends with status 1.
+// Idempotent.
 void platform_init();
 // Sends the screen to the terminal (only what changed). Called by the layer
 // itself before any wait; callers may call it to show output early.
