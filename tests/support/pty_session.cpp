@@ -215,6 +215,15 @@ void PtySession::stall() {
     close(fd);
 }
 
+std::string PtySession::pending_input() {
+    int fd = open(slave_name_.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    std::string got;
+    char buf[256];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
+    close(fd);
+    return got;
+}
+
 termios PtySession::modes() const {
     termios t{};
     tcgetattr(master_, &t);

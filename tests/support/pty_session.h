@@ -45,6 +45,8 @@ public:
     // Fills the terminal's output queue, as a terminal that stopped reading.
     void stall();
     termios modes() const;     // the terminal's modes now
+    // What waits in the terminal's input queue, read as the shell reads it.
+    std::string pending_input();
     std::string standard_error();   // all of it, once the program ended
     std::string standard_output();
     pid_t pid() const { return pid_; }
