@@ -71,7 +71,8 @@ void platform_shutdown() {
 
 void platform_exit(int status, const char* message) {
     platform_shutdown();
-    if (message) {
+    // A message the last screen shows already is not written twice.
+    if (message && !backend->screen_stays) {
         std::string line = std::string(message) + "\r\n";
         write_console_text(line.data(), line.size());
     }

@@ -18,6 +18,9 @@ struct Backend {
     int (*run_command)(const char* command);
     bool colour;  // false on monochrome terminals or with NO_COLOR
     bool mouse;   // the terminal reports the mouse
+    // After shutdown: the program's last screen stays on the terminal for
+    // the user to read (there was no alternate screen to leave).
+    bool screen_stays = false;
 };
 
 Backend* current_backend();

@@ -97,7 +97,7 @@ void bell() {
 
 void shutdown() {
     if (!state.started) return;
-    output_finish();
+    record.screen_stays = output_finish();
     terminal_leave();
     signals_release();
     terminfo_release();

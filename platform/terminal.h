@@ -66,7 +66,8 @@ void output_invalidate();
 // The program's last screen, at the way out: one without text (the
 // programs clear the screen as they end) as a cleared terminal; any other
 // drawn where there is no alternate screen, as on one it would be lost.
-void output_finish();
+// True when that screen stays for the user to read.
+bool output_finish();
 // The last terminal row that shows something of ours: 0 when none does, -1
 // when what the terminal shows is not known.
 int output_last_row();

@@ -296,20 +296,22 @@ void output_present(const Cell* cells, int cursor_col, int cursor_row, uint16_t 
     flush();
 }
 
-void output_finish() {
+bool output_finish() {
     const TerminalState& t = terminal_state();
-    if (!t.cells || !signals_entered()) return;
+    if (!t.cells || !signals_entered()) return false;
     bool text = false;
     for (int i = 0; i < CELLS && !text; ++i) text = !blank_char(t.cells[i].ch);
     if (text) {
-        if (!t.alternate) output_present(t.cells, t.cursor_col, t.cursor_row, t.cursor_shape);
-        return;
+        if (t.alternate) return false;
+        output_present(t.cells, t.cursor_col, t.cursor_row, t.cursor_shape);
+        return out.layout.fits;
     }
     clear_terminal();
     flush();
     out.valid = false;
     out.notice_shown = false;
     out.cleared = true;
+    return false;
 }
 
 int output_last_row() {

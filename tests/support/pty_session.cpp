@@ -207,6 +207,11 @@ void PtySession::bg() { command('b'); }
 
 void PtySession::signal(int sig) { kill(-pid_, sig); }
 
+void PtySession::resize(int cols, int rows) {
+    winsize ws{static_cast<unsigned short>(rows), static_cast<unsigned short>(cols), 0, 0};
+    ioctl(master_, TIOCSWINSZ, &ws);   // the foreground job gets SIGWINCH
+}
+
 void PtySession::stall() {
     int fd = open(slave_name_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
     std::string block(4096, 'x');

@@ -42,6 +42,8 @@ public:
     void fg();                 // the terminal to the job, then continue it
     void bg();                 // continue it, the terminal kept by the shell
     void signal(int sig);      // to the job's process group
+    // The terminal's new size, as a window resized by the user.
+    void resize(int cols, int rows);
     // Fills the terminal's output queue, as a terminal that stopped reading.
     void stall();
     termios modes() const;     // the terminal's modes now

@@ -77,6 +77,7 @@ void VtScreen::put(const std::string& ch) {
     wrap_pending_ = false;
     cell(col_, row_) = ch;
     last_ = ch;
+    if (visible_) ++drawn_visible_;
     if (col_ < cols_) ++col_;
     else wrap_pending_ = autowrap_;
 }

@@ -20,6 +20,8 @@ public:
     bool on_alternate() const { return alternate_; }
     int alternate_entries() const { return entries_; }  // switches to the alternate screen
     int scrolled() const { return scrolled_; }          // lines scrolled off the main screen
+    // Characters written while the cursor was shown (it jumps about as they are).
+    int drawn_while_visible() const { return drawn_visible_; }
 
 private:
     using Grid = std::vector<std::string>;  // one UTF-8 character per cell
@@ -42,7 +44,7 @@ private:
     Grid main_, alt_;
     int col_ = 1, row_ = 1, saved_col_ = 1, saved_row_ = 1;
     bool wrap_pending_ = false, autowrap_ = true, visible_ = true, alternate_ = false;
-    int entries_ = 0, scrolled_ = 0;
+    int entries_ = 0, scrolled_ = 0, drawn_visible_ = 0;
     std::string last_;     // last character written, for REP
     Mode mode_ = Mode::text;
     std::string seq_;      // parameters and intermediates of the sequence read
