@@ -4,7 +4,7 @@
 # With "bench", also the tools the benchmarks compare with and count by.
 set -e
 PKGS="g++ cmake ninja-build make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev locales tmux clang libclang-rt-dev"
-[ "${1:-}" = bench ] && PKGS="$PKGS lhasa valgrind gzip"
+[ "${1:-}" = bench ] && PKGS="$PKGS lhasa valgrind gzip less"
 missing=""
 # groff checks the manual pages and tmux runs the programs in a terminal, in tests.
 for p in $PKGS groff-base tmux; do
