@@ -72,7 +72,7 @@ void platform_shutdown() {
 void platform_exit(int status, const char* message) {
     platform_shutdown();
     // A message the last screen shows already is not written twice.
-    if (message && !backend->screen_stays) {
+    if (message && !(backend && backend->screen_stays)) {
         std::string line = std::string(message) + "\r\n";
         write_console_text(line.data(), line.size());
     }
