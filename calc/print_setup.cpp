@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "calc/compute.h"
 #include "calc/destinations.h"
 #include "calc/settings.h"
 #include "textwin/dialogs.h"

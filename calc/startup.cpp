@@ -44,7 +44,7 @@ void put_screen_back(const Found& found, bool clear) {
 
 int run_amorta(int argc, char** argv) {
     install_userbreak();
-    install_print_path();
+    install_print_path(check_type_field);
     shadows = 1;
     button_style = BUTTON_SHADOW;
 

@@ -137,14 +137,33 @@ int run_for_status(std::vector<std::string> args, int limit_ms, std::string& out
     return status;
 }
 
-bool spooler_ready(const std::string& queue) {
-    std::string out;
-    if (queue.empty()) {
-        if (run_for_status({"lpstat", "-d"}, PRINTER_STATUS_MS, out) != 0) return false;
-        return out.find("system default destination:") != std::string::npos;
+// The line of text that starts with prefix, without its end; "" if none.
+std::string line_starting(const std::string& text, const std::string& prefix) {
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        if (text.compare(at, prefix.size(), prefix) == 0) return text.substr(at, end - at);
+        at = end + 1;
     }
-    if (run_for_status({"lpstat", "-p" + queue}, PRINTER_STATUS_MS, out) != 0) return false;
-    return out.find("disabled") == std::string::npos;
+    return "";
+}
+
+// The queue (the default printer when empty) is known and not stopped:
+// lpstat -p answers "printer NAME is idle..." or "printer NAME disabled...".
+// One run of lpstat names the default printer and tells its state.
+bool spooler_ready(const std::string& queue) {
+    std::string out, name = queue;
+    if (name.empty()) {
+        if (run_for_status({"lpstat", "-d", "-p"}, PRINTER_STATUS_MS, out) != 0) return false;
+        const std::string intro = "system default destination: ";
+        const std::string line = line_starting(out, intro);
+        if (line.size() <= intro.size()) return false;
+        name = line.substr(intro.size());
+    } else if (run_for_status({"lpstat", "-p" + queue}, PRINTER_STATUS_MS, out) != 0) {
+        return false;
+    }
+    const std::string state = line_starting(out, "printer " + name + " ");
+    return !state.empty() && state.find(" disabled") == std::string::npos;
 }
 
 // Opens without waiting for a reader or a slow device, then makes the

@@ -26,7 +26,8 @@ PrinterTarget printer_target(int port);
 
 // Whether the port can take a report now: its device opens for writing
 // without waiting, or the spooler is installed and knows the queue (or has
-// a default printer). Never waits longer than PRINTER_STATUS_MS.
+// a default printer) and the queue is not stopped. Never waits longer than
+// PRINTER_STATUS_MS.
 bool printer_ready(int port);
 
 // Opens the port for writing; a descriptor, or -1 with errno set.

@@ -362,7 +362,7 @@ public:
 
 private:
     ProgramRun tmux(std::vector<std::string> args) {
-        args.insert(args.begin(), {"/usr/bin/env", "tmux", "-L", socket});
+        args.insert(args.begin(), {"/usr/bin/env", "tmux", "-L", socket, "-f", "/dev/null"});
         return run_program(args);
     }
 
@@ -381,20 +381,24 @@ int column_of(const std::string& line, const std::string& text) {
 
 }  // namespace
 
-// The patched calculator in a real terminal. Enabled once the calculator's
-// entry screen and print dialog are built.
-TEST_F(Amortacfg, DISABLED_PatchedCalculatorStartsInTheNewModeWithTheNewDestination) {
+// The patched calculator in a real terminal: the savings entry screen in
+// the new column, and the new destination in the print dialog.
+TEST_F(Amortacfg, PatchedCalculatorStartsInTheNewModeWithTheNewDestination) {
     ASSERT_EQ(amortacfg({program, "default_mode=S", "window_column=40", "print_destination=patched.txt"}).status, 0);
     TmuxPane pane("cd '" + dir.string() + "' && exec ./AMORTA");
     ASSERT_TRUE(pane.wait_for("Velmora Savings Calculator 2.1")) << pane.screen();
     const std::string screen = pane.screen();
     EXPECT_EQ(column_of(screen.substr(0, screen.find('\n')), "\u2554"), 40) << screen;  // the window's corner
+    EXPECT_NE(screen.find("Enter Savings Data"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Starting Amt:"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Loan Amount:"), std::string::npos) << screen;
 
     pane.keys("F8");
     ASSERT_TRUE(pane.wait_for("Print Format Desired...?")) << pane.screen();
     pane.keys("a");
     ASSERT_TRUE(pane.wait_for("Enter Print Data")) << pane.screen();
-    EXPECT_NE(pane.screen().find("Prnt to: patched.txt"), std::string::npos) << pane.screen();
+    EXPECT_NE(pane.screen().find("Prnt to: patched.txt "), std::string::npos) << pane.screen();
+    EXPECT_NE(pane.screen().find("Heading: SAVINGS AMORTIZATION"), std::string::npos) << pane.screen();
     pane.keys("Escape");
     pane.keys("Escape");
 }

@@ -28,26 +28,6 @@ namespace {
 constexpr Entry LOAN_60 = {'L', "10000.00", "222.44", "60", "12", "S"};
 constexpr std::size_t BLOCK = 4096;
 
-// Answers the critical-error box when it waits, keeping the screen it showed.
-struct BoxAnswers {
-    static inline std::deque<int> keys;
-    static inline std::vector<std::string> screens;
-    static void on_wait() {
-        screens.push_back(headless_screen());
-        if (keys.empty()) {
-            std::fputs("the critical-error box waits for an answer the test does not have\n", stderr);
-            std::abort();
-        }
-        headless_push_key(keys.front());
-        keys.pop_front();
-    }
-    static void give(std::vector<int> answers) {
-        keys.assign(answers.begin(), answers.end());
-        screens.clear();
-        headless_on_starve(on_wait);
-    }
-};
-
 // The write under the report: fails the first `failures` times with
 // `error`, and runs `first` before its first call.
 struct FailingWriter {

@@ -23,13 +23,18 @@ protected:
         for (const char* name : {"AMORTA_LPT1", "AMORTA_LPT2", "AMORTA_LPT3"}) unsetenv(name);
         setenv("PATH", dir.path.c_str(), 1);
     }
-    void spooler(const std::string& lp_body = "cat > \"$D/job.part\" && mv \"$D/job.part\" \"$D/job\"") {
+    // default_queue: the printer lpstat -d names.
+    void spooler(const std::string& lp_body = "cat > \"$D/job.part\" && mv \"$D/job.part\" \"$D/job\"",
+                 const std::string& default_queue = "office") {
         const std::string d = "PATH=/usr/bin:/bin\nD='" + dir.path + "'\n";
         write_script(dir.file("lpstat"), "#!/bin/sh\n" + d +
-                                             "case \"$1\" in\n"
-                                             "-d) echo 'system default destination: office' ;;\n"
-                                             "-poffice) echo 'printer office is idle.  enabled since today' ;;\n"
-                                             "-plocked) echo 'printer locked disabled since today' ;;\n"
+                                             "office='printer office is idle.  enabled since today'\n"
+                                             "locked='printer locked disabled since today -\n\tPaused'\n"
+                                             "case \"$*\" in\n"
+                                             "'-d -p') echo 'system default destination: " + default_queue +
+                                             "'; echo \"$office\"; echo \"$locked\" ;;\n"
+                                             "-poffice) echo \"$office\" ;;\n"
+                                             "-plocked) echo \"$locked\" ;;\n"
                                              "*) exit 1 ;;\n"
                                              "esac\n");
         write_script(dir.file("lp"), "#!/bin/sh\n" + d + "printf '%s\\n' \"$@\" > \"$D/args\"\n" + lp_body + "\n");
@@ -83,6 +88,20 @@ TEST_F(Printer, SpoolerStatus) {
     EXPECT_FALSE(printer_ready(2));
     setenv("AMORTA_LPT2", "elsewhere", 1);
     EXPECT_FALSE(printer_ready(2));
+}
+
+// The default printer is ready only while its queue is not stopped, and
+// only if the spooler knows it.
+TEST_F(Printer, DefaultPrinterStatus) {
+    const struct {
+        const char* default_queue;
+        bool ready;
+    } cases[] = {{"office", true}, {"locked", false}, {"gone", false}, {"offi", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.default_queue);
+        spooler("cat > /dev/null", c.default_queue);
+        EXPECT_EQ(printer_ready(1), c.ready);
+    }
 }
 
 TEST_F(Printer, SpoolerWithoutADefaultIsNotReady) {

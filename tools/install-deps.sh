@@ -5,23 +5,33 @@
 set -e
 PKGS="g++ cmake ninja-build make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev locales tmux clang libclang-rt-dev"
 [ "${1:-}" = bench ] && PKGS="$PKGS lhasa valgrind gzip less"
+# The print spooler the printer tests start a daemon of their own from; its
+# recommendations (a service manager, network discovery) are not wanted.
+SPOOLER_PKGS="cups cups-client"
 missing=""
 # groff checks the manual pages and tmux runs the programs in a terminal, in tests.
 for p in $PKGS groff-base tmux; do
   dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
 done
-[ -z "$missing" ] && exit 0
+missing_spooler=""
+for p in $SPOOLER_PKGS; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing_spooler="$missing_spooler $p"
+done
+all="$missing$missing_spooler"
+[ -z "$all" ] && exit 0
 if ! command -v apt-get >/dev/null 2>&1; then
-  echo "Please install:$missing" >&2
+  echo "Please install:$all" >&2
   exit 1
 fi
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
   if command -v sudo >/dev/null 2>&1; then SUDO=sudo; else
-    echo "Please install (as root):$missing" >&2
+    echo "Please install (as root):$all" >&2
     exit 1
   fi
 fi
-echo "Installing:$missing"
+echo "Installing:$all"
 $SUDO apt-get update -q
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q $missing
+[ -z "$missing" ] || DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q $missing
+[ -z "$missing_spooler" ] ||
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends $missing_spooler

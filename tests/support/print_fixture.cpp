@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 
@@ -44,7 +46,29 @@ void type_into(std::vector<int>& out, const std::string& text, std::size_t width
     if (text.size() < width) out.push_back(KEY_TAB);
 }
 
+void box_waits() {
+    BoxAnswers::screens.push_back(headless_screen());
+    if (BoxAnswers::keys.empty()) {
+        std::fputs("the critical-error box waits for an answer the test does not have\n", stderr);
+        std::abort();
+    }
+    headless_push_key(BoxAnswers::keys.front());
+    BoxAnswers::keys.pop_front();
+}
+
 }  // namespace
+
+void BoxAnswers::give(std::vector<int> answers) {
+    keys.assign(answers.begin(), answers.end());
+    screens.clear();
+    headless_on_starve(box_waits);
+}
+
+int BoxAnswers::showing(const std::string& text) {
+    int n = 0;
+    for (const std::string& s : screens) n += s.find(text) != std::string::npos;
+    return n;
+}
 
 void PrintTest::SetUp() {
     ScreenTest::SetUp();

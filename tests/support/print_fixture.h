@@ -3,12 +3,22 @@
 // installed, and a key reader that answers from a script and keeps the
 // screen it saw at every key.
 #pragma once
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "support/screen_fixture.h"
 #include "support/temp_dir.h"
 #include "textwin/windows.h"
+
+// Answers the critical-error box when it waits, keeping the screen it showed.
+struct BoxAnswers {
+    static inline std::deque<int> keys;
+    static inline std::vector<std::string> screens;
+    static void give(std::vector<int> answers);
+    // How many of the kept screens show text.
+    static int showing(const std::string& text);
+};
 
 struct Entry {
     int mode;            // 'L' or 'A'

@@ -1,0 +1,226 @@
+#include "support/spooler_daemon.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+constexpr int COMMAND_LIMIT_S = 60;
+constexpr int WAIT_LIMIT_MS = 60000;
+constexpr int POLL_MS = 50;
+
+// The program on the search path or in the system's program directories.
+std::string find_program(const std::string& name) {
+    std::string dirs = std::getenv("PATH") ? std::getenv("PATH") : "";
+    dirs += ":/usr/sbin:/sbin:/usr/local/sbin";
+    for (std::size_t at = 0; at <= dirs.size();) {
+        std::size_t end = dirs.find(':', at);
+        if (end == std::string::npos) end = dirs.size();
+        const std::string candidate = dirs.substr(at, end - at) + "/" + name;
+        if (end > at && access(candidate.c_str(), X_OK) == 0) return candidate;
+        at = end + 1;
+    }
+    return "";
+}
+
+// A queue description that hands every document to the spooler's own
+// pass-through filter (it copies what is not compressed unchanged): a raw
+// queue writes nothing at all to a file device.
+constexpr const char* PASS_THROUGH_PPD = R"PPD(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "PASSTHRU.PPD"
+*Manufacturer: "Test"
+*Product: "(Pass-through)"
+*ModelName: "Pass-through"
+*ShortNickName: "Pass-through"
+*NickName: "Pass-through"
+*PSVersion: "(3010.000) 0"
+*cupsVersion: 2.4
+*cupsFilter: "text/plain 0 gziptoany"
+*cupsFilter: "application/octet-stream 0 gziptoany"
+*cupsFilter: "application/vnd.cups-raw 0 gziptoany"
+*OpenUI *PageSize: PickOne
+*DefaultPageSize: Letter
+*PageSize Letter: ""
+*CloseUI: *PageSize
+*DefaultImageableArea: Letter
+*ImageableArea Letter: "0 0 612 792"
+*DefaultPaperDimension: Letter
+*PaperDimension Letter: "612 792"
+)PPD";
+
+void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+}  // namespace
+
+ProgramRun SpoolerDaemon::command(const std::vector<std::string>& args) const {
+    ProgramRun run;
+    const std::string program = args.empty() ? "" : find_program(args[0]);
+    if (program.empty()) {
+        run.err = "not found: " + (args.empty() ? std::string("(nothing)") : args[0]);
+        return run;
+    }
+    std::vector<std::string> argv = args;
+    argv[0] = program;
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    if (!out || !err) return run;
+    std::vector<char*> cargs;
+    for (std::string& a : argv) cargs.push_back(a.data());
+    cargs.push_back(nullptr);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int none = open("/dev/null", O_RDONLY);
+        dup2(none, 0);
+        dup2(fileno(out), 1);
+        dup2(fileno(err), 2);
+        signal(SIGALRM, SIG_DFL);
+        alarm(COMMAND_LIMIT_S);   // outlives the exec: a command that hangs is killed
+        execv(cargs[0], cargs.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    for (auto [file, text] : {std::pair{out, &run.out}, std::pair{err, &run.err}}) {
+        std::rewind(file);
+        char chunk[4096];
+        for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text->append(chunk, got);
+        std::fclose(file);
+    }
+    return run;
+}
+
+void SpoolerDaemon::set_environment() {
+    const std::vector<std::pair<std::string, const char*>> wanted = {
+        {"CUPS_SERVER", nullptr}, {"HOME", nullptr}, {"LPDEST", nullptr}, {"PRINTER", nullptr}};
+    for (const auto& [name, unused] : wanted) {
+        const char* value = std::getenv(name.c_str());
+        saved_environment.emplace_back(name, value ? value : "\1");
+    }
+    setenv("CUPS_SERVER", dir.file("cups.sock").c_str(), 1);
+    setenv("HOME", dir.file("home").c_str(), 1);
+    unsetenv("LPDEST");
+    unsetenv("PRINTER");
+}
+
+void SpoolerDaemon::restore_environment() {
+    for (const auto& [name, value] : saved_environment) {
+        if (value == "\1") unsetenv(name.c_str());
+        else setenv(name.c_str(), value.c_str(), 1);
+    }
+    saved_environment.clear();
+}
+
+std::string SpoolerDaemon::start() {
+    const std::string cupsd = find_program("cupsd");
+    if (cupsd.empty()) return "the CUPS scheduler (cupsd) is not installed";
+    for (const char* tool : {"lp", "lpstat", "lpadmin", "cupsdisable", "cupsenable"})
+        if (find_program(tool).empty()) return std::string("the CUPS command ") + tool + " is not installed";
+    if (dir.file("cups.sock").size() >= sizeof(sockaddr_un{}.sun_path))
+        return "the temporary directory's name is too long for a socket in it";
+    // Run as root, the scheduler's filters run as its unprivileged user,
+    // which must reach the spool inside this directory.
+    if (geteuid() == 0) chmod(dir.path.c_str(), 0711);
+    for (const char* sub : {"spool", "cache", "state", "tmp", "log", "out", "home"})
+        mkdir(dir.file(sub).c_str(), 0755);
+    dir.write("cupsd.conf", "Listen " + dir.file("cups.sock") +
+                                "\n"
+                                "LogLevel info\n"
+                                "Browsing No\n"
+                                "WebInterface No\n"
+                                "DefaultAuthType None\n"
+                                "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
+                                "<Policy default>\n<Limit All>\nOrder deny,allow\nAllow all\n</Limit>\n</Policy>\n");
+    dir.write("cups-files.conf", "ServerRoot " + dir.path + "\nRequestRoot " + dir.file("spool") +
+                                     "\nCacheDir " + dir.file("cache") + "\nStateDir " + dir.file("state") +
+                                     "\nTempDir " + dir.file("tmp") + "\nErrorLog " + dir.file("log/error_log") +
+                                     "\nAccessLog " + dir.file("log/access_log") + "\nPageLog " +
+                                     dir.file("log/page_log") + "\nPrintcap " + dir.file("printcap") +
+                                     "\nFileDevice Yes\n");
+    dir.write("passthru.ppd", PASS_THROUGH_PPD);
+    const std::string conf = dir.file("cupsd.conf"), files = dir.file("cups-files.conf");
+    const std::string daemon_out = dir.file("log/daemon_out");
+    std::fflush(nullptr);
+    const pid_t parent = getpid();
+    pid = fork();
+    if (pid < 0) return "fork failed";
+    if (pid == 0) {
+        // Ends with the test, whatever way the test ends.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(1);
+        setpgid(0, 0);
+        const int none = open("/dev/null", O_RDONLY);
+        const int log = open(daemon_out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(none, 0);
+        dup2(log, 1);
+        dup2(log, 2);
+        execl(cupsd.c_str(), "cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    set_environment();
+    for (int waited = 0; waited < WAIT_LIMIT_MS; waited += POLL_MS) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;
+            return "the CUPS scheduler did not start: " + read_file(daemon_out) + log_tail();
+        }
+        const ProgramRun run = command({"lpstat", "-r"});
+        if (run.status == 0 && run.out.find("scheduler is running") != std::string::npos) return "";
+        sleep_ms(POLL_MS);
+    }
+    return "the CUPS scheduler did not answer within a minute: " + log_tail();
+}
+
+void SpoolerDaemon::stop() {
+    if (pid > 0) {
+        // cupsd ends its filters and backends when it stops.
+        kill(pid, SIGTERM);
+        int waited = 0;
+        while (waitpid(pid, nullptr, WNOHANG) == 0 && waited < WAIT_LIMIT_MS) {
+            sleep_ms(POLL_MS);
+            waited += POLL_MS;
+        }
+        if (waited >= WAIT_LIMIT_MS) {
+            kill(-pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        pid = -1;
+    }
+    restore_environment();
+}
+
+std::string SpoolerDaemon::output_of(const std::string& name) const { return dir.file("out/" + name + ".prn"); }
+
+std::string SpoolerDaemon::add_queue(const std::string& name) {
+    const ProgramRun run = command({"lpadmin", "-p", name, "-E", "-v", "file://" + output_of(name), "-P",
+                                    dir.file("passthru.ppd"), "-o", "printer-error-policy=abort-job"});
+    return run.status == 0 ? "" : "lpadmin failed: " + run.err + log_tail();
+}
+
+bool SpoolerDaemon::wait_until_idle(const std::string& queue) const {
+    for (int waited = 0; waited < WAIT_LIMIT_MS; waited += POLL_MS) {
+        const ProgramRun run = command({"lpstat", "-o", queue});
+        if (run.status == 0 && run.out.empty()) return true;
+        sleep_ms(POLL_MS);
+    }
+    return false;
+}
+
+std::string SpoolerDaemon::log_tail() const {
+    const std::string log = read_file(dir.file("log/error_log"));
+    return "\n--- the scheduler's log:\n" + (log.size() > 4000 ? log.substr(log.size() - 4000) : log);
+}
