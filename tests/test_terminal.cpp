@@ -141,6 +141,13 @@ const std::string& noalt_terminfo() {
         std::string tic = "tic -x -o '" + d.string() + "' '" + (d / "noalt.src").string() + "'";
         return std::system(tic.c_str()) == 0 ? d.string() : std::string();
     }();
+    static const bool removed_at_exit = std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(std::filesystem::temp_directory_path() /
+                                        ("terminfo-noalt-" + std::to_string(getpid())),
+                                    ignored);
+    }) == 0;
+    (void)removed_at_exit;
     return dir;
 }
 
