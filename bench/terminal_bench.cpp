@@ -1,11 +1,10 @@
 // The terminal backend on a pseudo-terminal: bytes sent for typical
-// updates, each against the cells that changed, and the CPU spent waiting.
+// updates, each against the cells that changed.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <pty.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
@@ -132,34 +131,6 @@ void full_repaint(benchmark::State& st) {
     report(st, bytes, cells);
 }
 BENCHMARK(full_repaint);
-
-double cpu_seconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-// Waiting five seconds for a key the way the library waits: present, then
-// pump for up to 30 ms, again and again.
-void idle_wait_for_key(benchmark::State& st) {
-    Screen s;
-    s.reset();
-    for (auto _ : st) {
-        double cpu0 = cpu_seconds();
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        long pumps = 0;
-        while (std::chrono::steady_clock::now() < end) {
-            s.present();
-            pty().backend->pump(30);
-            ++pumps;
-        }
-        double cpu = cpu_seconds() - cpu0;
-        st.counters["cpu_percent"] = cpu / 5.0 * 100.0;
-        st.counters["wakeups"] = static_cast<double>(pumps);
-    }
-    take_bytes();
-}
-BENCHMARK(idle_wait_for_key)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 #include "platform/console_text.h"
 
@@ -55,4 +56,4 @@ const char* usage_text() { return USAGE; }
 
 std::size_t usage_length() { return sizeof USAGE - 1; }
 
-int write_usage() { return write_console_text(USAGE, usage_length()); }
+int write_usage() { return write_text_fd(STDOUT_FILENO, USAGE, usage_length()); }

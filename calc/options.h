@@ -25,5 +25,6 @@ void read_options(int argc, const char* const* argv, StartOptions& options);
 const char* usage_text();
 std::size_t usage_length();
 
-// Writes the usage text to the console (standard error when there is none).
+// Writes the usage text to standard output, so that it can be redirected
+// or piped like any command's text. Returns 0, or 1 when it cannot be written.
 int write_usage();

@@ -1,4 +1,5 @@
 // Choosing the backend and the services every backend shares.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -8,6 +9,7 @@
 #include "platform/backend.h"
 #include "platform/console_text.h"
 #include "platform/platform.h"
+#include "platform/self_path.h"
 
 namespace {
 
@@ -16,14 +18,31 @@ bool shut_down = false;
 BreakHook break_hook = nullptr;
 
 constexpr int BREAK_STATUS = 130;   // the shell's status for an end by Ctrl-C
+constexpr int NO_TERMINAL_STATUS = 1;
+
+// The name the program was started by, as messages begin with it.
+std::string program_name() {
+    const char* name = program_invocation_short_name;
+    if (name && *name) return name;
+    std::string path = self_path(nullptr);
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+// The terminal was never touched: the reason goes to standard error.
+[[noreturn]] void no_terminal(const std::string& why) {
+    std::string line = program_name() + ": " + why + "\n";
+    write_text_fd(STDERR_FILENO, line.data(), line.size());
+    std::exit(NO_TERMINAL_STATUS);
+}
 
 }  // namespace
 
 void platform_init() {
     if (backend) return;
-    Backend* chosen = nullptr;
-    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) chosen = terminal_backend();
-    set_backend(chosen ? chosen : headless_backend());
+    std::string why;
+    Backend* chosen = terminal_backend(why);
+    if (!chosen) no_terminal(why);
+    set_backend(chosen);
 }
 
 Backend* current_backend() {
@@ -52,7 +71,8 @@ void platform_shutdown() {
 
 void platform_exit(int status, const char* message) {
     platform_shutdown();
-    if (message) {
+    // A message the last screen shows already is not written twice.
+    if (message && !(backend && backend->screen_stays)) {
         std::string line = std::string(message) + "\r\n";
         write_console_text(line.data(), line.size());
     }

@@ -1,5 +1,7 @@
 // The interface between the common platform layer and the two backends.
 #pragma once
+#include <string>
+
 #include "platform/platform.h"
 
 struct Backend {
@@ -16,11 +18,16 @@ struct Backend {
     int (*run_command)(const char* command);
     bool colour;  // false on monochrome terminals or with NO_COLOR
     bool mouse;   // the terminal reports the mouse
+    // After shutdown: the program's last screen stays on the terminal for
+    // the user to read (there was no alternate screen to leave).
+    bool screen_stays = false;
 };
 
 Backend* current_backend();
 void set_backend(Backend* backend);   // used by headless_begin and the terminal start
-Backend* terminal_backend();          // null when there is no usable terminal
+// The terminal backend on the controlling terminal; null, with why as the
+// user should read it, when there is no terminal a full-screen program can use.
+Backend* terminal_backend(std::string& why);
 Backend* headless_backend();
 
 // Ctrl-C, seen by a backend's pump in the main flow (the signal handler only

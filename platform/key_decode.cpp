@@ -16,8 +16,10 @@ constexpr unsigned char ESC = 0x1B;
 struct DecoderState {
     std::vector<std::pair<std::string, int>> terminfo;  // the terminal's own keys
     bool utf8 = true;
-    int buttons = 0;  // held now: 1 left, 2 right, 4 middle
+    int buttons = 0;   // held now: 1 left, 2 right, 4 middle
+    int reported = 0;  // of those, the ones pressed on the screen
     int origin_col = 1, origin_row = 1;
+    bool screen_shown = true;
 };
 
 DecoderState state;
@@ -141,8 +143,18 @@ Scan scan_key(const unsigned char* p, size_t n, bool final) {
     return {code ? Kind::key : Kind::junk, len, code};
 }
 
-void report_mouse(int x, int y) {
-    mouse_event(x - state.origin_col + 1, y - state.origin_row + 1, state.buttons);
+// A report at terminal cell (x, y) that pressed the buttons pressed. Only
+// the screen the user sees takes the mouse: a press or motion outside it
+// (a margin, the size notice) is dropped; a button pressed on the screen
+// and let go outside is let go at the edge.
+void report_mouse(int x, int y, int pressed) {
+    if (!state.screen_shown) return;
+    int col = x - state.origin_col + 1, row = y - state.origin_row + 1;
+    int before = state.reported;
+    state.reported &= state.buttons;
+    if (on_screen(col, row)) state.reported |= pressed;
+    else if (!before) return;
+    mouse_event(col, row, state.reported);
 }
 
 // Button bits of the report's low two bits: left, middle, right, none.
@@ -150,6 +162,7 @@ constexpr int report_button[4] = {1, 4, 2, 0};
 
 void mouse_report(int b, int x, int y, bool press) {
     if (b & 64) return;  // wheel
+    int before = state.buttons;
     int bit = report_button[b & 3];
     if (b & 32) {
         if (bit) state.buttons |= bit; else state.buttons = 0;  // motion
@@ -158,7 +171,7 @@ void mouse_report(int b, int x, int y, bool press) {
     } else {
         state.buttons &= ~bit;
     }
-    report_mouse(x, y);
+    report_mouse(x, y, state.buttons & ~before);
 }
 
 // ESC [ < b ; x ; y M (press or motion) or m (release).
@@ -178,7 +191,7 @@ size_t decode_x10_mouse(const unsigned char* p, size_t n, bool final) {
     int b = p[3] - 32;
     if ((b & 3) == 3 && !(b & 32) && !(b & 64)) {
         state.buttons = 0;
-        report_mouse(p[4] - 32, p[5] - 32);
+        report_mouse(p[4] - 32, p[5] - 32, 0);
     } else {
         mouse_report(b, p[4] - 32, p[5] - 32, true);
     }
@@ -287,9 +300,10 @@ size_t decode_input(const unsigned char* bytes, size_t n, bool final) {
     return used;
 }
 
-void decode_set_origin(int col, int row) {
+void decode_set_screen(int col, int row, bool shown) {
     state.origin_col = col;
     state.origin_row = row;
+    state.screen_shown = shown;
 }
 
 void decode_add_terminfo(const char* (*lookup)(const char*)) {

@@ -9,9 +9,11 @@
 // has passed), when what is there is taken as typed (a lone ESC is Esc).
 size_t decode_input(const unsigned char* bytes, size_t n, bool final);
 
-// Terminal cell of screen column 1, row 1 (the centring offset), so mouse
-// reports land on screen cells. 1, 1 by default.
-void decode_set_origin(int col, int row);
+// Where the screen is: the terminal cell of screen column 1, row 1 (the
+// centring offset; 1, 1 by default), so mouse reports land on screen cells;
+// shown false while the terminal shows something else (the size notice),
+// when no mouse report is taken.
+void decode_set_screen(int col, int row, bool shown);
 
 // Terminal set-up. lookup gives a terminal description's string for a
 // capability name (kf1, kcuu1, ...) or null; those sequences join the table,
@@ -20,5 +22,6 @@ void decode_add_terminfo(const char* (*lookup)(const char* capname));
 // Bytes from 0x80 up: UTF-8 characters (true, the default) or Alt through
 // the meta bit (false, for terminals that are not UTF-8).
 void decode_set_utf8(bool on);
-// Back to the start: built-in table only, UTF-8, no buttons held, origin 1, 1.
+// Back to the start: built-in table only, UTF-8, no buttons held, the
+// screen shown at 1, 1.
 void decode_reset();

@@ -68,6 +68,7 @@ constexpr KeySequence sequences[] = {
     {"\033[2$", INS, "rxvt (Shift)"}, {"\033[3$", DEL, "rxvt (Shift)"},
     {"\033[5$", PGUP, "rxvt (Shift)"}, {"\033[6$", PGDN, "rxvt (Shift)"},
     {"\033[7$", HOME, "rxvt (Shift)"}, {"\033[8$", END, "rxvt (Shift)"},
+    {"\033[23$", pc_ext(0x87), "rxvt (Shift-F11)"}, {"\033[24$", pc_ext(0x88), "rxvt (Shift-F12)"},
 
     {"\033OM", 13, "xterm, VT220, rxvt (keypad Enter, application mode)"},
     {"\033Oj", '*', "xterm, VT220, rxvt (keypad, application mode)"},

@@ -8,13 +8,11 @@
 
 namespace {
 
-constexpr int READ_WAIT_MS = 100;
-
 std::deque<uint16_t> queue;
 int pending_scan = -1;   // kb_dos_getch gave 0 and owes the scan code
 
 void wait_for_key() {
-    while (!kb_ready()) wait_input(READ_WAIT_MS);
+    while (!kb_ready()) wait_input(-1);
 }
 
 }  // namespace

@@ -14,8 +14,10 @@ constexpr int SCREEN_COLS = 80;
 constexpr int SCREEN_ROWS = 25;
 
 // ---- Lifecycle (backend.cpp) ----
-// Picks the backend: headless when a test asked for it (headless.h) or when
-// there is no terminal, else the terminal. Idempotent.
+// Picks the backend: headless when a test asked for it (headless.h), else
+// the terminal. Without a terminal the program can use, it says why on
+// standard error ("AMORTA: needs a terminal: ...") and ends with status 1.
+// Idempotent.
 void platform_init();
 // Sends the screen to the terminal (only what changed). Called by the layer
 // itself before any wait; callers may call it to show output early.
@@ -23,9 +25,11 @@ void platform_present();
 // Restores the terminal (modes, cursor, main screen). Idempotent; every
 // way out of the program calls it.
 void platform_shutdown();
-// Restores the terminal, then writes message and a line end (when message
-// is not null) where the user sees it after the program, the controlling
-// terminal or else standard error, and ends the program with status.
+// Draws nothing more: restores the terminal, then writes message and a line
+// end (when message is not null and the program's last screen, which shows
+// it, did not stay on the terminal) where the user sees it after the
+// program, the controlling terminal or else standard error, and ends the
+// program with status.
 [[noreturn]] void platform_exit(int status, const char* message);
 // Ctrl-C: called from the main flow (never inside the signal handler) the
 // next time input is polled. Without a hook Ctrl-C ends the program cleanly.

@@ -1,22 +1,26 @@
 #include "platform/signals.h"
 
-#include "platform/console_text.h"
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <iterator>
-#include <poll.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr size_t MAX_BYTES = 256;
+// How long a write from a handler may wait for a terminal that does not read.
+constexpr int WRITE_LIMIT_MS = 500;
 
 char leave_bytes[MAX_BYTES];
 char enter_bytes[MAX_BYTES];
 TerminalRestore saved;
 volatile sig_atomic_t have_terminal = 0;
+volatile sig_atomic_t entered = 0;
 volatile sig_atomic_t break_flag = 0;
 volatile sig_atomic_t resize_flag = 0;
 volatile sig_atomic_t resume_flag = 0;
@@ -28,17 +32,55 @@ constexpr int all_signals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE
 struct sigaction original[std::size(all_signals)];
 bool installed = false;
 
-void leave_terminal() {
-    if (!have_terminal) return;
-    write_text_fd(saved.fd, leave_bytes, saved.leave_len);
-    drain_input(saved.fd);
-    tcsetattr(saved.fd, TCSANOW, &saved.shell_modes);
+// Holds the handled signals and the terminal's job-control stops back for
+// the life of the guard, so entering and leaving never interleave and never
+// stop the program.
+struct Held {
+    sigset_t old;
+    Held() {
+        sigset_t block;
+        sigemptyset(&block);
+        for (int sig : all_signals) sigaddset(&block, sig);
+        sigaddset(&block, SIGTTOU);
+        sigaddset(&block, SIGTTIN);
+        sigprocmask(SIG_BLOCK, &block, &old);
+    }
+    ~Held() { sigprocmask(SIG_SETMASK, &old, nullptr); }
+};
+
+long elapsed_ms(const timespec& since) {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (now.tv_sec - since.tv_sec) * 1000 + (now.tv_nsec - since.tv_nsec) / 1000000;
 }
 
-void enter_terminal() {
-    if (!have_terminal) return;
-    tcsetattr(saved.fd, TCSANOW, &saved.program_modes);
-    write_text_fd(saved.fd, enter_bytes, saved.enter_len);
+// Writes what the terminal takes within WRITE_LIMIT_MS, without blocking
+// beyond it.
+void write_bounded(const char* p, size_t n) {
+    int flags = fcntl(saved.fd, F_GETFL);
+    if (flags < 0) return;
+    fcntl(saved.fd, F_SETFL, flags | O_NONBLOCK);
+    timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    while (n > 0) {
+        ssize_t w = write(saved.fd, p, n);
+        if (w > 0) {
+            p += w;
+            n -= static_cast<size_t>(w);
+            continue;
+        }
+        if (w < 0 && errno == EINTR) continue;
+        long left = WRITE_LIMIT_MS - elapsed_ms(start);
+        if ((w < 0 && errno != EAGAIN) || left <= 0) break;
+        pollfd out{saved.fd, POLLOUT, 0};
+        if (poll(&out, 1, static_cast<int>(left)) <= 0) break;
+    }
+    fcntl(saved.fd, F_SETFL, flags);
+}
+
+bool foreground() {
+    pid_t group = tcgetpgrp(saved.fd);
+    return group < 0 || group == getpgrp();
 }
 
 bool was_ignored(int sig) {
@@ -61,7 +103,7 @@ void set_handler(int sig, void (*handler)(int), int flags) {
 
 void on_fatal(int sig) {
     int e = errno;
-    leave_terminal();
+    signals_leave(true);
     have_terminal = 0;
     errno = e;
     raise(sig);  // the handler was reset on entry: the default action now
@@ -75,16 +117,17 @@ void on_flag(int sig) {
 
 void on_stop(int) {
     int e = errno;
-    leave_terminal();
+    signals_leave(true);
     set_handler(SIGTSTP, SIG_DFL, 0);
     sigset_t stop;
     sigemptyset(&stop);
     sigaddset(&stop, SIGTSTP);
     sigprocmask(SIG_UNBLOCK, &stop, nullptr);
     raise(SIGTSTP);
-    // Continued.
+    // Continued: in the foreground the terminal is taken back at once, so
+    // output still on its way lands on the program's screen.
     set_handler(SIGTSTP, on_stop, SA_RESTART);
-    enter_terminal();
+    signals_enter();
     resume_flag = 1;
     errno = e;
 }
@@ -105,6 +148,7 @@ size_t copy_bytes(char* to, const char* from, size_t n) {
 
 void signals_install(const TerminalRestore& restore) {
     have_terminal = 0;
+    entered = 0;
     saved = restore;
     saved.leave_len = copy_bytes(leave_bytes, restore.leave, restore.leave_len);
     saved.enter_len = copy_bytes(enter_bytes, restore.enter, restore.enter_len);
@@ -123,6 +167,7 @@ void signals_install(const TerminalRestore& restore) {
 
 void signals_release() {
     have_terminal = 0;
+    entered = 0;
     if (!installed) return;
     for (size_t i = 0; i < std::size(all_signals); ++i) sigaction(all_signals[i], &original[i], nullptr);
     installed = false;
@@ -139,6 +184,27 @@ void signals_child(bool running) {
         set_handler(SIGTSTP, on_stop, SA_RESTART);
     }
 }
+
+bool signals_foreground() { return have_terminal && foreground(); }
+
+bool signals_enter() {
+    Held held;
+    if (!have_terminal || !foreground()) return entered;
+    tcsetattr(saved.fd, TCSANOW, &saved.program_modes);
+    if (!entered) write_bounded(saved.enter, saved.enter_len);
+    entered = 1;
+    return true;
+}
+
+void signals_leave(bool send_bytes) {
+    Held held;
+    if (!have_terminal || !entered) return;
+    if (send_bytes) write_bounded(saved.leave, saved.leave_len);
+    if (foreground()) tcsetattr(saved.fd, TCSANOW, &saved.shell_modes);
+    entered = 0;
+}
+
+bool signals_entered() { return entered; }
 
 bool take_break_flag() { return take(break_flag); }
 bool take_resize_flag() { return take(resize_flag); }
@@ -160,15 +226,4 @@ int wait_readable(int fd, int ms) {
     }
     sigprocmask(SIG_SETMASK, &old, nullptr);
     return result;
-}
-
-void drain_input(int fd) {
-    constexpr int QUIET_MS = 30, MAX_ROUNDS = 8;
-    char discard[256];
-    for (int i = 0; i < MAX_ROUNDS; ++i) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, QUIET_MS) <= 0 || !(p.revents & POLLIN)) break;
-        if (read(fd, discard, sizeof discard) <= 0) break;
-    }
-    tcflush(fd, TCIFLUSH);
 }

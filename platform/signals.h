@@ -1,6 +1,9 @@
 // Signals while the terminal is ours. The handlers only set flags, except
 // the fatal and stop ones, which put the terminal back with precomputed
 // bytes and saved modes (both async-signal-safe) before the default action.
+// Nothing here reads the terminal, waits long for it, or sets its modes
+// from the background, so a stalled, stopped or background program can
+// always be ended.
 #pragma once
 #include <cstddef>
 #include <termios.h>
@@ -15,7 +18,8 @@ struct TerminalRestore {
     termios program_modes;    // the modes the program runs in
 };
 
-// Installs the handlers; restore is copied. Call again to change it.
+// Installs the handlers; restore is copied. The terminal is not the
+// program's until signals_enter.
 void signals_install(const TerminalRestore& restore);
 // Puts the dispositions found at the first install back.
 void signals_release();
@@ -23,15 +27,22 @@ void signals_release();
 // this process, Ctrl-Z stops it without touching the terminal.
 void signals_child(bool running);
 
+// The program's process group is the terminal's foreground (or the
+// terminal has no job control).
+bool signals_foreground();
+// Only in the foreground: sets the program modes and, unless they went out
+// already, sends the enter bytes. True when the terminal is the program's.
+bool signals_enter();
+// When the terminal is the program's: sends the leave bytes if send_bytes
+// (else the caller sent its own), then, in the foreground, the shell modes.
+void signals_leave(bool send_bytes);
+bool signals_entered();
+
 bool take_break_flag();    // Ctrl-C since the last call
 bool take_resize_flag();   // the terminal changed size
 bool take_resume_flag();   // the program was stopped and continued
 
-// Waits up to ms (negative: no limit) for fd to become readable, returning
-// early, with 0, when a flag above is raised. 1 readable, 0 timeout or
-// signal, -1 when the terminal is gone.
+// Waits up to ms (negative: no limit) for fd to become readable (fd < 0:
+// for a signal only), returning early, with 0, when a flag above is raised.
+// 1 readable, 0 timeout or signal, -1 when the terminal is gone.
 int wait_readable(int fd, int ms);
-// Reads and drops what the terminal still sends after mouse reporting was
-// switched off (reports already on their way), until it is quiet for a
-// moment, then flushes the input queue. Async-signal-safe.
-void drain_input(int fd);

@@ -1,9 +1,7 @@
-// The terminal backend's shared state, between its start-up and input
-// (terminal.cpp), its output (terminal_output.cpp) and child programs
-// (child.cpp).
+// The terminal backend's shared state, between its start-up and way out
+// (terminal.cpp), its input (terminal_input.cpp), its output
+// (terminal_output.cpp) and child programs (child.cpp).
 #pragma once
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
 #include <termios.h>
 
 #include <cstdint>
@@ -15,9 +13,8 @@ struct TerminalState {
     bool started = false;
     bool own_fd = false;        // opened by terminal_backend, closed at shutdown
     int fd = -1;                // the terminal, read and written directly
-    SCREEN* screen = nullptr;
-    FILE* out = nullptr;
-    FILE* in = nullptr;
+    int cols = 80, rows = 24;   // its size
+    bool alternate = false;     // its description has an alternate screen
     bool utf8 = false;          // the locale's character set is UTF-8
     bool cursor_styles = false; // the terminal takes DECSCUSR shapes
     bool console_cursor = false; // the Linux console's own shapes instead
@@ -32,27 +29,47 @@ struct TerminalState {
 
 TerminalState& terminal_state();
 
-// Takes over an open terminal (its description and modes through curses,
-// the output our own); false when the terminal type is unknown.
-// terminal_backend() calls it on /dev/tty; the benchmarks on a pseudo-terminal.
-bool terminal_open(int fd, const char* term);
+// Takes over an open terminal of type term: reads its description and sets
+// its modes, the output our own. False, with why (when given) as the user
+// should read it, when a full-screen program cannot run on it.
+// terminal_backend() calls it on /dev/tty; tests and benchmarks on a
+// pseudo-terminal.
+bool terminal_open(int fd, const char* term, std::string* why = nullptr);
 // The backend record once terminal_open succeeded, else null.
 Backend* terminal_started();
 
-// Hands the terminal back to the shell (modes, main screen, mouse off) and
-// takes it again with a full repaint, around a child program.
+// Hands the terminal back to the shell (the cursor on a line of its own,
+// modes, main screen, mouse off): around a child program and at the end.
 void terminal_leave();
+// Takes it back with a full repaint: after a child program, and after a
+// stop. Only in the foreground: in the background it leaves the terminal
+// and stops until the shell brings the program back.
 void terminal_enter();
-// Writes bytes straight to the terminal.
+// Everything drawn again, at the terminal's size now.
+void terminal_repaint();
+// Writes bytes straight to the terminal (nothing while it is not the
+// program's).
 void terminal_write(const std::string& bytes);
-// A string capability of the terminal's description, "" when it has none.
-std::string terminal_capability(const char* name);
+// Reads the terminal's size again; true when it changed.
+bool terminal_read_size();
+
+// Input (terminal_input.cpp).
+bool input_pump(int ms);
+void terminal_input_reset();
 
 // Output (terminal_output.cpp).
 void output_init();
 void output_present(const Cell* cells, int cursor_col, int cursor_row, uint16_t shape);
 // The next present redraws everything, the surround included; call it
-// after the terminal's size changed (curses told) or its contents were lost.
+// after the terminal's size changed or its contents were lost.
 void output_invalidate();
+// The program's last screen, at the way out: one without text (the
+// programs clear the screen as they end) as a cleared terminal; any other
+// drawn where there is no alternate screen, as on one it would be lost.
+// True when that screen stays for the user to read.
+bool output_finish();
+// The last terminal row that shows something of ours: 0 when none does, -1
+// when what the terminal shows is not known.
+int output_last_row();
 
 int terminal_run_command(const char* command);   // child.cpp

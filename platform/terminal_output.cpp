@@ -2,16 +2,19 @@
 // terminal, or a notice of the size needed while the terminal is too small.
 // Only cells that changed since the last present are sent, with the
 // shortest cursor motion and pen change; curses is not used for output, as
-// it sends more (it resets the pen after every update).
+// it sends more (it resets the pen after every update). The cursor is
+// hidden while a frame moves it about.
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/cp437.h"
 #include "platform/key_decode.h"
+#include "platform/signals.h"
 #include "platform/terminal.h"
 #include "platform/terminal_escapes.h"
 #include "platform/terminal_layout.h"
+#include "platform/terminfo.h"
 
 namespace {
 
@@ -23,12 +26,14 @@ struct Output {
     Cell shown[CELLS];            // what the terminal shows
     bool valid = false;           // shown is on the terminal
     bool notice_shown = false;
+    bool cleared = false;         // the terminal was cleared at the way out
     TermLayout layout{};
     int term_cols = 0, term_rows = 0;
     Pen pen;
     bool pen_known = false;
     bool acs_on = false;
     int col = 0, row = 0;         // the terminal's cursor, 0 unknown
+    bool moved = false;           // the frame being drawn moved the cursor
     int visible = -1;             // cursor shown: 1, hidden: 0, unknown: -1
     int style = -1;               // DECSCUSR shape sent, -1 unknown
     std::string buf;
@@ -46,20 +51,20 @@ Caps caps;
 
 void read_caps() {
     caps = Caps{};
-    caps.clear = terminal_capability("clear");
+    caps.clear = terminfo_sequence("clear");
     if (caps.clear.empty()) caps.clear = "\033[H\033[2J";
-    caps.civis = terminal_capability("civis");
-    caps.cnorm = terminal_capability("cnorm");
+    caps.civis = terminfo_sequence("civis");
+    caps.cnorm = terminfo_sequence("cnorm");
     // cnorm of some terminals also stops the cursor blinking.
     if (terminal_state().cursor_styles || caps.cnorm.empty()) caps.cnorm = "\033[?25h";
-    caps.smacs = terminal_capability("smacs");
-    caps.rmacs = terminal_capability("rmacs");
-    std::string acsc = terminal_capability("acsc");
+    caps.smacs = terminfo_sequence("smacs");
+    caps.rmacs = terminfo_sequence("rmacs");
+    std::string acsc = terminfo_string("acsc");
     if (!caps.smacs.empty() && !caps.rmacs.empty())
         for (size_t i = 0; i + 1 < acsc.size(); i += 2)
             if (static_cast<unsigned char>(acsc[i]) < 128)
                 caps.acs[static_cast<unsigned char>(acsc[i])] = acsc[i + 1];
-    caps.rep = !terminal_capability("rep").empty();
+    caps.rep = terminfo_find("rep") != nullptr;
 }
 
 int colours() { return terminal_state().colours; }
@@ -67,7 +72,7 @@ int colours() { return terminal_state().colours; }
 int count_colours() {
     const char* no_colour = std::getenv("NO_COLOR");
     if (no_colour && *no_colour) return 0;
-    int n = tigetnum("colors");
+    int n = terminfo_number("colors");
     return n >= 16 ? 16 : n >= 8 ? 8 : 0;
 }
 
@@ -103,7 +108,9 @@ void set_acs(bool on) {
 }
 
 void move_to(int col, int row) {
-    out.buf += cursor_move(out.col, out.row, col, row);
+    std::string move = cursor_move(out.col, out.row, col, row);
+    out.moved = out.moved || !move.empty();
+    out.buf += move;
     out.col = col;
     out.row = row;
 }
@@ -118,6 +125,15 @@ void put(const Glyph& g, const Pen& pen) {
 }
 
 bool same(Cell a, Cell b) { return a.ch == b.ch && a.attr == b.attr; }
+
+bool blank_char(uint8_t ch) { return ch == ' ' || ch == 0 || ch == 0xFF; }
+
+// A cell the user sees: a character, or a blank in a colour, reversed or underlined.
+bool shows_something(Cell cell) {
+    Pen pen = pen_for(cell.attr, colours());
+    bool hidden = colours() == 0 && mono_style(cell.attr).hidden;
+    return !hidden && (!blank_char(cell.ch) || pen.bg > 0 || pen.reverse || pen.underline);
+}
 
 // How many cells from i on, in the same row, equal cells[i] and need sending.
 int run_length(const Cell* cells, int i) {
@@ -167,14 +183,18 @@ int send_repeats(const Cell* cells, int i) {
     return n;
 }
 
-void send_cells(const Cell* cells) {
+// True when any cell was sent.
+bool send_cells(const Cell* cells) {
+    bool sent = false;
     for (int i = 0; i < CELLS; ++i) {
         if (out.valid && same(out.shown[i], cells[i])) continue;
         send_cell(cells, i);
         out.shown[i] = cells[i];
         i += send_repeats(cells, i);
+        sent = true;
     }
     out.valid = true;
+    return sent;
 }
 
 void clear_terminal() {
@@ -182,6 +202,7 @@ void clear_terminal() {
     set_pen(Pen{});
     out.buf += caps.clear;
     out.col = out.row = 1;
+    out.moved = true;
 }
 
 void set_visible(bool visible) {
@@ -198,6 +219,15 @@ void set_style(int style) {
     if (t.cursor_styles) out.buf += "\033[" + std::to_string(style) + " q";
     else if (t.console_cursor) out.buf += "\033[?" + std::to_string(style == 0 ? 0 : style == 1 ? 6 : 2) + "c";
     out.style = style;
+}
+
+// Where the frame drew cells and moved the cursor to do it, the cursor is
+// hidden from the start of the frame; the end of the frame shows it again.
+void hide_while_drawn() {
+    if (out.visible == 0 || caps.civis.empty()) return;
+    out.buf.insert(0, caps.civis);
+    out.visible = 0;
+    if (terminal_state().console_cursor) out.style = -1;
 }
 
 void flush() {
@@ -227,13 +257,13 @@ void output_init() {
 }
 
 void output_invalidate() {
-    out.term_cols = COLS;
-    out.term_rows = LINES;
+    out.term_cols = terminal_state().cols;
+    out.term_rows = terminal_state().rows;
     out.layout = terminal_layout(out.term_cols, out.term_rows);
-    if (out.layout.fits) decode_set_origin(out.layout.col, out.layout.row);
-    else decode_set_origin(1, 1);
+    decode_set_screen(out.layout.col, out.layout.row, out.layout.fits);
     out.valid = false;
     out.notice_shown = false;
+    out.cleared = false;
     out.pen_known = false;
     out.acs_on = true;   // not known: the next glyph sets it
     out.col = out.row = 0;
@@ -247,18 +277,48 @@ void output_present(const Cell* cells, int cursor_col, int cursor_row, uint16_t 
     t.cursor_col = cursor_col;
     t.cursor_row = cursor_row;
     t.cursor_shape = shape;
-    if (!t.screen) return;
+    if (!signals_entered()) return;
+    out.cleared = false;
     if (!out.layout.fits) {
         if (!out.notice_shown) draw_notice();
         flush();
         return;
     }
+    out.moved = false;
     if (!out.valid) clear_terminal();
-    send_cells(cells);
+    bool drew = send_cells(cells);
     bool visible = !(shape & CURSOR_HIDDEN) && cursor_col >= 1 && cursor_col <= SCREEN_COLS &&
                    cursor_row >= 1 && cursor_row <= SCREEN_ROWS;
     if (visible) move_to(out.layout.col - 1 + cursor_col, out.layout.row - 1 + cursor_row);
+    if (drew && out.moved) hide_while_drawn();
     set_visible(visible);
     if (visible) set_style(cursor_style(shape));
     flush();
+}
+
+bool output_finish() {
+    const TerminalState& t = terminal_state();
+    if (!t.cells || !signals_entered()) return false;
+    bool text = false;
+    for (int i = 0; i < CELLS && !text; ++i) text = !blank_char(t.cells[i].ch);
+    if (text) {
+        if (t.alternate) return false;
+        output_present(t.cells, t.cursor_col, t.cursor_row, t.cursor_shape);
+        return out.layout.fits;
+    }
+    clear_terminal();
+    flush();
+    out.valid = false;
+    out.notice_shown = false;
+    out.cleared = true;
+    return false;
+}
+
+int output_last_row() {
+    if (out.cleared) return 0;
+    if (out.notice_shown) return out.layout.notice.empty() ? 0 : out.layout.notice.back().row;
+    if (!out.valid) return -1;
+    for (int i = CELLS - 1; i >= 0; --i)
+        if (shows_something(out.shown[i])) return out.layout.row + i / SCREEN_COLS;
+    return 0;
 }

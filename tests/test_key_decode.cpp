@@ -115,7 +115,7 @@ MouseNow mouse_now() {
 }
 
 TEST_F(KeyDecode, SgrMouseReportsWithTheCentringOffset) {
-    decode_set_origin(11, 3);
+    decode_set_screen(11, 3, true);
     decode("\033[<0;11;3M");                       // left press at screen (1, 1)
     MouseNow m = mouse_now();
     EXPECT_EQ(m.held, 1);

@@ -103,41 +103,54 @@ TEST(Usage, TextByteForByte) {
 }
 
 // Runs body in a child process and returns what the child wrote into the
-// pipe that stands for its standard error, with its exit status.
+// pipes that stand for its standard output and standard error, with its
+// exit status.
 struct ChildResult {
-    std::string stderr_bytes;
+    std::string stdout_bytes, stderr_bytes;
     int status;
 };
 
-ChildResult run_child(const std::function<int()>& body) {
-    int fds[2];
-    if (pipe(fds) != 0) return {"", -1};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        dup2(fds[1], STDERR_FILENO);
-        _exit(body());
-    }
-    close(fds[1]);
+std::string read_to_end(int fd) {
     std::string bytes;
     char buffer[256];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {bytes, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
+    close(fd);
+    return bytes;
 }
 
-TEST(Usage, WithoutATerminalGoesToStandardError) {
+ChildResult run_child(const std::function<int()>& body) {
+    int out[2], err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) return {"", "", -1};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(out[0]);
+        close(err[0]);
+        dup2(out[1], STDOUT_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        _exit(body());
+    }
+    close(out[1]);
+    close(err[1]);
+    ChildResult r{read_to_end(out[0]), read_to_end(err[0]), -1};
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(Usage, GoesToStandardOutputWithoutATerminal) {
     const ChildResult r = run_child([] {
         setsid();  // a new session has no controlling terminal
         return write_usage() == 0 ? 7 : 1;
     });
     EXPECT_EQ(r.status, 7);
-    EXPECT_EQ(r.stderr_bytes, USAGE_BYTES);
+    EXPECT_EQ(r.stdout_bytes, USAGE_BYTES);
+    EXPECT_EQ(r.stderr_bytes, "");
 }
 
-TEST(Usage, GoesToTheControllingTerminalNotStandardError) {
+// With a controlling terminal the text still goes to standard output, so
+// that it can be redirected; the terminal gets nothing.
+TEST(Usage, GoesToStandardOutputNotTheControllingTerminal) {
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master, 0);
     ASSERT_EQ(grantpt(master), 0);
@@ -147,13 +160,10 @@ TEST(Usage, GoesToTheControllingTerminalNotStandardError) {
         setsid();
         const int slave = open(slave_name.c_str(), O_RDWR);  // becomes the controlling terminal
         if (slave < 0) return 2;
-        termios raw{};
-        tcgetattr(slave, &raw);
-        cfmakeraw(&raw);
-        tcsetattr(slave, TCSANOW, &raw);
         return write_usage() == 0 ? 7 : 1;
     });
     EXPECT_EQ(r.status, 7);
+    EXPECT_EQ(r.stdout_bytes, USAGE_BYTES);
     EXPECT_EQ(r.stderr_bytes, "");
     std::string seen;
     char buffer[256];
@@ -161,7 +171,7 @@ TEST(Usage, GoesToTheControllingTerminalNotStandardError) {
     fcntl(master, F_SETFL, flags | O_NONBLOCK);
     for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) seen.append(buffer, n);
     close(master);
-    EXPECT_EQ(seen, USAGE_BYTES);
+    EXPECT_EQ(seen, "");
 }
 
 #ifdef AMORTA_EXE
@@ -176,7 +186,8 @@ TEST(Usage, TheProgramEndsWithStatusOne) {
             return 3;
         });
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.stderr_bytes, USAGE_BYTES);
+        EXPECT_EQ(r.stdout_bytes, USAGE_BYTES);
+        EXPECT_EQ(r.stderr_bytes, "");
     }
 }
 #endif

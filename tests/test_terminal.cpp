@@ -10,9 +10,13 @@
 #include <clocale>
 #include <cstdlib>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/terminal.h"
+#include "platform/terminfo.h"
+#include "support/vt_screen.h"
 
 namespace {
 
@@ -35,6 +39,17 @@ protected:
         backend = terminal_started();
         ASSERT_NE(backend, nullptr);
         for (Cell& c : cells) c = {0xB2, 0x70};
+    }
+
+    // Ends the terminal started and starts one of type term; the bytes it
+    // sent at its start.
+    std::string reopen(const char* term) {
+        if (terminal_started()) backend->shutdown();
+        sent();
+        bool opened = terminal_open(slave, term);
+        backend = terminal_started();
+        EXPECT_TRUE(opened) << term;
+        return opened ? sent() : "";
     }
 
     void TearDown() override {
@@ -74,6 +89,13 @@ protected:
         backend->pump(0);
     }
 
+    // Everything typed so far read and decoded (one key or report a look).
+    void take_input() {
+        backend->pump(1000);
+        while (backend->pump(0)) {
+        }
+    }
+
     int next_key() {
         if (!kb_ready()) return 0;
         uint16_t word = kb_bios_read();
@@ -82,6 +104,52 @@ protected:
 };
 
 bool has(const std::string& bytes, const std::string& part) { return bytes.find(part) != std::string::npos; }
+
+int count(const std::string& bytes, const std::string& part) {
+    int n = 0;
+    for (size_t at = bytes.find(part); at != std::string::npos; at = bytes.find(part, at + part.size())) ++n;
+    return n;
+}
+
+// The characters the bytes draw, their escape sequences and controls left out.
+std::string drawn_text(const std::string& bytes) {
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c == 0x1B && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+            i += 2;
+            while (i < bytes.size() && !(bytes[i] >= 0x40 && bytes[i] <= 0x7E)) ++i;
+        } else if (c == 0x1B) {
+            i += i + 1 < bytes.size() && (bytes[i + 1] == '(' || bytes[i + 1] == ')') ? 2 : 1;
+        } else if (c >= 0x20 && c != 0x7F) {
+            text += bytes[i];
+        }
+    }
+    return text;
+}
+
+// xterm without an alternate screen, as a user who switched it off has it:
+// its description compiled with smcup and rmcup taken out, in a directory
+// of its own that TERMINFO names while the terminal starts.
+const std::string& noalt_terminfo() {
+    static const std::string dir = [] {
+        namespace fs = std::filesystem;
+        fs::path d = fs::temp_directory_path() / ("terminfo-noalt-" + std::to_string(getpid()));
+        fs::create_directories(d);
+        std::ofstream(d / "noalt.src") << "xterm-noalt|xterm without an alternate screen,\n"
+                                          "\tsmcup@, rmcup@, use=xterm-256color,\n";
+        std::string tic = "tic -x -o '" + d.string() + "' '" + (d / "noalt.src").string() + "'";
+        return std::system(tic.c_str()) == 0 ? d.string() : std::string();
+    }();
+    static const bool removed_at_exit = std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(std::filesystem::temp_directory_path() /
+                                        ("terminfo-noalt-" + std::to_string(getpid())),
+                                    ignored);
+    }) == 0;
+    (void)removed_at_exit;
+    return dir;
+}
 
 TEST_F(Terminal, StartsOnTheAlternateScreenWithMouseReporting) {
     std::string start = sent();
@@ -105,7 +173,8 @@ TEST_F(Terminal, SendsOnlyTheCellThatChanged) {
     cells[9 * SCREEN_COLS + 44] = {'7', 0x70};
     present();
     std::string one = sent();
-    EXPECT_EQ(one, "\033[10;45H7\033[4;41H");
+    // The cursor is hidden while the frame moves it to the cell and back.
+    EXPECT_EQ(one, "\033[?25l\033[10;45H7\033[4;41H\033[?25h");
     EXPECT_LT(one.size(), 40u);
     present();
     EXPECT_EQ(sent(), "");
@@ -145,7 +214,7 @@ TEST_F(Terminal, CentredInALargerTerminal) {
     EXPECT_TRUE(has(repaint, "\033[H\033[2J"));
     EXPECT_TRUE(has(repaint, "\033[3;11H"));
     type("\033[<0;11;3M\033[<0;11;3m");
-    backend->pump(1000);
+    take_input();
     int x = -1, y = -1;
     EXPECT_EQ(mouse_release(0, &x, &y), 1);
     EXPECT_EQ(x, 0);
@@ -175,7 +244,11 @@ TEST_F(Terminal, KeysFromTheTerminal) {
     EXPECT_EQ(next_key(), 371);
     EXPECT_EQ(next_key(), 'x');
     EXPECT_EQ(next_key(), 8);
+    // A lone ESC is the Esc key once the escape delay is over: not at the
+    // first look, but when the program waits.
     type("\033");
+    backend->pump(1000);
+    EXPECT_EQ(next_key(), 0);
     backend->pump(1000);
     EXPECT_EQ(next_key(), 27);
     EXPECT_EQ(next_key(), 0);
@@ -212,6 +285,175 @@ TEST_F(Terminal, ShutdownRestoresTheTerminal) {
     EXPECT_EQ(now.c_lflag, before.c_lflag);
     EXPECT_EQ(now.c_iflag, before.c_iflag);
     EXPECT_EQ(terminal_started(), nullptr);
+}
+
+// Every terminal type, each of the ways a program ends: the bytes hold no
+// padding text, the alternate screen (where there is one) is entered once
+// and left, the program's last screen is not painted onto an alternate
+// screen about to be left, and the shell's prompt starts in column 1 of a
+// line that shows nothing of the program's.
+TEST_F(Terminal, EveryTerminalLeavesTheShellALineOfItsOwn) {
+    ASSERT_FALSE(noalt_terminfo().empty());
+    const struct {
+        const char* term;
+        bool alternate;
+    } terminals[] = {
+        {"xterm-256color", true}, {"tmux-256color", true}, {"screen", true}, {"rxvt", true},
+        {"linux", false},         {"vt100", false},        {"vt220", false}, {"xterm-noalt", false},
+    };
+    enum Ending { cleared, top_line_kept, full_screen_kept };
+    for (const auto& t : terminals) {
+        for (Ending ending : {cleared, top_line_kept, full_screen_kept}) {
+            SCOPED_TRACE(std::string(t.term) + " ending " + std::to_string(ending));
+            setenv("TERMINFO", noalt_terminfo().c_str(), 1);
+            std::string bytes = reopen(t.term);
+            unsetenv("TERMINFO");
+            ASSERT_NE(backend, nullptr);
+            VtScreen vt(SCREEN_COLS, SCREEN_ROWS);
+            vt.feed("$ ls\r\nnotes\r\n$ AMORTA\r\n");   // the shell's screen before
+            for (Cell& c : cells) c = {0xB2, 0x70};
+            present();
+            cells[5 * SCREEN_COLS + 9] = {0xC9, 0x1F};
+            present();
+            bytes += sent();
+            // The last screen, not shown before the end.
+            Cell last = ending == full_screen_kept ? Cell{0xB1, 0x17} : Cell{' ', 0x07};
+            for (Cell& c : cells) c = last;
+            if (ending == top_line_kept)
+                for (int i = 0; i < 13; ++i) cells[i] = {static_cast<uint8_t>("User Break..."[i]), 0x07};
+            backend->shutdown();
+            std::string leaving = sent();
+            bytes += leaving;
+            vt.feed(bytes);
+
+            EXPECT_FALSE(has(bytes, "$<"));
+            EXPECT_FALSE(has(bytes, std::string(1, '\0')));
+            EXPECT_EQ(vt.alternate_entries(), t.alternate ? 1 : 0);
+            EXPECT_FALSE(vt.on_alternate());
+            EXPECT_EQ(vt.col(), 1);
+            EXPECT_EQ(vt.row(vt.line()), "");
+            if (t.alternate) {
+                EXPECT_EQ(drawn_text(leaving), "");
+                EXPECT_EQ(vt.line(), 4);
+                EXPECT_EQ(vt.row(3), "$ AMORTA");
+            } else if (ending == cleared) {
+                EXPECT_EQ(drawn_text(leaving), "");
+                EXPECT_EQ(vt.line(), 1);
+                EXPECT_EQ(vt.text(), std::string(SCREEN_ROWS, '\n'));
+            } else if (ending == top_line_kept) {
+                EXPECT_EQ(vt.line(), 2);
+                EXPECT_EQ(vt.row(1), "User Break...");
+            } else {
+                EXPECT_EQ(vt.line(), SCREEN_ROWS);
+                EXPECT_EQ(vt.scrolled(), 1);
+                EXPECT_TRUE(has(vt.row(SCREEN_ROWS - 1), "\xe2\x96\x92\xe2\x96\x92"));
+            }
+        }
+    }
+}
+
+TEST(Padding, SpecificationsAreTakenOut) {
+    const struct {
+        const char* cap;
+        const char* sent;
+    } cases[] = {
+        {"\033[H\033[J$<50>", "\033[H\033[J"},
+        {"\033(B$<4>", "\033(B"},
+        {"\033[?5h$<200/>\033[?5l", "\033[?5h\033[?5l"},
+        {"\033[K$<3*>", "\033[K"},
+        {"\033[m$<2.5*/>x", "\033[mx"},
+        {"cost $<5 or $<> or $x>", "cost $<5 or $<> or $x>"},   // no specification: kept
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(strip_padding(c.cap), c.sent) << c.cap;
+}
+
+TEST_F(Terminal, AlternateScreenEnteredOnceAroundAChildProgram) {
+    std::string start = reopen("xterm-256color");
+    EXPECT_EQ(count(start, "\033[?1049h"), 1);
+    present();
+    sent();
+    terminal_leave();
+    std::string leave = sent();
+    terminal_enter();
+    std::string back = sent();
+    EXPECT_EQ(count(leave, "\033[?1049l"), 1);
+    EXPECT_EQ(count(back, "\033[?1049h"), 1);
+    EXPECT_EQ(count(leave + back, "\033[22;0;0t"), count(leave + back, "\033[23;0;0t"));  // xterm's title stack
+    EXPECT_TRUE(has(back, "\xe2\x96\x93"));   // repainted
+}
+
+// What the user typed after the key that ends the program is the shell's:
+// nothing reads or flushes it on the way out.
+TEST_F(Terminal, TypeaheadIsLeftForTheShell) {
+    present();
+    sent();
+    type("qls\r");
+    EXPECT_EQ(next_key(), 'q');
+    backend->shutdown();
+    sent();
+    int flags = fcntl(slave, F_GETFL);
+    fcntl(slave, F_SETFL, flags | O_NONBLOCK);
+    char buf[64];
+    ssize_t n = read(slave, buf, sizeof buf);
+    fcntl(slave, F_SETFL, flags);
+    EXPECT_EQ(std::string(buf, n > 0 ? static_cast<size_t>(n) : 0), "ls\r");
+}
+
+TEST_F(Terminal, MouseOnlyOnTheScreenTheUserSees) {
+    struct Case {
+        const char* what;
+        int cols, rows;
+        std::string reports;
+        int releases;      // left-button releases the driver counts
+        int x, y;          // where the driver has the pointer
+    } cases[] = {
+        {"click on the screen", 100, 30, "\033[<0;12;4M\033[<0;12;4m", 1, 8, 8},
+        {"click in the margin", 100, 30, "\033[<0;5;2M\033[<0;5;2m", 0, 320, 96},
+        {"motion in the margin", 100, 30, "\033[<35;95;29M", 0, 320, 96},
+        {"press on the screen, let go in the margin", 100, 30, "\033[<0;11;3M\033[<0;5;3m", 1, 0, 0},
+        {"click on the size notice", 80, 24, "\033[<0;40;12M\033[<0;40;12m", 0, 320, 96},
+    };
+    present();
+    sent();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mouse_reset();
+        resize(c.cols, c.rows);
+        present();
+        sent();
+        type(c.reports);
+        take_input();
+        int x = -1, y = -1;
+        EXPECT_EQ(mouse_release(0, &x, &y), c.releases);
+        EXPECT_EQ(mouse_status(&x, &y), 0);
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(y, c.y);
+    }
+}
+
+TEST_F(Terminal, RxvtShiftF11AndShiftF12) {
+    reopen("rxvt");
+    type("\033[23$\033[24$");
+    backend->pump(1000);
+    EXPECT_EQ(next_key(), 256 + 0x87);
+    EXPECT_EQ(next_key(), 256 + 0x88);
+}
+
+TEST_F(Terminal, CursorHiddenWhileAFrameMovesIt) {
+    present();
+    sent();
+    for (int r = 5; r <= 10; ++r)
+        for (int c = 20; c <= 40; ++c) cells[(r - 1) * SCREEN_COLS + c - 1] = {0xC4, 0x1F};
+    present(41, 4);
+    std::string box = sent();
+    EXPECT_EQ(box.rfind("\033[?25l", 0), 0u);
+    EXPECT_EQ(count(box, "\033[?25h"), 1);
+    EXPECT_TRUE(box.ends_with("\033[6A\033[?25h"));   // back up to row 4, column 41, then shown
+    // Typing at the cursor moves it no further than the character does.
+    cells[3 * SCREEN_COLS + 40] = {'7', 0x70};
+    present(42, 4);
+    EXPECT_EQ(sent(), "\033[30;47m7");
 }
 
 }  // namespace

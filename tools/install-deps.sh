@@ -4,7 +4,7 @@
 # With "bench", also the tools the benchmarks compare with and count by.
 set -e
 PKGS="g++ cmake ninja-build make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev locales tmux clang libclang-rt-dev"
-[ "${1:-}" = bench ] && PKGS="$PKGS lhasa valgrind gzip"
+[ "${1:-}" = bench ] && PKGS="$PKGS lhasa valgrind gzip less"
 # The print spooler the printer tests start a daemon of their own from; its
 # recommendations (a service manager, network discovery) are not wanted.
 SPOOLER_PKGS="cups cups-client"

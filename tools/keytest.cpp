@@ -12,7 +12,7 @@ namespace {
 
 constexpr uint8_t BACK = 0x17, PANEL = 0x30, TITLE = 0x1E, BUTTON = 0x70, BUTTON_HOT = 0x74;
 constexpr int LOG_TOP = 18, LOG_ROWS = 6;
-constexpr int IDLE_MS = 100;
+constexpr int NO_BREAK_SPACE = 0xFF;
 
 struct Name {
     int code;
@@ -41,7 +41,10 @@ std::string key_name(int code) {
         if (n.code == code) return n.name;
     int letter = kbletter(code);
     if (letter > ' ') return std::string("Alt-") + static_cast<char>(letter);
-    if (code > ' ' && code < 127) return std::string("'") + static_cast<char>(code) + "'";
+    if (code == ' ') return "Space";
+    if (code == NO_BREAK_SPACE) return "No-break space";
+    // Code page 437 characters show as themselves.
+    if ((code > ' ' && code < 127) || (code >= 128 && code < 256)) return std::string("'") + static_cast<char>(code) + "'";
     if (code > 0 && code < ' ') return std::string("Ctrl-") + static_cast<char>('@' + code);
     if (code >= 256) return "scan " + std::to_string(code - 256);
     return "";
@@ -130,7 +133,7 @@ int main() {
         }
         int mouse = msactive ? mspoll() : 0;
         if (msactive) show_mouse(log, mouse, last_mouse);
-        wait_input(IDLE_MS);
+        input_idle();
     }
     if (msactive) msfunc(2);
     vidclear();

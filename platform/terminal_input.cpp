@@ -1,0 +1,103 @@
+// The terminal backend's input: bytes read from the terminal and decoded
+// here (not by curses), the signals seen since the last look, and the
+// escape delay. Waiting never wakes on its own: only input, a signal or the
+// escape delay the program set ends it.
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "platform/key_decode.h"
+#include "platform/signals.h"
+#include "platform/terminal.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long the rest of an escape sequence may take to arrive before what
+// came is taken as typed (a lone ESC as the Esc key).
+constexpr auto ESC_DELAY = std::chrono::milliseconds(25);
+constexpr int HANGUP_STATUS = 129;
+
+std::string pending;        // input bytes not decoded yet
+Clock::time_point pending_until;
+
+// Signals seen since the last look. True after a user break.
+bool handle_flags() {
+    bool resumed = take_resume_flag();
+    bool resized = take_resize_flag();
+    if (resumed) terminal_enter();
+    else if (resized) terminal_repaint();
+    if (!take_break_flag()) return false;
+    platform_user_break();
+    return true;
+}
+
+[[noreturn]] void terminal_gone() {
+    platform_shutdown();
+    std::exit(HANGUP_STATUS);
+}
+
+// One byte of what is there; false when nothing came.
+bool read_byte() {
+    char c;
+    ssize_t n = read(terminal_state().fd, &c, 1);
+    if (n == 0) terminal_gone();
+    if (n < 0) {
+        if (errno != EINTR && errno != EAGAIN) terminal_gone();
+        return false;
+    }
+    pending += c;
+    return true;
+}
+
+void decode_pending(bool final) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(pending.data());
+    size_t used = decode_input(bytes, pending.size(), final);
+    pending.erase(0, final ? pending.size() : used);
+}
+
+// The rest of one key or mouse report, and no more: what the user typed
+// beyond it stays with the terminal, for the shell if this key ends the
+// program.
+void read_rest_of_input() {
+    decode_pending(false);
+    while (!pending.empty() && wait_readable(terminal_state().fd, 0) == 1 && read_byte()) decode_pending(false);
+    if (!pending.empty()) pending_until = Clock::now() + ESC_DELAY;
+}
+
+// The wait of up to ms, cut short where the escape delay ends first.
+int wait_limit(int ms) {
+    if (pending.empty()) return ms;
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(pending_until - Clock::now()).count();
+    int delay = left > 0 ? static_cast<int>(left) : 0;
+    return ms < 0 || delay < ms ? delay : ms;
+}
+
+}  // namespace
+
+bool input_pump(int ms) {
+    if (!terminal_state().started) return false;
+    if (handle_flags()) return true;
+    // Not the program's (stopped and continued in the background): only a
+    // signal changes that, and the terminal is not read.
+    if (!signals_entered()) {
+        wait_readable(-1, ms);
+        return handle_flags();
+    }
+    int r = wait_readable(terminal_state().fd, wait_limit(ms));
+    if (r < 0) terminal_gone();
+    if (r == 0) {
+        if (pending.empty() || Clock::now() < pending_until) return handle_flags();
+        decode_pending(true);
+        return true;
+    }
+    if (!read_byte()) return false;
+    read_rest_of_input();
+    return true;
+}
+
+void terminal_input_reset() { pending.clear(); }

@@ -1,0 +1,90 @@
+#include "platform/terminfo.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <term.h>
+
+#include <cctype>
+
+namespace {
+
+TERMINAL* loaded = nullptr;
+
+const char* string_cap(const char* name) {
+    if (!loaded) return nullptr;
+    const char* s = tigetstr(name);
+    return s && s != reinterpret_cast<const char*>(-1) ? s : nullptr;
+}
+
+// Length of the padding specification at the start of text, 0 when there is
+// none: "$<", a number with at most one decimal, then '*' or '/' in any
+// order, then '>'.
+size_t padding_length(std::string_view text) {
+    if (text.substr(0, 2) != "$<") return 0;
+    size_t i = 2, digits = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+    }
+    while (i < text.size() && (text[i] == '*' || text[i] == '/')) ++i;
+    if (digits == 0 || i >= text.size() || text[i] != '>') return 0;
+    return i + 1;
+}
+
+// The name as the message shows it: control bytes would act on the terminal.
+std::string shown_name(const char* term) {
+    std::string name(term);
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return name;
+}
+
+}  // namespace
+
+std::string terminfo_load(const char* term, int fd) {
+    terminfo_release();
+    int found = 0;
+    if (setupterm(term, fd, &found) != OK || found != 1) return "unknown terminal type '" + shown_name(term) + "'";
+    loaded = cur_term;
+    bool hardcopy = tigetflag("hc") > 0;
+    if (hardcopy || !string_cap("cup")) {
+        terminfo_release();
+        return "the terminal '" + shown_name(term) + "' cannot place the cursor";
+    }
+    return "";
+}
+
+void terminfo_release() {
+    if (!loaded) return;
+    del_curterm(loaded);
+    loaded = nullptr;
+}
+
+const char* terminfo_find(const char* name) { return string_cap(name); }
+
+std::string terminfo_string(const char* name) {
+    const char* s = string_cap(name);
+    return s ? s : "";
+}
+
+std::string terminfo_sequence(const char* name) { return strip_padding(terminfo_string(name)); }
+
+int terminfo_number(const char* name) {
+    if (!loaded) return -1;
+    int n = tigetnum(name);
+    return n >= 0 ? n : -1;
+}
+
+std::string strip_padding(std::string_view cap) {
+    std::string out;
+    for (size_t i = 0; i < cap.size();) {
+        size_t pad = padding_length(cap.substr(i));
+        if (pad) {
+            i += pad;
+        } else {
+            out += cap[i++];
+        }
+    }
+    return out;
+}

@@ -1,0 +1,26 @@
+// The terminal's description from the terminfo database, read through
+// curses' low-level interface: no curses screen, nothing is sent.
+#pragma once
+#include <string>
+#include <string_view>
+
+// Loads the description of term for the terminal on fd. Returns "" when a
+// full-screen program can run on it, else why not, as the user reads it.
+std::string terminfo_load(const char* term, int fd);
+// Frees the description loaded last.
+void terminfo_release();
+
+// A string capability as the description has it, null when absent.
+const char* terminfo_find(const char* name);
+// The same, "" when absent: key
+// sequences, tables and tests for a capability.
+std::string terminfo_string(const char* name);
+// A string capability to send, its padding removed.
+std::string terminfo_sequence(const char* name);
+// A numeric capability, -1 when absent.
+int terminfo_number(const char* name);
+
+// The text without its padding specifications ($<5>, $<2*>, $<20/>): the
+// terminals this runs on keep up without delays, and the specifications must
+// not reach the screen as text.
+std::string strip_padding(std::string_view cap);

@@ -1,0 +1,248 @@
+#include "support/pty_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <utility>
+
+extern char** environ;
+
+namespace {
+
+constexpr int job_signals[] = {SIGTTOU, SIGTTIN, SIGTSTP, SIGINT, SIGQUIT};
+
+void set_signals(void (*disposition)(int)) {
+    for (int sig : job_signals) std::signal(sig, disposition);
+}
+
+void write_line(int fd, const std::string& line) {
+    std::string text = line + "\n";
+    if (write(fd, text.data(), text.size()) < 0) _exit(3);
+}
+
+// Reads what fd has within ms; false at its end or when nothing came.
+bool read_some(int fd, std::string& into, int ms) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, ms) <= 0) return false;
+    char buf[4096];
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) return false;
+    into.append(buf, static_cast<size_t>(n));
+    return true;
+}
+
+std::string read_all(int fd, int ms) {
+    std::string all;
+    while (read_some(fd, all, ms)) {
+    }
+    return all;
+}
+
+void apply_env(const std::vector<std::string>& env) {
+    for (const std::string& e : env) {
+        size_t eq = e.find('=');
+        if (eq == std::string::npos) unsetenv(e.c_str());
+        else setenv(e.substr(0, eq).c_str(), e.c_str() + eq + 1, 1);
+    }
+}
+
+// The program's side of the fork: its own process group, the default
+// dispositions a shell gives a job, its standard files, then the program.
+[[noreturn]] void run_program(const SessionOptions& o, int slave, int err, int out) {
+    setpgid(0, 0);
+    if (slave >= 0 && !o.background) tcsetpgrp(slave, getpid());
+    set_signals(SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    int null = open("/dev/null", O_RDWR);
+    dup2(o.stdin_terminal && slave >= 0 ? slave : null, STDIN_FILENO);
+    dup2(o.stdout_terminal && slave >= 0 ? slave : out >= 0 ? out : null, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    closefrom(STDERR_FILENO + 1);
+    apply_env(o.env);
+    std::vector<std::string> words = {o.argv0.empty() ? o.path : o.argv0};
+    words.insert(words.end(), o.args.begin(), o.args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    execve(o.path.c_str(), argv.data(), environ);
+    _exit(127);
+}
+
+std::string job_event(int status) {
+    if (WIFSTOPPED(status)) return "stopped " + std::to_string(WSTOPSIG(status));
+    if (WIFEXITED(status)) return "exited " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return "killed " + std::to_string(WTERMSIG(status));
+    return "";
+}
+
+// The shell: takes the terminal back when the job stops, reports each
+// change of the job, and runs fg ('f') and bg ('b') as told.
+[[noreturn]] void run_shell(int slave, pid_t job, int commands, int events) {
+    for (;;) {
+        pollfd p{commands, POLLIN, 0};
+        if (poll(&p, 1, 10) > 0) {
+            char c = 0;
+            if (read(commands, &c, 1) <= 0) {
+                kill(-job, SIGKILL);
+                waitpid(job, nullptr, 0);
+                _exit(0);
+            }
+            if (c == 'f' && slave >= 0) tcsetpgrp(slave, job);
+            kill(-job, SIGCONT);
+        }
+        int status = 0;
+        if (waitpid(job, &status, WNOHANG | WUNTRACED) != job) continue;
+        if (WIFSTOPPED(status) && slave >= 0) tcsetpgrp(slave, getpgrp());
+        write_line(events, job_event(status));
+        if (!WIFSTOPPED(status)) _exit(0);
+    }
+}
+
+}  // namespace
+
+PtySession::PtySession(const SessionOptions& o) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+    slave_name_ = ptsname(master_);
+    winsize ws{static_cast<unsigned short>(o.rows), static_cast<unsigned short>(o.cols), 0, 0};
+    ioctl(master_, TIOCSWINSZ, &ws);
+    int cmd[2], evt[2], err[2], out[2] = {-1, -1};
+    if (pipe(cmd) != 0 || pipe(evt) != 0 || pipe(err) != 0) return;
+    if (!o.stdout_terminal && pipe(out) != 0) return;
+    shell_ = fork();
+    if (shell_ == 0) {
+        close(master_);
+        close(cmd[1]);
+        close(evt[0]);
+        close(err[0]);
+        if (out[0] >= 0) close(out[0]);
+        setsid();
+        int slave = o.controlling_terminal ? open(slave_name_.c_str(), O_RDWR) : -1;
+        set_signals(SIG_IGN);
+        pid_t job = fork();
+        if (job == 0) run_program(o, slave, err[1], out[1]);
+        setpgid(job, job);
+        if (slave >= 0 && !o.background) tcsetpgrp(slave, job);
+        close(err[1]);
+        if (out[1] >= 0) close(out[1]);
+        write_line(evt[1], std::to_string(job));
+        run_shell(slave, job, cmd[0], evt[1]);
+    }
+    close(cmd[0]);
+    close(evt[1]);
+    close(err[1]);
+    if (out[1] >= 0) close(out[1]);
+    commands_ = cmd[1];
+    events_ = evt[0];
+    err_ = err[0];
+    out_ = out[0];
+    std::string first = event();
+    pid_ = std::atoi(first.c_str());
+}
+
+PtySession::~PtySession() {
+    if (pid_ > 0) kill(-pid_, SIGKILL);
+    if (commands_ >= 0) close(commands_);
+    if (shell_ > 0) waitpid(shell_, nullptr, 0);
+    for (int fd : {master_, events_, err_, out_})
+        if (fd >= 0) close(fd);
+}
+
+void PtySession::type(std::string_view bytes) {
+    if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+}
+
+std::string PtySession::read_until(std::string_view text, int ms) {
+    while (received_.find(text) == std::string::npos)
+        if (!read_some(master_, received_, ms)) break;
+    size_t at = received_.find(text);
+    size_t end = at == std::string::npos ? received_.size() : at + text.size();
+    std::string got = received_.substr(0, end);
+    received_.erase(0, end);
+    return got;
+}
+
+std::string PtySession::output(int ms) {
+    read_some(master_, received_, ms);
+    while (read_some(master_, received_, 0)) {
+    }
+    return std::exchange(received_, "");
+}
+
+std::string PtySession::output_until(std::string_view text, int ms) { return read_until(text, ms); }
+
+std::string PtySession::output_quiet(int ms) {
+    while (read_some(master_, received_, ms)) {
+    }
+    return std::exchange(received_, "");
+}
+
+std::string PtySession::event(int ms) {
+    std::string line;
+    char c;
+    pollfd p{events_, POLLIN, 0};
+    while (poll(&p, 1, ms) > 0 && read(events_, &c, 1) == 1) {
+        if (c == '\n') return line;
+        line += c;
+    }
+    return "none";
+}
+
+void PtySession::command(char c) {
+    if (write(commands_, &c, 1) != 1) std::abort();
+}
+
+void PtySession::fg() { command('f'); }
+void PtySession::bg() { command('b'); }
+
+void PtySession::signal(int sig) { kill(-pid_, sig); }
+
+void PtySession::resize(int cols, int rows) {
+    winsize ws{static_cast<unsigned short>(rows), static_cast<unsigned short>(cols), 0, 0};
+    ioctl(master_, TIOCSWINSZ, &ws);   // the foreground job gets SIGWINCH
+}
+
+void PtySession::stall() {
+    int fd = open(slave_name_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+    std::string block(4096, 'x');
+    while (write(fd, block.data(), block.size()) > 0) {
+    }
+    close(fd);
+}
+
+std::string PtySession::pending_input() {
+    int fd = open(slave_name_.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    std::string got;
+    char buf[256];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
+    close(fd);
+    return got;
+}
+
+termios PtySession::modes() const {
+    termios t{};
+    tcgetattr(master_, &t);
+    return t;
+}
+
+std::string PtySession::standard_error() { return read_all(err_, 5000); }
+std::string PtySession::standard_output() { return out_ >= 0 ? read_all(out_, 5000) : ""; }
+
+long PtySession::wakeups() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    const std::string key = "voluntary_ctxt_switches:";
+    while (std::getline(status, line))
+        if (line.compare(0, key.size(), key) == 0) return std::atol(line.c_str() + key.size());
+    return -1;
+}

@@ -1,0 +1,67 @@
+// A built program run as a shell runs it: in a session of its own whose
+// controlling terminal is a pseudo-terminal, as a job of a small shell that
+// does job control. The test plays the user (typing on the master side,
+// reading what the terminal receives) and tells the shell fg and bg.
+#pragma once
+#include <sys/types.h>
+#include <termios.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SessionOptions {
+    std::string path;                  // the program
+    std::string argv0;                 // its name as started ("" for the path)
+    std::vector<std::string> args;
+    std::vector<std::string> env;      // NAME=value; NAME alone unsets
+    bool stdin_terminal = true;        // else /dev/null
+    bool stdout_terminal = true;       // else a pipe, read as standard output
+    bool controlling_terminal = true;  // else no terminal at all
+    bool background = false;           // started as with '&'
+    int cols = 80, rows = 25;
+};
+
+class PtySession {
+public:
+    explicit PtySession(const SessionOptions& options);
+    ~PtySession();
+    PtySession(const PtySession&) = delete;
+    PtySession& operator=(const PtySession&) = delete;
+
+    void type(std::string_view bytes);
+    // What the terminal received since the last call (waiting up to ms for
+    // the first bytes), or up to and including text when given.
+    std::string output(int ms = 0);
+    std::string output_until(std::string_view text, int ms = 5000);
+    // Waits until the program has sent nothing for ms; what it sent meanwhile.
+    std::string output_quiet(int ms = 300);
+    // The next change of the job: "stopped N", "exited N", "killed N" (N a
+    // signal or the status), or "none" when none came within ms.
+    std::string event(int ms = 5000);
+    void fg();                 // the terminal to the job, then continue it
+    void bg();                 // continue it, the terminal kept by the shell
+    void signal(int sig);      // to the job's process group
+    // The terminal's new size, as a window resized by the user.
+    void resize(int cols, int rows);
+    // Fills the terminal's output queue, as a terminal that stopped reading.
+    void stall();
+    termios modes() const;     // the terminal's modes now
+    // What waits in the terminal's input queue, read as the shell reads it.
+    std::string pending_input();
+    std::string standard_error();   // all of it, once the program ended
+    std::string standard_output();
+    pid_t pid() const { return pid_; }
+    // Voluntary context switches of the program so far: its wake-ups.
+    long wakeups() const;
+
+private:
+    void command(char c);
+    std::string read_until(std::string_view text, int ms);
+    int master_ = -1;
+    int commands_ = -1, events_ = -1;  // pipes to and from the shell
+    int err_ = -1, out_ = -1;          // the program's standard error and output
+    pid_t shell_ = -1, pid_ = -1;
+    std::string slave_name_;
+    std::string received_;             // read from the terminal, not returned yet
+};
