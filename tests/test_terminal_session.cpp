@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/pty_session.h"
+#include "support/terminal_bytes.h"
 #include "support/vt_screen.h"
 
 namespace {
@@ -38,32 +39,7 @@ const std::string USAGE_BYTES =
     "          N = Don't Clear of Screen on Startup\n\r"
     "          ? = This message.\n\r";
 
-bool has(const std::string& bytes, const std::string& part) { return bytes.find(part) != std::string::npos; }
-
 bool shell_modes(const termios& t) { return (t.c_lflag & ICANON) && (t.c_lflag & ECHO); }
-
-int count(const std::string& bytes, const std::string& part) {
-    int n = 0;
-    for (size_t at = bytes.find(part); at != std::string::npos; at = bytes.find(part, at + part.size())) ++n;
-    return n;
-}
-
-// The characters the bytes draw, their escape sequences and controls left out.
-std::string drawn_text(const std::string& bytes) {
-    std::string text;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (c == 0x1B && i + 1 < bytes.size() && bytes[i + 1] == '[') {
-            i += 2;
-            while (i < bytes.size() && !(bytes[i] >= 0x40 && bytes[i] <= 0x7E)) ++i;
-        } else if (c == 0x1B) {
-            i += i + 1 < bytes.size() && (bytes[i + 1] == '(' || bytes[i + 1] == ')') ? 2 : 1;
-        } else if (c >= 0x20 && c != 0x7F) {
-            text += bytes[i];
-        }
-    }
-    return text;
-}
 
 // A left click (press and release) reported in the SGR form at a terminal cell.
 std::string click(int col, int row) {

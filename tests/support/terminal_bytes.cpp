@@ -1,0 +1,25 @@
+#include "support/terminal_bytes.h"
+
+bool has(const std::string& bytes, const std::string& part) { return bytes.find(part) != std::string::npos; }
+
+int count(const std::string& bytes, const std::string& part) {
+    int n = 0;
+    for (size_t at = bytes.find(part); at != std::string::npos; at = bytes.find(part, at + part.size())) ++n;
+    return n;
+}
+
+std::string drawn_text(const std::string& bytes) {
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c == 0x1B && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+            i += 2;
+            while (i < bytes.size() && !(bytes[i] >= 0x40 && bytes[i] <= 0x7E)) ++i;
+        } else if (c == 0x1B) {
+            i += i + 1 < bytes.size() && (bytes[i + 1] == '(' || bytes[i + 1] == ')') ? 2 : 1;
+        } else if (c >= 0x20 && c != 0x7F) {
+            text += bytes[i];
+        }
+    }
+    return text;
+}
