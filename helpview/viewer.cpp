@@ -80,7 +80,7 @@ bool choose_topic(Session& s, TopicCode code) {
 // fatal errors off, so a shortage comes back as null.
 bool open_window(Session& s) {
     const HelpViewer& v = *s.viewer;
-    std::string title = s.plain ? std::string(v.file) : title_line(s.text);
+    std::string title = s.plain ? std::string(v.file ? v.file : "") : title_line(s.text);
     Lend<uint8_t> fatal(fatalon, 0);
     Lend<uint8_t> frame(clrtab[CLR_DLG_FRAME], clrtab[CLR_HELP_FRAME]);
     Lend<uint8_t> title_colour(clrtab[CLR_DLG_TITLE], clrtab[CLR_HELP_FRAME]);

@@ -1,7 +1,6 @@
 // The help viewer, headless, on small help texts.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -37,14 +36,13 @@ const std::string BASIC =
 std::string trimmed(std::string s) { return s.erase(s.find_last_not_of(' ') + 1); }
 std::string first_row(const Shot& s) { return trimmed(s.row(1)); }
 
+// A prefix and a number of two digits: T07.
+std::string numbered_code(const char* prefix, int n) { return prefix + std::string(n < 10 ? "0" : "") + std::to_string(n); }
+
 // "Line 01\n" ... for the numbers from to to; a form feed ends line ff.
 std::string numbered(int from, int to, int ff = 0) {
     std::string out;
-    char line[16];
-    for (int n = from; n <= to; ++n) {
-        std::snprintf(line, sizeof line, "Line %02d%c", n, n == ff ? '\f' : '\n');
-        out += line;
-    }
+    for (int n = from; n <= to; ++n) out += numbered_code("Line ", n) + (n == ff ? '\f' : '\n');
     return out;
 }
 
@@ -59,11 +57,7 @@ std::vector<std::string> path_of(const std::vector<Shot>& shots) {
 // T00, T01 ... up to T<count - 1>.
 std::vector<std::string> codes(int count) {
     std::vector<std::string> out;
-    char code[4];
-    for (int i = 0; i < count; ++i) {
-        std::snprintf(code, sizeof code, "T%02d", i);
-        out.push_back(code);
-    }
+    for (int i = 0; i < count; ++i) out.push_back(numbered_code("T", i));
     return out;
 }
 
@@ -229,11 +223,10 @@ TEST_F(ViewerTest, TabOrAByteAbove127CutsTheLine) {
 
 TEST_F(ViewerTest, TwentyFiveLinksOnAPageMakeTwenty) {
     std::string header = "@NDXp", body;
-    char code[4];
     for (int k = 1; k <= 25; ++k) {
-        std::snprintf(code, sizeof code, "L%02d", k);
-        header += std::string(" ") + code;
-        body += std::string("~y") + code + "~u" + (k % 5 ? " " : "\n");
+        std::string code = numbered_code("L", k);
+        header += " " + code;
+        body += "~y" + code + "~u" + (k % 5 ? " " : "\n");
     }
     const std::string text = "Links\n" + header + "\n" + body + "@L20p\nTopic twenty\n@L21p\nTopic twenty-one\n";
     // Link 21 starts row 5: inner cell (1, 5), screen (2, 6).
@@ -265,7 +258,23 @@ struct PagingCase {
     const char* first;   // the first row shown after them
 };
 
-TEST_F(ViewerTest, PagingThroughSixtyLines) {
+class PagingTest : public ViewerTest {
+protected:
+    // Each case's keys, then Esc, on text from NDX: its first row at the end.
+    template <std::size_t N>
+    void expect_pages(const std::string& text, const PagingCase (&cases)[N]) {
+        for (const PagingCase& c : cases) {
+            SCOPED_TRACE(::testing::PrintToString(c.keys));
+            std::vector<Input> inputs(c.keys.begin(), c.keys.end());
+            inputs.push_back(KEY_ESC);
+            EXPECT_EQ(view(text, "NDX", inputs), HELP_OK);
+            ASSERT_EQ(shots.size(), c.keys.size() + 1);
+            EXPECT_EQ(first_row(shots.back()), c.first);
+        }
+    }
+};
+
+TEST_F(PagingTest, PagingThroughSixtyLines) {
     const std::string text = "Paging\n@NDXp\n" + numbered(1, 60) + "@ENDp\nAfter\n";
     const PagingCase cases[] = {
         {{}, "Line 01"},
@@ -282,22 +291,14 @@ TEST_F(ViewerTest, PagingThroughSixtyLines) {
         {{KEY_CTRL_END}, "Line 38"},             // no form feed: as End
         {{KEY_PGDN, KEY_UP, KEY_LEFT, KEY_CTRL_LEFT, KEY_CTRL_RIGHT}, "Line 24"},
     };
-    for (const PagingCase& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.keys));
-        std::vector<Input> inputs;
-        for (int k : c.keys) inputs.push_back({k});
-        inputs.push_back({KEY_ESC});
-        EXPECT_EQ(view(text, "NDX", inputs), HELP_OK);
-        ASSERT_EQ(shots.size(), c.keys.size() + 1);
-        EXPECT_EQ(first_row(shots.back()), c.first);
-    }
+    expect_pages(text, cases);
     view(text, "NDX", {KEY_PGDN, KEY_PGDN, KEY_PGDN, KEY_ESC});
     EXPECT_EQ(trimmed(shots[2].row(14)), "Line 60");
     EXPECT_EQ(trimmed(shots[2].row(15)), "");
     EXPECT_EQ(trimmed(shots[3].row(23)), "Line 60");
 }
 
-TEST_F(ViewerTest, FormFeedsMarkPagesForCtrlEndCtrlHomeAndPgUp) {
+TEST_F(PagingTest, FormFeedsMarkPagesForCtrlEndCtrlHomeAndPgUp) {
     const std::string text = "Pages\n@NDXp\n" + numbered(1, 40, 30);
     const PagingCase cases[] = {
         {{KEY_CTRL_END}, "Line 31"},               // the text after the form feed
@@ -309,14 +310,7 @@ TEST_F(ViewerTest, FormFeedsMarkPagesForCtrlEndCtrlHomeAndPgUp) {
         {{KEY_PGDN, KEY_CTRL_HOME}, "Line 01"},
         {{KEY_PGDN}, "Line 24"},                   // paging down runs on past it
     };
-    for (const PagingCase& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.keys));
-        std::vector<Input> inputs;
-        for (int k : c.keys) inputs.push_back({k});
-        inputs.push_back({KEY_ESC});
-        EXPECT_EQ(view(text, "NDX", inputs), HELP_OK);
-        EXPECT_EQ(first_row(shots.back()), c.first);
-    }
+    expect_pages(text, cases);
     view(text, "NDX", {KEY_CTRL_END, KEY_ESC});
     EXPECT_EQ(trimmed(shots[1].row(10)), "Line 40");
     EXPECT_EQ(trimmed(shots[1].row(11)), "");
