@@ -1,7 +1,5 @@
 #include "calc/compute.h"
 
-#include <cctype>
-#include <cstdlib>
 #include <cstring>
 
 #include "calc/solver.h"
@@ -43,19 +41,6 @@ void apply_fallbacks(CalcState& s) {
 
 }  // namespace
 
-int32_t decimal_integer(const char* text) {
-    while (std::isspace(static_cast<unsigned char>(*text))) ++text;
-    bool negative = false;
-    if (*text == '+' || *text == '-') negative = *text++ == '-';
-    // Only the low 16 bits are kept, so accumulate modulo 2^16.
-    uint16_t value = 0;
-    for (; *text >= '0' && *text <= '9'; ++text) value = static_cast<uint16_t>(value * 10 + (*text - '0'));
-    if (negative) value = static_cast<uint16_t>(0u - value);
-    return static_cast<int16_t>(value);
-}
-
-double decimal_real(const char* text) { return std::strtod(text, nullptr); }
-
 void clear_for_compute(CalcState& s, ScheduleWork& work) {
     s.annual_rate = 0.0;
     work.period_number_sum = 0;
@@ -70,9 +55,12 @@ int read_entry_texts(CalcState& s) {
     s.payment = read_amount(s.payment_text, overflow);
     s.escrow = read_amount(s.escrow_text, overflow);
     const int64_t net = int64_t{s.payment} - s.escrow;
-    overflow = overflow || net < INT32_MIN || net > INT32_MAX;
+    overflow = overflow || !fits_money(net);
     s.net_payment = static_cast<int32_t>(overflow ? 0 : net);
     s.annual_rate = decimal_real(s.rate_text);
+    // A rate its field cannot show (100 % or more) is refused like an
+    // oversized amount, rather than written back with digits lost.
+    overflow = overflow || !real_fits(s.annual_rate, RATE_WIDTH, RATE_DECIMALS);
     s.periods_per_year = decimal_integer(s.periods_per_year_text);
     s.num_payments = decimal_integer(s.num_payments_text);
     s.period_from = decimal_integer(s.from_text);
@@ -91,7 +79,7 @@ void write_back_entries(CalcState& s) {
     s.payment = static_cast<int32_t>(money_add(s.net_payment, s.escrow));
     format_into(s.principal_text, s.principal, AMOUNT_WIDTH, AMOUNT_FORMAT);
     format_into(s.payment_text, s.payment, AMOUNT_WIDTH, AMOUNT_FORMAT);
-    std::memcpy(s.rate_text, format_real(s.annual_rate, RATE_WIDTH, 4), RATE_WIDTH);
+    std::memcpy(s.rate_text, format_real(s.annual_rate, RATE_WIDTH, RATE_DECIMALS), RATE_WIDTH);
     format_wide_into(s.num_payments_text, s.num_payments, COUNT_WIDTH, COUNT_FORMAT);
     format_wide_into(s.from_text, s.period_from, COUNT_WIDTH, COUNT_FORMAT);
     format_wide_into(s.thru_text, s.period_thru, COUNT_WIDTH, COUNT_FORMAT);
@@ -112,13 +100,23 @@ void finish_results(CalcState& s) {
     format_wide_into(s.total_payments_text, s.total_payments, AMOUNT_WIDTH, AMOUNT_FORMAT);
 }
 
-int compute_request(CalcState& s, ScheduleWork& work, bool print_amortization, const ScheduleHooks& hooks) {
+int prepare_compute(CalcState& s, ScheduleWork& work) {
     clear_for_compute(s, work);
     const int unreadable = read_entry_texts(s);
     if (unreadable != 0 || solve_missing(s) != 0) return COMPUTE_DATA_ERROR;
     clamp_period_range(s);
     write_back_entries(s);
-    if (compute_totals(s, work, print_amortization, hooks) != 0) return COMPUTE_CANCELLED;
+    return COMPUTE_OK;
+}
+
+void run_schedule(CalcState& s, ScheduleWork& work, bool print_amortization, const ScheduleHooks& hooks) {
+    if (compute_totals(s, work, print_amortization, hooks) != 0) compute_totals(s, work, false, hooks);
+}
+
+int compute_request(CalcState& s, ScheduleWork& work, bool print_amortization, const ScheduleHooks& hooks) {
+    const int prepared = prepare_compute(s, work);
+    if (prepared != COMPUTE_OK) return prepared;
+    run_schedule(s, work, print_amortization, hooks);
     finish_results(s);
     return COMPUTE_OK;
 }

@@ -7,19 +7,13 @@
 #include "calc/schedule.h"
 #include "calc/state.h"
 
-// Leading blanks, an optional sign, digits up to the first non-digit; the
-// value is cut to 16 bits.
-int32_t decimal_integer(const char* text);
-
-// The standard text-to-double conversion; 0 for a text with no number.
-double decimal_real(const char* text);
-
 // Clears the numbers that every compute derives afresh.
 void clear_for_compute(CalcState& state, ScheduleWork& work);
 
 // Reads every entry text into its number and applies the fallbacks and the
 // first clamps. Returns 1 when an amount or the net payment does not fit
-// 32-bit cents (the compute must fail), else 0.
+// 32-bit cents, or the rate does not fit its field (the compute must fail),
+// else 0.
 int read_entry_texts(CalcState& state);
 
 // After a successful solve: keeps 1 <= from <= thru <= num_payments.
@@ -34,9 +28,21 @@ void write_back_entries(CalcState& state);
 void finish_results(CalcState& state);
 
 inline constexpr int COMPUTE_OK = 0;
-inline constexpr int COMPUTE_DATA_ERROR = 1;  // "DATA IN ERROR"
-inline constexpr int COMPUTE_CANCELLED = 2;   // print set-up cancelled: results untouched
+inline constexpr int COMPUTE_DATA_ERROR = 1;  // "DATA IN ERROR": the typed texts stay
 
-// A whole compute request without the screen steps.
+// A compute up to the schedule: clears the record, reads the entry texts,
+// solves the missing value, clamps the range and writes the solved values
+// back into the entry texts.
+int prepare_compute(CalcState& state, ScheduleWork& work);
+
+// compute_totals, printing the amortization schedule when asked. When the
+// print set-up is cancelled or the destination declined, the totals are
+// worked out without printing, so the results shown always belong to the
+// entries shown.
+void run_schedule(CalcState& state, ScheduleWork& work, bool print_amortization,
+                  const ScheduleHooks& hooks = schedule_hooks);
+
+// A whole compute request without the screen steps: prepare_compute,
+// run_schedule, finish_results.
 int compute_request(CalcState& state, ScheduleWork& work, bool print_amortization,
                     const ScheduleHooks& hooks = schedule_hooks);

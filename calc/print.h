@@ -2,10 +2,14 @@
 // printer, file) and the two reports.
 #pragma once
 
-// Makes amortization requests print: points the schedule engine's hooks at
-// the print set-up, the destination and the report lines.
-void install_print_path();
+#include "textwin/forms.h"
 
-// The summary report, from its dialog to the close of its destination; run
-// after F8 and "Summary Only", once the results are shown.
+// Makes amortization requests print: points the schedule engine's hooks at
+// the print set-up, the destination and the report lines. validate is the
+// check the dialog's fields get when the user leaves them (the entry
+// screen's type-field check); null: none.
+void install_print_path(FieldCheck validate = nullptr);
+
+// The summary report of calc_state, from its dialog to the close of its
+// destination; run after F8 and "Summary Only", once the results are shown.
 void print_summary();

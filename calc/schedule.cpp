@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calc/compute.h"
 #include "calc/solver.h"
+#include "textwin/money.h"
+#include "textwin/numtext.h"
 
 ScheduleWork schedule_work;
 ScheduleHooks schedule_hooks;
 
 namespace {
-
-constexpr int64_t WIDE_LIMIT = int64_t{1} << 53;
-
-int64_t checked(int64_t v) { return v <= -WIDE_LIMIT || v >= WIDE_LIMIT ? MONEY_OVERFLOW : v; }
 
 bool over(int64_t v) { return v == MONEY_OVERFLOW; }
 
@@ -103,6 +100,8 @@ void second_pass(const Walk& w, CalcState& s, ScheduleWork& work, const Schedule
 
 void clear_outputs(CalcState& s, ScheduleWork& work) {
     work.balance = s.principal;
+    // A range with no period in it (no payments) leaves the starting balance.
+    s.range_balance = s.principal;
     s.range_principal = s.range_interest = s.total_payments = 0;
     work.total_interest = work.year_interest = 0;
     s.last_payment = s.future_value = s.present_value = 0;
@@ -112,16 +111,6 @@ void clear_outputs(CalcState& s, ScheduleWork& work) {
 }
 
 }  // namespace
-
-int64_t money_add(int64_t a, int64_t b) { return over(a) || over(b) ? MONEY_OVERFLOW : checked(a + b); }
-
-int64_t money_sub(int64_t a, int64_t b) { return over(a) || over(b) ? MONEY_OVERFLOW : checked(a - b); }
-
-int64_t money_mul(int64_t a, int64_t count) {
-    int64_t product = 0;
-    if (over(a) || over(count) || __builtin_mul_overflow(a, count, &product)) return MONEY_OVERFLOW;
-    return checked(product);
-}
 
 int64_t rule78_interest(int64_t period, int64_t num_payments, int64_t total_interest,
                         int64_t period_number_sum) {

@@ -35,11 +35,6 @@ struct ScheduleHooks {
 
 extern ScheduleHooks schedule_hooks;
 
-// Sums of wide money that stay MONEY_OVERFLOW once out of range.
-int64_t money_add(int64_t a, int64_t b);
-int64_t money_sub(int64_t a, int64_t b);
-int64_t money_mul(int64_t a, int64_t count);
-
 // One period's share of the standard total interest under Rule of 78's.
 int64_t rule78_interest(int64_t period, int64_t num_payments, int64_t total_interest,
                         int64_t period_number_sum);

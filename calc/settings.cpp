@@ -9,7 +9,7 @@
     "LPT1                    ",
 };
 
-std::string help_command;
+HelpCommand help_command;
 
 InstalledSettings read_installed_settings() {
     InstalledSettings copy{};
@@ -29,19 +29,9 @@ int fold_video_choice(uint8_t choice) {
     }
 }
 
-std::string shell_quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) {
-        if (c == '\'')
-            quoted += "'\\''";
-        else
-            quoted += c;
-    }
-    return quoted + "'";
-}
-
-std::string build_help_command(const std::string& program_path) {
+HelpCommand build_help_command(const std::string& program_path) {
     const std::size_t slash = program_path.rfind('/');
-    if (slash == std::string::npos) return HELP_PROGRAM;
-    return shell_quoted(program_path.substr(0, slash + 1)) + HELP_PROGRAM;
+    HelpCommand command;
+    command.program = (slash == std::string::npos ? std::string() : program_path.substr(0, slash + 1)) + HELP_PROGRAM;
+    return command;
 }

@@ -33,17 +33,20 @@ InstalledSettings read_installed_settings();
 // count as 5.
 int fold_video_choice(uint8_t choice);
 
-inline constexpr const char* HELP_PROGRAM = "HLPVIEW AMORTA.HLX";
+inline constexpr const char* HELP_PROGRAM = "HLPVIEW";
+inline constexpr const char* HELP_FILE = "AMORTA.HLX";
 
-// Quotes text for the shell: single quotes around it, each ' inside written
-// as '\''. Nothing in the result is special to the shell.
-std::string shell_quoted(const std::string& text);
+// The help reader's command: the program and its one argument, started
+// directly, so nothing in either is ever read by a shell.
+struct HelpCommand {
+    std::string program;
+    std::string help_file = HELP_FILE;
+};
 
-// The command that runs the help reader from the program's own directory:
-// the path up to and including its last '/', quoted for the shell since the
-// command goes through it, then "HLPVIEW AMORTA.HLX". A path without '/'
-// gives the reader's command alone, found through the search path.
-std::string build_help_command(const std::string& program_path);
+// The help reader in the program's own directory: the path up to and
+// including its last '/', then HLPVIEW. A path without '/' gives HLPVIEW
+// alone, found through the search path. Paths of any length.
+HelpCommand build_help_command(const std::string& program_path);
 
 // Built once at start-up; the key reader runs it on F1.
-extern std::string help_command;
+extern HelpCommand help_command;

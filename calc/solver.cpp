@@ -2,15 +2,11 @@
 
 #include <cmath>
 
+#include "textwin/money.h"
+
 void (*calc_busy_text)(const char* text) = nullptr;
 
 namespace {
-
-constexpr double WIDE_LIMIT = 9007199254740992.0;  // 2^53
-
-double rounded_sum(double x) { return x + 0.5000001; }
-
-bool fits_int32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 
 int fail() { return 1; }
 
@@ -28,7 +24,7 @@ int solve_payment(CalcState& s, double i) {
     if (!nearest_cent_fits(x)) return fail();
     s.net_payment = nearest_cent(x);
     const int64_t total = int64_t{s.net_payment} + s.escrow;
-    if (!fits_int32(total)) return fail();
+    if (!fits_money(total)) return fail();
     s.payment = static_cast<int32_t>(total);
     return 0;
 }
@@ -38,7 +34,8 @@ int solve_count(CalcState& s, double i) {
     const double first_interest = s.principal * i;
     if (!(first_interest < s.net_payment)) return fail();
     const double x = -std::log(1 - first_interest / s.net_payment) / std::log(1 + i);
-    if (!nearest_cent_fits(x)) return fail();
+    // More periods than a period number holds: no schedule can be walked.
+    if (!(x < PERIODS_MAX + 0.5)) return fail();
     s.num_payments = nearest_cent(x);
     return s.num_payments < 1 ? fail() : 0;
 }
@@ -75,25 +72,6 @@ int solve_rate(CalcState& s) {
 
 }  // namespace
 
-bool nearest_cent_fits(double x) {
-    const double y = rounded_sum(x);
-    return y > -2147483649.0 && y < 2147483648.0;
-}
-
-int32_t nearest_cent(double x) {
-    const double y = rounded_sum(x);
-    if (std::isnan(y)) return 0;
-    if (y <= -2147483649.0) return INT32_MIN;
-    if (y >= 2147483648.0) return INT32_MAX;
-    return static_cast<int32_t>(y);
-}
-
-int64_t nearest_cent_wide(double x) {
-    const double y = rounded_sum(x);
-    if (!(std::fabs(y) < WIDE_LIMIT)) return MONEY_OVERFLOW;
-    return static_cast<int64_t>(y);
-}
-
 int solve_missing(CalcState& s) {
     if (calc_busy_text) calc_busy_text("Computing Unknowns...");
     if (s.periods_per_year < 1) return fail();
@@ -105,6 +83,10 @@ int solve_missing(CalcState& s) {
     if (!std::isfinite(s.annual_rate)) return fail();
     if (loan && s.payment < 0) return fail();
     if (!loan) return 0;
+    // An amount, count or rate worked out from a payment that pays nothing
+    // toward the loan would be negative or meaningless.
+    const bool solves_from_payment = s.principal == 0 || s.num_payments == 0 || s.annual_rate == 0;
+    if (solves_from_payment && s.net_payment <= 0) return fail();
 
     if (s.principal == 0 && solve_principal(s, i) != 0) return fail();
     if (s.payment == 0 && solve_payment(s, i) != 0) return fail();

@@ -5,16 +5,6 @@
 
 #include "calc/state.h"
 
-// The one rounding rule for computed amounts and counts: add 0.5000001 and
-// truncate toward zero. Values beyond 32 bits saturate (NaN gives 0); callers
-// that must not saturate test nearest_cent_fits first.
-int32_t nearest_cent(double x);
-bool nearest_cent_fits(double x);
-
-// The same rounding for wide sums: MONEY_OVERFLOW when |x| reaches 2^53 or x
-// is not a number.
-int64_t nearest_cent_wide(double x);
-
 // Shows a busy text on the entry window; null until the screen exists.
 extern void (*calc_busy_text)(const char* text);
 

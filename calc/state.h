@@ -4,17 +4,20 @@
 
 #include <cstdint>
 
+#include "textwin/money.h"
+
 inline constexpr int AMOUNT_WIDTH = 14;
 inline constexpr int COUNT_WIDTH = 3;
 inline constexpr int RATE_WIDTH = 7;
+inline constexpr int RATE_DECIMALS = 4;
 inline constexpr int HEADING_WIDTH = 25;
 inline constexpr int YEAR_WIDTH = 4;
 
 inline constexpr int16_t MODE_LOAN = 'L';
 inline constexpr int16_t MODE_SAVINGS = 'A';
 
-// A result that left the range a wide sum can hold; shown as asterisks.
-inline constexpr int64_t MONEY_OVERFLOW = INT64_MIN;
+// Period numbers are 16-bit: no schedule is longer.
+inline constexpr int32_t PERIODS_MAX = INT16_MAX;
 
 struct CalcState {
     int16_t mode = MODE_LOAN;

@@ -13,7 +13,7 @@ namespace {
 
 Backend* backend = nullptr;
 bool shut_down = false;
-void (*break_hook)() = nullptr;
+BreakHook break_hook = nullptr;
 
 constexpr int BREAK_STATUS = 130;   // the shell's status for an end by Ctrl-C
 
@@ -59,7 +59,11 @@ void platform_exit(int status, const char* message) {
     std::exit(status);
 }
 
-void platform_set_break_hook(void (*hook)()) { break_hook = hook; }
+BreakHook platform_set_break_hook(BreakHook hook) {
+    BreakHook before = break_hook;
+    break_hook = hook;
+    return before;
+}
 
 void platform_user_break() {
     if (break_hook) {

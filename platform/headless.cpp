@@ -32,7 +32,9 @@ struct Headless {
     bool mouse_ahead = false;    // a mouse event arrived and nothing looked since
     int bells = 0;
     std::string last_command;
+    std::vector<std::string> last_program;
     void (*starve)() = nullptr;
+    void (*presented)() = nullptr;
 };
 
 Headless state;
@@ -84,7 +86,9 @@ bool arrive(bool waiting) {
     return true;
 }
 
-void present(const Cell*, int, int, uint16_t) {}
+void present(const Cell*, int, int, uint16_t) {
+    if (state.presented) state.presented();
+}
 
 bool pump(int ms) {
     if (arrive(ms != 0)) return true;
@@ -179,4 +183,14 @@ int headless_bells() { return state.bells; }
 
 std::string headless_last_command() { return state.last_command; }
 
+std::vector<std::string> headless_last_program() { return state.last_program; }
+
+int headless_run_program(const char* const* argv) {
+    state.last_program.clear();
+    for (; argv && *argv; ++argv) state.last_program.push_back(*argv);
+    return 0;
+}
+
 void headless_on_starve(void (*hook)()) { state.starve = hook; }
+
+void headless_on_present(void (*hook)()) { state.presented = hook; }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct HeadlessCursor {
     int col, row;      // absolute, 1-based
@@ -32,6 +33,15 @@ int headless_bells();                     // speaker tones so far
 // The last command given to platform_run_command ("" if none); headless
 // runs nothing and answers status 0.
 std::string headless_last_command();
+// The argument list of the last platform_run_program that found its
+// program (empty if none); headless runs nothing and answers status 0.
+std::vector<std::string> headless_last_program();
+// The headless side of platform_run_program.
+int headless_run_program(const char* const* argv);
+
+// Called each time the program sends the screen out (the test reads what
+// the user would see at that moment); null for none.
+void headless_on_present(void (*hook)());
 
 // What happens when the program waits for input and none is left:
 // by default the test aborts with a message instead of hanging.

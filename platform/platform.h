@@ -29,10 +29,18 @@ void platform_shutdown();
 [[noreturn]] void platform_exit(int status, const char* message);
 // Ctrl-C: called from the main flow (never inside the signal handler) the
 // next time input is polled. Without a hook Ctrl-C ends the program cleanly.
-void platform_set_break_hook(void (*hook)());
+// Returns the hook it replaces, so a caller can put it back.
+using BreakHook = void (*)();
+BreakHook platform_set_break_hook(BreakHook hook);
 // Runs a command through the shell with the terminal handed over to it;
 // the screen is repainted afterwards. Returns the shell's status.
 int platform_run_command(const char* command);
+// Runs a program directly, without a shell: argv[0] is its path (looked up
+// in PATH when it holds no '/'), the list ends with null. The terminal is
+// handed over to it and taken back with a full repaint. Returns the
+// program's exit status, or -1 when there is no such program (the terminal
+// is then left untouched).
+int platform_run_program(const char* const* argv);
 
 // ---- Video memory and BIOS video services (screen_buffer.cpp) ----
 // SCREEN_ROWS x SCREEN_COLS cells, row-major: absolute 1-based (c, r) is

@@ -26,6 +26,14 @@ void type_into(char (&text)[N], const std::string& typed, unsigned type) {
     reformat_number(text, N - 1, type);
 }
 
+// The cents a shown amount stands for, read digit by digit (any width).
+int64_t cents_shown(const char* text) {
+    int64_t value = 0;
+    for (; *text; ++text)
+        if (*text >= '0' && *text <= '9') value = value * 10 + (*text - '0');
+    return value;
+}
+
 constexpr unsigned AMOUNT = 0x3A;
 constexpr unsigned COUNT = 0x18;
 constexpr unsigned RATE = 0x1C;
@@ -54,20 +62,6 @@ CalcState entered(int mode, const Typed& t) {
     if (t.from) type_into(s.from_text, t.from, COUNT);
     if (t.thru) type_into(s.thru_text, t.thru, COUNT);
     return s;
-}
-
-TEST(DecimalInteger, LeadingBlanksSignDigitsSixteenBits) {
-    const struct {
-        const char* text;
-        int32_t value;
-    } cases[] = {
-        {"360", 360}, {"  1", 1}, {" -5", -5}, {"+7", 7}, {"12x4", 12}, {"___", 0}, {"   ", 0}, {"", 0},
-        {"32767", 32767}, {"32768", -32768}, {"65535", -1}, {"70000", 4464}, {"-70000", -4464},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(decimal_integer(c.text), c.value);
-    }
 }
 
 TEST(ReadEntryTexts, AmountsRatesAndCounts) {
@@ -267,16 +261,35 @@ TEST(ComputeRequest, FailureKeepsWhatWasTyped) {
     const Typed failing[] = {
         {"10000.00", "", "", "12", "", "12", "1", "12"},          // two values missing
         {"21474836.48", "", "", "12", "12.00", "12", "1", "12"},  // too large to hold
+        {"10000.00", "", "", "12", "100.5", "12", "1", "12"},     // a rate its field cannot show
+        {"10000.00", "", "", "12", "500000.", "12", "1", "12"},   // and beyond 32 bits scaled
+        {"", "100.00", "150.00", "12", "12.00", "12", "1", "12"}, // escrow above the payment
+        {"20000000.00", ".03", "", "", ".0001", "999", "1", "1"}, // over 32767 payments
     };
     for (const Typed& typed : failing) {
         SCOPED_TRACE(typed.principal + std::string("|") + typed.rate);
         CalcState s = entered('L', typed);
         const std::string principal = text_of(s.principal_text), payment = text_of(s.payment_text);
+        const std::string rate = text_of(s.rate_text);
         ScheduleWork w;
         EXPECT_EQ(compute_request(s, w, false), COMPUTE_DATA_ERROR);
         EXPECT_EQ(text_of(s.principal_text), principal);
         EXPECT_EQ(text_of(s.payment_text), payment);
+        EXPECT_EQ(text_of(s.rate_text), rate);
     }
+    // The rate is kept exactly as typed rather than cut to its last digits.
+    EXPECT_EQ(text_of(entered('L', {.rate = "100.5"}).rate_text), "100.5__");
+}
+
+TEST(ComputeRequest, SavingsWithoutPaymentsShowsTheStartingBalance) {
+    CalcState s = entered('A', {"1000.00", "100.00", "", "12", "6.00", "12", "1", "999"});
+    ScheduleWork w;
+    ASSERT_EQ(compute_request(s, w, false), COMPUTE_OK);
+    ASSERT_EQ(text_of(s.range_balance_text), blanks(6) + "2,295.23");
+    type_into(s.num_payments_text, "0", COUNT);
+    ASSERT_EQ(compute_request(s, w, false), COMPUTE_OK);
+    EXPECT_EQ(text_of(s.range_balance_text), blanks(6) + "1,000.00");
+    EXPECT_EQ(text_of(s.total_payments_text), blanks(6) + "1,000.00");
 }
 
 TEST(ComputeRequest, LargestAmountStillComputes) {
@@ -287,36 +300,48 @@ TEST(ComputeRequest, LargestAmountStillComputes) {
     EXPECT_EQ(s.range_principal, 2147483647);
 }
 
-// Sums beyond the 32-bit money range show as asterisks, never wrapped.
-TEST(ComputeRequest, ResultsThatDoNotFitShowAsAsterisks) {
+// Sums beyond the 32-bit money range are carried exactly: shown in full
+// while their digits fit the field, as asterisks beyond, never wrapped.
+TEST(ComputeRequest, WideResultsShowInFullWhereTheyFit) {
     const std::string stars(14, '*');
-    CalcState loan = entered('L', {"20000000.00", "", "", "360", "12.00", "12", "1", "999"});
+    CalcState largest = entered('L', {"21474836.47", "", "", "360", "7.5", "12", "1", "999"});
     ScheduleWork w;
+    ASSERT_EQ(compute_request(largest, w, false), COMPUTE_OK);
+    EXPECT_EQ(text_of(largest.total_payments_text), blanks(1) + "54,055,864.31");
+    EXPECT_EQ(largest.total_payments, 5405586431);
+
+    CalcState loan = entered('L', {"20000000.00", "", "", "360", "12.00", "12", "1", "999"});
     ASSERT_EQ(compute_request(loan, w, false), COMPUTE_OK);
-    EXPECT_EQ(text_of(loan.range_principal_text), blanks(1) + "20,000,000.00");
-    EXPECT_EQ(text_of(loan.range_interest_text), stars);
-    EXPECT_EQ(text_of(loan.total_payments_text), stars);
     EXPECT_GT(loan.total_payments, int64_t{INT32_MAX});
-    EXPECT_NE(text_of(loan.last_payment_text), stars);
+    EXPECT_EQ(text_of(loan.range_principal_text), blanks(1) + "20,000,000.00");
+    // Interest and total both shown in full, and they agree with each other.
+    EXPECT_EQ(cents_shown(loan.total_payments_text), cents_shown(loan.range_interest_text) + 2000000000);
+    EXPECT_EQ(cents_shown(loan.total_payments_text), loan.total_payments);
 
     CalcState saved = entered('A', {"20000000.00", "20000000.00", "", "360", "12.00", "12", "1", "999"});
     ASSERT_EQ(compute_request(saved, w, false), COMPUTE_OK);
-    EXPECT_EQ(text_of(saved.range_principal_text), stars);
+    EXPECT_EQ(text_of(saved.range_principal_text), stars);  // 7,200,000,000.00 needs 16
     EXPECT_EQ(text_of(saved.range_balance_text), stars);
     EXPECT_EQ(text_of(saved.last_payment_text), stars);
     EXPECT_EQ(text_of(saved.total_payments_text), stars);
 }
 
-TEST(ComputeRequest, CancelledPrintLeavesTheResults) {
+// A cancelled print set-up still shows the results of the entries on the
+// screen, never those of an earlier compute.
+TEST(ComputeRequest, CancelledPrintStillComputesTheResults) {
     CalcState s = entered('L', {"10000.00", "", "", "12", "12.00", "12", "1", "12"});
     std::memcpy(s.last_payment_text, "  earlier text", 14);
+    s.last_payment = 4242;
+    static int lines = 0;
     ScheduleHooks hooks;
     hooks.begin_print = [](CalcState&, ScheduleWork&) { return false; };
-    hooks.print_line = [](ScheduleWork&, int32_t, int64_t, int64_t, int64_t) { return true; };
+    hooks.print_line = [](ScheduleWork&, int32_t, int64_t, int64_t, int64_t) { return ++lines > 0; };
     ScheduleWork w;
-    EXPECT_EQ(compute_request(s, w, true, hooks), COMPUTE_CANCELLED);
+    EXPECT_EQ(compute_request(s, w, true, hooks), COMPUTE_OK);
     EXPECT_EQ(text_of(s.payment_text), blanks(8) + "888.49");
-    EXPECT_EQ(text_of(s.last_payment_text), "  earlier text");
+    EXPECT_EQ(text_of(s.last_payment_text), blanks(8) + "888.47");
+    EXPECT_EQ(text_of(s.total_payments_text), blanks(5) + "10,661.86");
+    EXPECT_EQ(lines, 0);
 }
 
 TEST(ComputeRequest, EveryComputeStartsTheDivisorAfresh) {

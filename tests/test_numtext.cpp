@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
 
@@ -67,7 +73,9 @@ TEST(FormatReal, EdgeCases) {
     const RealCase cases[] = {
         {8.25, 7, 4, blanks(1) + "8.2500"},
         {12.5, 7, 4, "12.5000"},
-        {100.0, 7, 4, blanks(2) + ".0000"},
+        {100.0, 7, 4, std::string(7, '*')},  // its leading 1 would be lost
+        {99.99994, 7, 4, "99.9999"},
+        {99.99995, 7, 4, std::string(7, '*')},
         {12.000451, 7, 4, "12.0005"},
         {0.0008, 7, 4, blanks(2) + ".0008"},
         {0.0, 7, 4, blanks(2) + ".0000"},
@@ -101,8 +109,14 @@ TEST(FormatWide, FitsAsUsualElseAsterisks) {
         {123456, 14, 0x32, blanks(6) + "1,234.56"},
         {2147483647, 14, 0x32, blanks(1) + "21,474,836.47"},
         {-2147483648LL, 14, 0x32, "-21,474,836.48"},
-        {2147483648LL, 14, 0x32, std::string(14, '*')},
-        {-2147483649LL, 14, 0x32, std::string(14, '*')},
+        // Beyond 32 bits, but the digits fit the field: shown in full.
+        {2147483648LL, 14, 0x32, blanks(1) + "21,474,836.48"},
+        {-2147483649LL, 14, 0x32, "-21,474,836.49"},
+        {5405586431LL, 14, 0x32, blanks(1) + "54,055,864.31"},
+        {99999999999LL, 14, 0x32, "999,999,999.99"},
+        {100000000000LL, 14, 0x32, std::string(14, '*')},
+        {-9999999999LL, 14, 0x32, "-99,999,999.99"},
+        {-10000000000LL, 14, 0x32, std::string(14, '*')},
         {INT64_MIN, 14, 0x32, std::string(14, '*')},
         {2000000000000LL, 14, 0x32, std::string(14, '*')},
         {999, 3, 0x10, "999"},
@@ -186,6 +200,10 @@ TEST(ReformatNumber, AsAFieldIsLeft) {
         {"21474836.47___", 0x3A, blanks(1) + "21,474,836.47", true},
         {"21474836.48___", 0x3A, "21474836.48___", false},
         {"99999999999999", 0x3A, "99999999999999", false},
+        // A rate of 100 % or more would lose its first digit: kept as typed.
+        {"99.9999", 0x1C, "99.9999", true},
+        {"100.5__", 0x1C, "100.5__", false},
+        {"500000.", 0x1C, "500000.", false},
     };
     for (const ReformatCase& c : cases) {
         SCOPED_TRACE("text \"" + c.text + "\"");
@@ -210,6 +228,57 @@ void run_edits(EditFn edit, const EditCase* begin, const EditCase* end) {
         EXPECT_EQ(edit(work.data(), c->arg), work.data());
         EXPECT_EQ(work, c->expected);
     }
+}
+
+TEST(DecimalInteger, LeadingBlanksSignDigitsSixteenBits) {
+    const struct {
+        const char* text;
+        int32_t value;
+    } cases[] = {
+        {"360", 360}, {"  1", 1}, {" -5", -5}, {"+7", 7}, {"12x4", 12}, {"___", 0}, {"   ", 0}, {"", 0},
+        {"32767", 32767}, {"32768", -32768}, {"65535", -1}, {"70000", 4464}, {"-70000", -4464},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(decimal_integer(c.text), c.value);
+    }
+}
+
+TEST(DecimalReal, SignFractionExponent) {
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {" 8.2500", 8.25}, {"  .0008", 0.0008}, {"12", 12.0}, {"-3.5", -3.5}, {"+7.25", 7.25},
+        {"1e2", 100.0}, {"2.5E-1", 0.25}, {"1e", 1.0}, {"100.5__", 100.5}, {"_______", 0.0},
+        {"       ", 0.0}, {"", 0.0}, {"-", 0.0}, {".", 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_DOUBLE_EQ(decimal_real(c.text), c.value);
+    }
+    EXPECT_EQ(decimal_real("1e400"), HUGE_VAL);
+    EXPECT_FALSE(real_fits(decimal_real("1e400"), 7, 4));
+}
+
+// Under a locale whose decimal character is a comma the standard conversion
+// stops at the point; the rate must read the same there.
+TEST(DecimalReal, SameUnderACommaLocale) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("amorta-locale-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string make = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    std::system(make.c_str());
+    setenv("LOCPATH", dir.c_str(), 1);
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr) << "localedef (package locales) is needed";
+    const double by_locale = std::strtod("8.25", nullptr);
+    const double ours = decimal_real(" 8.2500");
+    std::setlocale(LC_NUMERIC, before.c_str());
+    unsetenv("LOCPATH");
+    fs::remove_all(dir);
+    EXPECT_EQ(by_locale, 8.0);  // the locale really is in force
+    EXPECT_EQ(ours, 8.25);
 }
 
 TEST(InsertThousands, SeparatorsCostLeadingCharacters) {

@@ -16,6 +16,7 @@
 
 #include "calc/options.h"
 #include "calc/settings.h"
+#include "platform/child.h"
 #include "platform/self_path.h"
 
 namespace {
@@ -217,46 +218,60 @@ TEST(InstalledSettings, ReadFollowsTheRecord) {
 
 TEST(HelpCommand, ProgramDirectoryThenReader) {
     const struct {
-        std::string path, command;
+        std::string path, program;
     } cases[] = {
-        {"AMORTA", "HLPVIEW AMORTA.HLX"},
-        {"", "HLPVIEW AMORTA.HLX"},
-        {"/apps/calc/AMORTA", "'/apps/calc/'HLPVIEW AMORTA.HLX"},
-        {"./AMORTA", "'./'HLPVIEW AMORTA.HLX"},
-        {"/AMORTA", "'/'HLPVIEW AMORTA.HLX"},
-        {"/my dir/it's/AMORTA", "'/my dir/it'\\''s/'HLPVIEW AMORTA.HLX"},
-        {"/x;rm -rf $HOME/`y`/AMORTA", "'/x;rm -rf $HOME/`y`/'HLPVIEW AMORTA.HLX"},
+        {"AMORTA", "HLPVIEW"},
+        {"", "HLPVIEW"},
+        {"/apps/calc/AMORTA", "/apps/calc/HLPVIEW"},
+        {"./AMORTA", "./HLPVIEW"},
+        {"/AMORTA", "/HLPVIEW"},
+        {"/my dir/it's/AMORTA", "/my dir/it's/HLPVIEW"},
+        {"/x;rm -rf $HOME/`y`/AMORTA", "/x;rm -rf $HOME/`y`/HLPVIEW"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(build_help_command(c.path), c.command);
+        const HelpCommand command = build_help_command(c.path);
+        EXPECT_EQ(command.program, c.program);
+        EXPECT_EQ(command.help_file, "AMORTA.HLX");
     }
     const std::string deep = "/" + std::string(300, 'd') + "/AMORTA";
-    EXPECT_EQ(build_help_command(deep), "'/" + std::string(300, 'd') + "/'HLPVIEW AMORTA.HLX");
+    EXPECT_EQ(build_help_command(deep).program, "/" + std::string(300, 'd') + "/HLPVIEW");
 }
 
-// The command really runs the reader in an awkward directory through the
-// shell, and nothing of the directory's name is run as a command.
-TEST(HelpCommand, ShellRunsTheReaderFromAnAwkwardDirectory) {
+// The reader in an awkward directory really runs, with its one argument,
+// and nothing of the directory's name is run as a command.
+TEST(HelpCommand, RunsTheReaderFromAnAwkwardDirectory) {
     namespace fs = std::filesystem;
     const fs::path base = fs::temp_directory_path() / ("amorta-help-" + std::to_string(getpid()));
-    const fs::path dir = base / "a b'c;touch INJECTED;$(touch INJECTED2)";
+    const fs::path dir = base / "a b'c\"d;touch INJECTED;$(touch INJECTED2)`touch INJECTED3`";
     fs::create_directories(dir);
     const fs::path out = base / "args";
     {
         std::ofstream reader(dir / "HLPVIEW");
-        reader << "#!/bin/sh\nprintf '%s|' \"$@\" > '" << out.string() << "'\n";
+        reader << "#!/bin/sh\nprintf '%s|' \"$0\" \"$@\" > '" << out.string() << "'\n";
     }
     fs::permissions(dir / "HLPVIEW", fs::perms::owner_all);
-    const std::string command = "cd '" + base.string() + "' && " + build_help_command((dir / "AMORTA").string());
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    const HelpCommand command = build_help_command((dir / "AMORTA").string());
+    const fs::path cwd = fs::current_path();
+    fs::current_path(base);
+    const char* argv[] = {command.program.c_str(), command.help_file.c_str(), nullptr};
+    const int status = spawn_and_wait(find_program(argv[0]), argv);
+    fs::current_path(cwd);
+    EXPECT_EQ(status, 0);
     std::ifstream result(out);
     std::string args;
     std::getline(result, args);
-    EXPECT_EQ(args, "AMORTA.HLX|");
-    EXPECT_FALSE(fs::exists(base / "INJECTED"));
-    EXPECT_FALSE(fs::exists(base / "INJECTED2"));
+    EXPECT_EQ(args, (dir / "HLPVIEW").string() + "|AMORTA.HLX|");
+    for (const char* injected : {"INJECTED", "INJECTED2", "INJECTED3"}) EXPECT_FALSE(fs::exists(base / injected));
     fs::remove_all(base);
+}
+
+TEST(HelpCommand, AMissingReaderIsNotStarted) {
+    EXPECT_EQ(find_program("/nonexistent-dir/HLPVIEW"), "");
+    EXPECT_EQ(find_program("no-such-program-anywhere"), "");
+    EXPECT_EQ(find_program("sh").empty(), false);
+    const char* argv[] = {"/nonexistent-dir/HLPVIEW", "AMORTA.HLX", nullptr};
+    EXPECT_EQ(spawn_and_wait(argv[0], argv), -1);
 }
 
 }  // namespace

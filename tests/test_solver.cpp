@@ -6,6 +6,7 @@
 
 #include "calc/solver.h"
 #include "calc/state.h"
+#include "textwin/money.h"
 #include "textwin/numtext.h"
 
 namespace {
@@ -49,7 +50,6 @@ TEST(SolveMissing, WorkedValues) {
         {"rate", {LOAN, 1000000, 88849, 0, 12, 0.0, 12}, 1000000, 88849, 88849, 12, "12.0005"},
         {"rate with escrow", {LOAN, 1000000, 90000, 1151, 12, 0.0, 12}, 1000000, 90000, 88849, 12, "12.0005"},
         {"all four given", {LOAN, 500000, 1000, 0, 7, 3.0, 12}, 500000, 1000, 1000, 7, " 3.0000"},
-        {"loan and payment blank", {LOAN, 0, 0, 0, 12, 12.0, 12}, 0, 0, 0, 12, "12.0000"},
         {"long loan payment", {LOAN, 10000000, 0, 0, 360, 8.25, 12}, 10000000, 75127, 75127, 360, " 8.2500"},
         {"savings, nothing solved", {SAVE, 100000, 10000, 0, 12, 6.0, 12}, 100000, 10000, 10000, 12, " 6.0000"},
         {"savings at no interest", {SAVE, 100000, 10000, 0, 12, 0.0, 12}, 100000, 10000, 10000, 12, "  .0000"},
@@ -108,6 +108,13 @@ TEST(SolveMissing, FailureTable) {
         {"rate blank, payments below the loan", {LOAN, 100000, 8000, 0, 12, 0.0, 12}},
         {"rate blank, rate above 99.9", {LOAN, 100000, 20000, 0, 12, 0.0, 12}},
         {"periods per year 0", {LOAN, 1000000, 0, 0, 12, 12.0, 0}},
+        // Solving from a payment that pays nothing toward the loan.
+        {"loan amount blank, escrow above the payment", {LOAN, 0, 10000, 15000, 12, 12.0, 12}},
+        {"loan amount blank, escrow equal to the payment", {LOAN, 0, 10000, 10000, 12, 12.0, 12}},
+        {"loan amount and payment blank", {LOAN, 0, 0, 0, 12, 12.0, 12}},
+        {"loan amount and payment blank, with escrow", {LOAN, 0, 0, 500, 12, 12.0, 12}},
+        {"count blank, escrow above the payment", {LOAN, 1000000, 10000, 15000, 0, 12.0, 12}},
+        {"rate blank, escrow above the payment", {LOAN, 1000000, 10000, 15000, 12, 0.0, 12}},
         {"rate not a number", {LOAN, 1000000, 0, 0, 12, std::numeric_limits<double>::quiet_NaN(), 12}},
         {"rate infinite", {SAVE, 1000000, 100, 0, 12, std::numeric_limits<double>::infinity(), 12}},
     };
@@ -157,6 +164,28 @@ TEST(SolveMissing, SolvedValueThatDoesNotFitFails) {
     }
 }
 
+// Period numbers are 16-bit: a longer schedule cannot be walked.
+TEST(SolveMissing, CountAbove32767Fails) {
+    const struct {
+        int32_t count;  // the payment is worked out for this many periods
+        bool solves;
+    } cases[] = {{30000, true}, {40000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        CalcState by_count = state_for({LOAN, 100000000, 0, 0, c.count, 1.0, 999});
+        ASSERT_EQ(solve_missing(by_count), 0);
+        CalcState s = state_for({LOAN, 100000000, by_count.net_payment, 0, 0, 1.0, 999});
+        EXPECT_EQ(solve_missing(s), c.solves ? 0 : 1);
+        if (c.solves) {
+            EXPECT_NEAR(s.num_payments, c.count, 10);  // the payment is rounded to a cent
+        }
+    }
+    // 20,000,000.00 at .0001 % with 999 payments a year and payments of .03:
+    // over a thousand million periods.
+    CalcState huge = state_for({LOAN, 2000000000, 3, 0, 0, 0.0001, 999});
+    EXPECT_EQ(solve_missing(huge), 1);
+}
+
 TEST(SolveMissing, LargestFittingValuesStillSolve) {
     CalcState s = state_for({LOAN, 2000000000, 0, 0, 1, 7.0, 12});
     ASSERT_EQ(solve_missing(s), 0);
@@ -170,34 +199,6 @@ TEST(SolveMissing, ShowsItsBusyText) {
     solve_missing(s);
     calc_busy_text = nullptr;
     EXPECT_EQ(shown, "Computing Unknowns...");
-}
-
-TEST(NearestCent, RoundingRule) {
-    const struct {
-        double x;
-        int32_t expected;
-    } cases[] = {
-        {2.5, 3}, {2.49, 2}, {-2.3, -1}, {11.5, 12}, {11.49999, 11}, {0.0, 0}, {-0.6, 0},
-        {2147483646.4, 2147483646}, {-2147483648.4, -2147483647},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.x);
-        EXPECT_TRUE(nearest_cent_fits(c.x));
-        EXPECT_EQ(nearest_cent(c.x), c.expected);
-    }
-}
-
-TEST(NearestCent, OutOfRangeIsReportedAndSaturates) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_FALSE(nearest_cent_fits(2147483647.5));
-    EXPECT_FALSE(nearest_cent_fits(-2147483650.0));
-    EXPECT_FALSE(nearest_cent_fits(nan));
-    EXPECT_EQ(nearest_cent(1e12), INT32_MAX);
-    EXPECT_EQ(nearest_cent(-1e12), INT32_MIN);
-    EXPECT_EQ(nearest_cent(nan), 0);
-    EXPECT_EQ(nearest_cent_wide(1e12), 1000000000000);
-    EXPECT_EQ(nearest_cent_wide(1e17), MONEY_OVERFLOW);
-    EXPECT_EQ(nearest_cent_wide(nan), MONEY_OVERFLOW);
 }
 
 }  // namespace

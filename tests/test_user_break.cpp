@@ -24,6 +24,7 @@ TEST_F(UserBreakTest, ClearsTheWholeScreenFromInsideAWindow) {
     EXPECT_EQ(wncurrent, nullptr);
     EXPECT_TRUE(headless_cursor().visible);
     EXPECT_EQ(msactive, 0);
+    wnclose(w, nullptr);  // the program would have ended; the test frees the window
 }
 
 TEST_F(UserBreakTest, CtrlCEndsTheProgramWithStatusZero) {

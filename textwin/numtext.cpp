@@ -1,7 +1,11 @@
 #include "textwin/numtext.h"
 
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstring>
+
+#include "textwin/money.h"
 
 namespace {
 
@@ -19,23 +23,26 @@ int text_length(const char* text, int given) {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-char* fill_overflow(int width) {
-    width = clamp_width(width);
-    std::memset(number_buffer, OVERFLOW_CHAR, width);
-    number_buffer[width] = '\0';
-    return number_buffer;
+uint64_t magnitude_of(int64_t value) {
+    return value < 0 ? 0u - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
 }
 
-}  // namespace
+// value x 10^decimals, rounded half away from zero.
+double scaled_real(double value, int decimals) {
+    for (int k = 0; k < decimals; ++k) value *= 10.0;
+    return value + (value >= 0 ? 0.5 : -0.5);
+}
 
-char* format_long(int32_t value, int width, unsigned flags) {
+unsigned real_flags(int decimals) { return (static_cast<unsigned>(decimals) & FMT_DECIMALS) | FMT_BLANK_ZEROS; }
+
+char* format_digits(int64_t value, int width, unsigned flags) {
     width = clamp_width(width);
     const int decimals = static_cast<int>(flags & FMT_DECIMALS);
     char* buf = number_buffer;
     std::memset(buf, '0', width);
     buf[width] = '\0';
 
-    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    uint64_t magnitude = magnitude_of(value);
     for (int pos = width - 1; pos >= 0 && magnitude != 0; --pos, magnitude /= 10)
         buf[pos] = static_cast<char>('0' + magnitude % 10);
 
@@ -50,30 +57,52 @@ char* format_long(int32_t value, int width, unsigned flags) {
     return buf;
 }
 
+char* fill_overflow(int width) {
+    width = clamp_width(width);
+    std::memset(number_buffer, OVERFLOW_CHAR, width);
+    number_buffer[width] = '\0';
+    return number_buffer;
+}
+
+}  // namespace
+
+// Whether value formatted with flags needs no more than width characters:
+// its whole digits (with separators), the point and the decimals, the sign.
+bool number_fits(int64_t value, int width, unsigned flags) {
+    if (value == MONEY_OVERFLOW) return false;
+    const int decimals = static_cast<int>(flags & FMT_DECIMALS);
+    uint64_t whole = magnitude_of(value);
+    for (int k = 0; k < decimals; ++k) whole /= 10;
+    int digits = 0;
+    for (; whole != 0; whole /= 10) ++digits;
+    int needed = digits + (decimals > 0 ? decimals + 1 : 0) + (value < 0 ? 1 : 0);
+    if ((flags & FMT_THOUSANDS) && digits > 0) needed += (digits - 1) / 3;
+    return needed <= width;
+}
+
+char* format_long(int32_t value, int width, unsigned flags) { return format_digits(value, width, flags); }
+
 char* format_into(char* dest, int32_t value, int width, unsigned flags) {
     std::memcpy(dest, format_long(value, width, flags), clamp_width(width));
     return dest;
 }
 
+bool real_fits(double value, int width, int decimals) {
+    const double scaled = scaled_real(value, decimals);
+    if (!(scaled > static_cast<double>(MONEY_MIN) - 1.0 && scaled < static_cast<double>(MONEY_MAX) + 1.0))
+        return false;
+    return number_fits(static_cast<int32_t>(scaled), width, real_flags(decimals));
+}
+
 char* format_real(double value, int width, int decimals) {
-    for (int k = 0; k < decimals; ++k) value *= 10.0;
-    value += value >= 0 ? 0.5 : -0.5;
-    // Beyond 32 bits the conversion would be meaningless: show the overflow sign.
-    if (!(value > -2147483649.0 && value < 2147483648.0)) return fill_overflow(width);
-    const unsigned flags = (static_cast<unsigned>(decimals) & FMT_DECIMALS) | FMT_BLANK_ZEROS;
-    return format_long(static_cast<int32_t>(value), width, flags);
+    // Digits that do not fit would read as another number: show the overflow sign.
+    if (!real_fits(value, width, decimals)) return fill_overflow(width);
+    return format_long(static_cast<int32_t>(scaled_real(value, decimals)), width, real_flags(decimals));
 }
 
 char* format_wide(int64_t value, int width, unsigned flags) {
-    if (value < INT32_MIN || value > INT32_MAX) return fill_overflow(width);
-    const int32_t narrow = static_cast<int32_t>(value);
-    format_long(narrow, width, flags);
-    // Digits cut on the left read back as a different number.
-    bool overflow = false;
-    const int decimals = static_cast<int>(flags & FMT_DECIMALS);
-    if (parse_amount(number_buffer, clamp_width(width), decimals, &overflow) != narrow || overflow)
-        return fill_overflow(width);
-    return format_long(narrow, width, flags);
+    if (!number_fits(value, clamp_width(width), flags)) return fill_overflow(width);
+    return format_digits(value, width, flags);
 }
 
 char* format_wide_into(char* dest, int64_t value, int width, unsigned flags) {
@@ -82,7 +111,7 @@ char* format_wide_into(char* dest, int64_t value, int width, unsigned flags) {
 }
 
 int32_t parse_amount(const char* text, int length, int decimals, bool* overflow) {
-    constexpr int64_t limit = int64_t{1} << 31;  // one past the largest magnitude
+    constexpr int64_t limit = MONEY_MAX + 1;  // one past the largest magnitude
     length = text_length(text, length);
     int64_t value = 0;
     int fraction = -1;  // -1: no decimal character seen yet
@@ -110,7 +139,7 @@ int32_t parse_amount(const char* text, int length, int decimals, bool* overflow)
 bool reformat_number(char* text, int width, unsigned type) {
     bool overflow = false;
     const int32_t value = parse_amount(text, width, static_cast<int>(type & FMT_DECIMALS), &overflow);
-    if (overflow) return false;
+    if (overflow || !number_fits(value, width, type)) return false;
     format_into(text, value, width, type);
     return true;
 }
@@ -225,4 +254,37 @@ const char* date_text(const void* date, int style) {
     std::memset(date_buffer, style == 7 || style == 9 ? ' ' : '/', lengths[style]);
     write_date({bytes[0], bytes[1], bytes[2], bytes[3]}, style);
     return date_buffer;
+}
+
+namespace {
+
+const char* skip_blanks(const char* text) {
+    while (std::isspace(static_cast<unsigned char>(*text))) ++text;
+    return text;
+}
+
+}  // namespace
+
+int32_t decimal_integer(const char* text) {
+    text = skip_blanks(text);
+    bool negative = false;
+    if (*text == '+' || *text == '-') negative = *text++ == '-';
+    // Only the low 16 bits are kept, so accumulate modulo 2^16.
+    uint16_t value = 0;
+    for (; is_digit(*text); ++text) value = static_cast<uint16_t>(value * 10 + (*text - '0'));
+    if (negative) value = static_cast<uint16_t>(0u - value);
+    return static_cast<int16_t>(value);
+}
+
+double decimal_real(const char* text) {
+    text = skip_blanks(text);
+    bool negative = false;
+    if (*text == '+' || *text == '-') negative = *text++ == '-';
+    const char* end = text + std::strlen(text);
+    double value = 0.0;
+    const std::errc error = std::from_chars(text, end, value, std::chars_format::general).ec;
+    // Out of range: more than any field can show, so it is refused as such.
+    if (error == std::errc::result_out_of_range) value = HUGE_VAL;
+    else if (error != std::errc()) value = 0.0;
+    return negative ? -value : value;
 }

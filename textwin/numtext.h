@@ -23,6 +23,10 @@ inline constexpr char OVERFLOW_CHAR = '*';
 
 inline constexpr int FORMAT_MAX_WIDTH = 19;
 
+// Whether value, formatted with flags, shows in width characters without
+// losing a digit or its sign.
+bool number_fits(int64_t value, int width, unsigned flags);
+
 // Formats value into the shared result buffer: exactly width characters
 // (1 to 19) and a terminator. Digits that do not fit are dropped on the left.
 // The buffer is overwritten by the next call of format_long or format_real.
@@ -32,12 +36,14 @@ char* format_long(int32_t value, int width, unsigned flags);
 char* format_into(char* dest, int32_t value, int width, unsigned flags);
 
 // Rounds value * 10^decimals half away from zero and formats it with leading
-// zeros blanked. A value whose scaled form does not fit 32 bits gives a field
-// of asterisks.
+// zeros blanked. A value whose scaled form does not fit 32 bits, or whose
+// digits do not all fit the width, gives a field of asterisks.
 char* format_real(double value, int width, int decimals);
+// Whether format_real shows value in full.
+bool real_fits(double value, int width, int decimals);
 
-// A wide amount: shown like format_long when it fits both 32 bits and the
-// field, otherwise as width asterisks.
+// A wide amount: shown like format_long when all its digits fit the field,
+// otherwise (and for MONEY_OVERFLOW) as width asterisks.
 char* format_wide(int64_t value, int width, unsigned flags);
 char* format_wide_into(char* dest, int64_t value, int width, unsigned flags);
 
@@ -50,9 +56,19 @@ int32_t parse_amount(const char* text, int length, int decimals, bool* overflow 
 
 // Re-formats a numeric field as a form does when the field is left: reads
 // width characters with parse_amount (the decimals of type) and rewrites them
-// with format_into(width, type). An amount beyond 32 bits leaves the text as
-// typed and returns false, so that reading it again still reports overflow.
+// with format_into(width, type). An amount beyond 32 bits, or one whose digits
+// would not fit the width, leaves the text as typed and returns false, so
+// that the compute reads what was typed and refuses it.
 bool reformat_number(char* text, int width, unsigned type);
+
+// Leading blanks, an optional sign, digits up to the first non-digit; the
+// value is cut to 16 bits.
+int32_t decimal_integer(const char* text);
+
+// Leading blanks, an optional sign, digits with an optional fraction and
+// exponent; read the same whatever the locale. 0 for a text with no number;
+// a number too large for a double reads as infinite.
+double decimal_real(const char* text);
 
 // In-place edits; a length, end or width of 0 means strlen(text).
 char* insert_thousands(char* text, int end);

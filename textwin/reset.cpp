@@ -1,5 +1,6 @@
 #include "textwin/reset.h"
 
+#include "textwin/critical_error.h"
 #include "textwin/dialogs.h"
 #include "textwin/forms.h"
 #include "textwin/input.h"
@@ -11,6 +12,7 @@ void textwin_reset() {
     wnreset();
     input_reset();
     pickmenu_reset();
+    criterr_reset();
     button_style = BUTTON_SHADOW;
     insert_mode = false;
 }

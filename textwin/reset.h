@@ -2,5 +2,6 @@
 #pragma once
 
 // Every global of the library to its start value: video state and colours,
-// windows, input, forms and button style, the pick menu's highlight.
+// windows, input, forms and button style, the highlights of the pick menu
+// and of the critical-error box.
 void textwin_reset();

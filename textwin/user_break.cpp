@@ -15,6 +15,8 @@ void end_on_break() {
     platform_exit(0, BREAK_TEXT);
 }
 
+void queue_ctrl_c() { kb_push(key_word(KEY_CTRL_C)); }
+
 }  // namespace
 
 int userbreak() {
@@ -28,3 +30,7 @@ int userbreak() {
 }
 
 void install_userbreak() { platform_set_break_hook(end_on_break); }
+
+BreakAsKey::BreakAsKey() : saved_(platform_set_break_hook(queue_ctrl_c)) {}
+
+BreakAsKey::~BreakAsKey() { platform_set_break_hook(saved_); }

@@ -307,6 +307,12 @@ void vidfill(int ch, uint8_t attr) {
     for (int i = 0; i < cells; ++i) mem[i] = {static_cast<uint8_t>(ch), attr};
 }
 
+void vidwrite(const char* text, int n) {
+    MouseHide hide;
+    con_textattr(vidstate.attr);
+    con_write(text, n);
+}
+
 void vidflush() { platform_present(); }
 
 void padfield(char* buf, char ch, int len) {

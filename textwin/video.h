@@ -59,6 +59,11 @@ void vidshadow(int x1, int y1, int x2, int y2);
 void vidclear();
 void vidfill(int ch, uint8_t attr);
 void padfield(char* buf, char ch, int len);
+// Writes n bytes at the cursor through the console in the current
+// attribute, the way a program's standard output reaches the screen: CR and
+// LF move the cursor, text wraps at the right edge of the current area and
+// scrolls it at the bottom.
+void vidwrite(const char* text, int n);
 // Sends what changed on the screen to the terminal now, for output that
 // must show while the program works (busy texts); waits for input do it too.
 void vidflush();

@@ -1,0 +1,118 @@
+#include "amortacfg/settings_record.h"
+
+#include <charconv>
+#include <cstddef>
+#include <cstdio>
+
+namespace {
+
+enum class Kind { Number, Letter, Text };
+
+struct Field {
+    const char* name;
+    std::size_t offset;
+    Kind kind;
+    int low = 0, high = 0;          // Number: the accepted range
+    const char* letters = "";       // Letter: the accepted letters
+    const char* choices = "";       // Letter: the letters and what they mean
+};
+
+const Field FIELDS[] = {
+    {"video_choice", offsetof(InstalledSettings, video_choice), Kind::Number, 0, 5},
+    {"cursor_size", offsetof(InstalledSettings, cursor_size), Kind::Letter, 0, 0, "BS", "B (block) or S (small)"},
+    {"default_mode", offsetof(InstalledSettings, default_mode), Kind::Letter, 0, 0, "LS", "L (loan) or S (savings)"},
+    {"clear_screen", offsetof(InstalledSettings, clear_screen), Kind::Letter, 0, 0, "YN", "Y (yes) or N (no)"},
+    {"window_column", offsetof(InstalledSettings, window_column), Kind::Number, 1, LAST_WINDOW_COLUMN},
+    {"lines_per_page", offsetof(InstalledSettings, lines_per_page), Kind::Number, FEWEST_PAGE_LINES, 255},
+    {"print_destination", offsetof(InstalledSettings, print_destination), Kind::Text},
+};
+
+std::string shown_byte(unsigned char byte, bool blank_is_text) {
+    if ((byte > ' ' || (blank_is_text && byte == ' ')) && byte < 0x7F) return std::string(1, static_cast<char>(byte));
+    char escaped[5];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+    return escaped;
+}
+
+std::string shown_value(const RecordBytes& record, const Field& field) {
+    const unsigned char* at = record.data() + field.offset;
+    switch (field.kind) {
+    case Kind::Number: return std::to_string(*at);
+    case Kind::Letter: return shown_byte(*at, false);
+    case Kind::Text: break;
+    }
+    std::size_t length = 0;
+    while (length < DESTINATION_WIDTH && at[length] != '\0') ++length;
+    while (length > 0 && at[length - 1] == ' ') --length;
+    std::string text;
+    for (std::size_t k = 0; k < length; ++k) text += shown_byte(at[k], true);
+    return text;
+}
+
+std::string field_names() {
+    std::string names;
+    for (const Field& field : FIELDS) names += (names.empty() ? "" : ", ") + std::string(field.name);
+    return names;
+}
+
+std::string set_number(unsigned char* at, const Field& field, std::string_view value) {
+    int number = -1;
+    const char* end = value.data() + value.size();
+    const auto [stop, error] = std::from_chars(value.data(), end, number);
+    if (value.empty() || value.front() == '-' || value.front() == '+' || error != std::errc() || stop != end ||
+        number < field.low || number > field.high) {
+        return std::string(field.name) + " must be a whole number from " + std::to_string(field.low) + " to " +
+               std::to_string(field.high) + ", not '" + std::string(value) + "'";
+    }
+    *at = static_cast<unsigned char>(number);
+    return "";
+}
+
+std::string set_letter(unsigned char* at, const Field& field, std::string_view value) {
+    char letter = value.size() == 1 ? value[0] : '\0';
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    if (letter == '\0' || std::string_view(field.letters).find(letter) == std::string_view::npos)
+        return std::string(field.name) + " must be " + field.choices + ", not '" + std::string(value) + "'";
+    *at = static_cast<unsigned char>(letter);
+    return "";
+}
+
+std::string set_text(unsigned char* at, const Field& field, std::string_view value) {
+    const std::string name = field.name;
+    if (value.size() > DESTINATION_USED) {
+        return name + " must be at most " + std::to_string(DESTINATION_USED) + " characters long, not " +
+               std::to_string(value.size());
+    }
+    for (const char c : value) {
+        if (c < ' ' || c > '~') return name + " must be printable characters (letters, digits, signs, blanks)";
+    }
+    if (!value.empty() && value.front() == ' ') return name + " must not begin with a blank";
+    for (std::size_t k = 0; k < DESTINATION_WIDTH; ++k)
+        at[k] = k < value.size() ? static_cast<unsigned char>(value[k]) : ' ';
+    at[DESTINATION_WIDTH] = '\0';
+    return "";
+}
+
+}  // namespace
+
+std::string describe_record(const RecordBytes& record) {
+    std::string lines;
+    for (const Field& field : FIELDS) lines += std::string(field.name) + "=" + shown_value(record, field) + "\n";
+    return lines;
+}
+
+std::string assign_field(RecordBytes& record, std::string_view assignment) {
+    const std::size_t equals = assignment.find('=');
+    if (equals == std::string_view::npos) return "'" + std::string(assignment) + "' is not name=value";
+    const std::string_view name = assignment.substr(0, equals), value = assignment.substr(equals + 1);
+    for (const Field& field : FIELDS) {
+        if (name != field.name) continue;
+        unsigned char* at = record.data() + field.offset;
+        switch (field.kind) {
+        case Kind::Number: return set_number(at, field, value);
+        case Kind::Letter: return set_letter(at, field, value);
+        case Kind::Text: return set_text(at, field, value);
+        }
+    }
+    return "unknown field '" + std::string(name) + "'; the fields are " + field_names();
+}

@@ -1,0 +1,44 @@
+#!/bin/sh
+# Expands one 64 KB text with the help loader's decoder (hlxpack -d) and with
+# lhasa (the same bit stream as an -lh1- entry of an LZH archive), checks
+# that both give the text back, and counts the instructions of each run
+# with callgrind; then the sizes against gzip -9.
+#   sh tools/install-deps.sh bench      (lhasa, valgrind)
+#   sh bench/compare_lhasa.sh [BUILD [TEXT]]
+# TEXT (default: the shipped help) is repeated or cut to 65535 bytes.
+set -eu
+build=${1:-build}
+source=${2:-help/amorta.txt}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+: > "$work/text"
+while [ "$(wc -c < "$work/text")" -lt 65535 ]; do cat "$source" >> "$work/text"; done
+head -c 65535 "$work/text" > "$work/t64" && mv "$work/t64" "$work/text"
+
+"$build/bench/lzh_archive" "$work/text" "$work/help.lzh" "$work/help.hlx"
+lhasa t "$work/help.lzh" > /dev/null
+lhasa pq "$work/help.lzh" | cmp - "$work/text"
+"$build/hlxpack" -d "$work/help.hlx" | cmp - "$work/text"
+echo "both expand the text: lhasa t and lhasa pq, hlxpack -d"
+
+count() {
+    valgrind --tool=callgrind --callgrind-out-file="$work/cg" "$@" 2> "$work/log" > /dev/null
+    sed -n 's/.*Collected : //p' "$work/log"
+}
+inclusive() {  # instructions of the named function and what it calls
+    callgrind_annotate --inclusive=yes "$work/cg" 2> /dev/null | grep -m1 "$1" | awk '{print $1}'
+}
+lhasa_all=$(count lhasa pq "$work/help.lzh")
+lhasa_dec=$(inclusive ':lha_decoder_read ')
+hlx_all=$(count "$build/hlxpack" -d "$work/help.hlx")
+hlx_dec=$(inclusive 'lzhuf::expand')
+echo "instructions, whole run: lhasa pq $lhasa_all, hlxpack -d $hlx_all"
+echo "instructions, decoding:  lha_decoder_read $lhasa_dec, lzhuf::expand $hlx_dec"
+
+packed=$(( $(wc -c < "$work/help.hlx") ))
+gz=$(gzip -9 -c "$work/text" | wc -c)
+echo "65535 bytes: hlx $packed bytes ($(( packed * 1000 / 65535 )) per mille), gzip -9 $gz ($(( gz * 1000 / 65535 )) per mille)"
+shipped=$(wc -c < "$source")
+"$build/hlxpack" "$source" "$work/shipped.hlx"
+echo "$source, $shipped bytes: hlx $(wc -c < "$work/shipped.hlx"), gzip -9 $(gzip -9 -c "$source" | wc -c)"

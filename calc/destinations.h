@@ -1,0 +1,46 @@
+// Where a report goes (the screen, a printer port or a file) and the write
+// layer that gets its lines there page by page, polling the keyboard so the
+// user can cancel.
+#pragma once
+
+#include <cstddef>
+#include <sys/types.h>
+
+#include "calc/print_job.h"
+
+// The destination field: the start of the installed print_destination.
+inline constexpr int DESTINATION_FIELD = 22;
+
+enum class OpenResult {
+    opened,    // status PRINT_OK, the destination and the report window open
+    declined,  // the user did not confirm the printer; nothing open
+    failed,    // "Print File Open Error" shown; nothing open
+};
+
+// Opens the destination named in print_destination: SCREEN, LPT1 to LPT3
+// (in any case), anything else a file of exactly that name. A blank field
+// becomes SCREEN. Unless opened, status is PRINT_CANCELLED.
+OpenResult open_destination();
+
+// Writes length bytes (0: up to the terminating zero) unless printing has
+// stopped; Esc or Ctrl-C waiting at the keyboard cancels instead.
+void write_out(const char* text, int length);
+
+// Writes line without its trailing blanks, then CR LF; counts it; blanks line.
+void emit_line();
+
+// Starts the next page: the continue prompt and a cleared screen on the
+// screen, a form feed elsewhere; nothing before the first page.
+void end_page();
+
+// "Hit <Enter> to Continue..." on the last row of the screen; waits for a key.
+void continue_prompt();
+
+// Ends the last page if it has lines (unless printing stopped), flushes and
+// closes the destination and closes the report window.
+void close_destination();
+
+// The write under every report write to a printer or a file; null: the
+// destination's own. A test puts a failing one here.
+using RawWrite = ssize_t (*)(int fd, const void* data, std::size_t length);
+extern RawWrite report_raw_write;

@@ -1,0 +1,119 @@
+#include "calc/entry_screen.h"
+
+#include "calc/compute.h"
+#include "calc/entry_layout.h"
+#include "calc/print.h"
+#include "calc/schedule.h"
+#include "calc/settings.h"
+#include "calc/solver.h"
+#include "calc/state.h"
+#include "textwin/dialogs.h"
+#include "textwin/input.h"
+#include "textwin/lend.h"
+#include "textwin/video.h"
+
+WNREC* calc_window = nullptr;
+
+namespace {
+
+// The mode's prompt until a compute succeeds, then empty until Reset; while
+// it is empty the second legend shows in its place.
+const char* prompt = "";
+
+bool loan() { return is_loan(calc_state); }
+
+void busy_text(const char* text) {
+    centre_line(text, ROW_PROMPT, CLR_ATTENTION);
+    vidflush();  // the work that follows keeps the program from waiting for a key
+}
+
+void reset() {
+    prompt = mode_prompt(loan());
+    calc_reset(calc_state);
+    draw_separators();
+    show_entry_labels();
+    show_entry_fields();
+    show_notice();
+    lastkey = 0;
+    vidcursor(1, CUR_KEEP);
+}
+
+void show_heading() {
+    centre_line(mode_title(loan()), ROW_TITLE, CLR_DLG_TITLE);
+    centre_line("", ROW_LEGEND1, CLR_DLG_TITLE);
+    centre_line(prompt, ROW_PROMPT, *prompt ? CLR_DLG_ACCENT : CLR_DLG_TEXT);
+    Lend<uint8_t> flat(button_style, 0);
+    show_buttons(&legend1, calc_window);
+    if (!*prompt) show_buttons(&legend2, calc_window);
+}
+
+// The legends turn their clicks and keys into F2, Esc, F8 or F10.
+void read_entries() {
+    entry_form.state = 0;
+    edit_form(&entry_form);
+    button_key(lastkey, &legend1, calc_window);
+    if (!*prompt) button_key(lastkey, &legend2, calc_window);
+}
+
+struct Report {
+    bool amortization = false, summary = false;
+};
+
+Report ask_report() {
+    lastkey = static_cast<int16_t>(pickmenu(2, 1, "Print Format Desired...?", " ~Amortization Schedule ", 'A',
+                                            " ~Summary Only ", 'S'));
+    return {lastkey == 'A', lastkey == 'S'};
+}
+
+void compute(bool print_key) {
+    const Report report = print_key ? ask_report() : Report{};
+    blank_results();
+    const int solved = prepare_compute(calc_state, schedule_work);
+    show_entry_fields();  // written back, or the fallbacks of a failed compute
+    if (solved != COMPUTE_OK) {
+        centre_line("DATA IN ERROR", ROW_ERROR, CLR_ERROR);
+        return;
+    }
+    run_schedule(calc_state, schedule_work, report.amortization);
+    prompt = "";
+    centre_line(prompt, ROW_PROMPT, CLR_DLG_TEXT);
+    finish_results(calc_state);
+    show_results();
+    if (report.summary) print_summary();
+}
+
+// Acts on the key that ended a pass; false when the user leaves.
+bool act(int key) {
+    switch (key) {
+    case KEY_ESC: case KEY_ALT_X:
+        wnclose(calc_window, nullptr);
+        calc_window = nullptr;
+        lastkey = 0;
+        return false;
+    case KEY_F10:
+        vidclear();
+        reset();
+        return true;
+    case KEY_ALT_M: wnmove(calc_window); return true;
+    case KEY_F2: case KEY_F8: compute(key == KEY_F8); return true;
+    default: return true;
+    }
+}
+
+}  // namespace
+
+void run_calculator(int mode) {
+    calc_state.mode = mode == MODE_LOAN ? MODE_LOAN : MODE_SAVINGS;
+    set_mode_labels(loan());
+    set_key_reader(get_key);
+    calc_busy_text = busy_text;
+    con_gotoxy(installed_settings.window_column, 1);
+    calc_window = wnopen2(CALC_WIDTH, CALC_HEIGHT, 2, 0, 1, "");
+    if (!calc_window) return;
+    reset();
+    do {
+        show_heading();
+        read_entries();
+    } while (act(lastkey));
+    calc_busy_text = nullptr;
+}

@@ -1,0 +1,39 @@
+// The print path as the rest of the calculator sees it: the schedule
+// engine's hooks for the amortization report, and the summary.
+#include "calc/print.h"
+#include "calc/print_job.h"
+#include "calc/print_setup.h"
+#include "calc/reports.h"
+#include "calc/destinations.h"
+#include "calc/schedule.h"
+
+namespace {
+
+bool begin_print(CalcState& s, ScheduleWork&) {
+    if (!start_report(s, REPORT_AMORTIZATION)) return false;
+    print_job.state = &s;
+    report_heading(s, REPORT_AMORTIZATION);
+    return true;
+}
+
+bool print_line(ScheduleWork& work, int32_t period, int64_t balance, int64_t payment, int64_t interest) {
+    report_line(*print_job.state, work, period, balance, payment, interest);
+    return print_job.status == PRINT_OK;
+}
+
+void end_print(ScheduleWork&) {
+    if (print_job.status == PRINT_OK) print_job.status = PRINT_DONE;
+    close_destination();
+    print_job.state = nullptr;
+}
+
+}  // namespace
+
+void install_print_path(FieldCheck validate) {
+    schedule_hooks.begin_print = begin_print;
+    schedule_hooks.print_line = print_line;
+    schedule_hooks.end_print = end_print;
+    print_field_check = validate;
+}
+
+void print_summary() { print_summary(calc_state); }

@@ -1,0 +1,103 @@
+#include "calc/print_setup.h"
+
+#include <cstring>
+
+#include "calc/destinations.h"
+#include "calc/settings.h"
+#include "textwin/dialogs.h"
+#include "textwin/input.h"
+#include "textwin/numtext.h"
+#include "textwin/video.h"
+#include "textwin/windows.h"
+
+FieldCheck print_field_check = nullptr;
+
+namespace {
+
+constexpr int DIALOG_WIDTH = 39, DIALOG_HEIGHT = 11;
+constexpr int HEADING_FIELD = 22;
+
+char heading_label[] = "Heading: ";
+char year_label[] = "Year of First Period.....: ";
+char periods_label[] = "# Periods in First Year..: ";
+char lines_label[] = "Lines Per Page...........: ";
+char destination_label[] = "Prnt to: ";
+char ports_label[] = "(LPT1, LPT2, SCREEN, filename...)";
+char* label_texts[] = {heading_label, year_label, periods_label, lines_label, destination_label, ports_label};
+uint8_t label_cols[] = {5, 5, 5, 5, 5, 5};
+uint16_t label_rows[] = {2, 3, 4, 5, 7, 8};
+FieldSet labels = {6, label_texts, label_cols, label_rows, nullptr, nullptr, &clrtab[CLR_DLG_ACCENT], nullptr, 0};
+
+// The destination keeps what was typed: file names tell capitals apart.
+constexpr uint16_t COUNT_FIELD = FMT_NUMERIC | FMT_UPPER;
+char* field_texts[5];
+uint8_t field_cols[] = {14, 32, 33, 33, 14};
+uint16_t field_rows[] = {2, 3, 4, 5, 7};
+uint8_t field_widths[] = {HEADING_FIELD, YEAR_WIDTH, COUNT_WIDTH, COUNT_WIDTH, DESTINATION_FIELD};
+uint16_t field_types[] = {0, COUNT_FIELD, COUNT_FIELD, COUNT_FIELD, 0};
+FieldSet fields = {5, field_texts, field_cols, field_rows, field_widths, field_types, &clrtab[CLR_DLG_TEXT],
+                   nullptr, 0};
+
+const int16_t button_keys[] = {KEY_F2, KEY_ESC};
+uint8_t button_cols[] = {0, 0};
+uint8_t button_rows[] = {10, 10};
+const char* const button_labels[] = {" Proceed: F2 ", " Cancel: Esc "};
+ButtonBar buttons = {2, 0, 3, button_keys, button_cols, button_rows, button_labels, nullptr};
+
+const char* heading_of(const CalcState& s, char kind) {
+    if (is_loan(s)) return kind == 'A' ? "LOAN AMORTIZATION" : "LOAN SUMMARY";
+    return kind == 'A' ? "SAVINGS AMORTIZATION" : "SAVINGS SUMMARY";
+}
+
+void fill_texts(CalcState& s, char kind) {
+    std::memset(s.heading_text, ' ', HEADING_WIDTH);
+    s.heading_text[HEADING_WIDTH] = '\0';
+    const char* heading = heading_of(s, kind);
+    std::memcpy(s.heading_text, heading, std::strlen(heading));
+    const char* date = date_text(today(), 2);
+    std::memcpy(s.first_year_text, date + std::strlen(date) - YEAR_WIDTH, YEAR_WIDTH);
+    std::memcpy(s.first_year_periods_text, s.periods_per_year_text, COUNT_WIDTH);
+}
+
+}  // namespace
+
+void run_print_dialog(CalcState& s) {
+    WNREC* dialog = wnopen2(DIALOG_WIDTH, DIALOG_HEIGHT, 2, 1, 1, "Enter Print Data");
+    if (!dialog) {
+        lastkey = KEY_ESC;
+        return;
+    }
+    char* texts[] = {s.heading_text, s.first_year_text, s.first_year_periods_text, s.lines_per_page_text,
+                     installed_settings.print_destination};
+    std::memcpy(field_texts, texts, sizeof texts);
+    fields.validate = print_field_check;
+    show_fields(&labels);
+    show_fields(&fields);
+    show_buttons(&buttons, dialog);
+    lastkey = 0;
+    while (button_key(lastkey, &buttons, dialog) == 0) edit_form(&fields);
+    wnclose(dialog, dialog->link);
+}
+
+void print_setup(CalcState& s, char kind) {
+    msgline("", 1, 4, 0, ML_CENTRE, clrtab[CLR_DLG_TITLE]);
+    msgline("", 1, 2, 0, ML_CENTRE, clrtab[CLR_DLG_TITLE]);
+    fill_texts(s, kind);
+    run_print_dialog(s);
+}
+
+bool start_report(CalcState& s, char kind) {
+    print_setup(s, kind);
+    for (;;) {
+        if (lastkey == KEY_ESC) return false;
+        print_job.report_year = static_cast<int16_t>(decimal_integer(s.first_year_text));
+        print_job.page_lines = static_cast<int16_t>(decimal_integer(s.lines_per_page_text));
+        switch (open_destination()) {
+        case OpenResult::opened: return true;
+        case OpenResult::declined: close_destination(); return false;
+        case OpenResult::failed: run_print_dialog(s); break;
+        }
+    }
+}
+
+void print_dialog_reset() { fields.state = 0; }

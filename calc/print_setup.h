@@ -1,0 +1,25 @@
+// The "Enter Print Data" dialog (the report heading, the year numbering,
+// the page length and the destination) and the start of a report.
+#pragma once
+
+#include "calc/state.h"
+#include "textwin/forms.h"
+
+// The validate callback of the dialog's fields; null: none.
+extern FieldCheck print_field_check;
+
+// Puts the heading of the report kind, the current year and the periods per
+// year into the dialog's texts, then runs the dialog. lastkey is F2 to go
+// on or Esc.
+void print_setup(CalcState& state, char kind);
+
+// Runs the dialog with its texts as they stand.
+void run_print_dialog(CalcState& state);
+
+// The dialog, then the destination; after "Print File Open Error" the
+// dialog again, with what the user typed. True with the destination open,
+// false when the user cancelled or declined and nothing is open.
+bool start_report(CalcState& state, char kind);
+
+// Program start: the next dialog starts at its first field.
+void print_dialog_reset();

@@ -1,0 +1,158 @@
+#include "calc/reports.h"
+
+#include <cstring>
+
+#include "calc/destinations.h"
+#include "calc/print_job.h"
+#include "calc/print_setup.h"
+#include "textwin/numtext.h"
+
+namespace {
+
+constexpr unsigned AMOUNT_FORMAT = 2 | FMT_BLANK_ZEROS | FMT_THOUSANDS;
+constexpr const char* COLUMN_TITLES =
+    "        Period  Year/Pymt    Net Payment       Interest        Balance";
+
+// Puts up to n characters of text (0: all of it) at column col, 1-based.
+void put(int col, const char* text, int n = 0) {
+    if (n == 0) n = static_cast<int>(std::strlen(text));
+    for (int i = 0; i < n && text[i] != '\0' && col + i <= REPORT_WIDTH; ++i) print_job.line[col - 1 + i] = text[i];
+}
+
+void put_count(int col, int64_t value) { put(col, format_wide(value, COUNT_WIDTH, FMT_BLANK_ZEROS), COUNT_WIDTH); }
+
+// Any 32-bit amount fits the 14 columns, so only wider sums need the check
+// of format_wide (they show as asterisks).
+void put_amount(int col, int64_t value) {
+    const bool narrow = value >= INT32_MIN && value <= INT32_MAX;
+    put(col,
+        narrow ? format_long(static_cast<int32_t>(value), AMOUNT_WIDTH, AMOUNT_FORMAT)
+               : format_wide(value, AMOUNT_WIDTH, AMOUNT_FORMAT),
+        AMOUNT_WIDTH);
+}
+
+// 69 of the character at columns 6 to 74.
+void rule(char ch) { std::memset(print_job.line + 5, ch, 69); }
+
+void next_year(CalcState& s) {
+    ++print_job.report_year;
+    format_into(s.first_year_text, print_job.report_year, YEAR_WIDTH, 0);
+}
+
+// A range that starts after the first report year: the counter has run on
+// through the years not printed; carry them into the year.
+void catch_up_year(CalcState& s, ScheduleWork& work) {
+    while (s.periods_per_year > 0 && work.period_in_year > s.periods_per_year) {
+        work.period_in_year -= s.periods_per_year;
+        next_year(s);
+    }
+}
+
+void end_year(CalcState& s, ScheduleWork& work) {
+    put(28, "Int for Year:");
+    put_amount(42, work.year_interest);
+    emit_line();
+    work.period_in_year = 0;
+    work.year_interest = 0;
+    next_year(s);
+    emit_line();
+}
+
+void summary_totals_rule(const CalcState& s) {
+    rule('-');
+    put(11, " Pymts ");
+    put(18, s.from_text, COUNT_WIDTH);
+    put(21, " Thru ");
+    put(27, s.thru_text, COUNT_WIDTH);
+    put(30, " ");
+    put(36, "         ");
+    if (is_loan(s)) put(54, " Loan Totals ");
+    else put(53, " Savings Totals ");
+    emit_line();
+}
+
+void summary_lines(CalcState& s) {
+    const bool loan = is_loan(s);
+    rule('=');
+    emit_line();
+    report_heading(s, REPORT_SUMMARY);
+    put(33, "Payments/Year: ");
+    put(48, s.periods_per_year_text, COUNT_WIDTH);
+    emit_line();
+    summary_totals_rule(s);
+    put(6, loan ? " Interest Paid: " : "Interst Earned: ");
+    put(22, s.range_interest_text, AMOUNT_WIDTH);
+    put(45, loan ? "Nmber Payments: " : "Number Periods: ");
+    put(72, s.num_payments_text, COUNT_WIDTH);
+    emit_line();
+    put(6, loan ? "Principal Paid: " : " Payments Made: ");
+    put(22, s.range_principal_text, AMOUNT_WIDTH);
+    put(45, loan ? "  Last Payment: " : " Present Value: ");
+    put(61, s.last_payment_text, AMOUNT_WIDTH);
+    emit_line();
+    put(6, "Ending Balance: ");
+    put(22, s.range_balance_text, AMOUNT_WIDTH);
+    put(45, loan ? "Total Payments: " : "  Future Value: ");
+    put(61, s.total_payments_text, AMOUNT_WIDTH);
+    emit_line();
+    rule('=');
+    emit_line();
+}
+
+}  // namespace
+
+void report_heading(CalcState& s, char kind) {
+    PrintJob& j = print_job;
+    if (j.page_count > 1) end_page();
+    else ++j.page_count;
+    const bool loan = is_loan(s);
+    justify_center(s.heading_text, HEADING_WIDTH);
+    put(28, s.heading_text, HEADING_WIDTH);
+    emit_line();
+    put(6, loan ? "Loan Amt:" : "Orig Amt:");
+    put(16, s.principal_text, AMOUNT_WIDTH);
+    put(35, loan ? " Type Int:" : "Type Pymt:");
+    put(46, s.type_code, 1);
+    put(52, "Payment:");
+    put(61, s.payment_text, AMOUNT_WIDTH);
+    emit_line();
+    put(6, "Int Rate:");
+    put(22, s.rate_text, RATE_WIDTH);
+    put(29, "%");
+    put(52, loan ? " Escrow:" : "   Fees:");
+    put(61, s.escrow_text, AMOUNT_WIDTH);
+    emit_line();
+    if (kind == REPORT_SUMMARY) return;
+    emit_line();
+    put(1, COLUMN_TITLES);
+    emit_line();
+    rule('=');
+    emit_line();
+}
+
+void report_line(CalcState& s, ScheduleWork& work, int32_t period, int64_t balance, int64_t payment,
+                 int64_t interest) {
+    if (print_job.line_count > print_job.page_lines - 6) report_heading(s, REPORT_AMORTIZATION);
+    catch_up_year(s, work);
+    put_count(10, period);
+    put(17, s.first_year_text, YEAR_WIDTH);
+    put_count(22, work.period_in_year);
+    put_amount(27, payment);
+    put_amount(42, interest);
+    put_amount(57, balance);
+    emit_line();
+    const bool last = period == s.period_thru;
+    if (work.period_in_year == s.periods_per_year || last) end_year(s, work);
+    if (!last) return;
+    put(26, "Int for Report:");
+    put_amount(42, s.range_interest);
+    emit_line();
+}
+
+void print_summary(CalcState& s) {
+    if (!start_report(s, REPORT_SUMMARY)) return;
+    summary_lines(s);
+    if (print_job.out == Destination::screen) continue_prompt();
+    print_job.line_count = 0;
+    close_destination();
+}

@@ -1,0 +1,22 @@
+// The two reports: the amortization schedule, written while the schedule
+// engine walks the periods, and the one-page summary of the entry screen.
+// Lines are composed column by column in the print job's line.
+#pragma once
+
+#include <cstdint>
+
+#include "calc/schedule.h"
+#include "calc/state.h"
+
+// Starts a new page when one is already in progress and writes the page
+// heading: 3 lines for the summary, 6 for the schedule.
+void report_heading(CalcState& state, char kind);
+
+// One period line of the schedule, then the year's subtotal when the year
+// ends and the report total after the last period of the range. balance is
+// after the period, payment the period's (the last one adjusted).
+void report_line(CalcState& state, ScheduleWork& work, int32_t period, int64_t balance, int64_t payment,
+                 int64_t interest);
+
+// The summary from its dialog to the close of its destination.
+void print_summary(CalcState& state);

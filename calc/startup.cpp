@@ -1,0 +1,72 @@
+#include "calc/startup.h"
+
+#include "calc/entry_screen.h"
+#include "calc/options.h"
+#include "calc/print.h"
+#include "calc/settings.h"
+#include "calc/state.h"
+#include "platform/self_path.h"
+#include "textwin/forms.h"
+#include "textwin/input.h"
+#include "textwin/numtext.h"
+#include "textwin/user_break.h"
+#include "textwin/video.h"
+
+namespace {
+
+constexpr int BACKDROP_CHAR = 0xB2, BACKDROP_ATTR = 0x70;
+constexpr int DETECT_ADAPTER = 24;  // detect, monochrome colours on a monochrome display
+
+// What the screen showed under the cursor at start, for the exit.
+struct Found {
+    uint8_t attr;
+    int col, row;
+};
+
+Found look_at_screen() {
+    Found found{};
+    vidgetc(&found.attr);
+    found.col = con_wherex();
+    found.row = con_wherey();
+    return found;
+}
+
+void put_screen_back(const Found& found, bool clear) {
+    if (clear) {
+        vidstate.attr = found.attr;
+        vidclear();
+    } else {
+        con_gotoxy(found.col, found.row);
+    }
+}
+
+}  // namespace
+
+int run_amorta(int argc, char** argv) {
+    install_userbreak();
+    install_print_path(check_type_field);
+    shadows = 1;
+    button_style = BUTTON_SHADOW;
+
+    const InstalledSettings settings = read_installed_settings();
+    StartOptions options = options_from_settings(settings);
+    vidstate.block = options.block_cursor ? 1 : 0;
+    format_into(calc_state.lines_per_page_text, settings.lines_per_page, COUNT_WIDTH, FMT_BLANK_ZEROS);
+    read_options(argc, argv, options);
+    if (options.usage) {
+        write_usage();
+        return 1;
+    }
+    // Looking at the screen starts the terminal, so only after the usage check.
+    const Found found = look_at_screen();
+    help_command = build_help_command(self_path(argc > 0 ? argv[0] : nullptr));
+
+    vidinit(options.video_method, DETECT_ADAPTER);
+    if (msfunc(0)) msfunc(1);
+    if (options.clear_screen) vidfill(BACKDROP_CHAR, BACKDROP_ATTR);
+    run_calculator(options.mode);
+    put_screen_back(found, options.clear_screen);
+    msfunc(2);
+    platform_shutdown();
+    return 0;
+}

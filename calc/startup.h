@@ -1,0 +1,6 @@
+// The calculator from start to end: handlers, settings and options, the
+// screen and the mouse, the main loop, the screen put back.
+#pragma once
+
+// Returns the exit status: 0 after the calculator, 1 after the usage text.
+int run_amorta(int argc, char** argv);

@@ -1,0 +1,42 @@
+// Loading a help file: the header checked, the text expanded into one block
+// behind the progress box.
+#include "helpview/helpfile.h"
+
+#include <cstdio>
+
+#include "helpview/hlxfile.h"
+#include "helpview/lzhuf.h"
+#include "textwin/lend.h"
+#include "textwin/memory.h"
+#include "textwin/windows.h"
+
+namespace {
+
+void show_progress(uint32_t count, uint32_t length) {
+    wnprogress(static_cast<int>(count * 100u / length), nullptr);
+}
+
+}  // namespace
+
+char* helpload(const char* name, uint16_t* length) {
+    WNREC* before = wncurrent;
+    WNREC* box;
+    {
+        // No memory for the box ends the program, whoever turned that off.
+        Lend<uint8_t> fatal(fatalon, 1);
+        box = wnprogress(0, "Loading File...");
+    }
+    char* text = nullptr;
+    *length = 0;
+    if (std::FILE* in = name ? std::fopen(name, "rb") : nullptr) {
+        const uint16_t size = hlx_read_header(in);
+        if (size) {
+            text = static_cast<char*>(mem_alloc(size));
+            if (text) lzhuf::expand(in, reinterpret_cast<uint8_t*>(text), size, show_progress);
+            *length = size;
+        }
+        std::fclose(in);
+    }
+    wnclose(box, before);
+    return text;
+}

@@ -1,0 +1,162 @@
+#!/bin/sh
+# The calculator in a real terminal (tmux): a loan typed, computed and read
+# back from the screen, Esc, the terminal's modes as they were; then F1 from
+# a directory whose name a shell would run, with a stand-in reader, and
+# with no reader at all.
+# Usage: amorta_tmux.sh path/to/AMORTA
+set -u
+AMORTA=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+WORK=$(mktemp -d)
+SOCKET="amorta-e2e-$$"
+T="tmux -L $SOCKET -f /dev/null"
+failures=0
+
+# Not a trap on EXIT: dash runs that in the subshells of pipelines too.
+cleanup() {
+    $T kill-server 2>/dev/null
+    rm -rf "$WORK"
+}
+trap 'cleanup; exit 1' INT TERM
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+screen() { $T capture-pane -p -t s; }
+
+# Waits up to 5 seconds for text to show on the screen.
+wait_for() {
+    i=0
+    while [ $i -lt 50 ]; do
+        # Read the whole capture before looking at it: a reader that stops
+        # early would cut tmux's answer short.
+        case "$(screen)" in *"$1"*) return 0 ;; esac
+        sleep 0.1
+        i=$((i + 1))
+    done
+    fail "\"$1\" never showed"
+    screen
+    return 1
+}
+
+wait_file() {
+    i=0
+    while [ $i -lt 50 ] && [ ! -s "$1" ]; do sleep 0.1; i=$((i + 1)); done
+    [ -s "$1" ] || fail "$1 never written"
+}
+
+# The row of the screen that holds a label, from the window's inner area.
+row_with() {
+    capture=$(screen)
+    printf '%s\n' "$capture" | grep -F -- "$1" | head -n 1
+}
+
+expect_row() {
+    row=$(row_with "$1")
+    case "$row" in
+    *"$2"*) ;;
+    *) fail "row \"$1\" shows \"$row\", not \"$2\"" ;;
+    esac
+}
+
+# Runs a program in a new session between two stty -g. Its path goes through
+# a file, since the awkward directory's name cannot be quoted for tmux's shell.
+# The shell writes a line first, which must be on the screen again after
+# the program ends (whatever its options), and passes the program's options.
+start() {
+    printf '%s' "$1" > "$WORK/program"
+    printf '%s' "${2:-}" > "$WORK/options"
+    cat > "$WORK/run" <<RUN
+#!/bin/sh
+echo "the user's own line"
+stty -g > "$WORK/before"
+"\$(cat "$WORK/program")" \$(cat "$WORK/options")
+echo \$? > "$WORK/status"
+stty -g > "$WORK/after"
+stty -a > "$WORK/modes"
+sleep 30
+RUN
+    $T new-session -d -s s -x 80 -y 25 "sh '$WORK/run'"
+}
+
+stop() { $T kill-session -t s 2>/dev/null; rm -f "$WORK/status" "$WORK/before" "$WORK/after" "$WORK/modes"; }
+
+# ---- A loan computed and read back, then Esc.
+start "$AMORTA"
+wait_for "Enter All But One Value"
+$T send-keys -t s "10000.00" Tab Tab Tab "12" Tab "12.00"
+$T send-keys -t s F2
+wait_for "888.49"
+expect_row "Payment Amount:" "888.49"
+expect_row "Number Payments:" "12"
+expect_row "Annual Int Rate:" "12.0000"
+expect_row "Periods Desired:" "1 Thru  12"
+expect_row "Int in Period:" "661.86"
+expect_row "Prin in Period:" "10,000.00"
+expect_row "Period Balance:" ".00"
+expect_row "Last Payment:" "888.47"
+expect_row "Total Payments:" "10,661.86"
+expect_row "Reset: F10" "[ Print: F8 ]"
+# AMORTA_CAPTURE=file keeps this screen (the README shows it).
+[ -n "${AMORTA_CAPTURE:-}" ] && screen > "$AMORTA_CAPTURE"
+$T send-keys -t s Escape
+wait_file "$WORK/status"
+[ "$(cat "$WORK/status")" = 0 ] || fail "exit status $(cat "$WORK/status")"
+cmp -s "$WORK/before" "$WORK/after" || fail "terminal modes changed: $(cat "$WORK/before") -> $(cat "$WORK/after")"
+for mode in icanon echo icrnl opost isig; do
+    grep -qw -- "$mode" "$WORK/modes" || fail "mode $mode is off after the exit"
+done
+wait_for "the user's own line"
+stop
+
+# ---- Without the backdrop and the clear at exit: the user's screen comes back too.
+start "$AMORTA" n
+wait_for "Enter All But One Value"
+case "$(screen)" in *"the user's own line"*) fail "the alternate screen was not used" ;; esac
+$T send-keys -t s Escape
+wait_file "$WORK/status"
+wait_for "the user's own line"
+stop
+
+# ---- F1 from an awkward directory runs the stand-in reader and nothing else.
+DIR="$WORK/my calc's dir; touch INJECTED; \$(touch INJECTED2)"
+mkdir -p "$DIR"
+cp "$AMORTA" "$DIR/AMORTA"
+printf '#!/bin/sh\nprintf "%%s|" "$@" > "%s"\n' "$WORK/reader-args" > "$DIR/HLPVIEW"
+chmod +x "$DIR/HLPVIEW"
+(cd "$WORK" && start "$DIR/AMORTA")
+wait_for "Enter All But One Value"
+$T send-keys -t s "12"
+sleep 0.3
+before=$(screen)
+$T send-keys -t s F1
+wait_file "$WORK/reader-args"
+[ "$(cat "$WORK/reader-args" 2>/dev/null)" = "AMORTA.HLX|" ] || fail "the reader got \"$(cat "$WORK/reader-args" 2>/dev/null)\""
+sleep 0.5
+after=$(screen)
+# The field was left by F1, so it shows its re-formatted text; the rest is as before.
+[ "$(echo "$before" | grep -v "Loan Amount")" = "$(echo "$after" | grep -v "Loan Amount")" ] ||
+    fail "the screen differs after the reader"
+expect_row "Loan Amount:" ".12"
+for f in INJECTED INJECTED2; do
+    [ -e "$WORK/$f" ] && fail "the directory's name ran as a command ($f)"
+    [ -e "$DIR/$f" ] && fail "the directory's name ran as a command ($f)"
+done
+
+# ---- No reader: F1 changes nothing.
+rm "$DIR/HLPVIEW"
+before=$(screen)
+$T send-keys -t s F1
+sleep 0.5
+[ "$before" = "$(screen)" ] || fail "the screen changed with no reader"
+$T send-keys -t s Escape
+wait_file "$WORK/status"
+stop
+
+cleanup
+if [ $failures -ne 0 ]; then
+    echo "$failures failures"
+    exit 1
+fi
+echo "all passed"

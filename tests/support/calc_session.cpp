@@ -1,0 +1,82 @@
+#include "support/calc_session.h"
+
+#include <cstdlib>
+#include <deque>
+
+#include "calc/entry_screen.h"
+#include "calc/state.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "textwin/forms.h"
+#include "textwin/input.h"
+#include "textwin/video.h"
+
+namespace {
+
+std::deque<Step> pending;
+std::vector<Seen> seen;
+int escapes = 0;
+
+constexpr int MAX_ESCAPES = 8;
+
+void on_starve() {
+    const HeadlessCursor cursor = headless_cursor();
+    seen.push_back({screen_dump(), cursor.col, cursor.row});
+    if (!pending.empty()) {
+        Step step = std::move(pending.front());
+        pending.pop_front();
+        step();
+        return;
+    }
+    if (++escapes > MAX_ESCAPES) {
+        std::fputs("calc session: the calculator does not end on Esc\n", stderr);
+        std::abort();
+    }
+    headless_push_key(KEY_ESC);
+}
+
+}  // namespace
+
+Step type(const std::string& text) {
+    return [text] { headless_push_keys(text); };
+}
+
+Step press(int code) {
+    return [code] { headless_push_key(code); };
+}
+
+Step press_at(int col, int row) {
+    return [col, row] { ScreenTest::click(col, row); };
+}
+
+std::string screen_dump() {
+    std::string out;
+    for (int row = 1; row <= SCREEN_ROWS; ++row) out += ScreenTest::row_text(row) + '\n';
+    while (out.size() >= 2 && out[out.size() - 1] == '\n' && out[out.size() - 2] == '\n') out.pop_back();
+    return out;
+}
+
+void CalcScreenTest::SetUp() {
+    ScreenTest::SetUp();
+    shadows = 1;
+    calc_init(calc_state, MODE_LOAN);
+}
+
+void CalcScreenTest::TearDown() {
+    set_key_reader(nullptr);
+    pending.clear();
+}
+
+std::vector<Seen> CalcScreenTest::drive(const std::function<void()>& body, std::vector<Step> steps) {
+    pending.assign(steps.begin(), steps.end());
+    seen.clear();
+    escapes = 0;
+    headless_on_starve(on_starve);
+    body();
+    headless_on_starve(nullptr);
+    return seen;
+}
+
+std::vector<Seen> CalcScreenTest::run(int mode, std::vector<Step> steps) {
+    return drive([mode] { run_calculator(mode); }, std::move(steps));
+}

@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "helpview/helpfile.h"
+#include "helpview/hlxfile.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "support/screen_fixture.h"
+#include "support/temp_dir.h"
+#include "textwin/memory.h"
+#include "textwin/video.h"
+#include "textwin/windows.h"
+
+namespace {
+
+using Cells = std::vector<Cell>;
+
+Cells snapshot() {
+    const Cell* mem = video_memory();
+    return Cells(mem, mem + SCREEN_COLS * SCREEN_ROWS);
+}
+
+bool same_screen(const Cells& a, const Cells& b) {
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].ch != b[i].ch || a[i].attr != b[i].attr) return false;
+    return true;
+}
+
+std::vector<uint8_t> from_hex(const std::string& hex) {
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+// A header announcing length, then the stream.
+std::vector<uint8_t> help_file(uint16_t length, const std::vector<uint8_t>& stream) {
+    std::vector<uint8_t> file(HLX_SIGNATURE, HLX_SIGNATURE + HLX_SIGNATURE_SIZE);
+    file.push_back(static_cast<uint8_t>(length & 0xFF));
+    file.push_back(static_cast<uint8_t>(length >> 8));
+    file.insert(file.end(), stream.begin(), stream.end());
+    return file;
+}
+
+std::vector<uint8_t> pack(const std::string& text) {
+    return hlx_pack(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+// Words and lines the way a help text has them.
+std::string help_like_text(size_t size, unsigned seed) {
+    static const char* words[] = {"the", "loan", "payment", "interest", "rate", "~ypress~u", "Enter", "period",
+                                  "of", "amount", "and", "schedule", "to", "balance", "F2", "a", "field"};
+    std::mt19937 rng(seed);
+    std::string text = "Calculator Help\n";
+    while (text.size() < size) {
+        if (rng() % 40 == 0) text += "@" + std::string(1, static_cast<char>('A' + rng() % 26)) + "BCp RET\n";
+        std::string line;
+        while (line.size() < 60) line += std::string(words[rng() % std::size(words)]) + " ";
+        text += line + "\r\n";
+    }
+    text.resize(size);
+    return text;
+}
+
+std::string random_bytes(size_t size, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string s(size, '\0');
+    for (char& c : s) c = static_cast<char>(rng());
+    return s;
+}
+
+size_t big_allocation_limit;
+void* small_allocations_only(std::size_t bytes) { return bytes < big_allocation_limit ? std::malloc(bytes) : nullptr; }
+
+class HelpFileTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        vidfill(0xB1, 0x1E);  // something for the progress box to cover
+    }
+    void TearDown() override { set_alloc_hook(nullptr); }
+
+    struct Loaded {
+        bool text;
+        uint16_t length;
+        std::string bytes;
+    };
+
+    // helpload, which must leave the screen and the windows as it found them.
+    Loaded load(const std::string& path) {
+        const Cells before = snapshot();
+        uint16_t length = 12345;
+        char* text = helpload(path.c_str(), &length);
+        EXPECT_TRUE(same_screen(before, snapshot()));
+        EXPECT_EQ(wncurrent, nullptr);
+        EXPECT_EQ(wnlist, nullptr);
+        Loaded r{text != nullptr, length, text ? std::string(text, length) : std::string()};
+        mem_free(text);
+        return r;
+    }
+
+    TempDir dir;
+};
+
+TEST_F(HelpFileTest, PackedFilesLoadBackUnchanged) {
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"a help text", help_like_text(20000, 1)},
+        {"one byte", "A"},
+        {"one byte repeated to the longest text", std::string(65535, 'A')},
+        {"random bytes", random_bytes(30000, 2)},
+        {"random bytes, the longest text", random_bytes(65535, 3)},
+        {"the longest help text", help_like_text(65535, 4)},
+        {"a text starting with blanks", std::string(70, ' ') + help_like_text(3000, 5)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded r = load(dir.write("case.hlx", pack(c.text)));
+        ASSERT_TRUE(r.text);
+        EXPECT_EQ(r.length, c.text.size());
+        EXPECT_TRUE(r.bytes == c.text);
+    }
+}
+
+TEST_F(HelpFileTest, TextsCompress) {
+    EXPECT_LT(pack(help_like_text(20000, 1)).size(), 20000u / 3);
+    EXPECT_LT(pack(std::string(65535, 'A')).size(), 2000u);
+}
+
+// Streams written bit by bit: each symbol's code in the tree as the stream
+// has built it so far, then for a match its position (prefix, six bits).
+TEST_F(HelpFileTest, HandMadeStreams) {
+    const struct {
+        const char* name;
+        const char* stream;
+        uint16_t length;
+        std::string text;
+    } cases[] = {
+        // 'x' 00000100; symbol 313 00000100; position 0 000 000000.
+        {"a match from position 0 repeats the byte before it", "04040000", 61, std::string(61, 'x')},
+        {"a match running past the length stops there", "04040000", 10, std::string(10, 'x')},
+        // Symbol 256 10001100; position 0.
+        {"symbol 256 is a match of 3, here of the ring's blanks", "8c0000", 3, "   "},
+        // 'a' 111000110; 'b' 111000111; symbol 256 010001100; position 1 000 000001.
+        {"position 1 reaches two bytes back", "f6fba30020", 5, "ababa"},
+        // Symbol 313 11000101; position 4035 11111111 000011.
+        {"the ring's first byte is a blank, 4036 places back", "c5ff0c", 60, std::string(60, ' ')},
+        // Symbol 256 10001100; position 4095 11111111 111111.
+        {"the ring's last 60 places start as zeros", "8cfffc", 3, std::string(3, '\0')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded r = load(dir.write("made.hlx", help_file(c.length, from_hex(c.stream))));
+        ASSERT_TRUE(r.text);
+        EXPECT_EQ(r.length, c.length);
+        EXPECT_EQ(r.bytes, c.text);
+    }
+}
+
+TEST_F(HelpFileTest, EveryLoadStartsFromTheSameRing) {
+    // The first load writes 'x' over the ring's last places; the second
+    // still finds the zeros there.
+    EXPECT_EQ(load(dir.write("x.hlx", help_file(61, from_hex("04040000")))).bytes, std::string(61, 'x'));
+    EXPECT_EQ(load(dir.write("tail.hlx", help_file(3, from_hex("8cfffc")))).bytes, std::string(3, '\0'));
+}
+
+TEST_F(HelpFileTest, FilesThatAreNoHelpFiles) {
+    const std::vector<uint8_t> good = pack("Help\n@NDXp\nText\n");
+    struct Case {
+        std::string name;
+        std::string path;
+    };
+    std::vector<Case> cases = {
+        {"no such file", dir.file("missing.hlx")},
+        {"a folder", dir.path},
+        {"an empty file", dir.write("empty.hlx", "")},
+        {"shorter than the header", dir.write("short.hlx", std::vector<uint8_t>(good.begin(), good.begin() + 12))},
+        {"length 0", dir.write("zero.hlx", help_file(0, {}))},
+        {"length 0 before a stream", dir.write("zero2.hlx", help_file(0, from_hex("04040000")))},
+    };
+    for (int i = 0; i < HLX_SIGNATURE_SIZE; ++i) {
+        std::vector<uint8_t> bad = good;
+        bad[i] ^= 0x20;
+        cases.push_back({"signature byte " + std::to_string(i), dir.write("sig" + std::to_string(i) + ".hlx", bad)});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded r = load(c.path);
+        EXPECT_FALSE(r.text);
+        EXPECT_EQ(r.length, 0);
+    }
+    EXPECT_TRUE(load(dir.write("good.hlx", good)).text);
+}
+
+TEST_F(HelpFileTest, NoMemoryForTheTextGivesItsLength) {
+    const std::string path = dir.write("big.hlx", pack(help_like_text(5000, 6)));
+    big_allocation_limit = 5000;
+    set_alloc_hook(small_allocations_only);
+    const Loaded r = load(path);
+    EXPECT_FALSE(r.text);
+    EXPECT_EQ(r.length, 5000);
+}
+
+TEST_F(HelpFileTest, NoMemoryForTheProgressBoxEndsTheProgram) {
+    const std::string path = dir.write("help.hlx", pack("Help\n"));
+    fatalon = 0;
+    big_allocation_limit = 0;
+    set_alloc_hook(small_allocations_only);
+    uint16_t length;
+    EXPECT_EXIT(helpload(path.c_str(), &length), testing::ExitedWithCode(1), "Fatal Error\\.\\.\\.wnopen\nOut of Memory");
+}
+
+TEST_F(HelpFileTest, AStreamEndingEarlyReadsOnAsZeroBits) {
+    const std::string text = help_like_text(5000, 7);
+    std::vector<uint8_t> file = pack(text);
+    file.resize(HLX_HEADER_SIZE + (file.size() - HLX_HEADER_SIZE) / 2);
+    const Loaded cut = load(dir.write("cut.hlx", file));
+    file.resize(file.size() + 4000, 0);
+    const Loaded zeros = load(dir.write("zeros.hlx", file));
+    ASSERT_TRUE(cut.text);
+    EXPECT_EQ(cut.length, 5000);
+    EXPECT_EQ(cut.bytes, zeros.bytes);
+    EXPECT_EQ(cut.bytes.substr(0, 1000), text.substr(0, 1000));
+    EXPECT_NE(cut.bytes, text);
+}
+
+// The progress box of "Loading File...": 17 by 2 inside a double frame,
+// centred (columns 31 to 49, rows 10 to 13), a bar of 15 cells from
+// column 33.
+class ProgressTest : public ScreenTest {
+protected:
+    void TearDown() override {
+        while (wncurrent) wnclose(wncurrent, nullptr);
+    }
+    static std::string bar() { return text(32, 12, 17); }
+    static std::string cells(const char* c, int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += c;
+        return s;
+    }
+};
+
+TEST_F(ProgressTest, OpensTheBoxWithAnEmptyBar) {
+    WNREC* box = wnprogress(0, "Loading File...");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(wncurrent, box);
+    EXPECT_EQ(row_text(9), "");
+    EXPECT_EQ(row_text(10), std::string(30, ' ') + "╔═════════════════╗");
+    EXPECT_EQ(row_text(11), std::string(30, ' ') + "║ Loading File... ║");
+    EXPECT_EQ(row_text(12), std::string(30, ' ') + "║ ▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒ ║");
+    EXPECT_EQ(row_text(13), std::string(30, ' ') + "╚═════════════════╝");
+    EXPECT_EQ(row_text(14), "");
+    EXPECT_EQ(attr(33, 11), clrtab[CLR_ATTENTION]);
+    EXPECT_EQ(attr(33, 12), clrtab[CLR_PROGRESS]);
+    EXPECT_EQ(attr(47, 12), clrtab[CLR_PROGRESS]);
+    EXPECT_EQ(attr(48, 12), clrtab[CLR_DLG_TEXT]);
+    EXPECT_FALSE(headless_cursor().visible);
+}
+
+TEST_F(ProgressTest, FillsUpToThePercent) {
+    wnprogress(0, "Loading File...");
+    const struct {
+        int percent;
+        int filled;
+    } steps[] = {{6, 0}, {7, 1}, {50, 7}, {50, 7}, {99, 14}, {100, 15}, {250, 15}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.percent);
+        wnprogress(s.percent, nullptr);
+        EXPECT_EQ(bar(), " " + cells("█", s.filled) + cells("▒", 15 - s.filled) + " ");
+    }
+    EXPECT_EQ(attr(47, 12), clrtab[CLR_PROGRESS]);
+}
+
+TEST_F(ProgressTest, DrawsOnlyTheCellsNewlyFilled) {
+    wnprogress(0, "Loading File...");
+    wnprogress(40, nullptr);
+    vidputc('Z', 2, 2, 0x07);  // a filled cell, overwritten
+    wnprogress(60, nullptr);
+    EXPECT_EQ(ch(33, 12), 'Z');
+    EXPECT_EQ(ch(41, 12), 219);
+    EXPECT_EQ(ch(42, 12), 177);
+}
+
+TEST_F(ProgressTest, NothingToFillWithoutABox) {
+    EXPECT_EQ(wnprogress(50, nullptr), nullptr);
+    EXPECT_EQ(row_text(12), "");
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "calc/compute.h"
+#include "calc/print.h"
+#include "calc/settings.h"
+#include "calc/state.h"
+#include "platform/headless.h"
+#include "support/print_fixture.h"
+#include "textwin/input.h"
+#include "textwin/windows.h"
+
+namespace {
+
+constexpr const char* PROMPT = "Hit <Enter> to Continue...";
+
+// The lines of a report as the screen shows them: no CR LF, no form feeds.
+std::vector<std::string> report_lines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char c : bytes) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else if (c != '\r' && c != '\f') {
+            line += c;
+        }
+    }
+    return lines;
+}
+
+std::vector<std::string> screen_rows(const std::string& screen) {
+    std::vector<std::string> rows;
+    std::istringstream in(screen);
+    for (std::string row; std::getline(in, row);) rows.push_back(row.erase(row.find_last_not_of(' ') + 1));
+    return rows;
+}
+
+struct ReportCase {
+    const char* name;
+    Entry entry;
+    const char* year;
+    const char* first_year_periods;
+    char kind;   // 'A' schedule, 'S' summary
+    const char* expected;
+};
+
+class ReportFiles : public PrintTest, public testing::WithParamInterface<ReportCase> {};
+
+TEST_P(ReportFiles, MatchByteForByte) {
+    const ReportCase& c = GetParam();
+    enter(c.entry);
+    script(dialog(c.year, c.first_year_periods, "66", "report.txt"));
+    if (c.kind == 'A') {
+        ASSERT_EQ(compute_request(calc_state, schedule_work, true), COMPUTE_OK);
+    } else {
+        ASSERT_EQ(compute_request(calc_state, schedule_work, false), COMPUTE_OK);
+        print_summary();
+    }
+    EXPECT_EQ(read_file("report.txt"), expected(c.expected));
+    EXPECT_FALSE(file_exists("REPORT.TXT"));
+    EXPECT_EQ(wncurrent, entry_window);
+}
+
+constexpr Entry LOAN_60 = {'L', "10000.00", "222.44", "60", "12", "S"};
+constexpr Entry SAVINGS_BEGIN = {'A', "1000.00", "100.00", "12", "6", "B"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, ReportFiles,
+    testing::Values(ReportCase{"Loan1994", PrintTest::LOAN, "1994", "12", 'A', "loan_1994.txt"},
+                    ReportCase{"ThreePeriodsInTheFirstYear", PrintTest::LOAN, "1994", "3", 'A',
+                               "loan_1994_first_year_3.txt"},
+                    ReportCase{"YearTypedAs95", PrintTest::LOAN, "95", "6", 'A', "loan_year_95.txt"},
+                    ReportCase{"PageBreakAfterSixtyLines", LOAN_60, "1994", "12", 'A', "loan_60_page_break.txt"},
+                    ReportCase{"SavingsSchedule", PrintTest::SAVINGS, "1994", "12", 'A', "savings_end.txt"},
+                    ReportCase{"LoanSummary", PrintTest::LOAN, "1994", "12", 'S', "loan_summary.txt"},
+                    ReportCase{"SavingsSummary", SAVINGS_BEGIN, "1994", "12", 'S', "savings_summary.txt"}),
+    [](const testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
+
+class ReportScreen : public PrintTest {};
+
+// The lines from row 1, as the console wrote them on a cleared screen.
+void expect_report_on_screen(const std::string& screen, const std::vector<std::string>& lines) {
+    const std::vector<std::string> rows = screen_rows(screen);
+    ASSERT_GE(rows.size(), lines.size());
+    for (std::size_t k = 0; k < lines.size(); ++k) EXPECT_EQ(rows[k], lines[k]) << "row " << k + 1;
+}
+
+TEST_F(ReportScreen, ScreenInSmallLettersShowsTheScheduleWithOnePromptAtItsEnd) {
+    enter(LOAN);
+    std::vector<int> keys = dialog("1994", "12", "66", "screen");
+    keys.push_back(KEY_ENTER);
+    script(keys);
+    const std::string before = headless_screen();
+    ASSERT_EQ(compute_request(calc_state, schedule_work, true), COMPUTE_OK);
+    ASSERT_EQ(screens_showing(PROMPT), 1);
+    const std::string& at_prompt = screens().back();
+    expect_report_on_screen(at_prompt, report_lines(expected("loan_1994.txt")));
+    EXPECT_EQ(screen_rows(at_prompt)[24], "                           Hit <Enter> to Continue...");
+    EXPECT_EQ(headless_screen(), before);
+    EXPECT_FALSE(file_exists("screen"));
+}
+
+TEST_F(ReportScreen, PagesOfTwentyEightLinesWhateverTheDialogSays) {
+    enter({'L', "10000.00", "470.73", "24", "12", "S"});
+    std::vector<int> keys = dialog("1994", "12", "66", "SCREEN");
+    keys.push_back(KEY_ENTER);
+    keys.push_back(KEY_ENTER);
+    script(keys);
+    ASSERT_EQ(compute_request(calc_state, schedule_work, true), COMPUTE_OK);
+    ASSERT_EQ(screens_showing(PROMPT), 2);
+    // Page 1: the heading, year 1 (14 lines), periods 13 to 15: line 23 is
+    // the last before the limit of 28 - 6.
+    const std::vector<std::string> first = screen_rows(screens()[screens().size() - 2]);
+    EXPECT_NE(first[0].find("LOAN AMORTIZATION"), std::string::npos);
+    EXPECT_EQ(first[22].substr(0, 12), "          15");
+    EXPECT_EQ(first[23], "");
+    // Page 2 starts on a cleared screen with the heading again.
+    const std::vector<std::string> second = screen_rows(screens().back());
+    EXPECT_NE(second[0].find("LOAN AMORTIZATION"), std::string::npos);
+    EXPECT_EQ(second[6].substr(0, 12), "          16");
+}
+
+TEST_F(ReportScreen, SummaryOnTheScreenPromptsOnceAtItsEnd) {
+    enter(LOAN);
+    std::vector<int> keys = dialog("1994", "12", "66", "SCREEN");
+    keys.push_back(KEY_ENTER);
+    script(keys);
+    ASSERT_EQ(compute_request(calc_state, schedule_work, false), COMPUTE_OK);
+    print_summary();
+    ASSERT_EQ(screens_showing(PROMPT), 1);
+    ASSERT_NE(screens().back().find(PROMPT), std::string::npos);
+    expect_report_on_screen(screens().back(), report_lines(expected("loan_summary.txt")));
+}
+
+TEST_F(ReportScreen, BlankDestinationBecomesTheScreen) {
+    enter(LOAN);
+    std::vector<int> keys = dialog("1994", "12", "66", "");
+    keys.push_back(KEY_ENTER);
+    script(keys);
+    ASSERT_EQ(compute_request(calc_state, schedule_work, true), COMPUTE_OK);
+    EXPECT_EQ(screens_showing(PROMPT), 1);
+    EXPECT_EQ(std::string(installed_settings.print_destination, 22), "SCREEN                ");
+}
+
+// A stand-in spooler: lpstat names a default printer, lp keeps its input.
+TEST_F(ReportScreen, Lpt1InSmallLettersGoesToTheDefaultPrinter) {
+    write_script(dir.file("lpstat"), "#!/bin/sh\necho 'system default destination: office'\n");
+    write_script(dir.file("lp"), "#!/bin/sh\ncat > \"" + dir.file("job") + "\"\n");
+    setenv("PATH", (dir.path + ":" + std::getenv("PATH")).c_str(), 1);
+    unsetenv("AMORTA_LPT1");
+    enter(LOAN);
+    std::vector<int> keys = dialog("1994", "12", "66", "lpt1");
+    keys.push_back('Y');
+    script(keys);
+    ASSERT_EQ(compute_request(calc_state, schedule_work, true), COMPUTE_OK);
+    EXPECT_EQ(screens_showing("Ready to Print?"), 1);
+    EXPECT_EQ(read_file(dir.file("job")), expected("loan_1994.txt"));
+    EXPECT_FALSE(file_exists("lpt1"));
+    EXPECT_EQ(std::string(installed_settings.print_destination, 4), "lpt1");
+}
+
+TEST_F(ReportScreen, FileNameKeepsItsSmallLetters) {
+    enter(LOAN);
+    script(dialog("1994", "12", "66", "Loan Plan.txt"));
+    ASSERT_EQ(compute_request(calc_state, schedule_work, true), COMPUTE_OK);
+    EXPECT_EQ(read_file("Loan Plan.txt"), expected("loan_1994.txt"));
+    EXPECT_FALSE(file_exists("LOAN PLAN.TXT"));
+    EXPECT_EQ(std::string(installed_settings.print_destination, 13), "Loan Plan.txt");
+}
+
+TEST_F(ReportScreen, RangeAfterTheFirstYearCarriesTheYearOn) {
+    enter(LOAN_60);
+    std::memcpy(calc_state.from_text, " 20", 3);
+    std::memcpy(calc_state.thru_text, " 26", 3);
+    script(dialog("1994", "12", "66", "range.txt"));
+    ASSERT_EQ(compute_request(calc_state, schedule_work, true), COMPUTE_OK);
+    const std::vector<std::string> lines = report_lines(read_file("range.txt"));
+    ASSERT_GE(lines.size(), 16u);
+    EXPECT_EQ(lines[6].substr(0, 24), "          20    1995   8");
+    EXPECT_EQ(lines[10].substr(0, 24), "          24    1995  12");
+    EXPECT_EQ(lines[11].substr(0, 40), "                           Int for Year:");
+    EXPECT_EQ(lines[13].substr(0, 24), "          25    1996   1");
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#include "textwin/critical_error.h"
+
+#include <cerrno>
+
+#include "platform/platform.h"
+#include "textwin/dialogs.h"
+#include "textwin/forms.h"
+#include "textwin/input.h"
+#include "textwin/video.h"
+#include "textwin/window_cells.h"
+#include "textwin/windows.h"
+
+namespace {
+
+const char* const MESSAGES[] = {
+    "Write Protected Disk", "Unknown Unit",     "Drive not Ready",    "Unknown Command",
+    "CRC Error",            "Drive-request Error", "Seek Error",      "Unknown Media Type",
+    "Sector Not Found",     "Out of Paper",     nullptr,              "Read Fault Error",
+    "General Failure Error",
+};
+constexpr int MESSAGE_COUNT = sizeof MESSAGES / sizeof MESSAGES[0];
+
+constexpr const char* ABORT_TEXT = "Program Aborted.";
+
+// The box: its frame, its inner area and the cells it saves (with the shadow).
+constexpr int BOX_LEFT = 20, BOX_TOP = 10, BOX_RIGHT = 60, BOX_BOTTOM = 15;
+constexpr int SAVE_RIGHT = 61, SAVE_BOTTOM = 16;
+constexpr int SAVE_CELLS = (SAVE_RIGHT - BOX_LEFT + 1) * (SAVE_BOTTOM - BOX_TOP + 1);
+Cell save_area[SAVE_CELLS];
+
+constexpr int16_t KEYS[] = {'A', 'R', 'I', 'C'};
+uint8_t cols[] = {22, 31, 40, 50};
+uint8_t rows[] = {13, 13, 13, 13};
+const char* const LABELS[] = {" ~Abort ", " ~Retry ", " ~Ignore ", " ~Cancel "};
+ButtonBar bar = {4, 1, 3, KEYS, cols, rows, LABELS, nullptr};
+
+void hide_mouse() {
+    if (!msactive) return;
+    msfunc(2);
+    msactive = 1;
+}
+
+void show_mouse() {
+    if (msactive) msfunc(1);
+}
+
+void draw_box(const char* text) {
+    {
+        MouseHide hide;
+        con_gettext(BOX_LEFT, BOX_TOP, SAVE_RIGHT, SAVE_BOTTOM, save_area);
+    }
+    vidbox(BOX_LEFT, BOX_TOP, BOX_RIGHT, BOX_BOTTOM, 2, clrtab[CLR_CRITICAL]);
+    vidshadow(BOX_LEFT, BOX_TOP, BOX_RIGHT, BOX_BOTTOM);
+    set_area(BOX_LEFT + 1, BOX_TOP + 1, BOX_RIGHT - 1, BOX_BOTTOM - 1);
+    vidstate.attr = clrtab[CLR_DLG_TEXT];
+    vidclear();
+    msgline(text, 1, 1, 0, ML_CENTRE, clrtab[CLR_ERROR]);
+    vidcursor(0, CUR_KEEP);
+    vidstate.cursor = CUR_INVALID;
+    wnselect(nullptr);
+    show_buttons(&bar, nullptr);
+}
+
+// Keys straight from the keyboard and the mouse: the program's own key
+// reader might open other screens over the box. A held button is waited
+// out: only a click chooses.
+int16_t wait_for_answer() {
+    int16_t key = 0;
+    while (button_key(key, &bar, nullptr) == 0) {
+        key = static_cast<int16_t>(kbpoll());
+        if (key == 0) key = static_cast<int16_t>(mspoll());
+        if (key == 0 || (key >= KEY_MOUSE_RIGHT_HELD && key <= KEY_MOUSE_LEFT_HELD)) {
+            key = 0;
+            input_idle();
+        }
+    }
+    return key;
+}
+
+[[noreturn]] void abort_program() {
+    vidstate.attr = clrtab[CLR_NORMAL];
+    vidclear();
+    vidputs(ABORT_TEXT, 1, 2, 0, clrtab[CLR_NORMAL]);
+    vidcursor(1, CUR_KEEP);
+    vidflush();
+    platform_exit(CRIT_ABORT_STATUS, ABORT_TEXT);
+}
+
+}  // namespace
+
+CritCause critical_cause(int error, bool printer) {
+    if (printer) return {CRIT_WRITE_FAULT, CRIT_NOT_DISK};
+    switch (error) {
+    case EROFS: return {CRIT_WRITE_PROTECTED, 0};
+    case ENOSPC: case EDQUOT: case EFBIG: return {CRIT_WRITE_FAULT, 0};
+    default: return {CRIT_GENERAL_FAILURE, 0};
+    }
+}
+
+const char* criterr_message(int code, unsigned devinfo) {
+    if (code == CRIT_WRITE_FAULT) return devinfo & CRIT_NOT_DISK ? "Printer Error" : "Disk Write Error";
+    if (code < 0 || code >= MESSAGE_COUNT) code = CRIT_GENERAL_FAILURE;
+    return MESSAGES[code];
+}
+
+int criterr(int errcode, unsigned devinfo) {
+    if (lastkey == KEY_ESC) return CRIT_FAIL;
+    const uint8_t cursor = vidstate.cursor;
+    WNREC* before = wncurrent;
+    hide_mouse();
+    vidstate.cursor = CUR_INVALID;
+    wnselect(nullptr);
+    draw_box(criterr_message(errcode, devinfo));
+    show_mouse();
+    const int16_t answer = wait_for_answer();
+    hide_mouse();
+    {
+        MouseHide hide;
+        con_puttext(BOX_LEFT, BOX_TOP, SAVE_RIGHT, SAVE_BOTTOM, save_area);
+    }
+    if (answer == 'A') abort_program();
+    vidstate.cursor = CUR_INVALID;
+    wnselect(before);
+    vidcursor(cursor, CUR_KEEP);
+    show_mouse();
+    if (answer == 'R') return CRIT_RETRY;
+    if (answer == 'I') return CRIT_IGNORE;
+    lastkey = KEY_ESC;
+    return CRIT_FAIL;
+}
+
+void criterr_reset() { bar.current = 1; }

@@ -1,0 +1,31 @@
+// Money in whole cents: the ranges a value must keep, the one rounding rule
+// for computed amounts and counts, and sums that cannot wrap.
+#pragma once
+
+#include <cstdint>
+
+// What a money field and the 32-bit record hold: -21,474,836.48 to
+// 21,474,836.47.
+inline constexpr int64_t MONEY_MIN = INT32_MIN;
+inline constexpr int64_t MONEY_MAX = INT32_MAX;
+
+// Sums are carried in 64 bits but only while a double still holds them
+// exactly, below 2^53 in magnitude; beyond that they become MONEY_OVERFLOW,
+// which every later sum keeps and every text shows as asterisks.
+inline constexpr int64_t WIDE_LIMIT = int64_t{1} << 53;
+inline constexpr int64_t MONEY_OVERFLOW = INT64_MIN;
+
+inline bool fits_money(int64_t value) { return value >= MONEY_MIN && value <= MONEY_MAX; }
+
+// Add 0.5000001 and truncate toward zero. nearest_cent saturates beyond the
+// 32-bit range (NaN gives 0): callers that must not saturate ask
+// nearest_cent_fits first. nearest_cent_wide gives MONEY_OVERFLOW from 2^53
+// on and for NaN.
+int32_t nearest_cent(double x);
+bool nearest_cent_fits(double x);
+int64_t nearest_cent_wide(double x);
+
+// Wide sums and products that stay MONEY_OVERFLOW once out of range.
+int64_t money_add(int64_t a, int64_t b);
+int64_t money_sub(int64_t a, int64_t b);
+int64_t money_mul(int64_t a, int64_t count);
