@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,9 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "helpview/hlxfile.h"
 #include "helpview/reader.h"
 #include "helpview/viewer.h"
 #include "platform/self_path.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
 #include "support/viewer_fixture.h"
 #include "textwin/input.h"
 #include "textwin/video.h"
@@ -166,53 +170,15 @@ TEST_F(ReaderTest, NameTooLongIsRefusedWithStatusOne) {
 }
 
 #ifdef HLPVIEW_EXE
-struct Outcome {
-    int status;
-    std::string out, err;
-};
-
-std::string read_all(int fd) {
-    std::string bytes;
-    char buffer[512];
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
-    return bytes;
-}
-
-// The program with its standard output and error in pipes, no terminal.
-Outcome run_program(std::vector<std::string> args) {
-    int out[2], err[2];
-    if (pipe(out) != 0 || pipe(err) != 0) return {-1, "", ""};
-    pid_t pid = fork();
-    if (pid == 0) {
-        setsid();
-        dup2(out[1], STDOUT_FILENO);
-        dup2(err[1], STDERR_FILENO);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(HLPVIEW_EXE, argv.data());
-        _exit(3);
-    }
-    close(out[1]);
-    close(err[1]);
-    Outcome r{0, read_all(out[0]), read_all(err[0])};
-    close(out[0]);
-    close(err[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
 TEST(ReaderProgram, NoArgumentPrintsTheNoticeAndEndsWithOne) {
-    Outcome r = run_program({"HLPVIEW"});
+    const ProgramRun r = run_program({HLPVIEW_EXE});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3);
     EXPECT_EQ(r.err, "");
 }
 
 TEST(ReaderProgram, NameTooLongEndsWithOne) {
-    Outcome r = run_program({"HLPVIEW", std::string(100, 'n')});
+    const ProgramRun r = run_program({HLPVIEW_EXE, std::string(100, 'n')});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("longer than 79 characters"), std::string::npos);
@@ -233,25 +199,62 @@ bool wait_for(int master, const std::string& text, std::string& seen) {
     return true;
 }
 
-TEST(ReaderProgram, MissingFileShowsItsMessageThenEndsWithZero) {
+struct PtyRun {
+    pid_t pid = -1;
     int master = -1;
+    std::string seen;
+    // The exit status once the program has ended; -1 if it did not exit.
+    int status() {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        close(master);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+// The program on an 80 x 25 pseudo-terminal, started in directory dir.
+PtyRun start_on_pty(const std::vector<std::string>& args, const std::string& dir = ".") {
+    PtyRun run;
     winsize ws{25, 80, 0, 0};
-    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
+    run.pid = forkpty(&run.master, nullptr, nullptr, &ws);
+    if (run.pid == 0) {
         setenv("TERM", "xterm-256color", 1);
-        execl(HLPVIEW_EXE, "HLPVIEW", "/nonexistent/help/AMORTA", static_cast<char*>(nullptr));
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        if (chdir(dir.c_str()) == 0) execv(HLPVIEW_EXE, argv.data());
         _exit(3);
     }
-    std::string seen;
-    EXPECT_TRUE(wait_for(master, "Help File Not Found", seen)) << seen;
-    EXPECT_TRUE(wait_for(master, "Hit Any Key to Continue", seen));
-    ASSERT_EQ(write(master, "x", 1), 1);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    close(master);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    return run;
+}
+
+TEST(ReaderProgram, MissingFileShowsItsMessageThenEndsWithZero) {
+    PtyRun run = start_on_pty({"HLPVIEW", "/nonexistent/help/AMORTA"});
+    ASSERT_GE(run.pid, 0);
+    EXPECT_TRUE(wait_for(run.master, "Help File Not Found", run.seen)) << run.seen;
+    EXPECT_TRUE(wait_for(run.master, "Hit Any Key to Continue", run.seen));
+    ASSERT_EQ(write(run.master, "x", 1), 1);
+    EXPECT_EQ(run.status(), 0);
+}
+
+// A help file in the user's directory, named bare or with a directory,
+// opens there; the bare name is not beside the reader.
+TEST(ReaderProgram, FileInTheWorkingDirectoryOpens) {
+    TempDir dir;
+    const std::vector<uint8_t> file = hlx_pack(reinterpret_cast<const uint8_t*>(HELP.data()), HELP.size());
+    dir.write("cwd-help.hlx", file);
+    ASSERT_EQ(mkdir(dir.file("docs").c_str(), 0755), 0);
+    dir.write("docs/inner.HLX", file);
+    for (const char* name : {"cwd-help.hlx", "./cwd-help.hlx", "docs/inner"}) {
+        SCOPED_TRACE(name);
+        PtyRun run = start_on_pty({"HLPVIEW", name, "Loa"}, dir.path);
+        ASSERT_GE(run.pid, 0);
+        EXPECT_TRUE(wait_for(run.master, "Reader Test", run.seen)) << run.seen;
+        EXPECT_TRUE(wait_for(run.master, "Topic XYZ", run.seen)) << run.seen;
+        EXPECT_EQ(run.seen.find("Help File Not Found"), std::string::npos);
+        ASSERT_EQ(write(run.master, "\x1b", 1), 1);
+        EXPECT_EQ(run.status(), 0);
+    }
 }
 #endif
 
