@@ -275,4 +275,51 @@ TEST_F(DialogTest, MessageLineWaitBlanksInTheWindowAttribute) {
     wnclose(w, nullptr);
 }
 
+TEST_F(DialogTest, MessageLineWithoutRoomWritesNothing) {
+    paint_screen();
+    WNREC* thin = wnopen(10, 5, 10, 9, WN_SAVE | 1, 0x1F, 0x17, nullptr);   // framed: inner width -1
+    WNREC* two = wnopen(20, 5, 21, 9, WN_SAVE | 1, 0x1F, 0x17, nullptr);    // inner width 0
+    Cells before = snapshot();
+    msgline("text", 1, 1, 0, ML_CENTRE, 0x4E);
+    wnselect(thin);
+    msgline("text", 1, 1, 0, ML_CENTRE | ML_WAIT, 0x4E);
+    msgline("text", 1, 1, -3, ML_LEFT, 0x4E);
+    EXPECT_EQ(differences(snapshot(), before), 0);
+    wnclose(two, thin);
+    wnclose(thin, nullptr);
+}
+
+TEST_F(DialogTest, LongMessageBoxStaysOnTheScreenAndCutsTheMessage) {
+    paint_screen();
+    Cells before = snapshot();
+    std::string message;
+    for (int i = 0; i < 100; ++i) message += static_cast<char>('a' + i % 26);
+    Reader::start({'x'});
+    msgbox(message.c_str(), clrtab[CLR_ERROR]);
+    EXPECT_EQ(Reader::reads, 1);
+    // The box and its shadow span the screen: 77 inner columns.
+    const std::string side(27, ' ');
+    EXPECT_EQ(Reader::row(11, 1, 79), "#" + message.substr(0, 77) + "#");
+    EXPECT_EQ(Reader::row(12, 1, 79), "#" + side + "Hit Any Key to Continue" + side + "#");
+    EXPECT_EQ(Reader::attr(80, 12), clrtab[CLR_SHADOW]);
+    EXPECT_EQ(differences(snapshot(), before), 0);
+}
+
+TEST_F(DialogTest, PickMenuWiderThanTheScreenKeepsItsButtonsInside) {
+    paint_screen();
+    Cells before = snapshot();
+    const std::string wide(40, '=');
+    const std::string a = " ~Alpha" + wide, b = " ~Beta" + wide, c = " ~Gamma" + wide;
+    Reader::start({'g'});
+    EXPECT_EQ(pickmenu(3, 1, "Which one?", a.c_str(), 'A', b.c_str(), 'B', c.c_str(), 'G'), 'G');
+    // Window across the whole screen less the shadow; the buttons run on from
+    // its first column, the second is cut at its edge, the third is off it.
+    EXPECT_EQ(Reader::row(10, 1, 1), "#");
+    EXPECT_EQ(Reader::row(10, 79, 1), "#");
+    EXPECT_EQ(Reader::row(12, 2, 12), " Alpha======");
+    EXPECT_EQ(Reader::row(12, 48, 31), "# Beta=========================");   // after Alpha's shadow
+    EXPECT_EQ(Reader::row(12, 79, 1), "#");
+    EXPECT_EQ(differences(snapshot(), before), 0);
+}
+
 }  // namespace

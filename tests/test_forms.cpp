@@ -341,6 +341,24 @@ TEST_F(FormTest, ZeroRowsStackTheButtons) {
     EXPECT_EQ(text(5, 2, 5), " Two ");
 }
 
+TEST_F(FormTest, ButtonsAreCutAtTheWindowsEdgeAndNotDrawnOutsideIt) {
+    button_style = 1;
+    WNREC* w = wnopen(10, 5, 31, 10, WN_SAVE | 2, 0x1F, 0x30, nullptr);   // inner 20 x 4 from (11, 6)
+    vidclear();
+    const int16_t keys[] = {'A', 'B', 'C', 'D'};
+    const char* const labels[] = {"~0123456789", "tail", "below", "left"};
+    uint8_t cols[] = {15, 21, 2, 0};
+    uint8_t rows[] = {2, 2, 9, 2};
+    ButtonBar bar = {4, 0, 3, keys, cols, rows, labels, nullptr};
+    show_buttons(&bar, w);
+    EXPECT_EQ(text(25, 7, 7), "012345│");   // cut at the right edge; its box lies on the frame
+    EXPECT_EQ(text(24, 6, 8), "┌──────┐");
+    EXPECT_EQ(row_text(11), "");                    // nothing below, nothing scrolled
+    EXPECT_EQ(text(11, 7, 3), "   ");               // nothing at column 0
+    EXPECT_EQ(row_text(10), "         ╚════════════════════╝");
+    wnclose(w, nullptr);
+}
+
 class MonoFormTest : public FormTest {
 protected:
     MonoFormTest() { colour = false; }

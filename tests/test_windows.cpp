@@ -490,6 +490,93 @@ TEST_F(WindowTest, OutOfMemoryWhileFatalonIsOnEndsTheProgram) {
     }
 }
 
+struct Rect {
+    int left, top, right, bottom;
+};
+
+int allocations_made;
+void* counting_alloc(std::size_t bytes) {
+    ++allocations_made;
+    return std::malloc(bytes);
+}
+
+TEST_F(WindowTest, InvertedOrOffScreenRectangleIsALogicErrorBeforeAnyAllocation) {
+    fatalon = 0;
+    paint_screen();
+    WNREC* parent = wnopen(20, 5, 60, 15, WN_SAVE | 2, 0x1F, 0x17, nullptr);   // inner area from (21, 6)
+    Cells before = snapshot();
+    const Rect refused[] = {{0, 1, 10, 5}, {1, 0, 10, 5}, {70, 1, 81, 5}, {1, 20, 10, 26},
+                            {10, 5, 5, 8}, {10, 8, 20, 5}, {-5, -5, 300, 300}};
+    set_alloc_hook(counting_alloc);
+    allocations_made = 0;
+    for (const Rect& r : refused) {
+        SCOPED_TRACE(::testing::Message() << r.left << "," << r.top << "-" << r.right << "," << r.bottom);
+        EXPECT_EQ(wnopen(r.left, r.top, r.right, r.bottom, WN_SAVE | 1, 0x1F, 0x17, nullptr), nullptr);
+    }
+    // A child inside the current window: on the screen only through its parent's place.
+    EXPECT_EQ(wnopen(55, 2, 62, 4, WN_CHILD | WN_SAVE, 0x1F, 0x17, nullptr), nullptr);
+    EXPECT_EQ(wnopen(2, 16, 8, 21, WN_CHILD | WN_SAVE, 0x1F, 0x17, nullptr), nullptr);
+    EXPECT_EQ(allocations_made, 0);
+    EXPECT_EQ(differences(snapshot(), before), 0);
+    EXPECT_EQ(wncurrent, parent);
+    WNREC* fits = wnopen(55, 2, 60, 4, WN_CHILD | WN_SAVE, 0x1F, 0x17, nullptr);
+    EXPECT_NE(fits, nullptr);
+    wnclose(fits, parent);
+    set_alloc_hook(nullptr);
+    wnclose(parent, nullptr);
+    fatalon = 1;
+    EXPECT_EXIT(wnopen(10, 5, 5, 8, 1, 0x1F, 0x17, nullptr), testing::ExitedWithCode(255),
+                "Fatal Error\\.\\.\\.wnopen\nLogic Error");
+}
+
+struct OversizeCase {
+    int width, height;
+    bool shadow;
+    Rect expected;
+};
+
+TEST_F(WindowTest, DialogTooLargeForTheScreenIsCutToIt) {
+    const OversizeCase cases[] = {
+        {200, 40, false, {1, 1, 80, 25}},
+        {200, 40, true, {1, 1, 79, 24}},   // its shadow on the last column and row
+        {79, 3, false, {1, 10, 80, 14}},
+        {20, 24, false, {29, 1, 50, 25}},
+    };
+    for (const OversizeCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " shadow " << c.shadow);
+        shadows = c.shadow;
+        WNREC* w = wnopen2(c.width, c.height, 2, 1, 1, "");
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ((std::vector<int>{w->left, w->top, w->right, w->bottom}),
+                  (std::vector<int>{c.expected.left, c.expected.top, c.expected.right, c.expected.bottom}));
+        wnclose(w, nullptr);
+    }
+    shadows = 0;
+    WNREC* parent = wnopen(20, 5, 60, 15, WN_SAVE | 2, 0x1F, 0x17, nullptr);   // inner 39 x 9
+    con_gotoxy(30, 7);
+    WNREC* child = wnopen2(60, 20, 1, 4, 1, "");
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ((std::vector<int>{child->left, child->top, child->right, child->bottom}),
+              (std::vector<int>{1, 1, 39, 9}));
+    wnclose(child, parent);
+    wnclose(parent, nullptr);
+}
+
+TEST_F(WindowTest, TitleLongerThanItsFrameIsCutAtTheFrame) {
+    std::string title;
+    for (int i = 0; i < 120; ++i) title += static_cast<char>('A' + i % 26);
+    WNREC* w = wnopen2(20, 3, 2, 1, 1, title.c_str());   // columns 29 to 50
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(text(29, 10, 22), title.substr(0, 22));
+    EXPECT_EQ(text(28, 10, 1), " ");
+    EXPECT_EQ(text(51, 10, 1), " ");
+    EXPECT_EQ(row_text(11), "                            ║                    ║");
+    wntitle(w, title.c_str(), 0x1F, 0x1E, 1);
+    EXPECT_EQ(text(29, 14, 22), title.substr(0, 22));
+    EXPECT_EQ(text(51, 14, 1), " ");
+    wnclose(w, nullptr);
+}
+
 }  // namespace
 
 TEST(LendTest, PutsTheValueBackOnEveryWayOut) {

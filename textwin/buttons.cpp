@@ -1,5 +1,7 @@
 // Push-button bars: drawing them, and turning keys and clicks into the
 // keys their buttons stand for.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "textwin/forms.h"
@@ -47,7 +49,26 @@ bool has_button(const ButtonBar* bar, int i) {
 int button_col(const ButtonBar* bar, int i) { return bar->cols ? bar->cols[i] : 1; }
 int button_row(const ButtonBar* bar, int i) { return bar->rows ? bar->rows[i] : 1; }
 
-void draw_label(const ButtonBar* bar, int i, bool focus) {
+// Cuts text so that what it shows from column x ends at the current area's
+// right edge; the number of cells it shows.
+int cut_to_area(char* text, int x) {
+    int room = vidstate.right - vidstate.left + 1 - x + 1, shown = 0, i = 0;
+    for (bool marked = false; text[i]; ++i) {
+        if (text[i] == '~' && !marked) {
+            marked = true;
+            continue;
+        }
+        if (shown == room) break;
+        ++shown;
+    }
+    text[i] = '\0';
+    return shown;
+}
+
+// Draws the label; the cells it shows, 0 when it lies outside the area.
+int draw_label(const ButtonBar* bar, int i, bool focus) {
+    int x = button_col(bar, i), y = button_row(bar, i);
+    if (x < 1 || y < 1 || y > vidstate.bottom - vidstate.top + 1) return 0;
     char text[LABEL_MAX + 1];
     std::strncpy(text, bar->labels[i], LABEL_MAX);
     text[LABEL_MAX] = '\0';
@@ -56,16 +77,20 @@ void draw_label(const ButtonBar* bar, int i, bool focus) {
         text[0] = '[';
         text[len - 1] = ']';
     }
+    int shown = cut_to_area(text, x);
+    if (shown == 0) return 0;
     uint8_t attr = clrtab[focus ? CLR_BUTTON_FOCUS : CLR_BUTTON];
     uint8_t hot = clrtab[focus ? CLR_BUTTON_FOCUS_HOT : CLR_BUTTON_HOT];
-    vidputhot(text, button_col(bar, i), button_row(bar, i), attr, hot);
+    vidputhot(text, x, y, attr, hot);
+    return shown;
 }
 
 void draw_button(const ButtonBar* bar, int i) {
-    draw_label(bar, i, i + 1 == bar->current);
+    int shown = draw_label(bar, i, i + 1 == bar->current);
+    if (shown == 0) return;
     int frame = button_style & BUTTON_FRAME;
     int x = button_col(bar, i), y = button_row(bar, i);
-    int last = x + button_width(bar->labels[i], 0) - 1;
+    int last = x + shown - 1;
     if (frame) vidbox(x - 1, y - 1, last + 1, y + 1, frame, clrtab[CLR_BUTTON]);
     if (!(button_style & BUTTON_SHADOW)) return;
     if (frame) vidshadow(x - 1, y - 1, last + 1, y + 1);
@@ -81,11 +106,12 @@ void spread(ButtonBar* bar) {
         ++n;
     }
     if (n == 0) return;
+    if (free < 0) free = 0;   // too wide: side by side from column 1, cut at the edge
     int gap = free / n;
     int col = (free - gap * (n - 1)) / 2 + 1;
     for (int i = 0; i < bar->count; ++i) {
         if (!has_button(bar, i)) continue;
-        bar->cols[i] = static_cast<uint8_t>(col);
+        bar->cols[i] = static_cast<uint8_t>(std::min(col, UINT8_MAX));
         col += button_width(bar->labels[i], shadow) + gap;
     }
 }

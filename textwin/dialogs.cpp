@@ -62,6 +62,7 @@ void msgline(const char* text, int x, int y, int width, uint16_t flags, uint8_t 
     if (y == 0) y = con_wherey();
     if (width == 0) width = vidstate.right - vidstate.left + 1;
     if (width > MSGLINE_MAX) width = MSGLINE_MAX;
+    if (width <= 0) return;
     char field[MSGLINE_MAX + 1];
     std::memset(field, ' ', width);
     field[width] = '\0';

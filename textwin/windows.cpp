@@ -2,6 +2,7 @@
 // closing windows, and the fatal-error screen.
 #include "textwin/windows.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,6 +72,15 @@ WNREC* new_record(int left, int top, int right, int bottom, uint16_t flags, uint
     w->buffer = nullptr;
     window_opened(w);
     return w;
+}
+
+// A rectangle the right way round that lies on the screen (a child's made
+// absolute through the current area) with its corner at 1, 1 or beyond.
+bool placeable(int left, int top, int right, int bottom, uint16_t flags) {
+    bool child = (flags & WN_CHILD) && !(flags & WN_POPUP);
+    int dx = child ? vidstate.left - 1 : 0, dy = child ? vidstate.top - 1 : 0;
+    return left >= 1 && top >= 1 && left <= right && top <= bottom && right + dx <= vidstate.cols &&
+           bottom + dy <= vidstate.rows;
 }
 
 void set_attr(uint8_t attr) {
@@ -158,6 +168,10 @@ void wnselect(WNREC* w) {
 WNREC* wnopen(int left, int top, int right, int bottom, uint16_t flags, uint8_t frameattr,
               uint8_t attr, const char* title) {
     WNREC* before = wncurrent;
+    if (!placeable(left, top, right, bottom, flags)) {
+        wnfatal("wnopen", WN_LOGIC);
+        return nullptr;
+    }
     WNREC* w = new_record(left, top, right, bottom, flags, attr);
     if (!w) {
         wnfatal("wnopen", WN_NOMEM);
@@ -213,15 +227,19 @@ WNREC* wnopen2(int width, int height, int frame, int placement, int save, const 
         width += 2;
         height += 2;
     }
+    // The area is the screen, or a child's parent: what does not fit it is cut.
+    const int across = vidstate.right - vidstate.left + 1, down = vidstate.bottom - vidstate.top + 1;
+    const int extra = (frame && shadows) ? 1 : 0;
+    width = std::min(width, across - extra);
+    height = std::min(height, down - extra);
     int code = placement & 3;
-    if (code != 0 && code != 2) col = centred(vidstate.right - vidstate.left + 1, width);
-    if (code != 0 && code != 3) row = centred(vidstate.bottom - vidstate.top + 1, height);
+    if (code != 0 && code != 2) col = centred(across, width);
+    if (code != 0 && code != 3) row = centred(down, height);
     if (col < 1) col = 1;
     if (row < 1) row = 1;
-    int extra = (frame && shadows) ? 1 : 0;
     int right = col + width - 1 + extra, bottom = row + height - 1 + extra;
-    for (; right > vidstate.cols; --right) --col;
-    for (; bottom > vidstate.rows; --bottom) --row;
+    for (; right > across; --right) --col;
+    for (; bottom > down; --bottom) --row;
     wnselect(before);
     WNREC* w = wnopen(col, row, right - extra, bottom - extra, flags, clrtab[CLR_DLG_FRAME],
                       clrtab[CLR_DLG_TITLE], title);

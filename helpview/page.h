@@ -1,0 +1,39 @@
+// One page of a help topic: its rows built cell by cell from the text, with
+// colour escapes and links, written into the current window, and its links
+// as a button bar.
+#pragma once
+#include <cstdint>
+
+#include "helpview/help_text.h"
+#include "textwin/forms.h"
+
+inline constexpr int MAX_LINKS = 20;
+inline constexpr int LINK_KEY_BASE = 900;   // link k stands for key 900 + k
+
+struct PageLinks {
+    int16_t keys[MAX_LINKS];
+    uint8_t cols[MAX_LINKS];
+    uint8_t rows[MAX_LINKS];
+    const char* labels[MAX_LINKS];
+    ButtonBar bar;
+    char* buffer;        // the labels, one after another, each ended by a zero
+    int size;
+    int used;
+};
+
+// Makes the bar empty and points it at its tables and the label buffer.
+void links_init(PageLinks* links, char* buffer, int size);
+
+struct Page {
+    const HelpText* text;
+    const Topic* topic;
+    bool plain;          // no links
+    uint8_t marker;
+    int width, height;
+    int colour;          // clrtab entry of the current colour; carries over
+    PageLinks* links;
+};
+
+// Draws the page whose first line is at first into the current window and
+// rebuilds the links; returns the position after its last row.
+int draw_page(Page* page, int first);

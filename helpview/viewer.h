@@ -1,0 +1,35 @@
+// The hypertext help viewer: topics shown a page at a time in one window
+// over the whole screen, links chosen with Tab, the arrows, Enter or the
+// mouse, "RET" back along the path followed, Esc to leave.
+#pragma once
+#include <cstdint>
+
+// Loads the help file named: the text and its length, as helpload does.
+using HelpLoader = char* (*)(const char* name, uint16_t* length);
+
+struct HelpViewer {
+    uint8_t width;            // inner size of the window
+    uint8_t height;           // also the lines PgUp moves back
+    uint16_t frame;           // frame type, placement and save for wnopen2
+    uint8_t placement;
+    uint8_t save;
+    char marker;              // the escape character
+    const char* start;        // topic code or search word; "" shows plain text
+    uint16_t link_buffer;     // bytes for one page's link labels (0: 255)
+    const char* file;
+    HelpLoader loader;        // null: the viewer answers "file missing"
+    char* text;               // the expanded text, kept once loaded
+    uint16_t length;
+};
+
+inline constexpr int HELP_OK = 0;       // the user left, or the topic does not exist
+inline constexpr int HELP_NOMEM = 1;
+inline constexpr int HELP_MISSING = 2;
+
+// The reader's viewer: 78 x 23 inside a double frame, centred, saving the
+// screen, "~" as the marker. The start-up sets the loader and the buffer.
+extern HelpViewer help_viewer;
+
+int helpview(HelpViewer* viewer);
+// Runs help_viewer on start and file and shows its failures in a box.
+void helprun(const char* start, const char* file);

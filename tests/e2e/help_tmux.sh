@@ -1,0 +1,157 @@
+#!/bin/sh
+# The shipped help in a real terminal (tmux): F1 in the calculator shows the
+# help's index, a link is followed and Back taken, Esc returns to the
+# calculator with its screen as it was, colours included. Then the reader on
+# its own, started by a bare name from another directory.
+# Usage: help_tmux.sh path/to/AMORTA path/to/HLPVIEW path/to/AMORTA.HLX
+set -u
+WORK=$(mktemp -d)
+SOCKET="amorta-help-e2e-$$"
+T="tmux -L $SOCKET -f /dev/null"
+failures=0
+
+cleanup() {
+    $T kill-server 2>/dev/null
+    rm -rf "$WORK"
+}
+trap 'cleanup; exit 1' INT TERM
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# The three programs side by side in a directory of their own, as installed.
+DIR="$WORK/calc dir"
+mkdir -p "$DIR" "$WORK/elsewhere"
+cp "$1" "$DIR/AMORTA"
+cp "$2" "$DIR/HLPVIEW"
+cp "$3" "$DIR/AMORTA.HLX"
+
+screen() { $T capture-pane -p -t s; }
+# The screen with its colours, for comparing before and after.
+screen_colours() { $T capture-pane -p -e -t s; }
+
+wait_for() {
+    i=0
+    while [ $i -lt 50 ]; do
+        case "$(screen)" in *"$1"*) return 0 ;; esac
+        sleep 0.1
+        i=$((i + 1))
+    done
+    fail "\"$1\" never showed"
+    screen
+    return 1
+}
+
+wait_gone() {
+    i=0
+    while [ $i -lt 50 ]; do
+        case "$(screen)" in *"$1"*) ;; *) return 0 ;; esac
+        sleep 0.1
+        i=$((i + 1))
+    done
+    fail "\"$1\" never went away"
+    screen
+    return 1
+}
+
+# Waits until the screen stops changing, so a capture is not taken mid-draw.
+settle() {
+    last=""
+    i=0
+    while [ $i -lt 30 ]; do
+        sleep 0.1
+        now=$(screen_colours)
+        [ "$now" = "$last" ] && return 0
+        last=$now
+        i=$((i + 1))
+    done
+}
+
+start() {
+    printf '%s' "$1" > "$WORK/program"
+    cat > "$WORK/run" <<RUN
+#!/bin/sh
+cd "$WORK/elsewhere"
+"\$(cat "$WORK/program")" $2
+echo \$? > "$WORK/status"
+sleep 30
+RUN
+    $T new-session -d -s s -x 80 -y 25 "sh '$WORK/run'"
+}
+
+stop() { $T kill-session -t s 2>/dev/null; rm -f "$WORK/status"; }
+
+INDEX_TITLE="Loan and Savings Calculator - Help"
+INDEX_TEXT="LOAN AND SAVINGS CALCULATOR"
+
+# ---- F1 in the calculator: the index, a link, Back, Esc.
+start "$DIR/AMORTA" ""
+wait_for "Enter All But One Value"
+$T send-keys -t s "10000.00" Tab Tab Tab "12" Tab "12.00" F2
+wait_for "888.49"
+settle
+before=$(screen_colours)
+case "$before" in *"888.49"*) ;; *) fail "the results are not on the screen before F1" ;; esac
+$T send-keys -t s F1
+wait_for "$INDEX_TEXT"
+settle
+case "$(screen)" in *"$INDEX_TITLE"*) ;; *) fail "the index is not under the help's title" ;; esac
+case "$(screen)" in *"Using help"*) ;; *) fail "the index lacks its last link" ;; esac
+# The first link is current: Enter follows it.
+$T send-keys -t s Enter
+wait_for "LOAN MODE"
+case "$(screen)" in *"$INDEX_TEXT"*) fail "the index is still on the screen" ;; esac
+# Shift-Tab from the first link goes round to the last, Back.
+$T send-keys -t s BTab BTab Enter
+wait_for "$INDEX_TEXT"
+$T send-keys -t s Tab Enter
+wait_for "SAVINGS MODE"
+$T send-keys -t s Escape
+wait_gone "SAVINGS MODE"
+settle
+after=$(screen_colours)
+[ "$before" = "$after" ] || {
+    fail "the calculator's screen differs after the help"
+    printf '%s\n' "$before" > "$WORK/before.txt"
+    printf '%s\n' "$after" > "$WORK/after.txt"
+    diff "$WORK/before.txt" "$WORK/after.txt"
+}
+# The calculator still takes keys: Esc ends it.
+$T send-keys -t s Escape
+i=0
+while [ $i -lt 50 ] && [ ! -s "$WORK/status" ]; do sleep 0.1; i=$((i + 1)); done
+[ "$(cat "$WORK/status" 2>/dev/null)" = 0 ] || fail "the calculator ended with \"$(cat "$WORK/status" 2>/dev/null)\""
+stop
+
+# ---- The reader on its own, from another directory, at a search word.
+start "$DIR/HLPVIEW" "AMORTA Print"
+wait_for "PRINTING"
+case "$(screen)" in *"$INDEX_TITLE"*) ;; *) fail "the reader's own start lacks the title" ;; esac
+# The End key on a one-page topic keeps the page.
+$T send-keys -t s End
+sleep 0.3
+case "$(screen)" in *"PRINTING"*) ;; *) fail "End left the topic's first page" ;; esac
+$T send-keys -t s Escape
+i=0
+while [ $i -lt 50 ] && [ ! -s "$WORK/status" ]; do sleep 0.1; i=$((i + 1)); done
+[ "$(cat "$WORK/status" 2>/dev/null)" = 0 ] || fail "the reader ended with \"$(cat "$WORK/status" 2>/dev/null)\""
+stop
+
+# ---- A file that is no help file: the message, a key, status 0.
+printf 'not a help file' > "$WORK/elsewhere/bad.hlx"
+start "$DIR/HLPVIEW" "./bad.hlx"
+wait_for "Help File Not Found"
+$T send-keys -t s Space
+i=0
+while [ $i -lt 50 ] && [ ! -s "$WORK/status" ]; do sleep 0.1; i=$((i + 1)); done
+[ "$(cat "$WORK/status" 2>/dev/null)" = 0 ] || fail "a bad file ended with \"$(cat "$WORK/status" 2>/dev/null)\""
+stop
+
+cleanup
+if [ $failures -ne 0 ]; then
+    echo "$failures failures"
+    exit 1
+fi
+echo "all passed"
