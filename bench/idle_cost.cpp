@@ -6,7 +6,6 @@
 // in the same run, one after the other, so their figures compare.
 // Usage: idle_cost [-s seconds] program [arguments...] [-- program ...]...
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,10 +19,9 @@
 #include <thread>
 #include <vector>
 
-namespace {
+#include "pty_run.h"
 
-constexpr int QUIET_MS = 500;      // no output for this long: the screen is up
-constexpr int START_LIMIT_MS = 10000;
+namespace {
 
 struct Sample {
     long long cpu_ns = -1;
@@ -50,26 +48,6 @@ Sample sample(pid_t pid) {
     return s;
 }
 
-// Reads the program's output until it has written something and then been
-// quiet for QUIET_MS. False when it never drew or the terminal closed.
-bool wait_until_drawn(int master) {
-    long bytes = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (;;) {
-        pollfd p{master, POLLIN, 0};
-        const int ready = poll(&p, 1, QUIET_MS);
-        if (ready == 0 && bytes > 0) return true;
-        if (ready < 0) return false;
-        if (ready > 0) {
-            char buf[4096];
-            const ssize_t n = read(master, buf, sizeof buf);
-            if (n <= 0) return false;
-            bytes += n;
-        }
-        if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(START_LIMIT_MS)) return false;
-    }
-}
-
 // Bytes the program wrote while it should have been idle.
 long drain(int master) {
     long bytes = 0;
@@ -85,15 +63,8 @@ long drain(int master) {
 bool measure(std::vector<char*> argv, int seconds) {
     argv.push_back(nullptr);
     int master = -1;
-    winsize size{25, 80, 0, 0};
-    const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+    const pid_t pid = start_on_pty(argv.data(), master);
     if (pid < 0) return false;
-    if (pid == 0) {
-        setenv("TERM", "xterm-256color", 1);
-        setenv("LC_ALL", "C.UTF-8", 1);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
     const bool drawn = wait_until_drawn(master);
     const Sample before = sample(pid);
     std::this_thread::sleep_for(std::chrono::seconds(seconds));

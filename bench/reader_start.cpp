@@ -5,7 +5,6 @@
 // fastest, the median and the slowest run.
 // Usage: reader_start [-n runs] text program [arguments...]
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +16,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "pty_run.h"
 
 namespace {
 
@@ -37,16 +38,9 @@ double ms_since(Clock::time_point start) {
 Run one_run(const std::string& text, char** argv) {
     Run run;
     int master = -1;
-    winsize size{25, 80, 0, 0};
     const Clock::time_point start = Clock::now();
-    const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+    const pid_t pid = start_on_pty(argv, master);
     if (pid < 0) return run;
-    if (pid == 0) {
-        setenv("TERM", "xterm-256color", 1);
-        setenv("LC_ALL", "C.UTF-8", 1);
-        execv(argv[0], argv);
-        _exit(127);
-    }
     std::string seen;
     for (;;) {
         pollfd p{master, POLLIN, 0};
