@@ -6,45 +6,8 @@
 # Usage: amorta_tmux.sh path/to/AMORTA
 set -u
 AMORTA=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-WORK=$(mktemp -d)
-SOCKET="amorta-e2e-$$"
-T="tmux -L $SOCKET -f /dev/null"
-failures=0
-
-# Not a trap on EXIT: dash runs that in the subshells of pipelines too.
-cleanup() {
-    $T kill-server 2>/dev/null
-    rm -rf "$WORK"
-}
-trap 'cleanup; exit 1' INT TERM
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-screen() { $T capture-pane -p -t s; }
-
-# Waits up to 5 seconds for text to show on the screen.
-wait_for() {
-    i=0
-    while [ $i -lt 50 ]; do
-        # Read the whole capture before looking at it: a reader that stops
-        # early would cut tmux's answer short.
-        case "$(screen)" in *"$1"*) return 0 ;; esac
-        sleep 0.1
-        i=$((i + 1))
-    done
-    fail "\"$1\" never showed"
-    screen
-    return 1
-}
-
-wait_file() {
-    i=0
-    while [ $i -lt 50 ] && [ ! -s "$1" ]; do sleep 0.1; i=$((i + 1)); done
-    [ -s "$1" ] || fail "$1 never written"
-}
+SOCKET_NAME=amorta-e2e
+. "$(dirname "$0")/tmux_session.sh"
 
 # The row of the screen that holds a label, from the window's inner area.
 row_with() {
@@ -101,8 +64,7 @@ expect_row "Reset: F10" "[ Print: F8 ]"
 # AMORTA_CAPTURE=file keeps this screen (the README shows it).
 [ -n "${AMORTA_CAPTURE:-}" ] && screen > "$AMORTA_CAPTURE"
 $T send-keys -t s Escape
-wait_file "$WORK/status"
-[ "$(cat "$WORK/status")" = 0 ] || fail "exit status $(cat "$WORK/status")"
+expect_status 0 "the calculator"
 cmp -s "$WORK/before" "$WORK/after" || fail "terminal modes changed: $(cat "$WORK/before") -> $(cat "$WORK/after")"
 for mode in icanon echo icrnl opost isig; do
     grep -qw -- "$mode" "$WORK/modes" || fail "mode $mode is off after the exit"
@@ -154,9 +116,4 @@ $T send-keys -t s Escape
 wait_file "$WORK/status"
 stop
 
-cleanup
-if [ $failures -ne 0 ]; then
-    echo "$failures failures"
-    exit 1
-fi
-echo "all passed"
+finish

@@ -5,21 +5,8 @@
 # its own, started by a bare name from another directory.
 # Usage: help_tmux.sh path/to/AMORTA path/to/HLPVIEW path/to/AMORTA.HLX
 set -u
-WORK=$(mktemp -d)
-SOCKET="amorta-help-e2e-$$"
-T="tmux -L $SOCKET -f /dev/null"
-failures=0
-
-cleanup() {
-    $T kill-server 2>/dev/null
-    rm -rf "$WORK"
-}
-trap 'cleanup; exit 1' INT TERM
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+SOCKET_NAME=amorta-help-e2e
+. "$(dirname "$0")/tmux_session.sh"
 
 # The three programs side by side in a directory of their own, as installed.
 DIR="$WORK/calc dir"
@@ -28,21 +15,8 @@ cp "$1" "$DIR/AMORTA"
 cp "$2" "$DIR/HLPVIEW"
 cp "$3" "$DIR/AMORTA.HLX"
 
-screen() { $T capture-pane -p -t s; }
 # The screen with its colours, for comparing before and after.
 screen_colours() { $T capture-pane -p -e -t s; }
-
-wait_for() {
-    i=0
-    while [ $i -lt 50 ]; do
-        case "$(screen)" in *"$1"*) return 0 ;; esac
-        sleep 0.1
-        i=$((i + 1))
-    done
-    fail "\"$1\" never showed"
-    screen
-    return 1
-}
 
 wait_gone() {
     i=0
@@ -120,9 +94,7 @@ after=$(screen_colours)
 }
 # The calculator still takes keys: Esc ends it.
 $T send-keys -t s Escape
-i=0
-while [ $i -lt 50 ] && [ ! -s "$WORK/status" ]; do sleep 0.1; i=$((i + 1)); done
-[ "$(cat "$WORK/status" 2>/dev/null)" = 0 ] || fail "the calculator ended with \"$(cat "$WORK/status" 2>/dev/null)\""
+expect_status 0 "the calculator"
 stop
 
 # ---- The reader on its own, from another directory, at a search word.
@@ -134,9 +106,7 @@ $T send-keys -t s End
 sleep 0.3
 case "$(screen)" in *"PRINTING"*) ;; *) fail "End left the topic's first page" ;; esac
 $T send-keys -t s Escape
-i=0
-while [ $i -lt 50 ] && [ ! -s "$WORK/status" ]; do sleep 0.1; i=$((i + 1)); done
-[ "$(cat "$WORK/status" 2>/dev/null)" = 0 ] || fail "the reader ended with \"$(cat "$WORK/status" 2>/dev/null)\""
+expect_status 0 "the reader"
 stop
 
 # ---- A file that is no help file: the message, a key, status 0.
@@ -144,14 +114,7 @@ printf 'not a help file' > "$WORK/elsewhere/bad.hlx"
 start "$DIR/HLPVIEW" "./bad.hlx"
 wait_for "Help File Not Found"
 $T send-keys -t s Space
-i=0
-while [ $i -lt 50 ] && [ ! -s "$WORK/status" ]; do sleep 0.1; i=$((i + 1)); done
-[ "$(cat "$WORK/status" 2>/dev/null)" = 0 ] || fail "a bad file ended with \"$(cat "$WORK/status" 2>/dev/null)\""
+expect_status 0 "a bad file"
 stop
 
-cleanup
-if [ $failures -ne 0 ]; then
-    echo "$failures failures"
-    exit 1
-fi
-echo "all passed"
+finish

@@ -1,0 +1,60 @@
+# Shared by the tmux end-to-end scripts (sourced): a tmux server of the
+# script's own, a work folder, failure counting and waiting for the screen.
+# The script sets SOCKET_NAME before sourcing this.
+WORK=$(mktemp -d)
+SOCKET="$SOCKET_NAME-$$"
+T="tmux -L $SOCKET -f /dev/null"
+failures=0
+
+# Not a trap on EXIT: dash runs that in the subshells of pipelines too.
+cleanup() {
+    $T kill-server 2>/dev/null
+    rm -rf "$WORK"
+}
+trap 'cleanup; exit 1' INT TERM
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+screen() { $T capture-pane -p -t s; }
+
+# Waits up to 5 seconds for text to show on the screen.
+wait_for() {
+    i=0
+    while [ $i -lt 50 ]; do
+        # Read the whole capture before looking at it: a reader that stops
+        # early would cut tmux's answer short.
+        case "$(screen)" in *"$1"*) return 0 ;; esac
+        sleep 0.1
+        i=$((i + 1))
+    done
+    fail "\"$1\" never showed"
+    screen
+    return 1
+}
+
+# Waits up to 5 seconds for a file to be written.
+wait_file() {
+    i=0
+    while [ $i -lt 50 ] && [ ! -s "$1" ]; do sleep 0.1; i=$((i + 1)); done
+    [ -s "$1" ] || fail "$1 never written"
+}
+
+# Waits for the program's exit status in $WORK/status and checks it.
+expect_status() {
+    wait_file "$WORK/status"
+    got=$(cat "$WORK/status" 2>/dev/null)
+    [ "$got" = "$1" ] || fail "$2 ended with \"$got\""
+}
+
+# Ends the script: the server and folder removed, the failures counted.
+finish() {
+    cleanup
+    if [ $failures -ne 0 ]; then
+        echo "$failures failures"
+        exit 1
+    fi
+    echo "all passed"
+}
