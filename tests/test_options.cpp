@@ -18,18 +18,9 @@
 #include "calc/settings.h"
 #include "platform/child.h"
 #include "platform/self_path.h"
+#include "support/terminal_bytes.h"
 
 namespace {
-
-const std::string USAGE_BYTES =
-    "AMORTA 2.1  Velmora Loan and Savings Calculator\r\n"
-    "Usage:\n\r"
-    "   AMORTA  { options }\n\r"
-    "Options:  S = Savings Mode\n\r"
-    "          L = Loans Mode (default)\n\r"
-    "          V = Video Reset with Snow Checking\n\r"
-    "          N = Don't Clear of Screen on Startup\n\r"
-    "          ? = This message.\n\r";
 
 StartOptions parse(const std::vector<std::string>& args, const InstalledSettings& settings = installed_settings) {
     std::vector<const char*> argv = {"AMORTA"};

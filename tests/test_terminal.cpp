@@ -270,15 +270,8 @@ TEST_F(Terminal, ShutdownRestoresTheTerminal) {
 // line that shows nothing of the program's.
 TEST_F(Terminal, EveryTerminalLeavesTheShellALineOfItsOwn) {
     ASSERT_FALSE(noalt_terminfo().empty());
-    const struct {
-        const char* term;
-        bool alternate;
-    } terminals[] = {
-        {"xterm-256color", true}, {"tmux-256color", true}, {"screen", true}, {"rxvt", true},
-        {"linux", false},         {"vt100", false},        {"vt220", false}, {"xterm-noalt", false},
-    };
     enum Ending { cleared, top_line_kept, full_screen_kept };
-    for (const auto& t : terminals) {
+    for (const TerminalType& t : TERMINAL_TYPES) {
         for (Ending ending : {cleared, top_line_kept, full_screen_kept}) {
             SCOPED_TRACE(std::string(t.term) + " ending " + std::to_string(ending));
             setenv("TERMINFO", noalt_terminfo().c_str(), 1);

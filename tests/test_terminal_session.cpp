@@ -29,16 +29,6 @@ const std::string ENTER_ALTERNATE = "\033[?1049h", LEAVE_ALTERNATE = "\033[?1049
 // xterm's title stack, pushed by the alternate screen's entry and popped by its exit.
 const std::string PUSH_TITLE = "\033[22;0;0t", POP_TITLE = "\033[23;0;0t";
 
-const std::string USAGE_BYTES =
-    "AMORTA 2.1  Velmora Loan and Savings Calculator\r\n"
-    "Usage:\n\r"
-    "   AMORTA  { options }\n\r"
-    "Options:  S = Savings Mode\n\r"
-    "          L = Loans Mode (default)\n\r"
-    "          V = Video Reset with Snow Checking\n\r"
-    "          N = Don't Clear of Screen on Startup\n\r"
-    "          ? = This message.\n\r";
-
 bool shell_modes(const termios& t) { return (t.c_lflag & ICANON) && (t.c_lflag & ECHO); }
 
 // A left click (press and release) reported in the SGR form at a terminal cell.
@@ -214,14 +204,7 @@ TEST(Session, EveryWayOutOfTheCalculatorRestoresTheTerminal) {
 TEST(Session, TheCalculatorOnEveryTerminalType) {
     ScratchDir dir;
     ASSERT_TRUE(compile_noalt_terminfo(dir.path));
-    const struct {
-        const char* term;
-        bool alternate;
-    } terminals[] = {
-        {"xterm-256color", true}, {"tmux-256color", true}, {"screen", true}, {"rxvt", true},
-        {"linux", false},         {"vt100", false},        {"vt220", false}, {"xterm-noalt", false},
-    };
-    for (const auto& t : terminals) {
+    for (const TerminalType& t : TERMINAL_TYPES) {
         for (const std::string& keys : {std::string("\033"), std::string("\003")}) {
             for (const std::string option : {"", "N"}) {
                 SCOPED_TRACE(std::string(t.term) + (keys == "\003" ? " Ctrl-C" : " Esc") + " option " + option);

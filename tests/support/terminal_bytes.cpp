@@ -23,3 +23,18 @@ std::string drawn_text(const std::string& bytes) {
     }
     return text;
 }
+
+const std::string USAGE_BYTES =
+    "AMORTA 2.1  Velmora Loan and Savings Calculator\r\n"
+    "Usage:\n\r"
+    "   AMORTA  { options }\n\r"
+    "Options:  S = Savings Mode\n\r"
+    "          L = Loans Mode (default)\n\r"
+    "          V = Video Reset with Snow Checking\n\r"
+    "          N = Don't Clear of Screen on Startup\n\r"
+    "          ? = This message.\n\r";
+
+const TerminalType TERMINAL_TYPES[8] = {
+    {"xterm-256color", true}, {"tmux-256color", true}, {"screen", true}, {"rxvt", true},
+    {"linux", false},         {"vt100", false},        {"vt220", false}, {"xterm-noalt", false},
+};

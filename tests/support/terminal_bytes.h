@@ -7,3 +7,14 @@ bool has(const std::string& bytes, const std::string& part);
 int count(const std::string& bytes, const std::string& part);
 // The characters the bytes draw, their escape sequences and controls left out.
 std::string drawn_text(const std::string& bytes);
+
+// The usage text exactly as the calculator writes it to standard output.
+extern const std::string USAGE_BYTES;
+
+// Terminal types the programs are tried on, and whether each has an
+// alternate screen ("xterm-noalt" is compiled by the test that uses it).
+struct TerminalType {
+    const char* term;
+    bool alternate;
+};
+extern const TerminalType TERMINAL_TYPES[8];
