@@ -1,13 +1,17 @@
 // Peak resident memory of a full-screen program once its first screen is up:
 // runs it on a pseudo-terminal (80 x 25, xterm-256color, UTF-8), waits until
-// it has drawn and then gone quiet, reads VmHWM from /proc, ends it.
-// Usage: peak_rss program [arguments...]
+// it has drawn and then gone quiet, reads VmHWM from /proc, ends it. With
+// -k, the keys are typed once the first screen is up (a backslash before e,
+// t or r stands for Esc, Tab or Enter) and the peak is read when the
+// program has gone quiet again.
+// Usage: peak_rss [-k keys] program [arguments...]
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -23,24 +27,49 @@ long status_kb(pid_t pid, const std::string& key) {
     return -1;
 }
 
+std::string unescape(const char* text) {
+    std::string bytes;
+    for (const char* c = text; *c; ++c) {
+        if (*c != '\\' || !c[1]) {
+            bytes += *c;
+            continue;
+        }
+        switch (*++c) {
+            case 'e': bytes += '\033'; break;
+            case 't': bytes += '\t'; break;
+            case 'r': bytes += '\r'; break;
+            default: bytes += *c; break;
+        }
+    }
+    return bytes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: peak_rss program [arguments...]\n");
+    int arg = 1;
+    std::string keys;
+    if (argc > 3 && std::strcmp(argv[1], "-k") == 0) {
+        keys = unescape(argv[2]);
+        arg = 3;
+    }
+    if (arg >= argc) {
+        std::fprintf(stderr, "usage: peak_rss [-k keys] program [arguments...]\n");
         return 2;
     }
     int master = -1;
-    const pid_t pid = start_on_pty(argv + 1, master);
+    const pid_t pid = start_on_pty(argv + arg, master);
     if (pid < 0) return 2;
-    const bool drawn = wait_until_drawn(master);
+    bool drawn = wait_until_drawn(master);
+    if (drawn && !keys.empty())
+        drawn = write(master, keys.data(), keys.size()) == static_cast<ssize_t>(keys.size()) && wait_until_drawn(master);
     const long peak = status_kb(pid, "VmHWM"), now = status_kb(pid, "VmRSS");
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     if (!drawn || peak < 0) {
-        std::fprintf(stderr, "%s did not draw its screen\n", argv[1]);
+        std::fprintf(stderr, "%s did not draw its screen\n", argv[arg]);
         return 1;
     }
-    std::printf("%s: peak %ld kB, resident %ld kB\n", argv[1], peak, now);
+    std::printf("%s: peak %ld kB, resident %ld kB\n", argv[arg], peak, now);
     return 0;
 }
