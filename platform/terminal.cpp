@@ -70,9 +70,13 @@ void build_restore_bytes() {
     std::string default_shape = state.cursor_styles ? "\033[0 q" : "";
     leave_settings = state.mouse_off + default_shape + terminfo_sequence("rmacs") + terminfo_sequence("sgr0") +
                      wrap_on + terminfo_sequence("cnorm");
-    leave_screen = terminfo_sequence("rmcup");
+    // An alternate screen is cleared before it is left: after a resize tmux
+    // reflows the screens it swaps and would carry our rows into the shell's.
+    std::string clear = terminfo_sequence("clear");
+    if (clear.empty()) clear = "\033[H\033[2J";
+    leave_screen = state.alternate ? clear + terminfo_sequence("rmcup") : "";
     enter_bytes = terminfo_sequence("smcup") + terminfo_sequence("enacs") + wrap_off + state.mouse_on;
-    signal_leave_bytes = leave_settings + BOTTOM_LINE + leave_screen;
+    signal_leave_bytes = leave_settings + (state.alternate ? "" : BOTTOM_LINE) + leave_screen;
 }
 
 void install_signals() {
@@ -80,9 +84,10 @@ void install_signals() {
                      enter_bytes.size(), state.shell_modes, state.program_modes});
 }
 
-// Column 1 of a line that shows nothing of ours, for the shell: the top
-// when nothing is shown, else the line below the last one drawn, the screen
-// scrolled up a line when that was the bottom one.
+// Without an alternate screen, column 1 of a line that shows nothing of
+// ours, for the shell: the top when nothing is shown, else the line below
+// the last one drawn, the screen scrolled up a line when that was the
+// bottom one.
 std::string shell_position() {
     int last = output_last_row();
     if (last < 0) return BOTTOM_LINE;
@@ -180,7 +185,7 @@ Backend* terminal_backend(std::string& why) {
 
 void terminal_leave() {
     if (!signals_entered()) return;
-    terminal_write(leave_settings + shell_position() + leave_screen);
+    terminal_write(leave_settings + (state.alternate ? "" : shell_position()) + leave_screen);
     signals_leave(false);
     output_invalidate();
 }

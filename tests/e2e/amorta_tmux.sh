@@ -40,7 +40,7 @@ stty -g > "$WORK/after"
 stty -a > "$WORK/modes"
 sleep 30
 RUN
-    $T new-session -d -s s -x 80 -y 25 "sh '$WORK/run'"
+    $T new-session -d -s s ${PANE_SIZE:--x 80 -y 25} "sh '$WORK/run'"
 }
 
 stop() { $T kill-session -t s 2>/dev/null; rm -f "$WORK/status" "$WORK/before" "$WORK/after" "$WORK/modes"; }
@@ -105,13 +105,40 @@ for f in INJECTED INJECTED2; do
     [ -e "$WORK/$f" ] && fail "the directory's name ran as a command ($f)"
     [ -e "$DIR/$f" ] && fail "the directory's name ran as a command ($f)"
 done
+$T send-keys -t s Escape
+wait_file "$WORK/status"
+stop
+
+# ---- Started in a pane too small, made larger, F1 and back, Esc: tmux
+# reflows the screens it swaps, and nothing of the calculator may come into
+# the shell's screen with them.
+PANE_SIZE="-x 60 -y 20"
+(cd "$WORK" && start "$DIR/AMORTA")
+unset PANE_SIZE
+wait_for "please make it larger"
+$T resize-window -t s -x 80 -y 25
+wait_for "Enter All But One Value"
+rm -f "$WORK/reader-args"
+$T send-keys -t s F1
+wait_file "$WORK/reader-args"
+sleep 0.3
+$T send-keys -t s Escape
+expect_status 0 "the calculator"
+wait_for "the user's own line"
+case "$(screen)" in *"▓"* | *"║"*) fail "the calculator's screen came back with the shell's" ;; esac
+stop
 
 # ---- No reader: F1 changes nothing.
 rm "$DIR/HLPVIEW"
+(cd "$WORK" && start "$DIR/AMORTA")
+wait_for "Enter All But One Value"
+sleep 0.3
 before=$(screen)
 $T send-keys -t s F1
 sleep 0.5
-[ "$before" = "$(screen)" ] || fail "the screen changed with no reader"
+# The field F1 left shows its re-formatted text; the rest is as before.
+[ "$(echo "$before" | grep -v "Loan Amount")" = "$(screen | grep -v "Loan Amount")" ] ||
+    fail "the screen changed with no reader"
 $T send-keys -t s Escape
 wait_file "$WORK/status"
 stop
