@@ -80,6 +80,7 @@ TEST_F(HelpTextTest, EveryTopicIsOnePageWhoseLinksAllLeadSomewhere) {
         links_init(&page_links, buffer, sizeof buffer);
         Page page{&t, &topic, false, '~', 78, 23, CLR_HELP_TEXT, &page_links};
         EXPECT_EQ(draw_page(&page, topic.start), topic.end) << "longer than a page";
+        EXPECT_LT(page_links.used, static_cast<int>(sizeof buffer)) << "link labels cut at the link buffer";
         int targets = 0;
         while (link_target(t, topic, targets + 1).c[0]) ++targets;
         EXPECT_EQ(page_links.bar.count, targets);
