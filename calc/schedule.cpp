@@ -12,10 +12,8 @@ ScheduleHooks schedule_hooks;
 
 namespace {
 
-bool over(int64_t v) { return v == MONEY_OVERFLOW; }
-
 int64_t interest_on(int64_t balance, double rate) {
-    return over(balance) ? MONEY_OVERFLOW : nearest_cent_wide(static_cast<double>(balance) * rate);
+    return money_overflowed(balance) ? MONEY_OVERFLOW : nearest_cent_wide(static_cast<double>(balance) * rate);
 }
 
 void busy(bool printing, const char* text) {
@@ -53,7 +51,7 @@ int64_t present_value(const Walk& w) {
     if (w.i > 0 && w.P > 0) {
         const double x = w.P * (1 - std::pow(1 + w.i, -w.n)) / w.i;
         pv = std::fabs(x) < static_cast<double>(WIDE_LIMIT) ? static_cast<int64_t>(x) : MONEY_OVERFLOW;
-        if (w.type == 'B' && !over(pv)) pv = nearest_cent_wide(static_cast<double>(pv) * (1 + w.i));
+        if (w.type == 'B' && !money_overflowed(pv)) pv = nearest_cent_wide(static_cast<double>(pv) * (1 + w.i));
     }
     return money_add(pv, w.L);
 }
@@ -114,7 +112,7 @@ void clear_outputs(CalcState& s, ScheduleWork& work) {
 
 int64_t rule78_interest(int64_t period, int64_t num_payments, int64_t total_interest,
                         int64_t period_number_sum) {
-    if (over(total_interest) || period_number_sum == 0) return MONEY_OVERFLOW;
+    if (money_overflowed(total_interest) || period_number_sum == 0) return MONEY_OVERFLOW;
     const double remaining = static_cast<double>(num_payments - period + 1);
     return nearest_cent_wide(remaining * static_cast<double>(total_interest) /
                              static_cast<double>(period_number_sum));

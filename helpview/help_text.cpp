@@ -34,12 +34,6 @@ int next_header_line(const HelpText& t, int pos) {
     return t.length;
 }
 
-TopicCode code_at(const HelpText& t, const Topic& header, int offset) {
-    TopicCode code;
-    for (int i = 0; i < CODE_SIZE; ++i) code.c[i] = header_byte(t, header, offset + i);
-    return code;
-}
-
 Topic header_line(const HelpText& t, int at) {
     Topic topic{at, line_end(t, at, t.length), 0, 0};
     topic.start = next_line(t, at, t.length);
@@ -82,6 +76,12 @@ std::string title_line(const HelpText& t) {
     int p = skip_leading(t, 0, t.length), end = p;
     while (end < t.length && !is_control(t.bytes[end])) ++end;
     return std::string(reinterpret_cast<const char*>(t.bytes) + p, end - p);
+}
+
+TopicCode code_at(const HelpText& t, const Topic& header, int offset) {
+    TopicCode code;
+    for (int i = 0; i < CODE_SIZE; ++i) code.c[i] = header_byte(t, header, offset + i);
+    return code;
 }
 
 uint8_t header_byte(const HelpText& t, const Topic& topic, int offset) {

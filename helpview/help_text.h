@@ -47,6 +47,9 @@ std::string title_line(const HelpText& t);
 
 // Byte offset of a header line, 0 when the line ends before it.
 uint8_t header_byte(const HelpText& t, const Topic& topic, int offset);
+// The three bytes of a header from offset on, as a code (offset 1: the
+// topic's own code).
+TopicCode code_at(const HelpText& t, const Topic& header, int offset);
 // The target of link k (1-based) of the topic's header.
 TopicCode link_target(const HelpText& t, const Topic& topic, int k);
 bool header_holds_ret(const HelpText& t, const Topic& topic);

@@ -71,8 +71,7 @@ bool choose_topic(Session& s, TopicCode code) {
     if (!find_topic(s.text, code, &s.topic)) return false;
     button_style = style_of(s);
     if (!header_holds_ret(s.text, s.topic)) s.depth = 0;
-    if (s.depth < BACK_DEPTH) s.back[s.depth++] = {{header_byte(s.text, s.topic, 1), header_byte(s.text, s.topic, 2),
-                                                   header_byte(s.text, s.topic, 3)}};
+    if (s.depth < BACK_DEPTH) s.back[s.depth++] = code_at(s.text, s.topic, 1);
     return true;
 }
 

@@ -354,6 +354,26 @@ std::vector<Program> programs() {
     return {{"AMORTA", amorta(), AMORTA_READY, "\033"}, {"keytest", k, KEYTEST_READY, F10}, {"windemo", w, "Quit: Esc", "\033"}};
 }
 
+// Ctrl-Z once the program has drawn its screen: it stops, and what it sent
+// on the way out is returned.
+std::string stop_when_drawn(PtySession& s, const Program& p) {
+    s.output_until(p.ready);
+    s.output_quiet();
+    s.type("\032");
+    EXPECT_EQ(s.event(), "stopped " + std::to_string(SIGTSTP));
+    return s.output_quiet();
+}
+
+// kill %1: the shell sends SIGTERM, then SIGCONT so that a stopped job sees
+// it. The job ends at once, sends nothing and leaves the shell's modes.
+void kill_job(PtySession& s) {
+    s.signal(SIGTERM);
+    s.signal(SIGCONT);
+    EXPECT_EQ(s.event(), "killed " + std::to_string(SIGTERM));
+    EXPECT_EQ(s.output_quiet(), "");
+    EXPECT_TRUE(shell_modes(s.modes()));
+}
+
 // Ctrl-Z, then kill %1: the shell sends SIGTERM, then SIGCONT so that a
 // stopped job sees it. The job ends at once, without stopping again for
 // the terminal.
@@ -361,17 +381,9 @@ TEST(Session, StoppedJobEndsOnKill) {
     for (const Program& p : programs()) {
         SCOPED_TRACE(p.name);
         PtySession s(p.options);
-        s.output_until(p.ready);
-        s.output_quiet();
-        s.type("\032");   // Ctrl-Z
-        EXPECT_EQ(s.event(), "stopped " + std::to_string(SIGTSTP));
-        EXPECT_TRUE(has(s.output_quiet(), LEAVE_ALTERNATE));
+        EXPECT_TRUE(has(stop_when_drawn(s, p), LEAVE_ALTERNATE));
         EXPECT_TRUE(shell_modes(s.modes()));
-        s.signal(SIGTERM);
-        s.signal(SIGCONT);
-        EXPECT_EQ(s.event(), "killed " + std::to_string(SIGTERM));
-        EXPECT_EQ(s.output_quiet(), "");
-        EXPECT_TRUE(shell_modes(s.modes()));
+        kill_job(s);
     }
 }
 
@@ -381,20 +393,12 @@ TEST(Session, BackgroundJobWaitsStoppedAndEndsOnKill) {
     for (const Program& p : programs()) {
         SCOPED_TRACE(p.name);
         PtySession s(p.options);
-        s.output_until(p.ready);
-        s.output_quiet();
-        s.type("\032");
-        EXPECT_EQ(s.event(), "stopped " + std::to_string(SIGTSTP));
-        s.output_quiet();
+        stop_when_drawn(s, p);
         s.bg();
         EXPECT_EQ(s.event(), "stopped " + std::to_string(SIGTTOU));
         EXPECT_EQ(s.output_quiet(), "");
         EXPECT_TRUE(shell_modes(s.modes()));
-        s.signal(SIGTERM);
-        s.signal(SIGCONT);
-        EXPECT_EQ(s.event(), "killed " + std::to_string(SIGTERM));
-        EXPECT_EQ(s.output_quiet(), "");
-        EXPECT_TRUE(shell_modes(s.modes()));
+        kill_job(s);
     }
 }
 
@@ -407,17 +411,12 @@ TEST(Session, ForegroundAgainTakesTheTerminalBack) {
             SessionOptions o = p.options;
             o.background = started_in_background;
             PtySession s(o);
-            if (!started_in_background) {
-                s.output_until(p.ready);
-                s.output_quiet();
-                s.type("\032");
-            }
-            std::string stop = std::to_string(started_in_background ? SIGTTOU : SIGTSTP);
-            EXPECT_EQ(s.event(), "stopped " + stop);
-            // Nothing sent while the shell has the terminal.
-            std::string stopped = s.output_quiet();
             if (started_in_background) {
-                EXPECT_EQ(stopped, "");
+                EXPECT_EQ(s.event(), "stopped " + std::to_string(SIGTTOU));
+                // Nothing sent while the shell has the terminal.
+                EXPECT_EQ(s.output_quiet(), "");
+            } else {
+                stop_when_drawn(s, p);
             }
             s.fg();
             std::string back = s.output_until(p.ready);

@@ -34,21 +34,8 @@ uint8_t rows[] = {13, 13, 13, 13};
 const char* const LABELS[] = {" ~Abort ", " ~Retry ", " ~Ignore ", " ~Cancel "};
 ButtonBar bar = {4, 1, 3, KEYS, cols, rows, LABELS, nullptr};
 
-void hide_mouse() {
-    if (!msactive) return;
-    msfunc(2);
-    msactive = 1;
-}
-
-void show_mouse() {
-    if (msactive) msfunc(1);
-}
-
 void draw_box(const char* text) {
-    {
-        MouseHide hide;
-        con_gettext(BOX_LEFT, BOX_TOP, SAVE_RIGHT, SAVE_BOTTOM, save_area);
-    }
+    con_gettext(BOX_LEFT, BOX_TOP, SAVE_RIGHT, SAVE_BOTTOM, save_area);
     vidbox(BOX_LEFT, BOX_TOP, BOX_RIGHT, BOX_BOTTOM, 2, clrtab[CLR_CRITICAL]);
     vidshadow(BOX_LEFT, BOX_TOP, BOX_RIGHT, BOX_BOTTOM);
     set_area(BOX_LEFT + 1, BOX_TOP + 1, BOX_RIGHT - 1, BOX_BOTTOM - 1);
@@ -61,20 +48,14 @@ void draw_box(const char* text) {
     show_buttons(&bar, nullptr);
 }
 
-// Keys straight from the keyboard and the mouse: the program's own key
-// reader might open other screens over the box. A held button is waited
+// Keys straight from the keyboard and the mouse (kbwait): the program's own
+// key reader might open other screens over the box. A held button is waited
 // out: only a click chooses.
 int16_t wait_for_answer() {
-    int16_t key = 0;
-    while (button_key(key, &bar, nullptr) == 0) {
-        key = static_cast<int16_t>(kbpoll());
-        if (key == 0) key = static_cast<int16_t>(mspoll());
-        if (key == 0 || (key >= KEY_MOUSE_RIGHT_HELD && key <= KEY_MOUSE_LEFT_HELD)) {
-            key = 0;
-            input_idle();
-        }
+    for (;;) {
+        int16_t key = static_cast<int16_t>(kbwait());
+        if (button_key(key, &bar, nullptr)) return key;
     }
-    return key;
 }
 
 [[noreturn]] void abort_program() {
@@ -107,22 +88,21 @@ int criterr(int errcode, unsigned devinfo) {
     if (lastkey == KEY_ESC) return CRIT_FAIL;
     const uint8_t cursor = vidstate.cursor;
     WNREC* before = wncurrent;
-    hide_mouse();
-    vidstate.cursor = CUR_INVALID;
-    wnselect(nullptr);
-    draw_box(criterr_message(errcode, devinfo));
-    show_mouse();
+    {
+        MouseHide hide;
+        vidstate.cursor = CUR_INVALID;
+        wnselect(nullptr);
+        draw_box(criterr_message(errcode, devinfo));
+    }
     const int16_t answer = wait_for_answer();
-    hide_mouse();
     {
         MouseHide hide;
         con_puttext(BOX_LEFT, BOX_TOP, SAVE_RIGHT, SAVE_BOTTOM, save_area);
+        if (answer == 'A') abort_program();
+        vidstate.cursor = CUR_INVALID;
+        wnselect(before);
+        vidcursor(cursor, CUR_KEEP);
     }
-    if (answer == 'A') abort_program();
-    vidstate.cursor = CUR_INVALID;
-    wnselect(before);
-    vidcursor(cursor, CUR_KEEP);
-    show_mouse();
     if (answer == 'R') return CRIT_RETRY;
     if (answer == 'I') return CRIT_IGNORE;
     lastkey = KEY_ESC;

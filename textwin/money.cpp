@@ -6,20 +6,11 @@ namespace {
 
 double rounded_sum(double x) { return x + 0.5000001; }
 
-bool over(int64_t v) { return v == MONEY_OVERFLOW; }
-
 int64_t checked(int64_t v) { return v <= -WIDE_LIMIT || v >= WIDE_LIMIT ? MONEY_OVERFLOW : v; }
-
-// One past each end of the 32-bit range, as doubles.
-constexpr double BELOW_MONEY = static_cast<double>(MONEY_MIN) - 1.0;
-constexpr double ABOVE_MONEY = static_cast<double>(MONEY_MAX) + 1.0;
 
 }  // namespace
 
-bool nearest_cent_fits(double x) {
-    const double y = rounded_sum(x);
-    return y > BELOW_MONEY && y < ABOVE_MONEY;
-}
+bool nearest_cent_fits(double x) { return truncates_to_money(rounded_sum(x)); }
 
 int32_t nearest_cent(double x) {
     const double y = rounded_sum(x);
@@ -35,12 +26,16 @@ int64_t nearest_cent_wide(double x) {
     return static_cast<int64_t>(y);
 }
 
-int64_t money_add(int64_t a, int64_t b) { return over(a) || over(b) ? MONEY_OVERFLOW : checked(a + b); }
+int64_t money_add(int64_t a, int64_t b) {
+    return money_overflowed(a) || money_overflowed(b) ? MONEY_OVERFLOW : checked(a + b);
+}
 
-int64_t money_sub(int64_t a, int64_t b) { return over(a) || over(b) ? MONEY_OVERFLOW : checked(a - b); }
+int64_t money_sub(int64_t a, int64_t b) {
+    return money_overflowed(a) || money_overflowed(b) ? MONEY_OVERFLOW : checked(a - b);
+}
 
 int64_t money_mul(int64_t a, int64_t count) {
     int64_t product = 0;
-    if (over(a) || over(count) || __builtin_mul_overflow(a, count, &product)) return MONEY_OVERFLOW;
+    if (money_overflowed(a) || money_overflowed(count) || __builtin_mul_overflow(a, count, &product)) return MONEY_OVERFLOW;
     return checked(product);
 }

@@ -16,6 +16,13 @@ inline constexpr int64_t WIDE_LIMIT = int64_t{1} << 53;
 inline constexpr int64_t MONEY_OVERFLOW = INT64_MIN;
 
 inline bool fits_money(int64_t value) { return value >= MONEY_MIN && value <= MONEY_MAX; }
+inline bool money_overflowed(int64_t value) { return value == MONEY_OVERFLOW; }
+
+// One past each end of the 32-bit range, as doubles: a double strictly
+// between them truncates toward zero to a value the range holds.
+inline constexpr double BELOW_MONEY = static_cast<double>(MONEY_MIN) - 1.0;
+inline constexpr double ABOVE_MONEY = static_cast<double>(MONEY_MAX) + 1.0;
+inline bool truncates_to_money(double value) { return value > BELOW_MONEY && value < ABOVE_MONEY; }
 
 // Add 0.5000001 and truncate toward zero. nearest_cent saturates beyond the
 // 32-bit range (NaN gives 0): callers that must not saturate ask

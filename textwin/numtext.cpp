@@ -89,8 +89,7 @@ char* format_into(char* dest, int32_t value, int width, unsigned flags) {
 
 bool real_fits(double value, int width, int decimals) {
     const double scaled = scaled_real(value, decimals);
-    if (!(scaled > static_cast<double>(MONEY_MIN) - 1.0 && scaled < static_cast<double>(MONEY_MAX) + 1.0))
-        return false;
+    if (!truncates_to_money(scaled)) return false;
     return number_fits(static_cast<int32_t>(scaled), width, real_flags(decimals));
 }
 

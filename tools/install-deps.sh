@@ -3,14 +3,14 @@
 # this user may install them: clang and its fuzzer runtime for make fuzz.
 # With "bench", also the tools the benchmarks compare with and count by.
 set -e
-PKGS="g++ cmake ninja-build make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev locales tmux clang libclang-rt-dev"
+# groff checks the manual pages and tmux runs the programs in a terminal, in tests.
+PKGS="g++ cmake ninja-build make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev locales tmux groff-base clang libclang-rt-dev"
 [ "${1:-}" = bench ] && PKGS="$PKGS lhasa valgrind gzip less"
 # The print spooler the printer tests start a daemon of their own from; its
 # recommendations (a service manager, network discovery) are not wanted.
 SPOOLER_PKGS="cups cups-client"
 missing=""
-# groff checks the manual pages and tmux runs the programs in a terminal, in tests.
-for p in $PKGS groff-base tmux; do
+for p in $PKGS; do
   dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
 done
 missing_spooler=""
