@@ -90,8 +90,7 @@ void platform_user_break() {
         break_hook();
         return;
     }
-    platform_shutdown();
-    std::exit(BREAK_STATUS);
+    platform_exit(BREAK_STATUS, nullptr);
 }
 
 int platform_run_command(const char* command) {

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,7 +13,7 @@
 #include <string>
 
 #include "platform/child.h"
-#include "platform/headless.h"
+#include "platform/backend.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 
@@ -26,7 +27,11 @@ int exit_status(int status) {
     return -1;
 }
 
-bool executable(const std::string& path) { return !path.empty() && access(path.c_str(), X_OK) == 0; }
+// A regular file this process may run (a directory passes access's test).
+bool executable(const std::string& path) {
+    struct stat st{};
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
 
 }  // namespace
 
@@ -55,18 +60,28 @@ std::string find_program(const char* name) {
     return "";
 }
 
+void spawn_defaults(posix_spawnattr_t* attr, bool own_group) {
+    posix_spawnattr_init(attr);
+    sigset_t defaults, none;
+    sigemptyset(&defaults);
+    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU, SIGWINCH, SIGCONT, SIGCHLD})
+        sigaddset(&defaults, sig);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(attr, &defaults);
+    posix_spawnattr_setsigmask(attr, &none);
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    if (own_group) {
+        posix_spawnattr_setpgroup(attr, 0);
+        flags |= POSIX_SPAWN_SETPGROUP;
+    }
+    posix_spawnattr_setflags(attr, flags);
+}
+
 int spawn_and_wait(const std::string& path, const char* const* argv) {
     // The child starts with the usual Ctrl-C, Ctrl-\ and Ctrl-Z, whatever
     // this process does with them while it waits.
     posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t defaults, none;
-    sigemptyset(&defaults);
-    for (int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGPIPE}) sigaddset(&defaults, sig);
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    spawn_defaults(&attr, false);
     pid_t pid = 0;
     const int failed = posix_spawn(&pid, path.c_str(), nullptr, &attr, const_cast<char* const*>(argv), environ);
     posix_spawnattr_destroy(&attr);
@@ -77,15 +92,18 @@ int spawn_and_wait(const std::string& path, const char* const* argv) {
     return exit_status(status);
 }
 
-int platform_run_program(const char* const* argv) {
-    std::fflush(nullptr);
-    const std::string path = find_program(argv[0]);
-    if (path.empty()) return -1;  // nothing to run: the terminal stays as it is
-    if (current_backend() == headless_backend()) return headless_run_program(argv);
+int terminal_run_program(const std::string& path, const char* const* argv) {
     terminal_leave();
     signals_child(true);
     const int status = spawn_and_wait(path, argv);
     signals_child(false);
     terminal_enter();
     return status;
+}
+
+int platform_run_program(const char* const* argv) {
+    std::fflush(nullptr);
+    const std::string path = find_program(argv[0]);
+    if (path.empty()) return -1;  // nothing to run: the terminal stays as it is
+    return current_backend()->run_program(path, argv);
 }

@@ -106,7 +106,13 @@ int run_command(const char* command) {
     return 0;
 }
 
-Backend record = {"headless", present, pump, bell, shutdown, run_command, true, true};
+int run_program(const std::string&, const char* const* argv) {
+    state.last_program.clear();
+    for (; argv && *argv; ++argv) state.last_program.push_back(*argv);
+    return 0;
+}
+
+Backend record = {"headless", present, pump, bell, shutdown, run_command, run_program, true, true};
 
 Event& push(Kind kind) {
     state.input.push_back(Event{});
@@ -184,12 +190,6 @@ int headless_bells() { return state.bells; }
 std::string headless_last_command() { return state.last_command; }
 
 std::vector<std::string> headless_last_program() { return state.last_program; }
-
-int headless_run_program(const char* const* argv) {
-    state.last_program.clear();
-    for (; argv && *argv; ++argv) state.last_program.push_back(*argv);
-    return 0;
-}
 
 void headless_on_starve(void (*hook)()) { state.starve = hook; }
 

@@ -36,8 +36,6 @@ std::string headless_last_command();
 // The argument list of the last platform_run_program that found its
 // program (empty if none); headless runs nothing and answers status 0.
 std::vector<std::string> headless_last_program();
-// The headless side of platform_run_program.
-int headless_run_program(const char* const* argv);
 
 // Called each time the program sends the screen out (the test reads what
 // the user would see at that moment); null for none.

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 #include <cstring>
 #include <ctime>
 #include <vector>
+
+#include "platform/child.h"
 
 extern char** environ;
 
@@ -64,16 +67,7 @@ pid_t spawn(std::vector<std::string> args, int in_fd, int out_fd) {
     posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclosefrom_np(&files, STDERR_FILENO + 1);
     posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t defaults, none;
-    sigemptyset(&defaults);
-    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU, SIGWINCH, SIGCONT, SIGCHLD})
-        sigaddset(&defaults, sig);
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setpgroup(&attr, 0);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+    spawn_defaults(&attr, true);
     std::vector<char*> env = child_environment();
     pid_t pid = -1;
     const int failed = posix_spawnp(&pid, argv[0], &files, &attr, argv.data(), env.data());
@@ -86,22 +80,51 @@ pid_t spawn(std::vector<std::string> args, int in_fd, int out_fd) {
     return pid;
 }
 
-// Waits until deadline (a now_ms time) for the child to end. Its exit
-// status, or -1 when it did not end in time or ended by a signal.
+constexpr int TIMED_OUT = -2;
+
+// Waits until deadline (a now_ms time) for the child to end, on a process
+// descriptor so that nothing polls. Its exit status, -1 when a signal ended
+// it, TIMED_OUT when it still runs (it is not reaped then).
 int wait_until(pid_t pid, long deadline) {
+    const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    int result = TIMED_OUT;
     for (;;) {
         int status = 0;
         const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (done < 0 && errno != EINTR) return -1;
-        if (now_ms() >= deadline) return -1;
-        const timespec pause{0, 5 * 1000000L};
-        nanosleep(&pause, nullptr);
+        if (done == pid) {
+            result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            break;
+        }
+        if (done < 0 && errno != EINTR) {
+            result = -1;
+            break;
+        }
+        const long left = deadline - now_ms();
+        if (left <= 0) break;
+        if (pidfd >= 0) {
+            pollfd p{pidfd, POLLIN, 0};
+            poll(&p, 1, static_cast<int>(left));
+        } else {   // a kernel without process descriptors
+            const timespec pause{0, 5 * 1000000L};
+            nanosleep(&pause, nullptr);
+        }
     }
+    if (pidfd >= 0) close(pidfd);
+    return result;
 }
 
 // The child leads its own process group; the signal reaches all of it.
 void stop(pid_t pid, int sig) { kill(-pid, sig); }
+
+// Waits for the child as wait_until does; one still running at the deadline
+// is killed and reaped, and counts as failed.
+int wait_or_kill(pid_t pid, long deadline) {
+    const int status = wait_until(pid, deadline);
+    if (status != TIMED_OUT) return status;
+    stop(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
 
 // Runs a spooler command for at most limit_ms; its exit status and what it
 // wrote, or -1 when it could not run or did not end in time (it is killed).
@@ -129,12 +152,7 @@ int run_for_status(std::vector<std::string> args, int limit_ms, std::string& out
         if (out.size() < STATUS_TEXT_MAX) out.append(buf, static_cast<std::size_t>(n));
     }
     close(pipe_fds[0]);
-    const int status = wait_until(pid, deadline);
-    if (status < 0) {
-        stop(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
-    return status;
+    return wait_or_kill(pid, deadline);
 }
 
 // The line of text that starts with prefix, without its end; "" if none.
@@ -246,6 +264,6 @@ int printer_close(int fd, bool abandon) {
     job = {};
     if (abandon) stop(pid, SIGTERM);
     close(fd);
-    const int status = wait_until(pid, now_ms() + HAND_OVER_MS);
+    const int status = wait_or_kill(pid, now_ms() + HAND_OVER_MS);
     return abandon || status == 0 ? 0 : -1;
 }

@@ -72,9 +72,7 @@ void build_restore_bytes() {
                      wrap_on + terminfo_sequence("cnorm");
     // An alternate screen is cleared before it is left: after a resize tmux
     // reflows the screens it swaps and would carry our rows into the shell's.
-    std::string clear = terminfo_sequence("clear");
-    if (clear.empty()) clear = "\033[H\033[2J";
-    leave_screen = state.alternate ? clear + terminfo_sequence("rmcup") : "";
+    leave_screen = state.alternate ? clear_sequence() + terminfo_sequence("rmcup") : "";
     enter_bytes = terminfo_sequence("smcup") + terminfo_sequence("enacs") + wrap_off + state.mouse_on;
     signal_leave_bytes = leave_settings + (state.alternate ? "" : BOTTOM_LINE) + leave_screen;
 }
@@ -142,7 +140,7 @@ std::string start(int fd, const char* term) {
     build_restore_bytes();
     output_init();
     install_signals();
-    record = Backend{"terminal", output_present, input_pump, bell, shutdown, terminal_run_command,
+    record = Backend{"terminal", output_present, input_pump, bell, shutdown, terminal_run_command, terminal_run_program,
                      state.colours != 0, !state.mouse_on.empty()};
     state.started = true;
     set_backend(&record);

@@ -73,3 +73,4 @@ bool output_finish();
 int output_last_row();
 
 int terminal_run_command(const char* command);   // child.cpp
+int terminal_run_program(const std::string& path, const char* const* argv);   // child.cpp

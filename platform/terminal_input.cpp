@@ -2,6 +2,7 @@
 // here (not by curses), the signals seen since the last look, and the
 // escape delay. Waiting never wakes on its own: only input, a signal or the
 // escape delay the program set ends it.
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "platform/key_decode.h"
+#include "platform/platform.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 
@@ -36,10 +38,7 @@ bool handle_flags() {
     return true;
 }
 
-[[noreturn]] void terminal_gone() {
-    platform_shutdown();
-    std::exit(HANGUP_STATUS);
-}
+[[noreturn]] void terminal_gone() { platform_exit(HANGUP_STATUS, nullptr); }
 
 // One byte of what is there; false when nothing came.
 bool read_byte() {
@@ -60,12 +59,19 @@ void decode_pending(bool final) {
     pending.erase(0, final ? pending.size() : used);
 }
 
+// A byte waits on the terminal now; a look that cannot block needs none of
+// the signal handling of wait_readable.
+bool readable_now() {
+    pollfd p{terminal_state().fd, POLLIN, 0};
+    return poll(&p, 1, 0) == 1 && (p.revents & POLLIN);
+}
+
 // The rest of one key or mouse report, and no more: what the user typed
 // beyond it stays with the terminal, for the shell if this key ends the
 // program.
 void read_rest_of_input() {
     decode_pending(false);
-    while (!pending.empty() && wait_readable(terminal_state().fd, 0) == 1 && read_byte()) decode_pending(false);
+    while (!pending.empty() && readable_now() && read_byte()) decode_pending(false);
     if (!pending.empty()) pending_until = Clock::now() + ESC_DELAY;
 }
 

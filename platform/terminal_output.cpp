@@ -51,8 +51,7 @@ Caps caps;
 
 void read_caps() {
     caps = Caps{};
-    caps.clear = terminfo_sequence("clear");
-    if (caps.clear.empty()) caps.clear = "\033[H\033[2J";
+    caps.clear = clear_sequence();
     caps.civis = terminfo_sequence("civis");
     caps.cnorm = terminfo_sequence("cnorm");
     // cnorm of some terminals also stops the cursor blinking.
@@ -298,11 +297,11 @@ void output_present(const Cell* cells, int cursor_col, int cursor_row, uint16_t 
 
 bool output_finish() {
     const TerminalState& t = terminal_state();
-    if (!t.cells || !signals_entered()) return false;
+    // An alternate screen is cleared as it is left, whatever it shows.
+    if (!t.cells || !signals_entered() || t.alternate) return false;
     bool text = false;
     for (int i = 0; i < CELLS && !text; ++i) text = !blank_char(t.cells[i].ch);
     if (text) {
-        if (t.alternate) return false;
         output_present(t.cells, t.cursor_col, t.cursor_row, t.cursor_shape);
         return out.layout.fits;
     }

@@ -70,6 +70,11 @@ std::string terminfo_string(const char* name) {
 
 std::string terminfo_sequence(const char* name) { return strip_padding(terminfo_string(name)); }
 
+std::string clear_sequence() {
+    std::string clear = terminfo_sequence("clear");
+    return clear.empty() ? "\033[H\033[2J" : clear;
+}
+
 int terminfo_number(const char* name) {
     if (!loaded) return -1;
     int n = tigetnum(name);

@@ -17,6 +17,9 @@ const char* terminfo_find(const char* name);
 std::string terminfo_string(const char* name);
 // A string capability to send, its padding removed.
 std::string terminfo_sequence(const char* name);
+// The sequence that clears the screen and homes the cursor; ANSI's where
+// the description has none.
+std::string clear_sequence();
 // A numeric capability, -1 when absent.
 int terminfo_number(const char* name);
 
