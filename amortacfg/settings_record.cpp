@@ -79,8 +79,8 @@ std::string set_letter(unsigned char* at, const Field& field, std::string_view v
 
 std::string set_text(unsigned char* at, const Field& field, std::string_view value) {
     const std::string name = field.name;
-    if (value.size() > DESTINATION_USED) {
-        return name + " must be at most " + std::to_string(DESTINATION_USED) + " characters long, not " +
+    if (value.size() > std::size_t{DESTINATION_FIELD}) {
+        return name + " must be at most " + std::to_string(DESTINATION_FIELD) + " characters long, not " +
                std::to_string(value.size());
     }
     for (const char c : value) {

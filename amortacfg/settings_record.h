@@ -7,17 +7,16 @@
 #include <string>
 #include <string_view>
 
+#include "calc/entry_layout.h"
 #include "calc/settings.h"
+#include "platform/platform.h"
 
 inline constexpr std::string_view SETTINGS_MARKER = "Qox@#$%";
 inline constexpr std::size_t RECORD_SIZE = sizeof(InstalledSettings);
 
-// The print set-up edits this many characters of the destination, and only
-// these are used.
-inline constexpr std::size_t DESTINATION_USED = 22;
-
-// The calculator window with its frame and shadow is 36 columns wide.
-inline constexpr int LAST_WINDOW_COLUMN = 80 - 36 + 1;
+// The calculator window with its frame (one column each side) and its
+// shadow (one column) must fit the screen.
+inline constexpr int LAST_WINDOW_COLUMN = SCREEN_COLS - (CALC_WIDTH + 3) + 1;
 
 // A report page holds the six heading lines and at least one period line.
 inline constexpr int FEWEST_PAGE_LINES = 7;

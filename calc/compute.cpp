@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr unsigned AMOUNT_FORMAT = 2 | FMT_BLANK_ZEROS | FMT_THOUSANDS;
-constexpr unsigned COUNT_FORMAT = FMT_BLANK_ZEROS;
 
 int32_t read_amount(const char* text, bool& overflow) {
     bool this_overflow = false;

@@ -8,9 +8,6 @@
 
 #include "calc/print_job.h"
 
-// The destination field: the start of the installed print_destination.
-inline constexpr int DESTINATION_FIELD = 22;
-
 enum class OpenResult {
     opened,    // status PRINT_OK, the destination and the report window open
     declined,  // the user did not confirm the printer; nothing open

@@ -105,11 +105,11 @@ bool act(int key) {
 void run_calculator(int mode) {
     calc_state.mode = mode == MODE_LOAN ? MODE_LOAN : MODE_SAVINGS;
     set_mode_labels(loan());
-    set_key_reader(get_key);
-    calc_busy_text = busy_text;
     con_gotoxy(installed_settings.window_column, 1);
     calc_window = wnopen2(CALC_WIDTH, CALC_HEIGHT, 2, 0, 1, "");
     if (!calc_window) return;
+    set_key_reader(get_key);
+    calc_busy_text = busy_text;
     reset();
     do {
         show_heading();

@@ -8,8 +8,6 @@
 
 namespace {
 
-bool held(int code) { return code >= KEY_MOUSE_RIGHT_HELD && code <= KEY_MOUSE_LEFT_HELD; }
-
 // The held-button code given last, or 0. While the button stays down the
 // same code goes out again only after a wait for the mouse or a key, so a
 // loop that reads keys while a button is held does not spin.
@@ -20,7 +18,7 @@ int next_input() {
         int code = kbpoll();
         if (code == 0) code = mspoll();
         if (code != 0 && (waited || code != last_held)) {
-            last_held = held(code) ? code : 0;
+            last_held = held_code(code) ? code : 0;
             return code;
         }
         input_idle();

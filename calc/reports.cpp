@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr unsigned AMOUNT_FORMAT = 2 | FMT_BLANK_ZEROS | FMT_THOUSANDS;
 constexpr const char* COLUMN_TITLES =
     "        Period  Year/Pymt    Net Payment       Interest        Balance";
 
@@ -19,17 +18,10 @@ void put(int col, const char* text, int n = 0) {
     for (int i = 0; i < n && text[i] != '\0' && col + i <= REPORT_WIDTH; ++i) print_job.line[col - 1 + i] = text[i];
 }
 
-void put_count(int col, int64_t value) { put(col, format_wide(value, COUNT_WIDTH, FMT_BLANK_ZEROS), COUNT_WIDTH); }
+void put_count(int col, int64_t value) { put(col, format_wide(value, COUNT_WIDTH, COUNT_FORMAT), COUNT_WIDTH); }
 
-// Any 32-bit amount fits the 14 columns, so only wider sums need the check
-// of format_wide (they show as asterisks).
-void put_amount(int col, int64_t value) {
-    const bool narrow = value >= INT32_MIN && value <= INT32_MAX;
-    put(col,
-        narrow ? format_long(static_cast<int32_t>(value), AMOUNT_WIDTH, AMOUNT_FORMAT)
-               : format_wide(value, AMOUNT_WIDTH, AMOUNT_FORMAT),
-        AMOUNT_WIDTH);
-}
+// Sums too wide for the 14 columns show as asterisks.
+void put_amount(int col, int64_t value) { put(col, format_wide(value, AMOUNT_WIDTH, AMOUNT_FORMAT), AMOUNT_WIDTH); }
 
 // 69 of the character at columns 6 to 74.
 void rule(char ch) { std::memset(print_job.line + 5, ch, 69); }

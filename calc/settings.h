@@ -6,6 +6,9 @@
 #include <string>
 
 inline constexpr int DESTINATION_WIDTH = 24;
+// The destination field of the print set-up: the start of print_destination,
+// the only part that is edited and used.
+inline constexpr int DESTINATION_FIELD = 22;
 
 struct InstalledSettings {
     char marker[7];           // "Qox@#$%", no terminator; never read

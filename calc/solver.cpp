@@ -33,11 +33,9 @@ int solve_count(CalcState& s, double i) {
     if (i == 0 || s.net_payment == 0) return fail();
     const double first_interest = s.principal * i;
     if (!(first_interest < s.net_payment)) return fail();
-    const double x = -std::log(1 - first_interest / s.net_payment) / std::log(1 + i);
+    s.num_payments = nearest_cent(-std::log(1 - first_interest / s.net_payment) / std::log(1 + i));
     // More periods than a period number holds: no schedule can be walked.
-    if (!(x < PERIODS_MAX + 0.5)) return fail();
-    s.num_payments = nearest_cent(x);
-    return s.num_payments < 1 ? fail() : 0;
+    return s.num_payments < 1 || s.num_payments > PERIODS_MAX ? fail() : 0;
 }
 
 // Newton's method on (1 - (1 + i)^-n) / i = L / P. Once an iterate passes

@@ -5,9 +5,14 @@
 #include <cstdint>
 
 #include "textwin/money.h"
+#include "textwin/numtext.h"
 
 inline constexpr int AMOUNT_WIDTH = 14;
 inline constexpr int COUNT_WIDTH = 3;
+// How amounts (two decimals, 1,234.56) and counts show, on the screen and
+// in reports.
+inline constexpr unsigned AMOUNT_FORMAT = 2 | FMT_BLANK_ZEROS | FMT_THOUSANDS;
+inline constexpr unsigned COUNT_FORMAT = FMT_BLANK_ZEROS;
 inline constexpr int RATE_WIDTH = 7;
 inline constexpr int RATE_DECIMALS = 4;
 inline constexpr int HEADING_WIDTH = 25;

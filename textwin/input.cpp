@@ -14,8 +14,6 @@ constexpr int UNIT = 8;       // driver units per cell
 KeyReader key_reader = kbwait;
 uint8_t date_record[4];
 
-bool held_code(int code) { return code >= KEY_MOUSE_RIGHT_HELD && code <= KEY_MOUSE_LEFT_HELD; }
-
 void store_position(int x, int y) {
     mscol = static_cast<uint8_t>(x / UNIT + 1);
     msrow = static_cast<uint8_t>(y / UNIT + 1);

@@ -28,6 +28,8 @@ extern uint8_t mscol, msrow;
 
 int kbpoll();
 int kbread();
+// A held-button code of mspoll (994 to 996), not a click.
+inline bool held_code(int code) { return code >= KEY_MOUSE_RIGHT_HELD && code <= KEY_MOUSE_LEFT_HELD; }
 int kbwait();
 int kbletter(int code);
 // Sends the screen out and sleeps until input, a signal or a timer the
