@@ -15,19 +15,6 @@
 
 namespace {
 
-using Cells = std::vector<Cell>;
-
-Cells snapshot() {
-    const Cell* mem = video_memory();
-    return Cells(mem, mem + SCREEN_COLS * SCREEN_ROWS);
-}
-
-int differences(const Cells& a, const Cells& b) {
-    int n = 0;
-    for (size_t i = 0; i < a.size(); ++i) n += a[i].ch != b[i].ch || a[i].attr != b[i].attr;
-    return n;
-}
-
 void paint_screen() {
     Cell* mem = video_memory();
     for (int i = 0; i < SCREEN_COLS * SCREEN_ROWS; ++i)

@@ -5,6 +5,7 @@
 // complete lines, each as the whole report has it.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -147,6 +148,21 @@ std::string read_to_end(int fd) {
 // A long report to a file whose reader is slow (a pipe), so the signal comes
 // while the calculator is writing. What the reader got is the report's start
 // in complete lines.
+// Waits up to 5 s until the pipe read by reader holds something and has
+// stopped filling for 100 ms: its writer is blocked, however slowly it
+// started.
+bool pipe_full(int reader) {
+    int last = -1;
+    for (int waited = 0; waited < 5000; waited += 100) {
+        int held = 0;
+        if (ioctl(reader, FIONREAD, &held) != 0) return false;
+        if (held > 0 && held == last) return true;
+        last = held;
+        pause_ms(100);
+    }
+    return false;
+}
+
 TEST_P(FaultSignalTest, WhileAFileReportIsWritten) {
     const int sig = GetParam();
     // The whole report, written without a signal, to compare with.
@@ -168,7 +184,7 @@ TEST_P(FaultSignalTest, WhileAFileReportIsWritten) {
     open_print_dialog("SLOW");
     key(F2);
     // The pipe full: the calculator is in the middle of the report.
-    pause_ms(300);
+    ASSERT_TRUE(pipe_full(reader));
     program->signal(sig);
     pause_ms(100);
     const std::string got = read_to_end(reader);

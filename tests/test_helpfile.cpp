@@ -17,19 +17,6 @@
 
 namespace {
 
-using Cells = std::vector<Cell>;
-
-Cells snapshot() {
-    const Cell* mem = video_memory();
-    return Cells(mem, mem + SCREEN_COLS * SCREEN_ROWS);
-}
-
-bool same_screen(const Cells& a, const Cells& b) {
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].ch != b[i].ch || a[i].attr != b[i].attr) return false;
-    return true;
-}
-
 std::vector<uint8_t> from_hex(const std::string& hex) {
     std::vector<uint8_t> out;
     for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
@@ -94,7 +81,7 @@ protected:
         const Cells before = snapshot();
         uint16_t length = 12345;
         char* text = helpload(path.c_str(), &length);
-        EXPECT_TRUE(same_screen(before, snapshot()));
+        EXPECT_EQ(differences(before, snapshot()), 0);
         EXPECT_EQ(wncurrent, nullptr);
         EXPECT_EQ(wnlist, nullptr);
         Loaded r{text != nullptr, length, text ? std::string(text, length) : std::string()};

@@ -2,14 +2,11 @@
 // statuses, in process on the headless screen and as the program itself.
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +15,7 @@
 #include "helpview/reader.h"
 #include "helpview/viewer.h"
 #include "platform/self_path.h"
+#include "support/pty_program.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "support/viewer_fixture.h"
@@ -184,57 +182,23 @@ TEST(ReaderProgram, NameTooLongEndsWithOne) {
     EXPECT_NE(r.err.find("longer than 79 characters"), std::string::npos);
 }
 
-// Reads the terminal until text shows up or five seconds pass.
-bool wait_for(int master, const std::string& text, std::string& seen) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (seen.find(text) == std::string::npos) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        pollfd p{master, POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0) continue;
-        char buffer[4096];
-        ssize_t n = read(master, buffer, sizeof buffer);
-        if (n <= 0) return false;
-        seen.append(buffer, n);
-    }
-    return true;
-}
+const std::vector<std::string> XTERM = {"TERM=xterm-256color"};
 
-struct PtyRun {
-    pid_t pid = -1;
-    int master = -1;
-    std::string seen;
-    // The exit status once the program has ended; -1 if it did not exit.
-    int status() {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        close(master);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-};
-
-// The program on an 80 x 25 pseudo-terminal, started in directory dir.
-PtyRun start_on_pty(const std::vector<std::string>& args, const std::string& dir = ".") {
-    PtyRun run;
-    winsize ws{25, 80, 0, 0};
-    run.pid = forkpty(&run.master, nullptr, nullptr, &ws);
-    if (run.pid == 0) {
-        setenv("TERM", "xterm-256color", 1);
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        if (chdir(dir.c_str()) == 0) execv(HLPVIEW_EXE, argv.data());
-        _exit(3);
-    }
-    return run;
+// Types a key and expects the reader to end with status 0 within 5 s.
+void expect_ends_with_zero(PtyProgram& run, const char* key) {
+    run.type(key);
+    int status = -1;
+    ASSERT_TRUE(run.wait_end(5000, &status));
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(ReaderProgram, MissingFileShowsItsMessageThenEndsWithZero) {
-    PtyRun run = start_on_pty({"HLPVIEW", "/nonexistent/help/AMORTA"});
-    ASSERT_GE(run.pid, 0);
-    EXPECT_TRUE(wait_for(run.master, "Help File Not Found", run.seen)) << run.seen;
-    EXPECT_TRUE(wait_for(run.master, "Hit Any Key to Continue", run.seen));
-    ASSERT_EQ(write(run.master, "x", 1), 1);
-    EXPECT_EQ(run.status(), 0);
+    PtyProgram run({HLPVIEW_EXE, "/nonexistent/help/AMORTA"}, XTERM, ".");
+    ASSERT_GT(run.pid(), 0);
+    EXPECT_TRUE(run.wait_for("Help File Not Found")) << run.received();
+    EXPECT_TRUE(run.wait_for("Hit Any Key to Continue"));
+    expect_ends_with_zero(run, "x");
 }
 
 // A help file in the user's directory, named bare or with a directory,
@@ -247,13 +211,12 @@ TEST(ReaderProgram, FileInTheWorkingDirectoryOpens) {
     dir.write("docs/inner.HLX", file);
     for (const char* name : {"cwd-help.hlx", "./cwd-help.hlx", "docs/inner"}) {
         SCOPED_TRACE(name);
-        PtyRun run = start_on_pty({"HLPVIEW", name, "Loa"}, dir.path);
-        ASSERT_GE(run.pid, 0);
-        EXPECT_TRUE(wait_for(run.master, "Reader Test", run.seen)) << run.seen;
-        EXPECT_TRUE(wait_for(run.master, "Topic XYZ", run.seen)) << run.seen;
-        EXPECT_EQ(run.seen.find("Help File Not Found"), std::string::npos);
-        ASSERT_EQ(write(run.master, "\x1b", 1), 1);
-        EXPECT_EQ(run.status(), 0);
+        PtyProgram run({HLPVIEW_EXE, name, "Loa"}, XTERM, dir.path);
+        ASSERT_GT(run.pid(), 0);
+        EXPECT_TRUE(run.wait_for("Reader Test")) << run.received();
+        EXPECT_TRUE(run.wait_for("Topic XYZ")) << run.received();
+        EXPECT_EQ(run.received().find("Help File Not Found"), std::string::npos);
+        expect_ends_with_zero(run, "\x1b");
     }
 }
 #endif

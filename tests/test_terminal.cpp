@@ -10,8 +10,6 @@
 #include <clocale>
 #include <cstdlib>
 #include <csignal>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/terminal.h"
@@ -103,29 +101,6 @@ protected:
         return (word & 0xFF) ? (word & 0xFF) : 256 + (word >> 8);
     }
 };
-
-// xterm without an alternate screen, as a user who switched it off has it:
-// its description compiled with smcup and rmcup taken out, in a directory
-// of its own that TERMINFO names while the terminal starts.
-const std::string& noalt_terminfo() {
-    static const std::string dir = [] {
-        namespace fs = std::filesystem;
-        fs::path d = fs::temp_directory_path() / ("terminfo-noalt-" + std::to_string(getpid()));
-        fs::create_directories(d);
-        std::ofstream(d / "noalt.src") << "xterm-noalt|xterm without an alternate screen,\n"
-                                          "\tsmcup@, rmcup@, use=xterm-256color,\n";
-        std::string tic = "tic -x -o '" + d.string() + "' '" + (d / "noalt.src").string() + "'";
-        return std::system(tic.c_str()) == 0 ? d.string() : std::string();
-    }();
-    static const bool removed_at_exit = std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(std::filesystem::temp_directory_path() /
-                                        ("terminfo-noalt-" + std::to_string(getpid())),
-                                    ignored);
-    }) == 0;
-    (void)removed_at_exit;
-    return dir;
-}
 
 TEST_F(Terminal, StartsOnTheAlternateScreenWithMouseReporting) {
     std::string start = sent();

@@ -9,12 +9,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/pty_session.h"
+#include "support/temp_dir.h"
 #include "support/terminal_bytes.h"
 #include "support/vt_screen.h"
 
@@ -44,26 +44,6 @@ SessionOptions amorta(std::vector<std::string> args = {}, std::vector<std::strin
     o.args = std::move(args);
     o.env = std::move(env);
     return o;
-}
-
-// A directory of its own for one test, removed at its end.
-struct ScratchDir {
-    std::filesystem::path path;
-    ScratchDir() {
-        path = std::filesystem::temp_directory_path() / ("session-" + std::to_string(getpid()) + "-" +
-                                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(path);
-    }
-    ~ScratchDir() { std::filesystem::remove_all(path); }
-};
-
-// xterm without an alternate screen, as a user who switched it off has it:
-// its description compiled with smcup and rmcup taken out, into dir.
-bool compile_noalt_terminfo(const std::filesystem::path& dir) {
-    std::ofstream(dir / "noalt.src") << "xterm-noalt|xterm without an alternate screen,\n"
-                                        "\tsmcup@, rmcup@, use=xterm-256color,\n";
-    std::string tic = "tic -x -o '" + dir.string() + "' '" + (dir / "noalt.src").string() + "' 2>/dev/null";
-    return std::system(tic.c_str()) == 0;
 }
 
 SessionOptions keytest(std::vector<std::string> env = XTERM) {
@@ -202,14 +182,13 @@ TEST(Session, EveryWayOutOfTheCalculatorRestoresTheTerminal) {
 // backdrop: no padding text, the alternate screen entered once, and the
 // shell's prompt in column 1 of a line that shows nothing of the calculator.
 TEST(Session, TheCalculatorOnEveryTerminalType) {
-    ScratchDir dir;
-    ASSERT_TRUE(compile_noalt_terminfo(dir.path));
+    ASSERT_FALSE(noalt_terminfo().empty());
     for (const TerminalType& t : TERMINAL_TYPES) {
         for (const std::string& keys : {std::string("\033"), std::string("\003")}) {
             for (const std::string option : {"", "N"}) {
                 SCOPED_TRACE(std::string(t.term) + (keys == "\003" ? " Ctrl-C" : " Esc") + " option " + option);
                 std::vector<std::string> env = {"TERM=" + std::string(t.term), "LC_ALL=C.UTF-8",
-                                                "TERMINFO=" + dir.path.string()};
+                                                "TERMINFO=" + noalt_terminfo()};
                 PtySession s(amorta(option.empty() ? std::vector<std::string>{} : std::vector<std::string>{option}, env));
                 VtScreen vt(80, 25);
                 vt.feed("$ ls\r\nnotes\r\n$ AMORTA\r\n");
@@ -246,13 +225,11 @@ TEST(Session, TheCalculatorOnEveryTerminalType) {
 // alternate screen left and entered once each way, everything repainted
 // with the cursor hidden while it is drawn, the calculator's modes back.
 TEST(Session, TheHelpReaderGetsTheTerminalAndGivesItBack) {
-    ScratchDir dir;
-    namespace fs = std::filesystem;
-    fs::copy_file(AMORTA_EXE, dir.path / "AMORTA");
-    std::ofstream(dir.path / "HLPVIEW") << "#!/bin/sh\nprintf 'reader %s\\n' \"$*\"\nread answer\n";
-    fs::permissions(dir.path / "HLPVIEW", fs::perms::owner_all);
+    TempDir dir;
+    std::filesystem::copy_file(AMORTA_EXE, dir.file("AMORTA"));
+    write_script(dir.file("HLPVIEW"), "#!/bin/sh\nprintf 'reader %s\\n' \"$*\"\nread answer\n");
     SessionOptions o = amorta();
-    o.path = (dir.path / "AMORTA").string();
+    o.path = dir.file("AMORTA");
     PtySession s(o);
     std::string start = s.output_until(AMORTA_READY);
     start += s.output_quiet();
@@ -484,6 +461,7 @@ TEST(Session, IdleMeansNoWakeUps) {
         s.output_until(p.ready);
         s.output_quiet();
         long before = s.wakeups();
+        ASSERT_GE(before, 0) << "no wake-up count";
         std::this_thread::sleep_for(std::chrono::seconds(1));
         EXPECT_EQ(s.wakeups() - before, 0);
         s.type(p.quit);

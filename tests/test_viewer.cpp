@@ -293,6 +293,7 @@ TEST_F(PagingTest, PagingThroughSixtyLines) {
     };
     expect_pages(text, cases);
     view(text, "NDX", {KEY_PGDN, KEY_PGDN, KEY_PGDN, KEY_ESC});
+    ASSERT_EQ(shots.size(), 4u);
     EXPECT_EQ(trimmed(shots[2].row(14)), "Line 60");
     EXPECT_EQ(trimmed(shots[2].row(15)), "");
     EXPECT_EQ(trimmed(shots[3].row(23)), "Line 60");
@@ -312,6 +313,7 @@ TEST_F(PagingTest, FormFeedsMarkPagesForCtrlEndCtrlHomeAndPgUp) {
     };
     expect_pages(text, cases);
     view(text, "NDX", {KEY_CTRL_END, KEY_ESC});
+    ASSERT_EQ(shots.size(), 2u);
     EXPECT_EQ(trimmed(shots[1].row(10)), "Line 40");
     EXPECT_EQ(trimmed(shots[1].row(11)), "");
 }
@@ -385,6 +387,7 @@ TEST_F(ViewerTest, StyleCharacterSetsTheButtonStyleForTheTopic) {
     }
     button_style = 0;
     view("Boxed\n@NDX1 NDX\n\n ~yLink~u\n", "NDX", {KEY_ESC});
+    ASSERT_EQ(shots.size(), 1u);
     EXPECT_EQ(shots[0].row(1).substr(0, 18), "┌────┐");   // three bytes a character
     EXPECT_EQ(shots[0].row(3).substr(0, 18), "└────┘");
 }

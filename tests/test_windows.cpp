@@ -18,21 +18,7 @@
 
 namespace {
 
-using Cells = std::vector<Cell>;
-
-Cells snapshot() {
-    const Cell* mem = video_memory();
-    return Cells(mem, mem + SCREEN_COLS * SCREEN_ROWS);
-}
-
 bool same(const Cell& a, const Cell& b) { return a.ch == b.ch && a.attr == b.attr; }
-
-// Counts the cells that differ between two screens.
-int differences(const Cells& a, const Cells& b) {
-    int n = 0;
-    for (size_t i = 0; i < a.size(); ++i) n += !same(a[i], b[i]);
-    return n;
-}
 
 // Every cell different from its neighbours, so a misplaced restore shows.
 void paint_screen() {

@@ -1,5 +1,7 @@
 #include "support/calc_session.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <deque>
 
@@ -74,6 +76,8 @@ std::vector<Seen> CalcScreenTest::drive(const std::function<void()>& body, std::
     headless_on_starve(on_starve);
     body();
     headless_on_starve(nullptr);
+    // A step that never ran would also skip the checks it holds.
+    EXPECT_TRUE(pending.empty()) << pending.size() << " steps never ran";
     return seen;
 }
 

@@ -205,7 +205,10 @@ void PtySession::command(char c) {
 void PtySession::fg() { command('f'); }
 void PtySession::bg() { command('b'); }
 
-void PtySession::signal(int sig) { kill(-pid_, sig); }
+void PtySession::signal(int sig) {
+    // Without a job, kill(-0) would signal the test itself.
+    if (pid_ > 0) kill(-pid_, sig);
+}
 
 void PtySession::resize(int cols, int rows) {
     winsize ws{static_cast<unsigned short>(rows), static_cast<unsigned short>(cols), 0, 0};

@@ -43,3 +43,14 @@ void ScreenTest::click(int col, int row, int button) {
 }
 
 void ScreenTest::settle() { wait_input(1); }
+
+Cells snapshot() {
+    const Cell* mem = video_memory();
+    return Cells(mem, mem + SCREEN_COLS * SCREEN_ROWS);
+}
+
+int differences(const Cells& a, const Cells& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i].ch != b[i].ch || a[i].attr != b[i].attr;
+    return n + static_cast<int>(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
+}

@@ -6,6 +6,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+using Cells = std::vector<Cell>;
+// All the screen's cells as they are now.
+Cells snapshot();
+// How many cells differ between two screens.
+int differences(const Cells& a, const Cells& b);
 
 class ScreenTest : public ::testing::Test {
 public:

@@ -1,5 +1,11 @@
 #include "support/terminal_bytes.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 bool has(const std::string& bytes, const std::string& part) { return bytes.find(part) != std::string::npos; }
 
 int count(const std::string& bytes, const std::string& part) {
@@ -38,3 +44,26 @@ const TerminalType TERMINAL_TYPES[8] = {
     {"xterm-256color", true}, {"tmux-256color", true}, {"screen", true}, {"rxvt", true},
     {"linux", false},         {"vt100", false},        {"vt220", false}, {"xterm-noalt", false},
 };
+
+// xterm without an alternate screen, as a user who switched it off has it:
+// its description compiled with smcup and rmcup taken out, in a directory
+// of its own that TERMINFO names while the terminal starts.
+const std::string& noalt_terminfo() {
+    static const std::string dir = [] {
+        namespace fs = std::filesystem;
+        fs::path d = fs::temp_directory_path() / ("terminfo-noalt-" + std::to_string(getpid()));
+        fs::create_directories(d);
+        std::ofstream(d / "noalt.src") << "xterm-noalt|xterm without an alternate screen,\n"
+                                          "\tsmcup@, rmcup@, use=xterm-256color,\n";
+        std::string tic = "tic -x -o '" + d.string() + "' '" + (d / "noalt.src").string() + "'";
+        return std::system(tic.c_str()) == 0 ? d.string() : std::string();
+    }();
+    static const bool removed_at_exit = std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(std::filesystem::temp_directory_path() /
+                                        ("terminfo-noalt-" + std::to_string(getpid())),
+                                    ignored);
+    }) == 0;
+    (void)removed_at_exit;
+    return dir;
+}

@@ -18,3 +18,8 @@ struct TerminalType {
     bool alternate;
 };
 extern const TerminalType TERMINAL_TYPES[8];
+
+// The directory TERMINFO names for "xterm-noalt": xterm's description
+// without smcup and rmcup, compiled once per test process and removed at
+// its exit; "" when it could not be compiled.
+const std::string& noalt_terminfo();
