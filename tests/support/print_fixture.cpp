@@ -56,6 +56,13 @@ void box_waits() {
     BoxAnswers::keys.pop_front();
 }
 
+// How many of the screens show text.
+int count_showing(const std::vector<std::string>& screens, const std::string& text) {
+    int n = 0;
+    for (const std::string& s : screens) n += s.find(text) != std::string::npos;
+    return n;
+}
+
 }  // namespace
 
 void BoxAnswers::give(std::vector<int> answers) {
@@ -64,11 +71,7 @@ void BoxAnswers::give(std::vector<int> answers) {
     headless_on_starve(box_waits);
 }
 
-int BoxAnswers::showing(const std::string& text) {
-    int n = 0;
-    for (const std::string& s : screens) n += s.find(text) != std::string::npos;
-    return n;
-}
+int BoxAnswers::showing(const std::string& text) { return count_showing(screens, text); }
 
 void PrintTest::SetUp() {
     ScreenTest::SetUp();
@@ -116,11 +119,7 @@ void PrintTest::script(std::vector<int> list) {
 
 const std::vector<std::string>& PrintTest::screens() { return seen; }
 
-int PrintTest::screens_showing(const std::string& text) {
-    int n = 0;
-    for (const std::string& s : seen) n += s.find(text) != std::string::npos;
-    return n;
-}
+int PrintTest::screens_showing(const std::string& text) { return count_showing(seen, text); }
 
 std::string PrintTest::expected(const std::string& name) {
     const std::string text = read_file(std::string(TEST_DATA_DIR) + "/reports/" + name);

@@ -1,6 +1,7 @@
 #include "support/run_program.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,7 +21,8 @@ std::string read_back(std::FILE* file) {
 
 }  // namespace
 
-ProgramRun run_program(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
+ProgramRun run_program(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                       unsigned limit_s) {
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
     ProgramRun run;
@@ -37,6 +39,10 @@ ProgramRun run_program(const std::vector<std::string>& argv, const std::vector<s
         ::dup2(::fileno(out), 1);
         ::dup2(::fileno(err), 2);
         for (const std::string& entry : environment) ::putenv(const_cast<char*>(entry.c_str()));
+        if (limit_s) {
+            ::signal(SIGALRM, SIG_DFL);
+            ::alarm(limit_s);   // outlives the exec
+        }
         ::execv(args[0], args.data());
         ::_exit(127);
     }

@@ -12,5 +12,7 @@ struct ProgramRun {
 
 // Runs argv[0] with the arguments, the extra environment entries
 // ("NAME=value") added, standard input empty and no controlling terminal,
-// so that text meant for the console arrives on standard error.
-ProgramRun run_program(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {});
+// so that text meant for the console arrives on standard error. With
+// limit_s, a program still running after that many seconds is killed.
+ProgramRun run_program(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {},
+                       unsigned limit_s = 0);

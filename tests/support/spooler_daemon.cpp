@@ -67,41 +67,15 @@ void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms
 }  // namespace
 
 ProgramRun SpoolerDaemon::command(const std::vector<std::string>& args) const {
-    ProgramRun run;
     const std::string program = args.empty() ? "" : find_program(args[0]);
     if (program.empty()) {
+        ProgramRun run;
         run.err = "not found: " + (args.empty() ? std::string("(nothing)") : args[0]);
         return run;
     }
     std::vector<std::string> argv = args;
     argv[0] = program;
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    if (!out || !err) return run;
-    std::vector<char*> cargs;
-    for (std::string& a : argv) cargs.push_back(a.data());
-    cargs.push_back(nullptr);
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        const int none = open("/dev/null", O_RDONLY);
-        dup2(none, 0);
-        dup2(fileno(out), 1);
-        dup2(fileno(err), 2);
-        signal(SIGALRM, SIG_DFL);
-        alarm(COMMAND_LIMIT_S);   // outlives the exec: a command that hangs is killed
-        execv(cargs[0], cargs.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-    for (auto [file, text] : {std::pair{out, &run.out}, std::pair{err, &run.err}}) {
-        std::rewind(file);
-        char chunk[4096];
-        for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text->append(chunk, got);
-        std::fclose(file);
-    }
-    return run;
+    return run_program(argv, {}, COMMAND_LIMIT_S);   // a command that hangs is killed
 }
 
 void SpoolerDaemon::set_environment() {
