@@ -174,7 +174,9 @@ TEST(Session, EveryWayOutOfTheCalculatorRestoresTheTerminal) {
         EXPECT_EQ(vt.line(), prompt);
         EXPECT_EQ(vt.col(), 1);
         EXPECT_EQ(vt.row(prompt), "");
-        EXPECT_FALSE(has(bytes, "\033[?1000h") && !has(bytes, "\033[?1000l"));   // mouse reports off
+        // Mouse reports off: the last word on them switched them off.
+        const size_t on = bytes.rfind("\033[?1000h"), off = bytes.rfind("\033[?1000l");
+        EXPECT_TRUE(on == std::string::npos || (off != std::string::npos && off > on));
     }
 }
 
