@@ -13,6 +13,7 @@
 #include "calc/state.h"
 #include "platform/headless.h"
 #include "support/calc_session.h"
+#include "support/temp_dir.h"
 #include "textwin/input.h"
 #include "textwin/video.h"
 
@@ -324,14 +325,12 @@ TEST_F(EntryScreenTest, AltMMovesTheWindowAndAltXLeaves) {
 
 // A directory holding blanks, quotes, $(...) and ; with a stand-in reader.
 struct StandInReader {
-    fs::path base = fs::temp_directory_path() / ("amorta-f1-" + std::to_string(getpid()));
-    fs::path dir = base / "my calc's dir;$(touch x)";
+    TempDir base;
+    fs::path dir = fs::path(base.path) / "my calc's dir;$(touch x)";
     StandInReader() {
         fs::create_directories(dir);
-        std::ofstream(dir / "HLPVIEW") << "#!/bin/sh\nexit 0\n";
-        fs::permissions(dir / "HLPVIEW", fs::perms::owner_all);
+        write_script((dir / "HLPVIEW").string(), "#!/bin/sh\nexit 0\n");
     }
-    ~StandInReader() { fs::remove_all(base); }
 };
 
 TEST_F(EntryScreenTest, F1InAFieldRunsTheReaderAndComesBack) {
@@ -349,7 +348,7 @@ TEST_F(EntryScreenTest, F1InAFieldRunsTheReaderAndComesBack) {
 
 TEST_F(EntryScreenTest, F1WithoutAReaderChangesNothing) {
     StandInReader reader;
-    help_command = build_help_command((reader.base / "elsewhere" / "AMORTA").string());
+    help_command = build_help_command((fs::path(reader.base.path) / "elsewhere" / "AMORTA").string());
     const std::vector<Seen> seen = run('L', {LOAN_100000, press(KEY_F2), press(KEY_F1)});
     EXPECT_TRUE(headless_last_program().empty());
     EXPECT_EQ(seen[3].screen, LOAN_COMPUTED);

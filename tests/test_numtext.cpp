@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <string>
 
 #include "textwin/numtext.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -267,19 +267,16 @@ TEST(DecimalReal, SignFractionExponent) {
 // Under a locale whose decimal character is a comma the standard conversion
 // stops at the point; the rate must read the same there.
 TEST(DecimalReal, SameUnderACommaLocale) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("amorta-locale-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const std::string make = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    TempDir dir;
+    const std::string make = "localedef -i de_DE -f UTF-8 '" + dir.file("de_DE.UTF-8") + "' >/dev/null 2>&1";
     std::system(make.c_str());
-    setenv("LOCPATH", dir.c_str(), 1);
+    setenv("LOCPATH", dir.path.c_str(), 1);
     const std::string before = std::setlocale(LC_NUMERIC, nullptr);
     ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr) << "localedef (package locales) is needed";
     const double by_locale = std::strtod("8.25", nullptr);
     const double ours = decimal_real(" 8.2500");
     std::setlocale(LC_NUMERIC, before.c_str());
     unsetenv("LOCPATH");
-    fs::remove_all(dir);
     EXPECT_EQ(by_locale, 8.0);  // the locale really is in force
     EXPECT_EQ(ours, 8.25);
 }

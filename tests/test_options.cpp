@@ -18,6 +18,7 @@
 #include "calc/settings.h"
 #include "platform/child.h"
 #include "platform/self_path.h"
+#include "support/temp_dir.h"
 #include "support/terminal_bytes.h"
 
 namespace {
@@ -244,15 +245,12 @@ TEST(HelpCommand, ProgramDirectoryThenReader) {
 // and nothing of the directory's name is run as a command.
 TEST(HelpCommand, RunsTheReaderFromAnAwkwardDirectory) {
     namespace fs = std::filesystem;
-    const fs::path base = fs::temp_directory_path() / ("amorta-help-" + std::to_string(getpid()));
+    TempDir scratch;
+    const fs::path base = scratch.path;
     const fs::path dir = base / "a b'c\"d;touch INJECTED;$(touch INJECTED2)`touch INJECTED3`";
     fs::create_directories(dir);
     const fs::path out = base / "args";
-    {
-        std::ofstream reader(dir / "HLPVIEW");
-        reader << "#!/bin/sh\nprintf '%s|' \"$0\" \"$@\" > '" << out.string() << "'\n";
-    }
-    fs::permissions(dir / "HLPVIEW", fs::perms::owner_all);
+    write_script((dir / "HLPVIEW").string(), "#!/bin/sh\nprintf '%s|' \"$0\" \"$@\" > '" + out.string() + "'\n");
     const HelpCommand command = build_help_command((dir / "AMORTA").string());
     const fs::path cwd = fs::current_path();
     fs::current_path(base);
@@ -265,7 +263,6 @@ TEST(HelpCommand, RunsTheReaderFromAnAwkwardDirectory) {
     std::getline(result, args);
     EXPECT_EQ(args, (dir / "HLPVIEW").string() + "|AMORTA.HLX|");
     for (const char* injected : {"INJECTED", "INJECTED2", "INJECTED3"}) EXPECT_FALSE(fs::exists(base / injected));
-    fs::remove_all(base);
 }
 
 TEST(HelpCommand, AMissingReaderIsNotStarted) {
