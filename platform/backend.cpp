@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include "platform/backend.h"
+#include "platform/command_line.h"
 #include "platform/console_text.h"
 #include "platform/platform.h"
-#include "platform/self_path.h"
 
 namespace {
 
@@ -19,14 +19,6 @@ BreakHook break_hook = nullptr;
 
 constexpr int BREAK_STATUS = 130;   // the shell's status for an end by Ctrl-C
 constexpr int NO_TERMINAL_STATUS = 1;
-
-// The name the program was started by, as messages begin with it.
-std::string program_name() {
-    const char* name = program_invocation_short_name;
-    if (name && *name) return name;
-    std::string path = self_path(nullptr);
-    return path.substr(path.find_last_of('/') + 1);
-}
 
 // The terminal was never touched: the reason goes to standard error.
 [[noreturn]] void no_terminal(const std::string& why) {

@@ -1,0 +1,40 @@
+#include "platform/command_line.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/console_text.h"
+#include "platform/self_path.h"
+
+std::string program_name() {
+    const char* name = program_invocation_short_name;
+    if (name && *name) return name;
+    std::string path = self_path(nullptr);
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+const char* program_version() { return AMORTA_VERSION; }
+
+bool is_long_option(const char* arg) { return arg && std::strncmp(arg, "--", 2) == 0; }
+
+int print_text(const char* text, std::size_t length) { return write_text_fd(STDOUT_FILENO, text, length); }
+
+int print_version() {
+    const std::string line = program_name() + " " + program_version() + "\n";
+    return print_text(line.data(), line.size());
+}
+
+void error_line(const std::string& message) {
+    const std::string line = program_name() + ": " + message + "\n";
+    write_text_fd(STDERR_FILENO, line.data(), line.size());
+}
+
+int usage_error(const std::string& message) {
+    const std::string name = program_name();
+    error_line(message + " (see '" + name + " --help')");
+    return USAGE_STATUS;
+}
+
+int unknown_option(const char* arg) { return usage_error(std::string("unknown option '") + arg + "'"); }

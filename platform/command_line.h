@@ -1,0 +1,36 @@
+// What the programs and tools do alike on their command lines: the name
+// their messages start with, --help and --version, and a wrong option.
+#pragma once
+
+#include <string>
+
+// Exit status of a command line the program cannot take.
+inline constexpr int USAGE_STATUS = 2;
+
+// The name the program was run by (the last part of argv[0]), as every
+// message on standard error begins with it.
+std::string program_name();
+
+// The system's version, as --version prints it.
+const char* program_version();
+
+// An argument that starts with "--" is a long option, never option letters.
+bool is_long_option(const char* arg);
+
+// "NAME VERSION" on standard output. Returns the exit status: 0, or 1 when
+// standard output cannot be written.
+int print_version();
+
+// The text on standard output as it stands. Returns 0, or 1 when standard
+// output cannot be written.
+int print_text(const char* text, std::size_t length);
+
+// "NAME: message" on standard error.
+void error_line(const std::string& message);
+
+// "NAME: message (see 'NAME --help')" on standard error; returns
+// USAGE_STATUS.
+int usage_error(const std::string& message);
+
+// usage_error for an unknown long option, naming it.
+int unknown_option(const char* arg);
