@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "calc/reports.h"
 #include "calc/settings.h"
 #include "platform/printer.h"
 #include "textwin/critical_error.h"
@@ -177,7 +178,8 @@ OpenResult open_destination() {
     const std::string name = destination_name();
     if (strcasecmp(name.c_str(), "SCREEN") == 0) {
         j.out = Destination::screen;
-        j.page_lines = SCREEN_PAGE_LINES;
+        // A page fits above the prompt row, so it starts with its heading in view.
+        j.page_lines = page_lines_holding(screen_rows_shown() - 1);
     } else if (const int port = port_number(name)) {
         if (!confirm_printer(port)) {
             j.status = PRINT_CANCELLED;
@@ -233,7 +235,10 @@ void end_page() {
     if (done) j.status = PRINT_OK;
     if (j.status != PRINT_OK) return;
     if (j.out == Destination::screen) {
-        if (j.page_count != 0) continue_prompt();
+        if (j.page_count != 0 && !continue_prompt()) {
+            j.status = done ? PRINT_DONE : PRINT_ENDED;
+            return;
+        }
         vidstate.attr = clrtab[CLR_NORMAL];
         vidclear();
     } else if (j.page_count != 0) {
@@ -245,8 +250,9 @@ void end_page() {
     ++j.page_count;
 }
 
-void continue_prompt() {
+bool continue_prompt() {
     msgline(CONTINUE_PROMPT, 1, vidstate.bottom - vidstate.top + 1, 0, ML_CENTRE | ML_WAIT, clrtab[CLR_PROMPT]);
+    return lastkey != KEY_ESC;
 }
 
 void close_destination() {

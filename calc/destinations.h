@@ -27,11 +27,14 @@ void write_out(const char* text, int length);
 void emit_line();
 
 // Starts the next page: the continue prompt and a cleared screen on the
-// screen, a form feed elsewhere; nothing before the first page.
+// screen, a form feed elsewhere; nothing before the first page. Esc at the
+// prompt ends the report there (status PRINT_ENDED, or PRINT_DONE after
+// the last period).
 void end_page();
 
-// "Hit <Enter> to Continue..." on the last row of the screen; waits for a key.
-void continue_prompt();
+// "Hit <Enter> to Continue..." on the last row of the screen; waits for a
+// key. false when it was Esc: the user has read enough.
+bool continue_prompt();
 
 // Ends the last page if it has lines (unless printing stopped), flushes and
 // closes the destination and closes the report window.

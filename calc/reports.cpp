@@ -9,6 +9,13 @@
 
 namespace {
 
+// A period line starts a new page once the page holds more than its length
+// less this many lines.
+constexpr int PAGE_HEADROOM = 6;
+// What may follow the last period line of a page: the year's subtotal, its
+// empty line and the report total.
+constexpr int LINES_AFTER_PERIOD = 3;
+
 constexpr const char* COLUMN_TITLES =
     "        Period  Year/Pymt    Net Payment       Interest        Balance";
 
@@ -124,7 +131,7 @@ void report_heading(CalcState& s, char kind) {
 
 void report_line(CalcState& s, ScheduleWork& work, int32_t period, int64_t balance, int64_t payment,
                  int64_t interest) {
-    if (print_job.line_count > print_job.page_lines - 6) report_heading(s, REPORT_AMORTIZATION);
+    if (print_job.line_count > print_job.page_lines - PAGE_HEADROOM) report_heading(s, REPORT_AMORTIZATION);
     catch_up_year(s, work);
     put_count(10, period);
     put(17, s.first_year_text, YEAR_WIDTH);
@@ -139,6 +146,12 @@ void report_line(CalcState& s, ScheduleWork& work, int32_t period, int64_t balan
     put(26, "Int for Report:");
     put_amount(42, s.range_interest);
     emit_line();
+}
+
+int16_t page_lines_holding(int rows) {
+    // The fullest page: PAGE_HEADROOM short of its length, a period line and
+    // what follows it.
+    return static_cast<int16_t>(rows + PAGE_HEADROOM - 1 - LINES_AFTER_PERIOD);
 }
 
 void print_summary(CalcState& s) {

@@ -18,5 +18,8 @@ void report_heading(CalcState& state, char kind);
 void report_line(CalcState& state, ScheduleWork& work, int32_t period, int64_t balance, int64_t payment,
                  int64_t interest);
 
+// The page length whose schedule pages never hold more than rows lines.
+int16_t page_lines_holding(int rows);
+
 // The summary from its dialog to the close of its destination.
 void print_summary(CalcState& state);

@@ -129,6 +129,7 @@ Backend* headless_backend() { return &record; }
 void headless_begin(bool colour, bool mouse) {
     record.colour = colour;
     record.mouse = mouse;
+    record.rows_shown = SCREEN_ROWS;
     set_backend(&record);
     state = Headless{};
     screen_buffer_reset();
@@ -137,6 +138,8 @@ void headless_begin(bool colour, bool mouse) {
     decode_reset();
     mouse_reset();
 }
+
+void headless_set_rows_shown(int rows) { record.rows_shown = rows; }
 
 void headless_push_key(int code) { push(Kind::key).code = code; }
 

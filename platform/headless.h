@@ -14,6 +14,8 @@ struct HeadlessCursor {
 // Makes the headless backend current with a fresh blank screen, empty input
 // and the given display: colour or monochrome, with or without a mouse.
 void headless_begin(bool colour = true, bool mouse = true);
+// The rows screen_rows_shown() answers (25 from headless_begin).
+void headless_set_rows_shown(int rows);
 
 // Pushed input waits in one queue, in order, and arrives over time: keys
 // ahead of any mouse event arrive with the next poll; a mouse event arrives

@@ -53,6 +53,10 @@ Cell* video_memory();
 inline bool on_screen(int col, int row) {
     return col >= 1 && col <= SCREEN_COLS && row >= 1 && row <= SCREEN_ROWS;
 }
+// How many rows of the screen the terminal shows at once: 25, or 24 on an
+// 80x24 terminal. Output that must stay in view (a report page above its
+// prompt on row 25) fits in that many.
+int screen_rows_shown();
 // The cell at absolute (col, row), which must be on the screen.
 inline Cell& screen_cell(int col, int row) { return video_memory()[(row - 1) * SCREEN_COLS + col - 1]; }
 void bios_set_mode(int mode);                  // 3 colour, 7 mono: clears, cursor home

@@ -34,10 +34,20 @@ int trailing_blanks(const char* field, int width) {
     return t;
 }
 
+// The key that ends a wait: a held mouse button waits for its release, so
+// one click answers once, and the 0 the calculator's reader gives after F1
+// help answers nothing.
+int16_t answering_key() {
+    for (;;) {
+        const int key = read_key();
+        if (key != 0 && !held_code(key)) return static_cast<int16_t>(key);
+    }
+}
+
 void wait_and_blank(int x, int y, int width) {
     uint8_t cursor = vidstate.cursor;
     vidcursor(1, CUR_KEEP);
-    lastkey = static_cast<int16_t>(read_key());
+    lastkey = answering_key();
     char blanks[MSGLINE_MAX + 1];
     std::memset(blanks, ' ', width);
     blanks[width] = '\0';

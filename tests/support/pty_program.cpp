@@ -97,6 +97,16 @@ bool PtyProgram::wait_for(std::string_view text, int ms) {
     }
 }
 
+bool PtyProgram::wait_until(const std::function<bool(const std::string&)>& ready, int ms) {
+    const long end = now_ms() + ms;
+    for (;;) {
+        if (ready(received_)) return true;
+        const long left = end - now_ms();
+        if (left <= 0) return false;
+        read_some(static_cast<int>(left < 50 ? left : 50));
+    }
+}
+
 void PtyProgram::signal(int sig) {
     if (pid_ > 0 && !ended_) kill(pid_, sig);
 }

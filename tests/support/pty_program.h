@@ -6,6 +6,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,8 @@ public:
     void type(std::string_view bytes);
     // Reads until text has arrived since the last match (true) or ms pass.
     bool wait_for(std::string_view text, int ms = 5000);
+    // Reads until ready holds of everything received (true) or ms pass.
+    bool wait_until(const std::function<bool(const std::string& received)>& ready, int ms = 5000);
     void signal(int sig);
     // Waits up to ms for the end: true when it ended, with its wait status.
     bool wait_end(int ms, int* status);
