@@ -104,3 +104,19 @@ TEST_F(ScreenReport, EscAtThePromptEndsTheReport) {
 }
 
 }  // namespace
+
+// The critical-error box shows no cursor; once answered, the cursor is
+// back as the calculator had it.
+TEST(CriticalErrorBox, HidesTheCursorAndPutsItBack) {
+    TempDir dir;
+    CalcTerminal calc{AMORTA_EXE, dir.path};
+    ASSERT_TRUE(calc.print_schedule("12", "/dev/full"));
+    ASSERT_TRUE(calc.wait_screen([](const VtScreen& vt) {
+        return vt.text().find("Disk Write Error") != std::string::npos && !vt.cursor_visible();
+    })) << "cursor " << (calc.screen().cursor_visible() ? "shown" : "hidden") << " at " << calc.screen().col()
+        << "," << calc.screen().line() << "\n" << calc.screen().text();
+    calc.type("C");
+    ASSERT_TRUE(calc.gone("Disk Write Error")) << calc.screen().text();
+    ASSERT_TRUE(calc.wait_screen([](const VtScreen& vt) { return vt.cursor_visible(); })) << calc.screen().text();
+    EXPECT_EQ(calc.leave(), 0);
+}
