@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <sys/types.h>
 
 #include "calc/print_job.h"
 
@@ -20,7 +19,8 @@ enum class OpenResult {
 OpenResult open_destination();
 
 // Writes length bytes (0: up to the terminating zero) unless printing has
-// stopped; Esc or Ctrl-C waiting at the keyboard cancels instead.
+// stopped; Esc or Ctrl-C at the keyboard cancels instead, also while a
+// slow destination is waited for.
 void write_out(const char* text, int length);
 
 // Writes line without its trailing blanks, then CR LF; counts it; blanks line.
@@ -40,7 +40,7 @@ bool continue_prompt();
 // closes the destination and closes the report window.
 void close_destination();
 
-// The write under every report write to a printer or a file; null: the
-// destination's own. A test puts a failing one here.
-using RawWrite = ssize_t (*)(int fd, const void* data, std::size_t length);
-extern RawWrite report_raw_write;
+// The write under every report write to a printer or a file (as
+// report_write); null: report_write itself. A test puts a failing one here.
+using ReportWrite = int (*)(int fd, const char* data, std::size_t length, int ms, std::size_t* written);
+extern ReportWrite report_write_hook;

@@ -25,6 +25,10 @@ struct Backend {
     bool screen_stays = false;
     // Rows of the 80x25 screen the terminal shows at once (see screen_rows_shown).
     int rows_shown = SCREEN_ROWS;
+    // Waits up to ms for fd, a report's destination, to take more bytes,
+    // taking input meanwhile as pump does. 1 when fd can take more; 0 when
+    // input or a signal came first, or the time ran out.
+    int (*wait_output)(int fd, int ms) = nullptr;
 };
 
 Backend* current_backend();

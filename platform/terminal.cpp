@@ -142,6 +142,7 @@ std::string start(int fd, const char* term) {
     install_signals();
     record = Backend{"terminal", output_present, input_pump, bell, shutdown, terminal_run_command, terminal_run_program,
                      state.colours != 0, !state.mouse_on.empty()};
+    record.wait_output = output_wait;
     state.started = true;
     set_backend(&record);
     terminal_enter();

@@ -173,9 +173,11 @@ TEST(CriticalCause, SystemErrorsReadAsTheBoxTexts) {
         {EDQUOT, false, "Disk Write Error"},     {EIO, false, "General Failure Error"},
         {EACCES, false, "General Failure Error"}, {EPIPE, true, "Printer Error"},
         {EIO, true, "Printer Error"},
+        // 0: a destination that takes nothing for too long.
+        {0, false, "Drive not Ready"},           {0, true, "Printer Error"},
     };
     for (const Cause& c : cases) {
-        const CritCause cause = critical_cause(c.error, c.printer);
+        const CritCause cause = c.error ? critical_cause(c.error, c.printer) : stall_cause(c.printer);
         EXPECT_STREQ(criterr_message(cause.code, cause.devinfo), c.message) << c.error << " " << c.printer;
     }
 }

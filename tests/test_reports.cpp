@@ -175,7 +175,8 @@ TEST_F(ReportScreen, BlankDestinationBecomesTheScreen) {
 // A stand-in spooler: lpstat names a default printer, lp keeps its input.
 TEST_F(ReportScreen, Lpt1InSmallLettersGoesToTheDefaultPrinter) {
     write_script(dir.file("lpstat"),
-                 "#!/bin/sh\necho 'system default destination: office'\necho 'printer office is idle.'\n");
+                 "#!/bin/sh\necho 'scheduler is running'\necho 'system default destination: office'\n"
+                 "echo 'printer office is idle.'\n");
     write_script(dir.file("lp"), "#!/bin/sh\ncat > \"" + dir.file("job") + "\"\n");
     setenv("PATH", (dir.path + ":" + std::getenv("PATH")).c_str(), 1);
     unsetenv("AMORTA_LPT1");

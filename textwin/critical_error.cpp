@@ -1,7 +1,5 @@
 #include "textwin/critical_error.h"
 
-#include <cerrno>
-
 #include "platform/platform.h"
 #include "textwin/dialogs.h"
 #include "textwin/forms.h"
@@ -88,15 +86,6 @@ int16_t wait_for_answer() {
 }
 
 }  // namespace
-
-CritCause critical_cause(int error, bool printer) {
-    if (printer) return {CRIT_WRITE_FAULT, CRIT_NOT_DISK};
-    switch (error) {
-    case EROFS: return {CRIT_WRITE_PROTECTED, 0};
-    case ENOSPC: case EDQUOT: case EFBIG: return {CRIT_WRITE_FAULT, 0};
-    default: return {CRIT_GENERAL_FAILURE, 0};
-    }
-}
 
 const char* criterr_message(int code, unsigned devinfo) {
     if (code == CRIT_WRITE_FAULT) return devinfo & CRIT_NOT_DISK ? "Printer Error" : "Disk Write Error";

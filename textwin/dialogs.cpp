@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/platform.h"
 #include "textwin/forms.h"
@@ -85,12 +86,16 @@ void msgline(const char* text, int x, int y, int width, uint16_t flags, uint8_t 
     if (flags & ML_WAIT) wait_and_blank(x, y, width);
 }
 
-void msgbox(const char* text, uint8_t attr) {
-    int n = length(text), prompt = length(CONTINUE_PROMPT);
-    WNREC* w = wnopen2((n > prompt ? n : prompt) + 2, 2, 2, 1, 1, "");
+void msgbox(const char* text, uint8_t attr, const char* detail) {
+    int width = length(CONTINUE_PROMPT);
+    for (const char* line : {text, detail})
+        if (line && length(line) > width) width = length(line);
+    const int rows = detail ? 3 : 2;
+    WNREC* w = wnopen2(width + 2, rows, 2, 1, 1, "");
     if (!w) return;
     msgline(text, 1, 1, 0, ML_CENTRE, attr);
-    msgline(CONTINUE_PROMPT, 1, 2, 0, ML_CENTRE | ML_WAIT, clrtab[CLR_DLG_TEXT]);
+    if (detail) msgline(detail, 1, 2, 0, ML_CENTRE, clrtab[CLR_DLG_TEXT]);
+    msgline(CONTINUE_PROMPT, 1, rows, 0, ML_CENTRE | ML_WAIT, clrtab[CLR_DLG_TEXT]);
     wnclose(w, w->link);
 }
 

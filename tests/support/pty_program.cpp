@@ -111,6 +111,13 @@ void PtyProgram::signal(int sig) {
     if (pid_ > 0 && !ended_) kill(pid_, sig);
 }
 
+void PtyProgram::resize(int cols, int rows) {
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(cols);
+    size.ws_row = static_cast<unsigned short>(rows);
+    ioctl(master_, TIOCSWINSZ, &size);
+}
+
 bool PtyProgram::wait_end(int ms, int* status) {
     const long end = now_ms() + ms;
     while (!ended_) {

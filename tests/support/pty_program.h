@@ -27,6 +27,8 @@ public:
     // Reads until ready holds of everything received (true) or ms pass.
     bool wait_until(const std::function<bool(const std::string& received)>& ready, int ms = 5000);
     void signal(int sig);
+    // The terminal's new size, as a window resized by the user.
+    void resize(int cols, int rows);
     // Waits up to ms for the end: true when it ended, with its wait status.
     bool wait_end(int ms, int* status);
     // The terminal's modes now, and as they were before the program started.
