@@ -40,6 +40,7 @@ std::string not_ready_reason(int port, PrinterStatus status, const std::string& 
 bool confirm_printer(int port) {
     for (;;) {
         if (!askyesno("Ready to Print?", 1, 0)) return false;
+        vidflush();   // the question is gone while the status test runs
         std::string where;
         const PrinterStatus status = printer_status(port, &where);
         if (status == PrinterStatus::ready) return true;
