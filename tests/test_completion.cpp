@@ -57,6 +57,7 @@ const CompletionCase CASES[] = {
     {{"amortacfg", "CALC", "default_mode", "=", "S", "w"}, "window_column=\n"},
     {{"amortacfg", "CALC", "default_mode", "=", ""}, ""},
     {{"amortacfg", "--user", "d"}, "default_mode=\n"},
+    {{"amortacfg", "~/amorta", "d"}, "default_mode=\n"},
     {{"amortacfg", "notes.txt", "c"}, ""},
 };
 
@@ -71,13 +72,14 @@ TEST_P(Completion, OffersTheCandidates) {
     TempDir dir, bin;
     for (const char* name : {"a.hlx", "B.HLX", "notes.txt"}) dir.write(name, "x");
     fs::create_directory(dir.file("help"));
-    // amortacfg and the calculator on PATH, this one as "amorta".
+    // amortacfg and the calculator on PATH, this one as "amorta"; HOME is
+    // there too.
     fs::create_symlink(AMORTA_EXE, bin.file("amorta"));
     fs::create_symlink(AMORTACFG_EXE, bin.file("amortacfg"));
 
     std::vector<std::string> argv = {"/bin/bash", "--norc", "-c", COMPLETE, "bash", dir.path, COMPLETION_DIR};
     for (const std::string& word : GetParam().words) argv.push_back(word == "CALC" ? AMORTA_EXE : word);
-    const ProgramRun run = run_program(argv, {"PATH=" + bin.path + ":/usr/bin:/bin"}, 30);
+    const ProgramRun run = run_program(argv, {"PATH=" + bin.path + ":/usr/bin:/bin", "HOME=" + bin.path}, 30);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, GetParam().candidates) << run.err;
 }
