@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "calc/entry_layout.h"
 #include "calc/printer_check.h"
 #include "calc/reports.h"
 #include "calc/settings.h"
@@ -180,9 +179,11 @@ void close_failed(int error) {
 void finish_output() {
     PrintJob& j = print_job;
     const bool stopped = j.status == PRINT_CANCELLED || j.status == PRINT_WRITE_ERROR;
-    if (j.status == PRINT_CANCELLED && !to_printer() && !cut_off) send_without_waiting(pending, pending_length);
-    else if (!stopped && pending_length > 0 && !flush_pending() && j.status != PRINT_CANCELLED)
-        j.status = PRINT_WRITE_ERROR;
+    if (!stopped) {
+        if (!flush_pending() && j.status != PRINT_CANCELLED) j.status = PRINT_WRITE_ERROR;
+    } else if (j.status == PRINT_CANCELLED && !to_printer() && !cut_off) {
+        send_without_waiting(pending, pending_length);
+    }
     pending_length = 0;
     const bool dropped = j.status == PRINT_CANCELLED || j.status == PRINT_WRITE_ERROR;
     const int error = to_printer() ? printer_close(j.out_fd, dropped) : report_close(j.out_fd);

@@ -11,4 +11,6 @@ CritCause critical_cause(int error, bool printer) {
     }
 }
 
-CritCause stall_cause(bool printer) { return printer ? CritCause{CRIT_WRITE_FAULT, CRIT_NOT_DISK} : CritCause{CRIT_NOT_READY, 0}; }
+CritCause stall_cause(bool printer) {
+    return printer ? CritCause{CRIT_WRITE_FAULT, CRIT_NOT_DISK} : CritCause{CRIT_NOT_READY, 0};
+}

@@ -1,6 +1,7 @@
 #include "platform/report_output.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +41,14 @@ int open_in_shared(int dir_fd, const struct stat& dir, const char* base, int* fd
     if (fstatat(dir_fd, base, &entry, AT_SYMLINK_NOFOLLOW) != 0) return errno;
     if (entry.st_uid != geteuid() && entry.st_uid != dir.st_uid) return EACCES;
     return opened(openat(dir_fd, base, OPEN_FLAGS | O_TRUNC), fd);
+}
+
+// Waits for fd to take more, with the keyboard where the backend has one.
+bool output_ready(int fd, int ms) {
+    Backend* b = current_backend();
+    if (b->wait_output) return b->wait_output(fd, ms) == 1;
+    pollfd p{fd, POLLOUT, 0};
+    return poll(&p, 1, ms) == 1;
 }
 
 // write(2) that reports a reader gone as EPIPE instead of ending the
@@ -92,7 +101,7 @@ int report_write(int fd, const char* data, std::size_t length, int ms, std::size
         if (n == 0) return length == 0 ? 0 : ENOSPC;
         if (errno == EINTR) return 0;
         if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
-        if (waited || ms <= 0 || current_backend()->wait_output(fd, ms) != 1) return 0;
+        if (waited || ms <= 0 || !output_ready(fd, ms)) return 0;
     }
 }
 
