@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "calc/settings.h"
 #include "calc/settings_text.h"
 #include "calc/user_settings.h"
+#include "platform/command_line.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -240,4 +246,42 @@ TEST(SettingsText, FileTextOverridesFieldsAndWarnsOfWrongLines) {
                   "settings:5: unknown field 'colour'; the fields are " + FIELD_NAMES + "; the line is skipped",
                   "settings:7: 'no equals sign' is not name=value; the line is skipped",
               }));
+}
+
+// The user's own file at start: read when it is a regular file, named when it
+// cannot be, never waited on.
+TEST(SettingsText, UserFileThatCannotBeReadIsNamedOnceAndChangesNothing) {
+    TempDir config;
+    const std::string file = config.file("amorta/settings");
+    const char* before = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = before ? before : "";
+    ASSERT_EQ(::setenv("XDG_CONFIG_HOME", config.path.c_str(), 1), 0);
+    const std::string name = program_name();
+    const struct {
+        const char* what;
+        void (*make)(const std::string& path);
+        std::string warning;
+        const char* window_column;
+    } cases[] = {
+        {"missing", [](const std::string&) {}, "", "23"},
+        {"regular", [](const std::string& path) { std::ofstream(path) << "window_column=30\n"; }, "", "30"},
+        {"directory", [](const std::string& path) { ::mkdir(path.c_str(), 0700); },
+         ": not a regular file; the settings in it are not used\n", "23"},
+        {"named pipe", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); },
+         ": not a regular file; the settings in it are not used\n", "23"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::mkdir(config.file("amorta").c_str(), 0700);
+        c.make(file);
+        InstalledSettings record = read_installed_settings();
+        testing::internal::CaptureStderr();
+        apply_user_settings(record);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, c.warning.empty() ? "" : name + ": " + file + c.warning);
+        EXPECT_EQ(describe_setting(record, "window_column"), std::string("window_column=") + c.window_column + "\n");
+        std::remove(file.c_str());
+    }
+    if (before) ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
 }
