@@ -13,14 +13,16 @@
 #include <cstdlib>
 #include <memory>
 #include <thread>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "support/calc_terminal.h"
+#include "support/named_cases.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+using named_cases::PrintTo;
 
 const std::string PROMPT = "Hit <Enter> to Continue...";
 
@@ -68,8 +70,6 @@ struct ContinueCase {
     std::string keys;   // typed at the first page's prompt
 };
 
-void PrintTo(const ContinueCase& c, std::ostream* os) { *os << c.name; }
-
 class ContinueKeys : public ScreenReport, public testing::WithParamInterface<ContinueCase> {};
 
 // Any key or one click shows exactly the next page; a button held and moved
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ContinueCase{"Click", xterm::press(40, 12) + xterm::release(40, 12)},
                     ContinueCase{"HeldAndMoved", xterm::press(40, 12) + xterm::drag(41, 12) + xterm::drag(42, 13) +
                                                      xterm::release(42, 13)}),
-    [](const testing::TestParamInfo<ContinueCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 // Esc at the prompt ends the report and gives the calculator back with the
 // results of the whole range (its interest is the loan's: the total of
@@ -201,8 +201,6 @@ struct PipeCase {
     const char* message;   // of the critical-error box
 };
 
-void PrintTo(const PipeCase& c, std::ostream* os) { *os << c.name; }
-
 class ReaderLeaves : public PipeDestination, public testing::WithParamInterface<PipeCase> {};
 
 // The reader takes a little and goes: the write fails, the user is told in
@@ -222,7 +220,7 @@ TEST_P(ReaderLeaves, TheUserIsToldAndTheCalculatorGoesOn) {
 INSTANTIATE_TEST_SUITE_P(Destinations, ReaderLeaves,
                          testing::Values(PipeCase{"File", false, "General Failure Error"},
                                          PipeCase{"Printer", true, "Printer Error"}),
-                         [](const testing::TestParamInfo<PipeCase>& info) { return std::string(info.param.name); });
+                         CaseName());
 
 class ReaderStalls : public PipeDestination, public testing::WithParamInterface<PipeCase> {};
 
@@ -257,14 +255,12 @@ TEST_P(ReaderStalls, BoxAfterTheStallLimitRetryWritesTheRest) {
 INSTANTIATE_TEST_SUITE_P(Destinations, ReaderStalls,
                          testing::Values(PipeCase{"File", false, "Drive not Ready"},
                                          PipeCase{"Printer", true, "Printer Error"}),
-                         [](const testing::TestParamInfo<PipeCase>& info) { return std::string(info.param.name); });
+                         CaseName());
 
 struct KeyCase {
     const char* name;
     std::string keys;
 };
-
-void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class CancelWhileStalled : public PipeDestination, public testing::WithParamInterface<KeyCase> {};
 
@@ -285,7 +281,7 @@ TEST_P(CancelWhileStalled, EndsTheReport) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, CancelWhileStalled,
                          testing::Values(KeyCase{"Esc", xterm::ESC}, KeyCase{"CtrlC", xterm::CTRL_C}),
-                         [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // A resize while the destination takes nothing repaints the screen.
 TEST_F(PipeDestination, ResizeWhileStalledRepaints) {
@@ -308,8 +304,6 @@ struct NotReadyCase {
     std::vector<std::string> env;   // "$D" stands for the test's directory
     const char* reason;             // the line under "Printer not ready"
 };
-
-void PrintTo(const NotReadyCase& c, std::ostream* os) { *os << c.name; }
 
 std::string in_dir(std::string text, const std::string& dir) {
     for (std::size_t at; (at = text.find("$D")) != std::string::npos;) text.replace(at, 2, dir);
@@ -366,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
         NotReadyCase{"MissingDevice", "LPT1", {"AMORTA_LPT1=$D/lp0"},
                      "No device $D/lp0; AMORTA_LPT1 picks the printer"},
         NotReadyCase{"PortWithoutAPrinter", "LPT2", {}, "LPT2 leads to no printer; AMORTA_LPT2 picks the printer"}),
-    [](const testing::TestParamInfo<NotReadyCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 constexpr uid_t OTHER_USER = 65534;   // nobody
 
@@ -381,8 +375,6 @@ struct LinkCase {
     bool others;
     bool refused;
 };
-
-void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
 
 class ReportFileOwner : public testing::TestWithParam<LinkCase> {};
 
@@ -441,4 +433,4 @@ INSTANTIATE_TEST_SUITE_P(
                     LinkCase{"OwnFileInASharedDirectory", true, Entry::file, false, false},
                     LinkCase{"NewFileInASharedDirectory", true, Entry::none, false, false},
                     LinkCase{"OtherUsersLinkElsewhere", false, Entry::link, true, false}),
-    [](const testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+    CaseName());

@@ -5,15 +5,17 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <ostream>
 #include <string>
 
 #include "platform/headless.h"
 #include "platform/printer.h"
 #include "platform/report_output.h"
+#include "support/named_cases.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+using named_cases::PrintTo;
 
 // The search path holds only the test's directory. A spooler of stand-ins
 // there: lpstat knows the queues "office" (idle) and "locked" (stopped) and
@@ -79,8 +81,6 @@ struct StatusCase {
     PrinterStatus status;
     const char* where;   // the queue or the device named, "$D/" the directory
 };
-
-void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
 
 class PrinterStatusOf : public Printer, public testing::WithParamInterface<StatusCase> {
 public:
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                        lpt2((dir + "/fifo").c_str());
                    }, PrinterStatus::device_refused, "$D/fifo"},
         StatusCase{"UnsetPort", 3, [](Printer&, const std::string&) {}, PrinterStatus::no_printer, ""}),
-    [](const testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(Printer, LpGetsTheTextOnItsInput) {
     spooler();

@@ -11,12 +11,15 @@
 #include "calc/compute.h"
 #include "calc/print_job.h"
 #include "calc/print_setup.h"
+#include "support/named_cases.h"
 #include "support/print_fixture.h"
 #include "support/spooler_daemon.h"
 #include "textwin/input.h"
 #include "textwin/windows.h"
 
 namespace {
+
+using named_cases::PrintTo;
 
 // Longer than one output block and than one page: two blocks, a form feed.
 constexpr Entry LOAN_60 = {'L', "10000.00", "222.44", "60", "12", "S"};
@@ -98,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Ports, SpoolerPorts,
                          testing::Values(PortCase{"Lpt1IsTheDefaultPrinter", "LPT1", nullptr},
                                          PortCase{"Lpt1NamesTheQueue", "LPT1", "AMORTA_LPT1"},
                                          PortCase{"Lpt3NamesTheQueue", "lpt3", "AMORTA_LPT3"}),
-                         [](const testing::TestParamInfo<PortCase>& info) { return std::string(info.param.name); });
+                         CaseName());
 
 struct NotReadyCase {
     const char* name;
@@ -140,8 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
     Queues, SpoolerNotReady,
     testing::Values(NotReadyCase{"DefaultPrinterStopped", nullptr, true, "Print queue amorta is stopped"},
                     NotReadyCase{"NamedQueueStopped", QUEUE, true, "Print queue amorta is stopped"},
-                    NotReadyCase{"UnknownQueue", "no-such-queue", false,
-                                 "No print queue no-such-queue"}),
-    [](const testing::TestParamInfo<NotReadyCase>& info) { return std::string(info.param.name); });
+                    NotReadyCase{"UnknownQueue", "no-such-queue", false, "No print queue no-such-queue"}),
+    CaseName());
 
 }  // namespace
