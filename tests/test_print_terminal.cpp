@@ -12,8 +12,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <memory>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/calc_terminal.h"
@@ -26,15 +26,21 @@ using named_cases::PrintTo;
 
 const std::string PROMPT = "Hit <Enter> to Continue...";
 
-// The period numbers of the schedule lines on the screen, top to bottom.
+bool digits(const std::string& row, std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k <= to; ++k)
+        if (k >= row.size() || !std::isdigit(static_cast<unsigned char>(row[k]))) return false;
+    return true;
+}
+
+// The period numbers of the schedule lines on the screen, top to bottom: a
+// period line has the period ending in column 12, the year in 17 to 20 and
+// the period in the year ending in 24.
 std::vector<int> periods_shown(const VtScreen& vt) {
     std::vector<int> periods;
     for (int r = 1; r <= 25; ++r) {
         const std::string row = vt.row(r);
-        if (row.size() < 24 || !std::isdigit(static_cast<unsigned char>(row[11])) || row.compare(16, 2, "19") < 0)
-            continue;
-        if (!std::isdigit(static_cast<unsigned char>(row[16]))) continue;
-        periods.push_back(std::stoi(row.substr(9, 3)));
+        if (digits(row, 11, 11) && digits(row, 16, 19) && digits(row, 23, 23))
+            periods.push_back(std::stoi(row.substr(9, 3)));
     }
     return periods;
 }
@@ -111,8 +117,6 @@ TEST_F(ScreenReport, EscAtThePromptEndsTheReport) {
     EXPECT_NE(results.find("Period Balance:            .00"), std::string::npos) << results;
     EXPECT_EQ(calc.leave(), 0);
 }
-
-}  // namespace
 
 // The critical-error box shows no cursor; once answered, the cursor is
 // back as the calculator had it.
@@ -434,3 +438,5 @@ INSTANTIATE_TEST_SUITE_P(
                     LinkCase{"NewFileInASharedDirectory", true, Entry::none, false, false},
                     LinkCase{"OtherUsersLinkElsewhere", false, Entry::link, true, false}),
     CaseName());
+
+}  // namespace
