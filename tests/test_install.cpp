@@ -18,28 +18,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool built(const char* name) { return fs::exists(fs::path(BUILD_DIR) / name); }
-
-// The manual pages of what the build made.
-std::vector<std::string> man_pages() {
-    std::vector<std::string> pages = {"amorta.1", "amortacfg.1"};
-    if (built("HLPVIEW")) pages.push_back("hlpview.1");
-    if (built("hlxpack")) pages.push_back("hlxpack.1");
-    return pages;
-}
+const std::vector<std::string> MAN_PAGES = {"amorta.1", "amortacfg.1", "hlpview.1", "hlxpack.1"};
 
 // What the install puts under the prefix: "name*" an executable file,
-// "name -> target" a symbolic link, "name" a plain file. The reader, the
-// packer and the help file are there whenever the build made them.
+// "name -> target" a symbolic link, "name" a plain file.
 std::vector<std::string> expected_tree() {
-    std::vector<std::string> tree = {"bin/amorta -> ../lib/amorta/AMORTA", "bin/amortacfg*", "lib/amorta/AMORTA*"};
-    if (built("HLPVIEW")) {
-        tree.push_back("bin/hlpview -> ../lib/amorta/HLPVIEW");
-        tree.push_back("lib/amorta/HLPVIEW*");
-    }
-    if (built("hlxpack")) tree.push_back("bin/hlxpack*");
-    if (built("AMORTA.HLX")) tree.push_back("lib/amorta/AMORTA.HLX");
-    for (const std::string& page : man_pages()) tree.push_back("share/man/man1/" + page);
+    std::vector<std::string> tree = {"bin/amorta -> ../lib/amorta/AMORTA", "bin/amortacfg*",
+                                     "bin/hlpview -> ../lib/amorta/HLPVIEW", "bin/hlxpack*",
+                                     "lib/amorta/AMORTA*", "lib/amorta/AMORTA.HLX", "lib/amorta/HLPVIEW*"};
+    for (const std::string& page : MAN_PAGES) tree.push_back("share/man/man1/" + page);
     std::sort(tree.begin(), tree.end());
     return tree;
 }
@@ -95,14 +82,12 @@ TEST_F(Install, InstalledLinksRunThePrograms) {
     run = run_program({bin / "amortacfg", bin / "amorta"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("\ndefault_mode=L\n"), std::string::npos) << run.out;
-    if (built("HLPVIEW")) {
-        EXPECT_EQ(run_program({bin / "hlpview"}).status, 1);  // no argument: its notice
-    }
+    EXPECT_EQ(run_program({bin / "hlpview"}).status, 1);  // no argument: its notice
 }
 
 TEST_F(Install, ManualPagesFormatWithoutWarnings) {
     ASSERT_EQ(install("/usr/local").status, 0);
-    for (const std::string& page : man_pages()) {
+    for (const std::string& page : MAN_PAGES) {
         SCOPED_TRACE(page);
         const fs::path path = dir / "usr/local/share/man/man1" / page;
         // Plain text: no overstriking for bold and underline.
