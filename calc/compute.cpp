@@ -1,12 +1,17 @@
 #include "calc/compute.h"
 
 #include <cstring>
+#include <limits>
 
 #include "calc/solver.h"
 #include "textwin/numtext.h"
 
-namespace {
+// Every text shows an overflowed sum as asterisks: MONEY_OVERFLOW's digits
+// and sign are wider than any number text.
+static_assert(MONEY_OVERFLOW == std::numeric_limits<int64_t>::min() &&
+              FORMAT_MAX_WIDTH < std::numeric_limits<int64_t>::digits10 + 2);
 
+namespace {
 
 int32_t read_amount(const char* text, bool& overflow) {
     bool this_overflow = false;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "textwin/money.h"
+#include "calc/money.h"
 #include "textwin/numtext.h"
 
 inline constexpr int AMOUNT_WIDTH = 14;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "textwin/money.h"
+#include "calc/money.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "textwin/money.h"
+#include "calc/money.h"
 
 #include <cmath>
 
