@@ -115,11 +115,3 @@ int prepare_compute(CalcState& s, ScheduleWork& work) {
 void run_schedule(CalcState& s, ScheduleWork& work, bool print_amortization, const ScheduleHooks& hooks) {
     if (compute_totals(s, work, print_amortization, hooks) != 0) compute_totals(s, work, false, hooks);
 }
-
-int compute_request(CalcState& s, ScheduleWork& work, bool print_amortization, const ScheduleHooks& hooks) {
-    const int prepared = prepare_compute(s, work);
-    if (prepared != COMPUTE_OK) return prepared;
-    run_schedule(s, work, print_amortization, hooks);
-    finish_results(s);
-    return COMPUTE_OK;
-}

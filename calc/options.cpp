@@ -52,8 +52,4 @@ void read_options(int argc, const char* const* argv, StartOptions& options) {
     }
 }
 
-const char* usage_text() { return USAGE; }
-
-std::size_t usage_length() { return sizeof USAGE - 1; }
-
-int write_usage() { return write_text_fd(STDOUT_FILENO, USAGE, usage_length()); }
+int write_usage() { return write_text_fd(STDOUT_FILENO, USAGE, sizeof USAGE - 1); }

@@ -1,8 +1,6 @@
 // Command-line option letters and the usage text.
 #pragma once
 
-#include <cstddef>
-
 #include "calc/settings.h"
 
 struct StartOptions {
@@ -20,10 +18,6 @@ StartOptions options_from_settings(const InstalledSettings& settings);
 // letters V, S, A, L, N, then ? and H, in that order, arguments left to
 // right. Stops at the first usage letter.
 void read_options(int argc, const char* const* argv, StartOptions& options);
-
-// The usage text, byte for byte, and its length.
-const char* usage_text();
-std::size_t usage_length();
 
 // Writes the usage text to standard output, so that it can be redirected
 // or piped like any command's text. Returns 0, or 1 when it cannot be written.

@@ -9,14 +9,12 @@
 namespace {
 constexpr VIDSTATE START_STATE = {1, 0, SCREEN_ROWS, SCREEN_COLS, 1, SCREEN_ROWS, 1, SCREEN_COLS, 0x07};
 constexpr uint16_t START_SHAPE = 0x0607;
-constexpr uint16_t SEG_COLOUR = 0xB800, SEG_MONO = 0xB000;
 }  // namespace
 
 VIDSTATE vidstate = START_STATE;
 uint16_t vidshape = START_SHAPE;
 uint8_t vidtype = ADAPTER_CGA;
 uint16_t vidmethod = 0;
-uint16_t vidseg = SEG_COLOUR;
 uint8_t shadows = 0;
 uint8_t relief = 0;
 const uint8_t frametab[2][8] = {
@@ -121,7 +119,6 @@ void vidreset() {
     vidshape = START_SHAPE;
     vidtype = ADAPTER_CGA;
     vidmethod = 0;
-    vidseg = SEG_COLOUR;
     shadows = 0;
     relief = 0;
     std::memcpy(clrtab, colour_start, sizeof clrtab);
@@ -140,11 +137,9 @@ void clrtab_use_reader_colours() {
 void vidinit(int method, int adapter) {
     int magnitude = method < 0 ? -method : method;
     vidmethod = static_cast<uint16_t>(magnitude == 3 ? 0 : magnitude);
-    con_directvideo(vidmethod);
     bool mono_colours_wanted = adapter & FLAG_MONO;
     adapter &= ~FLAG_MONO;
     uint8_t type = (adapter & FLAG_DETECT) ? detect_adapter() : static_cast<uint8_t>(adapter);
-    vidseg = type == ADAPTER_MONO ? SEG_MONO : SEG_COLOUR;
     if (type != ADAPTER_MONO) mono_colours_wanted = false;
     if (mono_colours_wanted) std::memcpy(clrtab, mono_colours, sizeof clrtab);
     vidtype = type;

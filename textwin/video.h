@@ -26,7 +26,6 @@ extern uint16_t vidshape;    // kept cursor shape: start line << 8 | end line
 extern uint8_t vidtype;      // one of the ADAPTER_ types
 inline constexpr uint8_t ADAPTER_CGA = 3, ADAPTER_EGA = 4, ADAPTER_MONO = 7;
 extern uint16_t vidmethod;   // 0, 1 console; 2 direct
-extern uint16_t vidseg;      // segment of video memory: B000h monochrome, else B800h
 extern uint8_t shadows;
 extern uint8_t relief;
 extern const uint8_t frametab[2][8];
