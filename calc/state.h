@@ -15,6 +15,12 @@ inline constexpr unsigned AMOUNT_FORMAT = 2 | FMT_BLANK_ZEROS | FMT_THOUSANDS;
 inline constexpr unsigned COUNT_FORMAT = FMT_BLANK_ZEROS;
 inline constexpr int RATE_WIDTH = 7;
 inline constexpr int RATE_DECIMALS = 4;
+// Field type words of the calculator's forms: numeric fields in their
+// formats, and the type field, one of its mode's letters, upper-cased.
+inline constexpr uint16_t AMOUNT_FIELD = FMT_NUMERIC | AMOUNT_FORMAT;
+inline constexpr uint16_t COUNT_FIELD = FMT_NUMERIC | COUNT_FORMAT;
+inline constexpr uint16_t RATE_FIELD = FMT_NUMERIC | FMT_BLANK_ZEROS | RATE_DECIMALS;
+inline constexpr uint16_t TYPE_FIELD = FMT_CHOICE | FMT_UPPER;
 inline constexpr int HEADING_WIDTH = 25;
 inline constexpr int YEAR_WIDTH = 4;
 
