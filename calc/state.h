@@ -77,6 +77,13 @@ struct CalcState {
     char lines_per_page_text[COUNT_WIDTH + 1] = {};
 };
 
+// Each text holds its field's characters and a terminator, at the widths the
+// screens and the reports are laid out for.
+static_assert(sizeof CalcState::principal_text == 14 + 1 && sizeof CalcState::total_payments_text == 14 + 1);
+static_assert(sizeof CalcState::num_payments_text == 3 + 1 && sizeof CalcState::lines_per_page_text == 3 + 1);
+static_assert(sizeof CalcState::rate_text == 7 + 1 && sizeof CalcState::type_code == 1 + 1);
+static_assert(sizeof CalcState::heading_text == 25 + 1 && sizeof CalcState::first_year_text == 4 + 1);
+
 // The program's one working record.
 extern CalcState calc_state;
 
