@@ -1,6 +1,6 @@
 # make        configure and build everything
-# make run    install what is missing, build, start AMORTA
-# make test   install what is missing, build and run every test
+# make run    install what building and running need, build, start AMORTA
+# make test   install that and the test tools, build and run every test
 # make fuzz   build the fuzz targets with clang into build-fuzz/
 # make fuzz-run FUZZ_SECONDS=60   run each fuzz target that long
 # make deb    the Debian package amorta_VERSION_ARCH.deb in build/
@@ -23,13 +23,15 @@ $(BUILD)/CMakeCache.txt:
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Each target installs what it needs and is missing (tools/install-deps.sh).
 deps:
 	sh tools/install-deps.sh
 
 run: deps build
 	$(BUILD)/AMORTA
 
-test: deps
+test:
+	sh tools/install-deps.sh test
 	$(CONFIGURE) -DAMORTA_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -47,15 +49,19 @@ install: build
 uninstall: build
 	DESTDIR="$(DESTDIR)" cmake -DPREFIX="$(PREFIX)" -P $(BUILD)/uninstall.cmake
 
-deb: deps $(BUILD)/CMakeCache.txt
+deb:
+	sh tools/install-deps.sh deb
+	$(MAKE) $(BUILD)/CMakeCache.txt
 	JOBS=$(JOBS) cmake --build $(BUILD) --target deb
 
 sanitize:
+	sh tools/install-deps.sh test
 	cmake -S . -B build-asan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DAMORTA_SANITIZE=ON -DAMORTA_WERROR=ON -DAMORTA_TESTS=ON -DAMORTA_BENCH=OFF
 	cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 fuzz:
+	sh tools/install-deps.sh fuzz
 	cmake -S . -B build-fuzz $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DAMORTA_FUZZ=ON -DAMORTA_WERROR=ON
 	cmake --build build-fuzz -j $(JOBS)
 
