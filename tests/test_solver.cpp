@@ -13,7 +13,8 @@ namespace {
 
 struct Entry {
     int16_t mode;
-    int32_t principal, payment, escrow, num_payments;
+    int64_t principal, payment, escrow;
+    int32_t num_payments;
     double annual_rate;
     int32_t periods_per_year;
 };
@@ -37,7 +38,8 @@ constexpr int16_t SAVE = MODE_SAVINGS;
 struct SolvedCase {
     const char* name;
     Entry given;
-    int32_t principal, payment, net_payment, num_payments;
+    int64_t principal, payment, net_payment;
+    int32_t num_payments;
     const char* rate_text;  // the annual rate as the entry field shows it
 };
 
