@@ -16,8 +16,8 @@ namespace {
 
 const char HELP[] =
     "Usage: AMORTA [LETTERS]...           the calculator on the screen\n"
-    "       AMORTA --loan [OPTION]...     a loan worked out on standard output\n"
-    "       AMORTA --savings [OPTION]...  a savings plan worked out on standard output\n"
+    "       AMORTA --loan [OPTION]...     a loan, worked out on standard output\n"
+    "       AMORTA --savings [OPTION]...  a savings plan, likewise\n"
     "       AMORTA --help | --version\n"
     "\n"
     "Letters, anywhere in any argument, in either case (AMORTA s, AMORTA /SN):\n"
