@@ -40,4 +40,8 @@ if(AMORTA_HELP_FILE_BUILT)
   install(FILES ${CMAKE_BINARY_DIR}/AMORTA.HLX DESTINATION ${AMORTA_PROGRAM_DIR})
 endif()
 
+# Bash completion of the calculator's long options, where bash-completion
+# looks for the completion of the command amorta.
+install(FILES completion/amorta DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+
 configure_file(${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake.in ${CMAKE_BINARY_DIR}/uninstall.cmake @ONLY)

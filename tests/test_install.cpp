@@ -40,6 +40,7 @@ std::vector<std::string> expected_tree() {
     if (built("hlxpack")) tree.push_back("bin/hlxpack*");
     if (built("AMORTA.HLX")) tree.push_back("lib/amorta/AMORTA.HLX");
     for (const std::string& page : man_pages()) tree.push_back("share/man/man1/" + page);
+    tree.push_back("share/bash-completion/completions/amorta");
     std::sort(tree.begin(), tree.end());
     return tree;
 }
