@@ -78,9 +78,11 @@ int read_count(const std::string& text, int32_t low, int32_t high, int32_t* coun
     return 0;
 }
 
+// Percent, with or without its sign: 8.25 or 8.25%.
 int read_rate(const std::string& text, double* rate, std::string& why) {
     Written w;
-    if (!read_written(text, w)) {
+    const bool percent_sign = !text.empty() && text.back() == '%';
+    if (!read_written(percent_sign ? text.substr(0, text.size() - 1) : text, w)) {
         why = quoted(text) + " is not a number";
         return 1;
     }

@@ -34,7 +34,7 @@ const char HELP[] =
     "  --amount A        loan amount or starting amount (10000, 10,000.00)\n"
     "  --payment P       payment a period, escrow or fees included\n"
     "  --payments N      number of payments, 1 to 32767\n"
-    "  --rate R          annual rate in percent (8.25; 0: no interest)\n"
+    "  --rate R          annual rate in percent (8.25 or 8.25%; 0: no interest)\n"
     "  --escrow E        escrow paid with each payment (loan)\n"
     "  --fees E          maintenance fee taken from each payment (savings)\n"
     "  --per-year K      payments a year (12)\n"

@@ -67,6 +67,26 @@ TEST(BatchAmount, RefusedWithTheReason) {
     }
 }
 
+TEST(BatchOptions, RateInPercent) {
+    const struct {
+        const char* text;
+        double rate;
+    } taken[] = {{"8.25", 8.25}, {"8.25%", 8.25}, {"12", 12.0}, {"0", 0.0}, {"0.0001", 0.0001}, {"99.9999", 99.9999}};
+    for (const auto& c : taken) {
+        SCOPED_TRACE(c.text);
+        const Read r = read({"--loan", "--amount", "1000", "--payments", "12", "--rate", c.text});
+        ASSERT_EQ(r.result, 0) << r.error;
+        EXPECT_DOUBLE_EQ(r.request.rate, c.rate);
+        EXPECT_TRUE(r.request.has_rate);
+    }
+    for (const char* refused : {"%", "8.25%%", "8,25", "x"}) {
+        SCOPED_TRACE(refused);
+        const Read r = read({"--loan", "--amount", "1000", "--payments", "12", "--rate", refused});
+        EXPECT_EQ(r.result, 1);
+        EXPECT_EQ(r.error, std::string("--rate: '") + refused + "' is not a number");
+    }
+}
+
 TEST(BatchOptions, ValuesAndDefaults) {
     const Read r = read({"--loan", "--amount", "10,000", "--rate=8.25", "--payments", "360", "--escrow", "15",
                          "--extra", "100", "--extra", "500@12", "--extra=50@3-7", "--format", "csv"});
