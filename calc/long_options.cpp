@@ -27,7 +27,7 @@ const char HELP[] =
     "  ?  the short usage text (exit status 1)\n"
     "\n"
     "Without the screen, when the first argument is a long option (then every\n"
-    "argument is a long option or its value, also --opt=value):\n"
+    "argument is a long option or its value, also --option=value):\n"
     "  --loan            give all but one of --amount, --payment, --payments and\n"
     "                    --rate; the missing one is worked out as on the screen\n"
     "  --savings         give all four\n"
