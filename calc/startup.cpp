@@ -1,6 +1,7 @@
 #include "calc/startup.h"
 
 #include "calc/entry_screen.h"
+#include "calc/long_options.h"
 #include "calc/options.h"
 #include "calc/print.h"
 #include "calc/settings.h"
@@ -44,6 +45,7 @@ void put_screen_back(const Found& found, bool clear) {
 }  // namespace
 
 int run_amorta(int argc, char** argv) {
+    if (has_long_option(argc, argv)) return run_long_options(argc, argv);
     install_userbreak();
     install_print_path(check_type_field);
     shadows = 1;
