@@ -103,7 +103,7 @@ bool act(int key) {
 }  // namespace
 
 void run_calculator(int mode) {
-    calc_init(calc_state, mode);
+    calc_state.mode = mode == MODE_LOAN ? MODE_LOAN : MODE_SAVINGS;
     set_mode_labels(loan());
     con_gotoxy(installed_settings.window_column, 1);
     calc_window = wnopen2(CALC_WIDTH, CALC_HEIGHT, FRAME_DOUBLE, WN_AT_CURSOR, WN_SAVE, "");

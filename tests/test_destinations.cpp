@@ -17,12 +17,15 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/compute_request.h"
+#include "support/named_cases.h"
 #include "support/print_fixture.h"
 #include "textwin/critical_error.h"
 #include "textwin/input.h"
 #include "textwin/user_break.h"
 
 namespace {
+
+using named_cases::PrintTo;
 
 // The 60-payment loan: its report is longer than one output block, so the
 // first block goes out while the report is still being written.
@@ -147,7 +150,7 @@ TEST_P(CancelWhilePrinting, StopsAtOnceKeepingWhatWasWritten) {
 INSTANTIATE_TEST_SUITE_P(Keys, CancelWhilePrinting,
                          testing::Values(CancelCase{"Esc", [] { headless_push_key(KEY_ESC); }},
                                          CancelCase{"CtrlC", [] { platform_user_break(); }}),
-                         [](const testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
+                         CaseName());
 
 struct FailureCase {
     const char* name;
@@ -187,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FailureCase{"RetryWritesAgain", ENOSPC, 'R', "Disk Write Error", PRINT_DONE, false},
                     FailureCase{"IgnoreDropsTheBlock", EROFS, 'i', "Write Protected Disk", PRINT_DONE, true},
                     FailureCase{"CancelStopsTheReport", EIO, 'C', "General Failure Error", PRINT_WRITE_ERROR, false}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(Destinations, AbortEndsTheProgram) {
     enter(LOAN_60);

@@ -13,12 +13,15 @@ LEAN_PKGS=""
 DEB_PKGS="debhelper lintian"
 for group in "$@"; do
   case $group in
-    # make itself, for CI on a bare machine; groff checks the manual pages,
-    # tmux runs the programs in a terminal, the Debian package is built and
-    # checked where its tools are; the printer tests start a print spooler
-    # of their own (not its service manager or network discovery).
+    # make itself, for CI on a bare machine; groff and mandoc check the
+    # manual pages, tmux runs the programs in a terminal, the CSV and JSON
+    # parsers read the command-line mode's output back, the Debian package
+    # is built and checked where its tools are; the printer tests start a
+    # print spooler of their own (not its service manager or network
+    # discovery).
     test)
-      PKGS="$PKGS make ninja-build libgtest-dev libgmock-dev libbenchmark-dev locales tmux groff-base $DEB_PKGS"
+      PKGS="$PKGS make ninja-build libgtest-dev libgmock-dev libbenchmark-dev locales tmux groff-base mandoc"
+      PKGS="$PKGS libcsv-dev nlohmann-json3-dev $DEB_PKGS"
       LEAN_PKGS="$LEAN_PKGS cups cups-client" ;;
     fuzz) PKGS="$PKGS clang libclang-rt-dev" ;;
     deb) PKGS="$PKGS $DEB_PKGS" ;;
