@@ -10,8 +10,6 @@ int64_t checked(int64_t v) { return v <= -WIDE_LIMIT || v >= WIDE_LIMIT ? MONEY_
 
 }  // namespace
 
-bool nearest_cent_fits(double x) { return truncates_to_money(rounded_sum(x)); }
-
 int32_t nearest_cent(double x) {
     const double y = rounded_sum(x);
     if (std::isnan(y)) return 0;
