@@ -15,6 +15,7 @@ struct PageLinks {
     uint8_t cols[MAX_LINKS];
     uint8_t rows[MAX_LINKS];
     const char* labels[MAX_LINKS];
+    uint8_t cells[MAX_LINKS];   // cells each link shows on its row, label cut or not
     ButtonBar bar;
     char* buffer;        // the labels, one after another, each ended by a zero
     int size;
@@ -35,5 +36,12 @@ struct Page {
 };
 
 // Draws the page whose first line is at first into the current window and
-// rebuilds the links; returns the position after its last row.
+// rebuilds the links; returns the position after its last row. A link's
+// label is what it shows on its own row: a link that runs on to the next
+// line goes on there in its colour, but is drawn and chosen on its first
+// row only.
 int draw_page(Page* page, int first);
+
+// The half-block shadows of style s: to the right of each link and along
+// the row below it, on blank cells only, so that no text is covered.
+void draw_link_shadows(const Page& page);

@@ -92,6 +92,15 @@ bool open_window(Session& s) {
 
 int end_page(const Session& s) { return walk_back(s.text, s.topic, s.topic.end, s.viewer->height); }
 
+// The button bar drawing the page's links: in the link colours, with the
+// labels exactly as the page shows them (a "~" in one is no hot letter),
+// and without the bar's own shadows, which the page draws around its text.
+struct LinkBar {
+    Lend<uint8_t> plain{clrtab[CLR_BUTTON], clrtab[CLR_HELP_ALT]};
+    Lend<uint8_t> focus{clrtab[CLR_BUTTON_FOCUS], clrtab[CLR_HELP_ALT_FOCUS]};
+    Lend<uint8_t> style{button_style, static_cast<uint8_t>((button_style & ~BUTTON_SHADOW) | BUTTON_LITERAL)};
+};
+
 void show_page(Session& s, int first) {
     if (first < s.topic.start) first = s.topic.start;
     if (first >= s.topic.end) first = end_page(s);  // an empty topic stays an empty page
@@ -99,16 +108,18 @@ void show_page(Session& s, int first) {
     MouseHide hide;
     s.after = draw_page(&s.page, first);
     if (s.links.bar.count == 0) return;
-    Lend<uint8_t> plain(clrtab[CLR_BUTTON], clrtab[CLR_HELP_ALT]);
-    Lend<uint8_t> focus(clrtab[CLR_BUTTON_FOCUS], clrtab[CLR_HELP_ALT_FOCUS]);
-    show_buttons(&s.links.bar, s.window);
+    const bool shadowed = button_style & BUTTON_SHADOW;
+    {
+        LinkBar bar;
+        show_buttons(&s.links.bar, s.window);
+    }
+    if (shadowed) draw_link_shadows(s.page);
 }
 
 // The link the key chose (1-based), or 0.
 int chosen_link(Session& s, int16_t key) {
     if (s.links.bar.count == 0) return 0;
-    Lend<uint8_t> plain(clrtab[CLR_BUTTON], clrtab[CLR_HELP_ALT]);
-    Lend<uint8_t> focus(clrtab[CLR_BUTTON_FOCUS], clrtab[CLR_HELP_ALT_FOCUS]);
+    LinkBar bar;
     int chosen = button_key(key, &s.links.bar, s.window);
     return chosen ? chosen - LINK_KEY_BASE : 0;
 }
