@@ -9,9 +9,13 @@
 
 namespace {
 
-constexpr int ROW_MAX = 255;       // the record's width is a byte
+constexpr int ROW_MAX = ROW_CELLS;  // the record's width is a byte
 constexpr int LETTERS = 26;
 const char EMPTY_LABEL[] = "";
+// A word the search found: bright yellow on black, which the colour table
+// holds nowhere, so no text of a page looks like it; reverse video on a
+// monochrome display.
+constexpr uint8_t MATCH_COLOUR = 0x0E, MATCH_MONO = 0x70;
 
 // The clrtab entry an escape letter picks, or -1 for a byte that is no
 // letter (such an escape is shown as text).
@@ -164,4 +168,42 @@ void draw_link_shadows(const Page& page) {
         shadow_cell(page, after, y, 0xDC);                                  // lower half block
         for (int c = x + 1; c <= after; ++c) shadow_cell(page, c, y + 1, 0xDF);  // upper half block
     }
+}
+
+int page_after(const Page& page, int first) {
+    const HelpText& t = *page.text;
+    const int end = page.topic->end;
+    int pos = first;
+    for (int row = 1; row <= page.height; ++row) pos = next_line(t, skip_leading(t, pos, end), end);
+    return pos;
+}
+
+int row_on_page(const Page& page, int first, int pos) {
+    const HelpText& t = *page.text;
+    const int end = page.topic->end;
+    for (int row = 1, at = first; row <= page.height && at < end; ++row) {
+        const int next = next_line(t, skip_leading(t, at, end), end);
+        if (pos >= at && pos < next) return row;
+        at = next;
+    }
+    return 0;
+}
+
+int shown_line(const Page& page, const Topic& topic, int pos, uint8_t* out) {
+    Page layout = page;
+    layout.topic = &topic;
+    layout.plain = true;   // no links recorded
+    Walk w{&layout, skip_leading(*page.text, pos, topic.end)};
+    const int width = std::min(page.width, ROW_MAX);
+    for (int col = 1; col <= width; ++col) out[col - 1] = next_cell(w, col, 1).ch;
+    return width;
+}
+
+void highlight_cells(const Page& page, int col, int row, int n) {
+    const int width = std::min(page.width, vidstate.right - vidstate.left + 1);
+    if (row < 1 || row > std::min(page.height, vidstate.bottom - vidstate.top + 1)) return;
+    const uint8_t attr = vidtype == ADAPTER_MONO ? MATCH_MONO : MATCH_COLOUR;
+    MouseHide hide;
+    for (int c = std::max(col, 1); c < col + n && c <= width; ++c)
+        vidputc(screen_cell(vidstate.left + c - 1, vidstate.top + row - 1).ch, c, row, attr);
 }
