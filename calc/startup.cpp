@@ -5,6 +5,7 @@
 #include "calc/print.h"
 #include "calc/settings.h"
 #include "calc/state.h"
+#include "calc/user_settings.h"
 #include "platform/self_path.h"
 #include "textwin/forms.h"
 #include "textwin/input.h"
@@ -48,6 +49,8 @@ int run_amorta(int argc, char** argv) {
     shadows = 1;
     button_style = BUTTON_SHADOW;
 
+    // Before anything is drawn, so that a warning about the file is seen.
+    apply_user_settings(installed_settings);
     const InstalledSettings settings = read_installed_settings();
     StartOptions options = options_from_settings(settings);
     vidstate.block = options.block_cursor ? 1 : 0;

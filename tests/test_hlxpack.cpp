@@ -217,13 +217,39 @@ TEST_F(HlxpackTest, RefusesWhatIsNoHelpText) {
     }
 }
 
-TEST_F(HlxpackTest, UsageForOtherCommandLines) {
-    for (const char* args : {"", "one", "-d", "-x a b", "a b c"}) {
-        SCOPED_TRACE(args);
-        const Outcome r = hlxpack(args);
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err.rfind("usage: hlxpack SOURCE OUT.HLX", 0), 0u);
+// A command line the packer cannot take: one line naming what is wrong,
+// status 2, and no file made.
+TEST_F(HlxpackTest, WrongCommandLinesSayWhatIsWrong) {
+    dir.write("help.txt", "Help\n@NDXp\nText\n");
+    const struct {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"", "a source and an output file are needed"},
+        {"help.txt", "a source and an output file are needed"},
+        {"help.txt OUT.HLX extra", "too many files"},
+        {"-d", "-d takes one help file"},
+        {"-d OUT.HLX other", "-d takes one help file"},
+        {"-x help.txt OUT.HLX", "unknown option '-x'"},
+        {"--pack help.txt OUT.HLX", "unknown option '--pack'"},
+        {"--help=all", "option '--help' takes no value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome r = hlxpack(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, std::string("hlxpack: ") + c.message + " (see 'hlxpack --help')\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(exists("OUT.HLX"));
     }
+}
+
+// After "--" a name that starts with '-' is a file.
+TEST_F(HlxpackTest, NamesAfterTwoDashesAreFiles) {
+    dir.write("-help.txt", "Help\n@NDXp\nText\n");
+    const Outcome r = hlxpack("-- -help.txt OUT.HLX");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(hlxpack("-d OUT.HLX").out, "Help\n@NDXp\nText\n");
 }
 
 }  // namespace

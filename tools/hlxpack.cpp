@@ -2,20 +2,24 @@
 // into a help file; hlxpack -d FILE.HLX writes the text of a help file to
 // standard output. Neither ever removes a file it did not make: a failed
 // write leaves the old output as it was.
+#include <getopt.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "helpview/hlxfile.h"
 #include "helpview/lzhuf.h"
+#include "platform/command_line.h"
 #include "platform/file_output.h"
 
 namespace {
 
 int fail(const char* what, const char* name) {
-    std::fprintf(stderr, "hlxpack: %s: %s\n", name, what);
+    error_line(std::string(name) + ": " + what);
     return 1;
 }
 
@@ -54,13 +58,36 @@ int unpack(const char* name) {
     return 0;
 }
 
+const char USAGE[] =
+    "Usage: hlxpack SOURCE OUT.HLX   pack a text of 1 to 65535 bytes into a help file\n"
+    "       hlxpack -d FILE.HLX      write the text of a help file to standard output\n"
+    "       hlxpack --help | --version\n";
+
+enum Option { HELP = 256, VERSION };
+
+const option LONG_OPTIONS[] = {
+    {"help", no_argument, nullptr, HELP},
+    {"version", no_argument, nullptr, VERSION},
+    {nullptr, 0, nullptr, 0},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "-d") == 0) return unpack(argv[2]);
-    if (argc == 3 && argv[1][0] != '-') return pack(argv[1], argv[2]);
-    std::fputs("usage: hlxpack SOURCE OUT.HLX   pack a text of 1 to 65535 bytes\n"
-               "       hlxpack -d FILE.HLX      write the text of a help file to standard output\n",
-               stderr);
-    return 1;
+    bool expand = false;
+    int result;
+    ::opterr = 0;
+    while ((result = ::getopt_long(argc, argv, ":d", LONG_OPTIONS, nullptr)) != -1) {
+        switch (result) {
+        case 'd': expand = true; break;
+        case HELP: return print_text(USAGE, std::strlen(USAGE));
+        case VERSION: return print_version();
+        default: return option_error(result, argv, LONG_OPTIONS);
+        }
+    }
+    const int files = argc - ::optind;
+    if (expand && files == 1) return unpack(argv[::optind]);
+    if (!expand && files == 2) return pack(argv[::optind], argv[::optind + 1]);
+    if (expand) return usage_error("-d takes one help file");
+    return usage_error(files < 2 ? "a source and an output file are needed" : "too many files");
 }
