@@ -67,6 +67,7 @@ int port_number(const std::string& name) {
 }
 
 bool to_printer() { return print_job.out == Destination::printer; }
+bool to_stream() { return print_job.out == Destination::stream; }
 
 int write_some(const char* data, std::size_t length, int ms, std::size_t* written) {
     return (report_write_hook ? report_write_hook : report_write)(print_job.out_fd, data, length, ms, written);
@@ -88,12 +89,27 @@ long ms_since(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
+// One block to a stream: no keyboard and no box; a failure stops the report.
+bool write_stream_block(const char* data, std::size_t length) {
+    while (length > 0) {
+        std::size_t written = 0;
+        if (const int error = stream_write(print_job.out_fd, data, length, &written)) {
+            print_job.write_error = error;
+            return false;
+        }
+        data += written;
+        length -= written;
+    }
+    return true;
+}
+
 // One block. The destination and the keyboard are watched together, so Esc
 // or Ctrl-C cancels however long the destination takes. A failed write, or
 // a destination that takes nothing for the stall limit, goes to the
 // critical-error box: Retry writes (and waits) again, Ignore drops the rest
 // of the block, Cancel fails.
 bool write_block(const char* data, std::size_t length) {
+    if (to_stream()) return write_stream_block(data, length);
     const int stall_ms = report_stall_ms();
     Clock::time_point since = Clock::now();
     while (length > 0) {
@@ -186,7 +202,8 @@ void finish_output() {
     }
     pending_length = 0;
     const bool dropped = j.status == PRINT_CANCELLED || j.status == PRINT_WRITE_ERROR;
-    const int error = to_printer() ? printer_close(j.out_fd, dropped) : report_close(j.out_fd);
+    // A stream stays open.
+    const int error = to_printer() ? printer_close(j.out_fd, dropped) : to_stream() ? 0 : report_close(j.out_fd);
     if (error != 0) close_failed(error);
     j.out_fd = -1;
 }
@@ -229,6 +246,7 @@ OpenResult open_destination() {
     j.line_count = j.page_count = 0;
     pending_length = 0;
     cut_off = false;
+    j.page_breaks = true;
     const std::string name = destination_name();
     if (strcasecmp(name.c_str(), "SCREEN") == 0) {
         j.out = Destination::screen;
@@ -245,10 +263,23 @@ OpenResult open_destination() {
     return OpenResult::opened;
 }
 
+void open_stream_destination(int fd, bool page_breaks) {
+    PrintJob& j = print_job;
+    j.status = PRINT_OK;
+    blank_line();
+    j.line_count = j.page_count = 0;
+    j.write_error = 0;
+    pending_length = 0;
+    j.out = Destination::stream;
+    j.out_fd = fd;
+    j.page_breaks = page_breaks;
+    end_page();
+}
+
 void write_out(const char* text, int length) {
     PrintJob& j = print_job;
     if (j.status != PRINT_OK) return;
-    if (cancel_key_waiting()) {
+    if (!to_stream() && cancel_key_waiting()) {
         cancel();
         return;
     }
@@ -262,10 +293,12 @@ void emit_line() {
     int n = static_cast<int>(strnlen(j.line, REPORT_WIDTH));
     while (n > 0 && j.line[n - 1] == ' ') --n;
     // The line and its end in one write, so that a cancel never parts them.
+    // A stream gets the line ends of a Unix text.
     char out[REPORT_WIDTH + 2];
     std::memcpy(out, j.line, n);
-    std::memcpy(out + n, "\r\n", 2);
-    write_out(out, n + 2);
+    const int end = to_stream() ? 1 : 2;
+    std::memcpy(out + n, to_stream() ? "\n" : "\r\n", end);
+    write_out(out, n + end);
     ++j.line_count;
     blank_line();
 }
@@ -282,7 +315,7 @@ void end_page() {
         }
         vidstate.attr = clrtab[CLR_NORMAL];
         vidclear();
-    } else if (j.page_count != 0) {
+    } else if (j.page_count != 0 && j.page_breaks) {
         write_out("\f", 1);
     }
     // A cancel or a failure while the page ended stands.
@@ -302,6 +335,7 @@ void close_destination() {
     if (j.line_count > 0) end_page();
     if (j.out != Destination::screen) finish_output();
     j.out = Destination::none;
+    j.page_breaks = true;
     break_as_key.reset();
     if (j.report_window) {
         wnclose(j.report_window, j.saved_window);

@@ -28,12 +28,11 @@ uint8_t label_cols[] = {5, 5, 5, 5, 5, 5};
 uint16_t label_rows[] = {2, 3, 4, 5, 7, 8};
 FieldSet labels = {6, label_texts, label_cols, label_rows, nullptr, nullptr, &clrtab[CLR_DLG_ACCENT], nullptr, 0};
 
-// The destination keeps what was typed: file names tell capitals apart.
-constexpr uint16_t COUNT_FIELD = FMT_NUMERIC | FMT_UPPER;
 char* field_texts[5];
 uint8_t field_cols[] = {14, 32, 33, 33, 14};
 uint16_t field_rows[] = {2, 3, 4, 5, 7};
 uint8_t field_widths[] = {HEADING_FIELD, YEAR_WIDTH, COUNT_WIDTH, COUNT_WIDTH, DESTINATION_FIELD};
+// The destination keeps what was typed: file names tell capitals apart.
 uint16_t field_types[] = {0, COUNT_FIELD, COUNT_FIELD, COUNT_FIELD, 0};
 FieldSet fields = {5, field_texts, field_cols, field_rows, field_widths, field_types, &clrtab[CLR_DLG_TEXT],
                    nullptr, 0};
@@ -49,7 +48,9 @@ const char* heading_of(const CalcState& s, char kind) {
     return kind == 'A' ? "SAVINGS AMORTIZATION" : "SAVINGS SUMMARY";
 }
 
-void fill_texts(CalcState& s, char kind) {
+}  // namespace
+
+void fill_print_texts(CalcState& s, char kind) {
     std::memset(s.heading_text, ' ', HEADING_WIDTH);
     s.heading_text[HEADING_WIDTH] = '\0';
     const char* heading = heading_of(s, kind);
@@ -59,10 +60,8 @@ void fill_texts(CalcState& s, char kind) {
     std::memcpy(s.first_year_periods_text, s.periods_per_year_text, COUNT_WIDTH);
 }
 
-}  // namespace
-
 void run_print_dialog(CalcState& s) {
-    WNREC* dialog = wnopen2(DIALOG_WIDTH, DIALOG_HEIGHT, 2, 1, 1, "Enter Print Data");
+    WNREC* dialog = wnopen2(DIALOG_WIDTH, DIALOG_HEIGHT, FRAME_DOUBLE, WN_CENTRED, WN_SAVE, "Enter Print Data");
     if (!dialog) {
         lastkey = KEY_ESC;
         return;
@@ -82,7 +81,7 @@ void run_print_dialog(CalcState& s) {
 void print_setup(CalcState& s, char kind) {
     msgline("", 1, 4, 0, ML_CENTRE, clrtab[CLR_DLG_TITLE]);
     msgline("", 1, 2, 0, ML_CENTRE, clrtab[CLR_DLG_TITLE]);
-    fill_texts(s, kind);
+    fill_print_texts(s, kind);
     run_print_dialog(s);
 }
 
@@ -90,7 +89,7 @@ bool start_report(CalcState& s, char kind) {
     print_setup(s, kind);
     for (;;) {
         if (lastkey == KEY_ESC) return false;
-        print_job.report_year = static_cast<int16_t>(decimal_integer(s.first_year_text));
+        print_job.report_year = decimal_integer(s.first_year_text);
         print_job.page_lines = static_cast<int16_t>(decimal_integer(s.lines_per_page_text));
         switch (open_destination()) {
         case OpenResult::opened: return true;

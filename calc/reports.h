@@ -21,5 +21,8 @@ void report_line(CalcState& state, ScheduleWork& work, int32_t period, int64_t b
 // The page length whose schedule pages never hold more than rows lines.
 int16_t page_lines_holding(int rows);
 
+// The summary's lines, to the destination already open.
+void summary_report(CalcState& state);
+
 // The summary from its dialog to the close of its destination.
 void print_summary(CalcState& state);

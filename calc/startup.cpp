@@ -1,6 +1,7 @@
 #include "calc/startup.h"
 
 #include "calc/entry_screen.h"
+#include "calc/long_options.h"
 #include "calc/options.h"
 #include "calc/print.h"
 #include "calc/settings.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int BACKDROP_CHAR = 0xB2, BACKDROP_ATTR = 0x70;
-constexpr int DETECT_ADAPTER = 24;  // detect, monochrome colours on a monochrome display
 
 // What the screen showed under the cursor at start, for the exit.
 struct Found {
@@ -44,6 +44,7 @@ void put_screen_back(const Found& found, bool clear) {
 }  // namespace
 
 int run_amorta(int argc, char** argv) {
+    if (has_long_option(argc, argv)) return run_long_options(argc, argv);
     install_userbreak();
     install_print_path(check_type_field);
     shadows = 1;
@@ -64,12 +65,12 @@ int run_amorta(int argc, char** argv) {
     const Found found = look_at_screen();
     help_command = build_help_command(self_path(argc > 0 ? argv[0] : nullptr));
 
-    vidinit(options.video_method, DETECT_ADAPTER);
-    if (msfunc(0)) msfunc(1);
+    vidinit(options.video_method, VID_DETECT | VID_MONO_COLOURS);
+    if (msfunc(MS_RESET)) msfunc(MS_SHOW);
     if (options.clear_screen) vidfill(BACKDROP_CHAR, BACKDROP_ATTR);
     run_calculator(options.mode);
     put_screen_back(found, options.clear_screen);
-    msfunc(2);
+    msfunc(MS_HIDE);
     platform_shutdown();
     return 0;
 }

@@ -3,8 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
-#include "textwin/money.h"
+#include "calc/money.h"
 #include "textwin/numtext.h"
 
 inline constexpr int AMOUNT_WIDTH = 14;
@@ -15,6 +16,12 @@ inline constexpr unsigned AMOUNT_FORMAT = 2 | FMT_BLANK_ZEROS | FMT_THOUSANDS;
 inline constexpr unsigned COUNT_FORMAT = FMT_BLANK_ZEROS;
 inline constexpr int RATE_WIDTH = 7;
 inline constexpr int RATE_DECIMALS = 4;
+// Field type words of the calculator's forms: numeric fields in their
+// formats, and the type field, one of its mode's letters, upper-cased.
+inline constexpr uint16_t AMOUNT_FIELD = FMT_NUMERIC | AMOUNT_FORMAT;
+inline constexpr uint16_t COUNT_FIELD = FMT_NUMERIC | COUNT_FORMAT;
+inline constexpr uint16_t RATE_FIELD = FMT_NUMERIC | FMT_BLANK_ZEROS | RATE_DECIMALS;
+inline constexpr uint16_t TYPE_FIELD = FMT_CHOICE | FMT_UPPER;
 inline constexpr int HEADING_WIDTH = 25;
 inline constexpr int YEAR_WIDTH = 4;
 
@@ -24,15 +31,34 @@ inline constexpr int16_t MODE_SAVINGS = 'A';
 // Period numbers are 16-bit: no schedule is longer.
 inline constexpr int32_t PERIODS_MAX = INT16_MAX;
 
+// How far the engine may go. The entry screen keeps the defaults (amounts
+// in 32-bit cents, a rate of 0 is a blank field); the command-line mode
+// widens them.
+struct EngineReach {
+    int64_t amount_max = MONEY_MAX;  // the largest amount given or worked out
+    bool zero_rate = false;          // a rate given as 0 is a loan without interest
+};
+
+// An extra principal payment of amount in each period from..thru.
+struct ExtraPayment {
+    int64_t amount;
+    int32_t from, thru;
+};
+using ExtraPayments = std::vector<ExtraPayment>;
+
 struct CalcState {
     int16_t mode = MODE_LOAN;
     char type_code[2] = {};  // 'S' or '7' (loan), 'B' or 'E' (savings)
+    EngineReach reach;
+    bool rate_given = false;  // with reach.zero_rate: annual_rate was given, even as 0
+    // Extra principal payments of a standard-interest loan; none on the screen.
+    const ExtraPayments* extras = nullptr;
 
     // Entry values in cents (amounts) or plain counts; 0 means left out.
-    int32_t principal = 0;
-    int32_t payment = 0;
-    int32_t escrow = 0;
-    int32_t net_payment = 0;
+    int64_t principal = 0;
+    int64_t payment = 0;
+    int64_t escrow = 0;
+    int64_t net_payment = 0;
     int32_t num_payments = 0;
     double annual_rate = 0.0;     // percent per year
     double periodic_rate = 0.0;   // fraction per period
@@ -49,6 +75,10 @@ struct CalcState {
     int64_t total_payments = 0;
     int64_t future_value = 0;
     int64_t present_value = 0;
+    // Periods until the loan is repaid: num_payments, or fewer with extra
+    // payments, which also save interest.
+    int32_t payments_made = 0;
+    int64_t interest_saved = 0;
 
     char principal_text[AMOUNT_WIDTH + 1] = {};
     char payment_text[AMOUNT_WIDTH + 1] = {};
@@ -71,6 +101,13 @@ struct CalcState {
     char lines_per_page_text[COUNT_WIDTH + 1] = {};
 };
 
+// Each text holds its field's characters and a terminator, at the widths the
+// screens and the reports are laid out for.
+static_assert(sizeof CalcState::principal_text == 14 + 1 && sizeof CalcState::total_payments_text == 14 + 1);
+static_assert(sizeof CalcState::num_payments_text == 3 + 1 && sizeof CalcState::lines_per_page_text == 3 + 1);
+static_assert(sizeof CalcState::rate_text == 7 + 1 && sizeof CalcState::type_code == 1 + 1);
+static_assert(sizeof CalcState::heading_text == 25 + 1 && sizeof CalcState::first_year_text == 4 + 1);
+
 // The program's one working record.
 extern CalcState calc_state;
 
@@ -83,3 +120,7 @@ void calc_init(CalcState& state, int mode);
 void calc_reset(CalcState& state);
 
 bool is_loan(const CalcState& state);
+
+// Whether the rate is the value left out: 0 on the screen, not given in
+// the command-line mode.
+bool rate_left_out(const CalcState& state);

@@ -78,14 +78,12 @@ void con_gotoxy(int x, int y);                              // window-relative
 int con_wherex();
 int con_wherey();
 void con_textattr(uint8_t attr);
-uint8_t con_attr();
 void con_putch(int ch);                  // CR, LF, BS and BEL as a PC console does
 void con_write(const char* text, int n); // n characters through con_putch
 void con_clrscr();                       // window blank in the attribute, cursor (1, 1)
 void con_gettext(int left, int top, int right, int bottom, Cell* buf);        // absolute
 void con_puttext(int left, int top, int right, int bottom, const Cell* buf);  // absolute
 void con_textmode(int mode);
-void con_directvideo(int on);
 void con_set_rows(int rows);
 
 // ---- Keyboard (keyboard.cpp) ----
@@ -112,6 +110,11 @@ int mouse_release(int button, int* x, int* y);   // button 0 left, 1 right, 2 mi
                                                  // releases since the last query
 // Backends report events here: absolute 1-based cell, buttons held now.
 void mouse_event(int col, int row, int buttons);
+// The wheel: backends report each notch turned over the screen (-1 up,
+// away from the user; 1 down); mouse_wheel_turns gives the sum of the
+// notches since the last call, or since the reset.
+void mouse_wheel_event(int notches);
+int mouse_wheel_turns();
 
 // ---- Speaker and clock ----
 void speaker_tone(int hz, int ms);               // the terminal bell

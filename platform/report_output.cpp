@@ -105,6 +105,24 @@ int report_write(int fd, const char* data, std::size_t length, int ms, std::size
     }
 }
 
+int stream_write(int fd, const char* data, std::size_t length, std::size_t* written) {
+    *written = 0;
+    for (;;) {
+        const ssize_t n = write(fd, data, length);
+        if (n > 0) {
+            *written = static_cast<std::size_t>(n);
+            return 0;
+        }
+        if (n == 0) return length == 0 ? 0 : ENOSPC;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            pollfd p{fd, POLLOUT, 0};
+            poll(&p, 1, -1);
+        } else if (errno != EINTR) {
+            return errno;
+        }
+    }
+}
+
 int report_close(int fd) { return close(fd) == 0 ? 0 : errno; }
 
 int report_stall_ms() {

@@ -23,6 +23,12 @@ int report_open_device(const char* path, int* fd);
 // wait ended first. A reader that has gone is EPIPE, never a signal.
 int report_write(int fd, const char* data, std::size_t length, int ms, std::size_t* written);
 
+// Writes to a descriptor the program does not own (standard output) as
+// write(2) does there: waiting as the descriptor makes it wait (one left
+// non-blocking too), and a reader that has gone ends the program by
+// SIGPIPE, as it ends any filter. *written: the bytes taken.
+int stream_write(int fd, const char* data, std::size_t length, std::size_t* written);
+
 int report_close(int fd);
 
 // How long a destination may take nothing before the user is asked what to

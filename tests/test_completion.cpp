@@ -59,6 +59,12 @@ const CompletionCase CASES[] = {
     {{"amortacfg", "--user", "d"}, "default_mode=\n"},
     {{"amortacfg", "~/amorta", "d"}, "default_mode=\n"},
     {{"amortacfg", "notes.txt", "c"}, ""},
+    {{"amorta", ""}, "--help\n--loan\n--savings\n--version\n"},
+    {{"amorta", "--loan", "--format", ""}, "csv\njson\ntext\n"},
+    {{"amorta", "--loan", "--ex"}, "--extra\n"},
+    {{"amorta", "--savings", "--ex"}, ""},
+    {{"amorta", "--savings", "--b"}, "--begin\n"},
+    {{"amorta", "--loan", "--amount", ""}, ""},
 };
 
 void PrintTo(const CompletionCase& c, std::ostream* os) {

@@ -18,6 +18,7 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "platform/report_output.h"
+#include "support/compute_request.h"
 #include "support/named_cases.h"
 #include "support/print_fixture.h"
 #include "textwin/critical_error.h"

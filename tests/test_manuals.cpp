@@ -47,7 +47,7 @@ TEST(Manuals, NameEveryOptionOfTheTools) {
     const struct {
         const char* program;
         const char* page;
-    } cases[] = {{AMORTACFG_EXE, "amortacfg.1"}, {HLXPACK_EXE, "hlxpack.1"}};
+    } cases[] = {{AMORTACFG_EXE, "amortacfg.1"}, {HLXPACK_EXE, "hlxpack.1"}, {AMORTA_EXE, "amorta.1"}};
     const std::regex option("(^|[ ,|\\[])(--?[a-z]+)");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);

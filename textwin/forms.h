@@ -22,7 +22,7 @@ struct FieldSet {
     uint16_t* types;     // or null; an edited form must have them
     uint8_t* attr;       // or null: the window's attribute
     FieldCheck validate; // or null
-    uint16_t state;      // resume position: field * 256 + cursor
+    uint16_t state;      // resume position: field << 8 | cursor
 };
 
 struct ButtonBar {
@@ -39,6 +39,8 @@ struct ButtonBar {
 // Bits of button_style.
 inline constexpr uint8_t BUTTON_FRAME = 0x03;
 inline constexpr uint8_t BUTTON_SHADOW = 0x04;
+// Labels are shown as they are: no hot letter, a "~" is a "~".
+inline constexpr uint8_t BUTTON_LITERAL = 0x08;
 
 extern bool insert_mode;
 extern uint8_t button_style;

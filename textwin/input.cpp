@@ -10,9 +10,12 @@ uint8_t mscol, msrow;
 namespace {
 
 constexpr int UNIT = 8;       // driver units per cell
+// The driver's button numbers for its release data.
+constexpr int DRIVER_LEFT = 0, DRIVER_RIGHT = 1, DRIVER_MIDDLE = 2;
 
 KeyReader key_reader = kbwait;
 uint8_t date_record[4];
+int wheel_notches = 0;        // asked of the driver, not yet given out
 
 void store_position(int x, int y) {
     mscol = static_cast<uint8_t>(x / UNIT + 1);
@@ -41,14 +44,23 @@ int kbread() {
     return ch ? ch : 256 + kb_dos_getch();
 }
 
-int kbwait() {
+namespace {
+
+int wait_key(bool wheel) {
     for (;;) {
         int code = kbpoll();
+        if (code == 0 && wheel) code = mswheel();
         if (code == 0) code = mspoll();
         if (code != 0 && !held_code(code)) return code;
         input_idle();
     }
 }
+
+}  // namespace
+
+int kbwait() { return wait_key(false); }
+
+int kbwait_wheel() { return wait_key(true); }
 
 void input_idle() { wait_input(-1); }
 
@@ -62,43 +74,53 @@ int kbletter(int code) {
 
 int msfunc(int op) {
     switch (op) {
-    case 0: {
+    case MS_RESET: {
         int buttons = mouse_reset();
         msactive = static_cast<uint8_t>(buttons);
+        wheel_notches = 0;
         return buttons;
     }
-    case 1:
+    case MS_SHOW:
         msactive = 1;
         mouse_show();
         return 0;
-    case 2:
+    case MS_HIDE:
         msactive = 0;
         mouse_hide();
         return 0;
-    case 3: {
+    case MS_STATUS: {
         int x, y;
         int buttons = mouse_status(&x, &y);
         store_position(x, y);
         return buttons;
     }
-    case 8: return release_query(0);
-    case 9: return release_query(2);
-    case 10: return release_query(1);
+    case MS_LEFT_RELEASES: return release_query(DRIVER_LEFT);
+    case MS_MIDDLE_RELEASES: return release_query(DRIVER_MIDDLE);
+    case MS_RIGHT_RELEASES: return release_query(DRIVER_RIGHT);
     default: return 0;
     }
 }
 
 int mspoll() {
     if (!msactive) return 0;
-    if (msfunc(8)) return KEY_MOUSE_LEFT;
-    if (msfunc(9)) return KEY_MOUSE_MIDDLE;
-    if (msfunc(10)) return KEY_MOUSE_RIGHT;
-    switch (msfunc(3)) {
-    case 1: return KEY_MOUSE_LEFT_HELD;
-    case 4: return KEY_MOUSE_MIDDLE_HELD;
-    case 2: return KEY_MOUSE_RIGHT_HELD;
+    if (msfunc(MS_LEFT_RELEASES)) return KEY_MOUSE_LEFT;
+    if (msfunc(MS_MIDDLE_RELEASES)) return KEY_MOUSE_MIDDLE;
+    if (msfunc(MS_RIGHT_RELEASES)) return KEY_MOUSE_RIGHT;
+    switch (msfunc(MS_STATUS)) {
+    case MS_LEFT: return KEY_MOUSE_LEFT_HELD;
+    case MS_MIDDLE: return KEY_MOUSE_MIDDLE_HELD;
+    case MS_RIGHT: return KEY_MOUSE_RIGHT_HELD;
     default: return 0;
     }
+}
+
+int mswheel() {
+    if (!msactive) return 0;
+    if (wheel_notches == 0) wheel_notches = mouse_wheel_turns();
+    if (wheel_notches == 0) return 0;
+    const bool up = wheel_notches < 0;
+    wheel_notches += up ? 1 : -1;
+    return up ? KEY_WHEEL_UP : KEY_WHEEL_DOWN;
 }
 
 const uint8_t* today() {
@@ -117,18 +139,19 @@ int read_key() { return key_reader(); }
 
 MouseHide::MouseHide() {
     if (msactive) {
-        msfunc(2);
+        msfunc(MS_HIDE);
         msactive = 1;
     }
 }
 
 MouseHide::~MouseHide() {
-    if (msactive) msfunc(1);
+    if (msactive) msfunc(MS_SHOW);
 }
 
 void input_reset() {
     lastkey = 0;
     msactive = 0;
     mscol = msrow = 0;
+    wheel_notches = 0;
     key_reader = kbwait;
 }

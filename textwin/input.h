@@ -14,6 +14,7 @@ enum : int16_t {
     KEY_INS = 338, KEY_DEL = 339,
     KEY_CTRL_LEFT = 371, KEY_CTRL_RIGHT = 372, KEY_CTRL_END = 373,
     KEY_CTRL_PGDN = 374, KEY_CTRL_HOME = 375, KEY_CTRL_PGUP = 388,
+    KEY_WHEEL_UP = 990, KEY_WHEEL_DOWN = 991,
     KEY_MOUSE_RIGHT_HELD = 994, KEY_MOUSE_MIDDLE_HELD = 995,
     KEY_MOUSE_LEFT_HELD = 996, KEY_MOUSE_RIGHT = 997,
     KEY_MOUSE_MIDDLE = 998, KEY_MOUSE_LEFT = 999
@@ -31,13 +32,26 @@ int kbread();
 // A held-button code of mspoll (994 to 996), not a click.
 inline bool held_code(int code) { return code >= KEY_MOUSE_RIGHT_HELD && code <= KEY_MOUSE_LEFT_HELD; }
 int kbwait();
+// kbwait that also gives the mouse wheel's notches, one KEY_WHEEL_UP or
+// KEY_WHEEL_DOWN each: for a reader that binds the wheel (the help viewer).
+// Everywhere else the wheel does nothing.
+int kbwait_wheel();
 int kbletter(int code);
 // Sends the screen out and sleeps until input, a signal or a timer the
 // platform set may have changed what kbpoll and mspoll answer. Pollers call
 // it when both gave nothing, so waiting never spins.
 void input_idle();
+// Operations of msfunc: reset (the number of buttons, 0 without a mouse),
+// show and hide the pointer, the position and the MS_ button bits held, and
+// each button's release count since its last query.
+inline constexpr int MS_RESET = 0, MS_SHOW = 1, MS_HIDE = 2, MS_STATUS = 3;
+inline constexpr int MS_LEFT_RELEASES = 8, MS_MIDDLE_RELEASES = 9, MS_RIGHT_RELEASES = 10;
+inline constexpr int MS_LEFT = 1, MS_RIGHT = 2, MS_MIDDLE = 4;
 int msfunc(int op);
 int mspoll();
+// One notch of the wheel: KEY_WHEEL_UP, KEY_WHEEL_DOWN, or 0 when it has
+// not turned (or there is no mouse).
+int mswheel();
 
 // century, year in the century, month, day; overwritten by each call.
 const uint8_t* today();

@@ -1,6 +1,7 @@
 // The help packer: hlxpack SOURCE OUT.HLX packs a text of 1 to 65535 bytes
 // into a help file; hlxpack -d FILE.HLX writes the text of a help file to
-// standard output.
+// standard output. Neither ever removes a file it did not make: a failed
+// write leaves the old output as it was.
 #include <getopt.h>
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include "helpview/hlxfile.h"
 #include "helpview/lzhuf.h"
 #include "platform/command_line.h"
+#include "platform/file_output.h"
 
 namespace {
 
@@ -36,14 +38,7 @@ int pack(const char* source, const char* target) {
     if (size > HLX_MAX_TEXT) return fail("longer than 65535 bytes, the most a help file holds", source);
 
     const std::vector<uint8_t> file = hlx_pack(text.data(), size);
-    std::FILE* out = std::fopen(target, "wb");
-    if (!out) return fail_errno(target);
-    const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-    if (std::fclose(out) != 0 || !written) {
-        const int code = fail_errno(target);
-        std::remove(target);
-        return code;
-    }
+    if (int failed = write_whole_file(target, file.data(), file.size())) return fail(std::strerror(failed), target);
     return 0;
 }
 

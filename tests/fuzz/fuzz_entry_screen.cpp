@@ -4,9 +4,10 @@
 // menu and ends a report, and each input event opens at most one of them,
 // so the calculator must end within one Esc per input event and one for
 // its own window, with its window closed, the screen it covered given back
-// and no report left open. F1 only records the reader's command (headless runs nothing),
-// the printer ports lead to the null device and files are made in a scratch
-// directory of the run: a typed '/' becomes '_', so a file name stays there.
+// and no report left open. F1 only records the reader's command (headless
+// runs nothing), the printer ports lead to the null device and files are
+// made in a scratch directory of the run: a typed '/' becomes '_', so a
+// file name stays there.
 //
 // Input: byte 0 the mode (bit 0 savings), then the keys, one byte each.
 #include <stdlib.h>
