@@ -32,6 +32,19 @@ struct SpoolJob {
 };
 SpoolJob job;
 
+// A device the status test found ready stays open for the report: a reader
+// of a pipe would take its closing for the end of the output.
+struct HeldDevice {
+    int fd = -1;
+    std::string path;
+};
+HeldDevice held;
+
+void let_go() {
+    if (held.fd >= 0) close(held.fd);
+    held = {};
+}
+
 long now_ms() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
@@ -232,10 +245,10 @@ const char* printer_setting(int port) {
 PrinterStatus printer_status(int port, std::string* queue) {
     PrinterTarget target = printer_target(port);
     PrinterStatus status = PrinterStatus::no_printer;
+    let_go();
     if (target.kind == PrinterKind::device) {
-        int fd = -1;
-        const int error = report_open_device(target.where.c_str(), &fd);
-        if (error == 0) close(fd);
+        const int error = report_open_device(target.where.c_str(), &held.fd);
+        if (error == 0) held.path = target.where;
         status = error == 0 ? PrinterStatus::ready
                             : error == ENOENT ? PrinterStatus::no_device : PrinterStatus::device_refused;
     } else if (target.kind == PrinterKind::spooler) {
@@ -248,6 +261,12 @@ PrinterStatus printer_status(int port, std::string* queue) {
 int printer_open(int port, int* fd) {
     *fd = -1;
     const PrinterTarget target = printer_target(port);
+    if (target.kind == PrinterKind::device && held.fd >= 0 && held.path == target.where) {
+        *fd = held.fd;
+        held = {};
+        return 0;
+    }
+    let_go();
     switch (target.kind) {
     case PrinterKind::device: return report_open_device(target.where.c_str(), fd);
     case PrinterKind::spooler: return start_spooler(target.where, fd);

@@ -42,7 +42,8 @@ enum class PrinterStatus {
 // Ready when the port's device opens for writing without waiting, or the
 // spooler runs, knows the queue (or has a default printer) and the queue is
 // not stopped. Never waits longer than PRINTER_STATUS_MS. queue: the queue
-// asked about (the default printer's name when found), when given.
+// asked about (the default printer's name when found), when given. A device
+// found ready is kept open for the printer_open that follows.
 PrinterStatus printer_status(int port, std::string* queue = nullptr);
 
 // Opens the port for writing: *fd the descriptor (its writes never block).

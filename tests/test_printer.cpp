@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -183,6 +185,28 @@ TEST_F(Printer, SpoolerGoneFailsTheWriteInsteadOfEndingTheProgram) {
     }
     EXPECT_EQ(error, EPIPE);
     EXPECT_EQ(printer_close(fd, false), EIO);
+}
+
+// A reader of a pipe takes the closing of its writer for the end of the
+// output: the status test and the report share one opening.
+TEST_F(Printer, PipeDeviceIsOpenedOnceFromItsStatusTestToTheEnd) {
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    setenv("AMORTA_LPT2", fifo.c_str(), 1);
+    ASSERT_EQ(printer_status(2), PrinterStatus::ready);
+    pollfd p{reader, POLLIN, 0};
+    EXPECT_EQ(poll(&p, 1, 0), 0) << "the reader was told the output ended";
+    int fd = -1;
+    ASSERT_EQ(printer_open(2, &fd), 0);
+    std::size_t written = 0;
+    EXPECT_EQ(report_write(fd, "abc", 3, 1000, &written), 0);
+    EXPECT_EQ(printer_close(fd, false), 0);
+    char got[8];
+    EXPECT_EQ(read(reader, got, sizeof got), 3);
+    EXPECT_EQ(read(reader, got, sizeof got), 0);
+    close(reader);
 }
 
 TEST_F(Printer, DeviceFileGetsTheText) {
