@@ -259,14 +259,16 @@ size_t utf8_length(unsigned char lead) {
     return 0;
 }
 
-// A typed UTF-8 character: its code page 437 byte, if it has one.
+// A typed UTF-8 character: its code page 437 byte, if it has one. A byte
+// that starts no character (or one cut short) is Alt through the meta bit,
+// as a terminal set to send Alt that way sends it in a UTF-8 stream.
 size_t decode_high(const unsigned char* p, size_t n, bool final) {
     if (!state.utf8) return decode_meta(p[0]);
     size_t len = utf8_length(p[0]);
     if (len == 0) return decode_meta(p[0]);
     char32_t u = p[0] & (0x7F >> len);
     for (size_t i = 1; i < len; ++i) {
-        if (i >= n) return final ? n : 0;
+        if (i >= n) return final ? decode_meta(p[0]) : 0;
         if ((p[i] & 0xC0) != 0x80) return decode_meta(p[0]);
         u = (u << 6) | (p[i] & 0x3F);
     }

@@ -8,12 +8,14 @@
 #include <cstring>
 #include <string>
 
+#include "platform/colour_depth.h"
 #include "platform/cp437.h"
 #include "platform/key_decode.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "platform/terminal_escapes.h"
 #include "platform/terminal_layout.h"
+#include "platform/terminal_modes.h"
 #include "platform/terminfo.h"
 
 namespace {
@@ -53,9 +55,8 @@ void read_caps() {
     caps = Caps{};
     caps.clear = clear_sequence();
     caps.civis = terminfo_sequence("civis");
-    caps.cnorm = terminfo_sequence("cnorm");
-    // cnorm of some terminals also stops the cursor blinking.
-    if (terminal_state().cursor_styles || caps.cnorm.empty()) caps.cnorm = "\033[?25h";
+    caps.cnorm = without_cursor_blink(terminfo_sequence("cnorm"));
+    if (caps.cnorm.empty()) caps.cnorm = "\033[?25h";
     caps.smacs = terminfo_sequence("smacs");
     caps.rmacs = terminfo_sequence("rmacs");
     std::string acsc = terminfo_string("acsc");
@@ -67,13 +68,6 @@ void read_caps() {
 }
 
 int colours() { return terminal_state().colours; }
-
-int count_colours() {
-    const char* no_colour = std::getenv("NO_COLOR");
-    if (no_colour && *no_colour) return 0;
-    int n = terminfo_number("colors");
-    return n >= 16 ? 16 : n >= 8 ? 8 : 0;
-}
 
 // The bytes that show a cell's character, and whether they are in the
 // line-drawing set.
@@ -129,9 +123,9 @@ bool blank_char(uint8_t ch) { return ch == ' ' || ch == 0 || ch == 0xFF; }
 
 // A cell the user sees: a character, or a blank in a colour, reversed or underlined.
 bool shows_something(Cell cell) {
-    Pen pen = pen_for(cell.attr, colours());
-    bool hidden = colours() == 0 && mono_style(cell.attr).hidden;
-    return !hidden && (!blank_char(cell.ch) || pen.bg > 0 || pen.reverse || pen.underline);
+    if (colours() != 0) return !blank_char(cell.ch) || shown_background(cell.attr) != 0;
+    TermStyle mono = mono_style(cell.attr);
+    return !mono.hidden && (!blank_char(cell.ch) || mono.reverse || mono.underline);
 }
 
 // How many cells from i on, in the same row, equal cells[i] and need sending.
@@ -249,7 +243,7 @@ void draw_notice() {
 }  // namespace
 
 void output_init() {
-    terminal_state().colours = count_colours();
+    terminal_state().colours = colour_depth(terminal_colour_clues(terminal_state().term.c_str()));
     read_caps();
     out.style = -1;
     output_invalidate();

@@ -14,6 +14,7 @@
 
 #include "platform/terminal.h"
 #include "platform/terminfo.h"
+#include "support/pty_program.h"
 #include "support/terminal_bytes.h"
 #include "support/vt_screen.h"
 
@@ -34,6 +35,9 @@ protected:
         ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &ws), 0);
         tcgetattr(slave, &before);
         std::setlocale(LC_CTYPE, "C.UTF-8");
+        // The colours come from the description alone.
+        unsetenv("COLORTERM");
+        unsetenv("XTERM_VERSION");
         ASSERT_TRUE(terminal_open(slave, "xterm-256color"));
         backend = terminal_started();
         ASSERT_NE(backend, nullptr);
@@ -105,8 +109,11 @@ protected:
 TEST_F(Terminal, StartsOnTheAlternateScreenWithMouseReporting) {
     std::string start = sent();
     EXPECT_TRUE(has(start, "\033[?1049h"));
+    EXPECT_TRUE(has(start, "\033[?1000h"));
     EXPECT_TRUE(has(start, "\033[?1006h"));
-    EXPECT_TRUE(has(start, "\033[?1002h"));
+    // Buttons only: no report of the pointer's motion.
+    EXPECT_FALSE(has(start, "\033[?1002h"));
+    EXPECT_FALSE(has(start, "\033[?1003h"));
     EXPECT_TRUE(backend->colour);
     EXPECT_TRUE(backend->mouse);
     termios now{};
@@ -120,7 +127,7 @@ TEST_F(Terminal, SendsOnlyTheCellThatChanged) {
     present();
     std::string first = sent();
     EXPECT_TRUE(has(first, "\xe2\x96\x93"));       // the shade, as Unicode
-    EXPECT_TRUE(has(first, "\033[30;47m"));        // black on white
+    EXPECT_TRUE(has(first, "\033[38;5;16;48;5;248m"));   // black on light grey
     cells[9 * SCREEN_COLS + 44] = {'7', 0x70};
     present();
     std::string one = sent();
@@ -218,7 +225,7 @@ TEST_F(Terminal, MonochromeWithNoColor) {
     present();
     std::string mono = sent();
     EXPECT_TRUE(has(mono, "\033[7m"));       // 70h: reverse video
-    EXPECT_FALSE(has(mono, "\033[30;47m"));
+    EXPECT_FALSE(has(mono, "\033[38;5;16;48;5;248m"));
 }
 
 TEST_F(Terminal, ShutdownRestoresTheTerminal) {
@@ -376,6 +383,39 @@ TEST_F(Terminal, MouseOnlyOnTheScreenTheUserSees) {
     }
 }
 
+// Every private mode the program changes comes back as the terminal had it:
+// at the end, around a child program, on each terminal type. xterm is asked
+// for ESC-prefixed Alt keys; the cursor's blinking is never switched.
+TEST_F(Terminal, PrivateModesGivenBackExactly) {
+    const struct {
+        const char* term;
+        bool meta_escape, style_blinks;
+    } terms[] = {
+        {"xterm", true, true}, {"xterm-256color", true, true}, {"rxvt", false, false},
+        {"screen", false, false}, {"linux", false, false}, {"vt220", false, false},
+    };
+    for (const auto& t : terms) {
+        SCOPED_TRACE(t.term);
+        std::string start = reopen(t.term);
+        ASSERT_NE(backend, nullptr);
+        EXPECT_EQ(has(start, "\033[?1036h"), t.meta_escape);
+        present(41, 4, 0x0607);
+        present(41, 4, 0x0007);
+        std::string running = sent();
+        terminal_leave();
+        std::string child = sent();
+        EXPECT_EQ(private_modes_left(start + running + child, t.style_blinks), "") << "around a child";
+        terminal_enter();
+        present(41, 4, 0x2007);
+        std::string back = sent();
+        EXPECT_EQ(has(back, "\033[?1036h"), t.meta_escape);
+        backend->shutdown();
+        std::string all = start + running + child + back + sent();
+        EXPECT_EQ(private_modes_left(all, t.style_blinks), "") << "at the end";
+        EXPECT_FALSE(has(all, "\033[?12l") || has(all, "\033[?12h") || has(all, "\033[?12;")) << "cursor blinking switched";
+    }
+}
+
 TEST_F(Terminal, RxvtShiftF11AndShiftF12) {
     reopen("rxvt");
     type("\033[23$\033[24$");
@@ -397,7 +437,7 @@ TEST_F(Terminal, CursorHiddenWhileAFrameMovesIt) {
     // Typing at the cursor moves it no further than the character does.
     cells[3 * SCREEN_COLS + 40] = {'7', 0x70};
     present(42, 4);
-    EXPECT_EQ(sent(), "\033[30;47m7");
+    EXPECT_EQ(sent(), "\033[38;5;16;48;5;248m7");
 }
 
 }  // namespace
