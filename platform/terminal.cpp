@@ -16,6 +16,7 @@
 #include "platform/key_decode.h"
 #include "platform/signals.h"
 #include "platform/terminal_escapes.h"
+#include "platform/terminal_layout.h"
 #include "platform/terminal_modes.h"
 #include "platform/terminfo.h"
 
@@ -38,6 +39,9 @@ bool utf8_locale() {
     const char* set = nl_langinfo(CODESET);
     return set && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0);
 }
+
+// Fewer than 25 rows show 24 of the screen's, or the size notice.
+void count_rows_shown() { record.rows_shown = state.rows < SCREEN_ROWS ? LEAST_ROWS : SCREEN_ROWS; }
 
 bool name_starts(const char* term, const char* prefix) {
     return std::strncmp(term, prefix, std::strlen(prefix)) == 0;
@@ -140,6 +144,7 @@ std::string start(int fd, const char* term) {
     install_signals();
     record = Backend{"terminal", output_present, input_pump, bell, shutdown, terminal_run_command, terminal_run_program,
                      state.colours != 0, state.mouse};
+    count_rows_shown();
     state.started = true;
     set_backend(&record);
     terminal_enter();
@@ -214,5 +219,6 @@ bool terminal_read_size() {
     bool changed = ws.ws_col != state.cols || ws.ws_row != state.rows;
     state.cols = ws.ws_col;
     state.rows = ws.ws_row;
+    count_rows_shown();
     return changed;
 }

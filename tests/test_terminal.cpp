@@ -182,10 +182,10 @@ TEST_F(Terminal, CentredInALargerTerminal) {
 TEST_F(Terminal, SizeNoticeUntilLargeEnough) {
     present();
     sent();
-    resize(80, 24);
+    resize(80, 23);
     std::string notice = sent();
-    EXPECT_TRUE(has(notice, "This program needs a terminal of 80 x 25."));
-    EXPECT_TRUE(has(notice, "This one is 80 x 24: please make it larger."));
+    EXPECT_TRUE(has(notice, "This program needs a terminal of 80 x 24."));
+    EXPECT_TRUE(has(notice, "This one is 80 x 23: please make it larger."));
     cells[0] = {'A', 0x07};
     present();
     EXPECT_FALSE(has(sent(), "A"));
@@ -193,6 +193,52 @@ TEST_F(Terminal, SizeNoticeUntilLargeEnough) {
     std::string back = sent();
     EXPECT_TRUE(has(back, "\033[H\033[2J"));
     EXPECT_TRUE(has(back, "A"));
+}
+
+// Keys typed while the size notice hides the screen are dropped: the user
+// cannot see what they would do.
+TEST_F(Terminal, KeysDroppedWhileTheSizeNoticeIsUp) {
+    present();
+    sent();
+    resize(80, 20);
+    present();
+    sent();
+    type("1000\033OQ\033[A");
+    take_input();
+    EXPECT_EQ(next_key(), 0);
+    resize(80, 24);
+    present();
+    type("7");
+    take_input();
+    EXPECT_EQ(next_key(), '7');
+    EXPECT_EQ(next_key(), 0);
+}
+
+// On 24 rows the terminal shows every row of the screen but one: the
+// bottom one while it holds only the backdrop; with a prompt there and the
+// lines of a page above, the empty row between.
+TEST_F(Terminal, TwentyFourRowsShowAllButOne) {
+    auto put_text = [this](int row, const std::string& text) {
+        for (size_t i = 0; i < text.size(); ++i) cells[(row - 1) * SCREEN_COLS + i] = {uint8_t(text[i]), 0x07};
+    };
+    for (int row = 1; row <= 24; ++row) put_text(row, "line " + std::to_string(row));
+    resize(80, 24);
+    present(1, 25);
+    VtScreen vt(80, 24);
+    vt.feed(sent());
+    for (int row = 1; row <= 24; ++row) EXPECT_TRUE(vt.row(row).starts_with("line " + std::to_string(row))) << row;
+    // A report's page: 23 lines, row 24 empty, the prompt on row 25.
+    for (int c = 0; c < SCREEN_COLS; ++c) cells[23 * SCREEN_COLS + c] = {' ', 0x07};
+    put_text(25, "Hit <Enter> to Continue...");
+    present(28, 25);
+    vt.feed(sent());
+    for (int row = 1; row <= 23; ++row) EXPECT_TRUE(vt.row(row).starts_with("line " + std::to_string(row))) << row;
+    EXPECT_TRUE(vt.row(24).starts_with("Hit <Enter> to Continue..."));
+    EXPECT_EQ(vt.line(), 24);   // the cursor after the prompt, on the row that shows it
+    EXPECT_EQ(vt.col(), 28);
+    EXPECT_EQ(screen_rows_shown(), 24);
+    resize(80, 25);
+    EXPECT_EQ(screen_rows_shown(), 25);
 }
 
 TEST_F(Terminal, KeysFromTheTerminal) {
@@ -358,12 +404,16 @@ TEST_F(Terminal, MouseOnlyOnTheScreenTheUserSees) {
         std::string reports;
         int releases;      // left-button releases the driver counts
         int x, y;          // where the driver has the pointer
+        bool prompt = false;  // text on the top and bottom rows: row 24 is left out
     } cases[] = {
         {"click on the screen", 100, 30, "\033[<0;12;4M\033[<0;12;4m", 1, 8, 8},
         {"click in the margin", 100, 30, "\033[<0;5;2M\033[<0;5;2m", 0, 320, 96},
         {"motion in the margin", 100, 30, "\033[<35;95;29M", 0, 320, 96},
         {"press on the screen, let go in the margin", 100, 30, "\033[<0;11;3M\033[<0;5;3m", 1, 0, 0},
-        {"click on the size notice", 80, 24, "\033[<0;40;12M\033[<0;40;12m", 0, 320, 96},
+        {"click on the size notice", 80, 23, "\033[<0;40;12M\033[<0;40;12m", 0, 320, 96},
+        // On 24 rows with the bottom one left out, and with the one above it.
+        {"click on 24 rows", 80, 24, "\033[<0;12;24M\033[<0;12;24m", 1, 88, 184},
+        {"click on 24 rows below the row left out", 80, 24, "\033[<0;12;24M\033[<0;12;24m", 1, 88, 192, true},
     };
     present();
     sent();
@@ -371,6 +421,8 @@ TEST_F(Terminal, MouseOnlyOnTheScreenTheUserSees) {
         SCOPED_TRACE(c.what);
         mouse_reset();
         resize(c.cols, c.rows);
+        cells[0] = {c.prompt ? uint8_t('H') : uint8_t(0xB2), 0x70};
+        cells[CELLS - 1] = {c.prompt ? uint8_t('?') : uint8_t(0xB2), 0x70};
         present();
         sent();
         type(c.reports);
