@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/pty_program.h"
 #include "support/pty_session.h"
 #include "support/temp_dir.h"
 #include "support/terminal_bytes.h"
@@ -333,14 +334,16 @@ std::vector<Program> programs() {
     return {{"AMORTA", amorta(), AMORTA_READY, "\033"}, {"keytest", k, KEYTEST_READY, F10}, {"windemo", w, "Quit: Esc", "\033"}};
 }
 
-// Ctrl-Z once the program has drawn its screen: it stops, and what it sent
-// on the way out is returned.
+// Ctrl-Z once the program has drawn its screen: it stops, with every mode
+// it changed given back, and what it sent on the way out is returned.
 std::string stop_when_drawn(PtySession& s, const Program& p) {
-    s.output_until(p.ready);
-    s.output_quiet();
+    std::string before = s.output_until(p.ready);
+    before += s.output_quiet();
     s.type("\032");
     EXPECT_EQ(s.event(), "stopped " + std::to_string(SIGTSTP));
-    return s.output_quiet();
+    const std::string leaving = s.output_quiet();
+    EXPECT_EQ(private_modes_left(before + leaving), "");
+    return leaving;
 }
 
 // kill %1: the shell sends SIGTERM, then SIGCONT so that a stopped job sees
