@@ -71,8 +71,9 @@ $T send-keys -t s Enter
 wait_for "Total Payments:"
 $T send-keys -t s F1
 wait_for "Using help"
+# The title in the top frame, and the page's 23rd row (not the bottom frame) last.
 expect_on_row 1 "Loan and Savings Calculator - Help"
-expect_on_row 22 "Using help"
+expect_on_row 24 "║                        "
 # The "Keys" link, on the row and in the column the user sees it.
 row=$(screen | grep -n "   Keys " | cut -d: -f1)
 [ -n "$row" ] || fail "no Keys link on the help's page"

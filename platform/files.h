@@ -1,0 +1,36 @@
+// Whole files read and replaced: a program image patched in place, a
+// settings file rewritten. Each operation returns 0, or the errno value
+// saying why it failed.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The value an operation returns for a path that names something other than
+// a regular file (a directory, a named pipe, a device).
+inline constexpr int NOT_A_REGULAR_FILE = 22;  // EINVAL
+
+// What a failure code means, for a message: "not a regular file" or the
+// system's text.
+std::string file_error_text(int code);
+
+// Whether a failure code says that nothing is at the path (it, or a
+// directory on the way to it, does not exist).
+bool missing_file(int code);
+
+// Reads the whole regular file at path into bytes, its permission bits into
+// mode. Never waits on a named pipe or a device: those are refused.
+int read_regular_file(const std::string& path, std::string& bytes, unsigned& mode);
+
+// Replaces the file at path with bytes: they are written to a temporary file
+// in the same directory, which is renamed over path once it is whole, so a
+// failure leaves the old file as it was. A symbolic link is followed: the
+// file it names is replaced and the link stays. The new file gets mode, or
+// with KEEP_MODE the old file's mode (a new file's usual mode when there was
+// none).
+inline constexpr int KEEP_MODE = -1;
+int replace_file(const std::string& path, std::string_view bytes, int mode);
+
+// Makes the directory at path and any missing directories above it, each
+// for its owner alone (mode 0700). An existing directory is fine.
+int make_directories(const std::string& path);
