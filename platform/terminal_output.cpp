@@ -5,7 +5,6 @@
 // shortest cursor motion and pen change; curses is not used for output, as
 // it sends more (it resets the pen after every update). The cursor is
 // hidden while a frame moves it about.
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
