@@ -437,7 +437,8 @@ TEST_F(Terminal, MouseOnlyOnTheScreenTheUserSees) {
 
 // Every private mode the program changes comes back as the terminal had it:
 // at the end, around a child program, on each terminal type. xterm is asked
-// for ESC-prefixed Alt keys; the cursor's blinking is never switched.
+// for ESC-prefixed Alt keys; the cursor's blinking is never switched. Alt
+// keys arrive on every one.
 TEST_F(Terminal, PrivateModesGivenBackExactly) {
     const struct {
         const char* term;
@@ -451,6 +452,11 @@ TEST_F(Terminal, PrivateModesGivenBackExactly) {
         std::string start = reopen(t.term);
         ASSERT_NE(backend, nullptr);
         EXPECT_EQ(has(start, "\033[?1036h"), t.meta_escape);
+        // Alt-X and Alt-M as each sends them: ESC-prefixed, or through the
+        // meta bit (bytes that start no UTF-8 character).
+        type("\033x\033m\xed\xf8");
+        take_input();
+        for (int code : {301, 306, 306, 301}) EXPECT_EQ(next_key(), code);
         present(41, 4, 0x0607);
         present(41, 4, 0x0007);
         std::string running = sent();
