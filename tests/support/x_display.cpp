@@ -14,6 +14,7 @@ namespace {
 constexpr int START_LIMIT_MS = 10000;
 constexpr int POLL_MS = 50;
 constexpr unsigned COMMAND_LIMIT_S = 20;
+const std::string SCREEN_SIZE = "1280x1024", SCREEN_WIDTH_HEIGHT = "1280 1024";
 
 // The display number Xvfb writes on the descriptor once it takes
 // connections, "" when it does not within the limit.
@@ -68,13 +69,21 @@ XDisplay::XDisplay() {
         return;
     }
     const std::string log = dir_.file("xvfb.log");
-    server_ = start_background({server, "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {},
-                               log, fds[1]);
+    server_ = start_background({server, "-displayfd", "3", "-screen", "0", SCREEN_SIZE + "x24", "-nolisten", "tcp"},
+                               {}, log, fds[1]);
     close(fds[1]);
     const std::string number = server_ > 0 ? read_display_number(fds[0]) : "";
     close(fds[0]);
-    if (number.empty()) why_not_ = "the X server did not start: " + read_file(log);
-    else display_ = ":" + number;
+    if (number.empty()) {
+        why_not_ = "the X server did not start: " + read_file(log);
+        return;
+    }
+    display_ = ":" + number;
+    // A display whose socket another server holds answers as that one, or
+    // not at all. (Without xdotool the test fails where it first needs it.)
+    const ProgramRun size = run({"xdotool", "getdisplaygeometry"});
+    if (!program_on_path("xdotool").empty() && size.out != SCREEN_WIDTH_HEIGHT + "\n")
+        why_not_ = "the X server on " + display_ + " is not the one started: " + size.out + size.err + read_file(log);
 }
 
 XDisplay::~XDisplay() {
@@ -124,7 +133,9 @@ std::string XDisplay::start_xterm(const XtermOptions& o) {
         if (found.status == 0) window_ = found.out.substr(0, found.out.find('\n'));
         else std::this_thread::sleep_for(std::chrono::milliseconds(POLL_MS));
     }
-    if (window_.empty()) return "xterm's window never showed: " + read_file(dir_.file("xterm.out"));
+    if (window_.empty())
+        return "xterm's window never showed: " + read_file(dir_.file("xterm.out")) + "\nthe X server on " + display_ +
+               " said: " + read_file(dir_.file("xvfb.log"));
     const ProgramRun geometry = run({"xdotool", "getwindowgeometry", "--shell", window_});
     width_ = shell_value(geometry.out, "WIDTH");
     height_ = shell_value(geometry.out, "HEIGHT");
