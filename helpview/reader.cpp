@@ -63,15 +63,15 @@ int reader_main(int argc, char** argv, HelpLoader loader) {
     }
     const char* topic = argc == 3 ? argv[2] : START_TOPIC;
     clrtab_use_reader_colours();
-    vidinit(2, 24);
+    vidinit(VID_DIRECT, VID_DETECT | VID_MONO_COLOURS);
     install_userbreak();
     help_viewer.loader = loader;
     help_viewer.link_buffer = LINK_BUFFER;
-    if (msfunc(0)) msfunc(1);
+    if (msfunc(MS_RESET)) msfunc(MS_SHOW);
     relief = 1;
     vidclear();
     helprun(topic, path);
-    if (msactive) msfunc(2);
+    if (msactive) msfunc(MS_HIDE);
     vidclear();
     return 0;
 }
