@@ -90,6 +90,8 @@ int platform_run_command(const char* command) {
     return current_backend()->run_command(command);
 }
 
+int screen_rows_shown() { return current_backend()->rows_shown; }
+
 void speaker_tone(int, int) { current_backend()->bell(); }
 
 void system_date(int* year, int* month, int* day) {

@@ -23,6 +23,8 @@ struct Backend {
     // After shutdown: the program's last screen stays on the terminal for
     // the user to read (there was no alternate screen to leave).
     bool screen_stays = false;
+    // How many of the screen's rows the user sees at once (screen_rows_shown).
+    int rows_shown = SCREEN_ROWS;
 };
 
 Backend* current_backend();

@@ -129,6 +129,7 @@ Backend* headless_backend() { return &record; }
 void headless_begin(bool colour, bool mouse) {
     record.colour = colour;
     record.mouse = mouse;
+    record.rows_shown = SCREEN_ROWS;
     set_backend(&record);
     state = Headless{};
     screen_buffer_reset();
@@ -192,5 +193,7 @@ std::string headless_last_command() { return state.last_command; }
 std::vector<std::string> headless_last_program() { return state.last_program; }
 
 void headless_on_starve(void (*hook)()) { state.starve = hook; }
+
+void headless_set_rows_shown(int rows) { record.rows_shown = rows; }
 
 void headless_on_present(void (*hook)()) { state.presented = hook; }

@@ -37,6 +37,10 @@ std::string headless_last_command();
 // program (empty if none); headless runs nothing and answers status 0.
 std::vector<std::string> headless_last_program();
 
+// The rows screen_rows_shown() reports, as on a terminal of that many rows
+// (25 until a test sets it).
+void headless_set_rows_shown(int rows);
+
 // Called each time the program sends the screen out (the test reads what
 // the user would see at that moment); null for none.
 void headless_on_present(void (*hook)());

@@ -46,6 +46,12 @@ int platform_run_command(const char* command);
 // is then left untouched).
 int platform_run_program(const char* const* argv);
 
+// How many rows of the screen the terminal shows at once: 25, or 24 on a
+// terminal of 24 rows (or fewer: the size notice is up), where one row is
+// left out of view. A page of a report on the screen holds at most one row
+// less, with its prompt on the last row, so that all of it is seen.
+int screen_rows_shown();
+
 // ---- Video memory and BIOS video services (screen_buffer.cpp) ----
 // SCREEN_ROWS x SCREEN_COLS cells, row-major: absolute 1-based (c, r) is
 // video_memory()[(r - 1) * SCREEN_COLS + c - 1]. Written directly.

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/pty_program.h"
 #include "support/pty_session.h"
 #include "support/temp_dir.h"
 #include "support/terminal_bytes.h"
@@ -334,14 +335,16 @@ std::vector<Program> programs() {
     return {{"AMORTA", amorta(), AMORTA_READY, "\033"}, {"keytest", k, KEYTEST_READY, F10}, {"windemo", w, "Quit: Esc", "\033"}};
 }
 
-// Ctrl-Z once the program has drawn its screen: it stops, and what it sent
-// on the way out is returned.
+// Ctrl-Z once the program has drawn its screen: it stops, with every mode
+// it changed given back, and what it sent on the way out is returned.
 std::string stop_when_drawn(PtySession& s, const Program& p) {
-    s.output_until(p.ready);
-    s.output_quiet();
+    std::string before = s.output_until(p.ready);
+    before += s.output_quiet();
     s.type("\032");
     EXPECT_EQ(s.event(), "stopped " + std::to_string(SIGTSTP));
-    return s.output_quiet();
+    const std::string leaving = s.output_quiet();
+    EXPECT_EQ(private_modes_left(before + leaving), "");
+    return leaving;
 }
 
 // kill %1: the shell sends SIGTERM, then SIGCONT so that a stopped job sees
@@ -480,7 +483,7 @@ TEST(Session, ClicksOnlyOnTheVisibleScreen) {
     {
         SCOPED_TRACE("size notice");
         SessionOptions o = amorta();
-        o.rows = 24;
+        o.rows = 23;
         PtySession s(o);
         EXPECT_TRUE(has(s.output_until("please make it larger."), "please make it larger."));
         s.output_quiet();
@@ -520,6 +523,33 @@ TEST(Session, ClicksOnlyOnTheVisibleScreen) {
         s.type(click(quit_col + 2, quit_row));
         EXPECT_EQ(s.event(), "exited 0");
     }
+}
+
+// While the size notice hides the calculator, what is typed is dropped, not
+// acted on unseen; Ctrl-Z still stops the program and Ctrl-C still ends it.
+TEST(Session, TheSizeNoticeDropsKeys) {
+    SessionOptions o = amorta();
+    o.rows = 20;
+    PtySession s(o);
+    EXPECT_TRUE(has(s.output_until("please make it larger."), "please make it larger."));
+    s.output_quiet();
+    s.type("10000.00\t\t\t12\t12.00\033OQ");   // a loan and F2
+    ASSERT_TRUE(s.input_read()) << "the program never read its input";
+    s.type("\032");
+    EXPECT_EQ(s.event(), "stopped " + std::to_string(SIGTSTP));
+    s.fg();
+    s.resize(80, 25);
+    VtScreen vt(80, 25);
+    vt.feed(s.output_until(AMORTA_READY));
+    vt.feed(s.output_quiet());
+    EXPECT_TRUE(has(vt.text(), "Loan Amount: ______________")) << vt.text();
+    EXPECT_FALSE(has(vt.text(), "888.49"));
+    EXPECT_FALSE(has(vt.text(), "DATA IN ERROR"));
+    s.resize(80, 20);
+    EXPECT_TRUE(has(s.output_until("please make it larger."), "please make it larger."));
+    s.type("\003");
+    EXPECT_TRUE(s.event().starts_with("exited"));
+    EXPECT_TRUE(has(s.output_quiet(), "User Break..."));
 }
 
 TEST(Session, KeytestNamesSpaceAndCodePageLetters) {

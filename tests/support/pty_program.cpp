@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -121,6 +123,74 @@ termios PtyProgram::modes() const {
     return t;
 }
 
+namespace {
+
+// The private modes a program's output left as it found them, or at the
+// values a shell expects. Modes kept with CSI ? Pm s and put back with
+// CSI ? Pm r (xterm, rxvt) come back as they were; a cursor style
+// (CSI Ps SP q) also switches the cursor's blinking, mode 12, on or off.
+class ModeReplay {
+public:
+    ModeReplay(const std::string& out, bool style_blinks) {
+        for (size_t at = out.find("\033["); at != std::string::npos; at = out.find("\033[", at + 1)) {
+            size_t i = at + 2;
+            const bool is_private = i < out.size() && out[i] == '?';
+            if (is_private) ++i;
+            std::vector<int> params;
+            std::string digits;
+            while (i < out.size() && ((out[i] >= '0' && out[i] <= '9') || out[i] == ';')) {
+                if (out[i] == ';') params.push_back(digits.empty() ? 0 : std::stoi(digits)), digits.clear();
+                else digits += out[i];
+                ++i;
+            }
+            params.push_back(digits.empty() ? 0 : std::stoi(digits));
+            if (i >= out.size()) break;
+            if (is_private) apply(params, out[i]);
+            else if (style_blinks && out[i] == ' ' && i + 1 < out.size() && out[i + 1] == 'q') cursor_style(params[0]);
+        }
+    }
+
+    // What is wrong with the modes the output left.
+    std::string wrong() const {
+        // The values a shell expects where the terminal was not asked to keep its own.
+        const std::map<int, char> shell = {{7, 'h'}, {25, 'h'}, {47, 'l'}, {1000, 'l'}, {1002, 'l'}, {1003, 'l'},
+                                           {1006, 'l'}, {1036, 'l'}, {1049, 'l'}};
+        std::string out;
+        for (const auto& [mode, value] : now_) {
+            if (value == ORIGINAL) continue;
+            const auto expected = shell.find(mode);
+            if (expected != shell.end() && expected->second == value) continue;
+            out += "mode ?" + std::to_string(mode) + (value == 'h' ? " left set; " : " left reset; ");
+        }
+        return out;
+    }
+
+private:
+    static constexpr char ORIGINAL = 0;
+    void apply(const std::vector<int>& modes, char final_byte) {
+        for (int mode : modes) {
+            if (final_byte == 'h' || final_byte == 'l') now_[mode] = final_byte;
+            else if (final_byte == 's') saved_[mode] = value(now_, mode);
+            else if (final_byte == 'r') now_[mode] = value(saved_, mode);
+        }
+    }
+    void cursor_style(int style) {
+        constexpr int CURSOR_BLINK = 12;
+        if (style <= 6) now_[CURSOR_BLINK] = style == 0 || style % 2 == 1 ? 'h' : 'l';
+    }
+    static char value(const std::map<int, char>& values, int mode) {
+        const auto it = values.find(mode);
+        return it == values.end() ? ORIGINAL : it->second;
+    }
+    std::map<int, char> now_, saved_;
+};
+
+}  // namespace
+
+std::string private_modes_left(const std::string& output, bool style_blinks) {
+    return ModeReplay(output, style_blinks).wrong();
+}
+
 std::string terminal_left_sane(const PtyProgram& program) {
     std::string wrong;
     const termios now = program.modes(), was = program.modes_at_start();
@@ -128,24 +198,5 @@ std::string terminal_left_sane(const PtyProgram& program) {
     if (now.c_oflag != was.c_oflag) wrong += "output modes changed; ";
     if (now.c_lflag != was.c_lflag) wrong += "local modes changed; ";
     if (now.c_cflag != was.c_cflag) wrong += "control modes changed; ";
-    const std::string& out = program.received();
-    // Private modes: the last setting of each must be the one a shell expects.
-    const struct { const char* mode; char expected; } modes[] = {
-        {"1049", 'l'}, {"47", 'l'}, {"1000", 'l'}, {"1002", 'l'}, {"1003", 'l'}, {"1006", 'l'}, {"25", 'h'},
-    };
-    for (const auto& m : modes) {
-        const std::string set = std::string("\033[?") + m.mode;
-        size_t last = std::string::npos;
-        char state = 0;
-        for (size_t at = out.find(set); at != std::string::npos; at = out.find(set, at + 1)) {
-            const size_t end = at + set.size();
-            if (end < out.size() && (out[end] == 'h' || out[end] == 'l')) {
-                last = at;
-                state = out[end];
-            }
-        }
-        if (last != std::string::npos && state != m.expected)
-            wrong += std::string("mode ?") + m.mode + " left " + (state == 'h' ? "set" : "reset") + "; ";
-    }
-    return wrong;
+    return wrong + private_modes_left(program.received());
 }

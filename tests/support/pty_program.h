@@ -44,7 +44,13 @@ private:
 };
 
 // What must hold of a terminal a program has left: the modes it found are
-// back, and every mode it switched on in its output (the other screen, the
-// mouse reports, a hidden cursor) was switched off again after. Empty when
-// sane, else what is wrong.
+// back, and every private mode its output changed (the other screen, the
+// mouse reports, a hidden cursor, Alt as ESC, the cursor's blinking) was put
+// back as the terminal kept it, or else at the value a shell expects; the
+// cursor's blinking only ever as kept. Empty when sane, else what is wrong.
 std::string terminal_left_sane(const PtyProgram& program);
+// What is wrong with the private modes a program's output left on its
+// terminal, "" when each is as the terminal had it or at a shell's value.
+// style_blinks: a cursor style also switches the cursor's blinking, as in
+// xterm.
+std::string private_modes_left(const std::string& output, bool style_blinks = true);

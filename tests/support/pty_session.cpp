@@ -232,6 +232,18 @@ std::string PtySession::pending_input() {
     return got;
 }
 
+bool PtySession::input_read(int ms) {
+    int fd = open(slave_name_.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    int waiting = 1;
+    for (int waited = 0; ioctl(fd, FIONREAD, &waiting) == 0 && waiting > 0 && waited < ms; waited += 10) {
+        pollfd none{-1, 0, 0};
+        poll(&none, 0, 10);
+    }
+    close(fd);
+    return waiting == 0;
+}
+
 termios PtySession::modes() const {
     termios t{};
     tcgetattr(master_, &t);

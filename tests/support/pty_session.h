@@ -49,6 +49,9 @@ public:
     termios modes() const;     // the terminal's modes now
     // What waits in the terminal's input queue, read as the shell reads it.
     std::string pending_input();
+    // Waits up to ms until the program has read everything typed; false
+    // when bytes still wait then.
+    bool input_read(int ms = 5000);
     std::string standard_error();   // all of it, once the program ended
     std::string standard_output();
     pid_t pid() const { return pid_; }
