@@ -90,17 +90,16 @@ chmod +x "$DIR/HLPVIEW"
 (cd "$WORK" && start "$DIR/AMORTA")
 wait_for "Enter All But One Value"
 $T send-keys -t s "12"
-sleep 0.3
+wait_row "Loan Amount:" "12___"
 before=$(screen)
 $T send-keys -t s F1
 wait_file "$WORK/reader-args"
 [ "$(cat "$WORK/reader-args" 2>/dev/null)" = "AMORTA.HLX|" ] || fail "the reader got \"$(cat "$WORK/reader-args" 2>/dev/null)\""
-sleep 0.5
-after=$(screen)
 # The field was left by F1, so it shows its re-formatted text; the rest is as before.
+wait_row "Loan Amount:" ".12"
+after=$(screen)
 [ "$(echo "$before" | grep -v "Loan Amount")" = "$(echo "$after" | grep -v "Loan Amount")" ] ||
     fail "the screen differs after the reader"
-expect_row "Loan Amount:" ".12"
 for f in INJECTED INJECTED2; do
     [ -e "$WORK/$f" ] && fail "the directory's name ran as a command ($f)"
     [ -e "$DIR/$f" ] && fail "the directory's name ran as a command ($f)"
@@ -119,9 +118,10 @@ wait_for "please make it larger"
 $T resize-window -t s -x 80 -y 25
 wait_for "Enter All But One Value"
 rm -f "$WORK/reader-args"
-$T send-keys -t s F1
+$T send-keys -t s "12" F1
 wait_file "$WORK/reader-args"
-sleep 0.3
+# Back from the reader: the field F1 left shows its re-formatted text.
+wait_row "Loan Amount:" ".12"
 $T send-keys -t s Escape
 expect_status 0 "the calculator"
 wait_for "the user's own line"
@@ -132,11 +132,12 @@ stop
 rm "$DIR/HLPVIEW"
 (cd "$WORK" && start "$DIR/AMORTA")
 wait_for "Enter All But One Value"
-sleep 0.3
+$T send-keys -t s "12"
+wait_row "Loan Amount:" "12___"
 before=$(screen)
 $T send-keys -t s F1
-sleep 0.5
 # The field F1 left shows its re-formatted text; the rest is as before.
+wait_row "Loan Amount:" ".12"
 [ "$(echo "$before" | grep -v "Loan Amount")" = "$(screen | grep -v "Loan Amount")" ] ||
     fail "the screen changed with no reader"
 $T send-keys -t s Escape

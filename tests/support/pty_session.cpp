@@ -1,5 +1,6 @@
 #include "support/pty_session.h"
 
+#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -12,6 +13,10 @@
 #include <cstring>
 #include <fstream>
 #include <utility>
+
+#include "support/process_state.h"
+#include "support/pty_io.h"
+#include "support/terminal_bytes.h"
 
 extern char** environ;
 
@@ -114,6 +119,9 @@ PtySession::PtySession(const SessionOptions& o) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
     slave_name_ = ptsname(master_);
+    // Read without blocking: a read that finds nothing has first taken in
+    // all the program wrote before it.
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     winsize ws{static_cast<unsigned short>(o.rows), static_cast<unsigned short>(o.cols), 0, 0};
     ioctl(master_, TIOCSWINSZ, &ws);
     int cmd[2], evt[2], err[2], out[2] = {-1, -1};
@@ -158,33 +166,64 @@ PtySession::~PtySession() {
         if (fd >= 0) close(fd);
 }
 
-void PtySession::type(std::string_view bytes) {
-    if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
-}
+void PtySession::type(std::string_view bytes) { write_all(master_, bytes); }
 
-std::string PtySession::read_until(std::string_view text, int ms) {
-    while (received_.find(text) == std::string::npos)
-        if (!read_some(master_, received_, ms)) break;
-    size_t at = received_.find(text);
-    size_t end = at == std::string::npos ? received_.size() : at + text.size();
-    std::string got = received_.substr(0, end);
-    received_.erase(0, end);
-    return got;
-}
-
-std::string PtySession::output(int ms) {
-    read_some(master_, received_, ms);
-    while (read_some(master_, received_, 0)) {
-    }
+std::string PtySession::output() {
+    read_available(master_, received_);
     return std::exchange(received_, "");
 }
 
-std::string PtySession::output_until(std::string_view text, int ms) { return read_until(text, ms); }
-
-std::string PtySession::output_quiet(int ms) {
-    while (read_some(master_, received_, ms)) {
+std::string PtySession::output_until(std::string_view text, int ms) {
+    const long end = now_ms() + ms;
+    for (;;) {
+        read_available(master_, received_);
+        const size_t at = drawn_find(received_, text);
+        if (at != std::string::npos) {
+            std::string got = received_.substr(0, at);
+            received_.erase(0, at);
+            return got;
+        }
+        const long left = end - now_ms();
+        pollfd p{master_, POLLIN, 0};
+        if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0 || !(p.revents & POLLIN)) break;
     }
+    read_available(master_, received_);
+    ADD_FAILURE() << "\"" << text << "\" was never drawn; the terminal got last: " << tail(received_);
     return std::exchange(received_, "");
+}
+
+bool PtySession::idle(std::string& why) const {
+    const int slave = open(slave_name_.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    const bool unread = slave >= 0 && unread_input(slave);
+    if (slave >= 0) close(slave);
+    if (unread) why = "it has not read all that was typed";
+    return !unread && group_idle(pid_, &why);
+}
+
+std::string PtySession::output_idle(int ms) {
+    const long end = now_ms() + ms;
+    std::string why;
+    while (!idle(why)) {
+        read_available(master_, received_);
+        if (now_ms() > end || !group_exists(pid_)) {
+            ADD_FAILURE() << "the program never waited for input: " << why << "; the terminal got last: "
+                          << tail(received_);
+            break;
+        }
+        // Woken early by output, which may be what the program waits to get rid of.
+        pollfd p{master_, POLLIN, 0};
+        poll(&p, 1, 5);
+    }
+    return output();
+}
+
+void PtySession::type_until_blocked() {
+    for (int k = 0; k < 20000; ++k) {
+        if (blocked_writing(pid_)) return;
+        type(std::string{static_cast<char>('1' + k % 9), '\t'});
+        poll(nullptr, 0, 1);
+    }
+    ADD_FAILURE() << "the program never blocked writing to the terminal";
 }
 
 std::string PtySession::event(int ms) {
