@@ -161,7 +161,8 @@ int run(Session& s) {
     s.page.text = &s.text;
     TopicCode code = code_of(s.viewer->start);
     for (;;) {
-        if (!choose_topic(s, code)) return HELP_OK;
+        // The window opens with the first topic found.
+        if (!choose_topic(s, code)) return s.window ? HELP_OK : HELP_NO_TOPIC;
         if (!s.window && !open_window(s)) return HELP_NOMEM;
         Step step{Step::show, s.topic.start, {}};
         for (; step.kind == Step::show; step = next_step(s)) show_page(s, step.first);
@@ -187,7 +188,7 @@ int helpview(HelpViewer* viewer) {
     return result;
 }
 
-void helprun(const char* start, const char* file) {
+int helprun(const char* start, const char* file) {
     help_viewer.start = start;
     help_viewer.file = file;
     lastkey = 0;
@@ -195,4 +196,5 @@ void helprun(const char* start, const char* file) {
     if (result == HELP_NOMEM) msgbox("Not Enough Memory to Load Help", clrtab[CLR_ERROR]);
     if (result == HELP_MISSING) msgbox("Help File Not Found", clrtab[CLR_ERROR]);
     lastkey = 0;
+    return result;
 }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/child.h"
 #include "platform/console_text.h"
 #include "platform/key_decode.h"
 #include "platform/signals.h"
@@ -140,7 +141,8 @@ std::string start(int fd, const char* term) {
     build_restore_bytes();
     output_init();
     install_signals();
-    record = Backend{"terminal", output_present, input_pump, bell, shutdown, terminal_run_command, terminal_run_program,
+    follow_caller();
+    record = Backend{"terminal", output_present, input_pump, bell, shutdown, terminal_run_program,
                      state.colours != 0, !state.mouse_on.empty()};
     state.started = true;
     set_backend(&record);

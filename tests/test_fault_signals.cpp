@@ -88,7 +88,7 @@ protected:
     }
     void expect_ended_as_signalled(int status, int sig) {
         if (sig == SIGINT) {
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
         } else {
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
         }
@@ -222,6 +222,7 @@ TEST_P(KilledReaderTest, CalculatorGoesOn) {
     fs::copy_file(AMORTA_EXE, exe);
     fs::permissions(exe, fs::perms::owner_all);
     write_script(dir.file("HLPVIEW"), "#!/bin/sh\necho $$ > reader.pid.new\nmv reader.pid.new reader.pid\nexec sleep 30\n");
+    dir.write("AMORTA.HLX", "help");
     start(exe);
     program->type(F1);
     std::string pid_text;

@@ -144,7 +144,7 @@ TEST(Session, EveryWayOutOfTheCalculatorRestoresTheTerminal) {
     } cases[] = {
         {"Esc", "\033", 0, "exited 0", ""},
         {"Alt-X", ALT_X, 0, "exited 0", ""},
-        {"Ctrl-C", "\003", 0, "exited 0", "User Break..."},
+        {"Ctrl-C", "\003", 0, "exited 130", "User Break..."},
         {"SIGTERM", "", SIGTERM, "killed 15", ""},
         {"SIGHUP", "", SIGHUP, "killed 1", ""},
     };
@@ -198,7 +198,7 @@ TEST(Session, TheCalculatorOnEveryTerminalType) {
                 ASSERT_TRUE(has(bytes, AMORTA_READY)) << s.standard_error();
                 bytes += s.output_idle();
                 s.type(keys);
-                EXPECT_EQ(s.event(), "exited 0");
+                EXPECT_EQ(s.event(), keys == "\003" ? "exited 130" : "exited 0");
                 bytes += s.output();
                 vt.feed(bytes);
                 EXPECT_FALSE(has(bytes, "$<"));
@@ -230,6 +230,7 @@ TEST(Session, TheHelpReaderGetsTheTerminalAndGivesItBack) {
     TempDir dir;
     std::filesystem::copy_file(AMORTA_EXE, dir.file("AMORTA"));
     write_script(dir.file("HLPVIEW"), "#!/bin/sh\nprintf 'reader %s\\n' \"$*\"\nread answer\n");
+    dir.write("AMORTA.HLX", "help");
     SessionOptions o = amorta();
     o.path = dir.file("AMORTA");
     PtySession s(o);

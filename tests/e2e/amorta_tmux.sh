@@ -85,6 +85,7 @@ stop
 DIR="$WORK/my calc's dir; touch INJECTED; \$(touch INJECTED2)"
 mkdir -p "$DIR"
 cp "$AMORTA" "$DIR/AMORTA"
+printf 'help' > "$DIR/AMORTA.HLX"
 printf '#!/bin/sh\nprintf "%%s|" "$@" > "%s"\n' "$WORK/reader-args" > "$DIR/HLPVIEW"
 chmod +x "$DIR/HLPVIEW"
 (cd "$WORK" && start "$DIR/AMORTA")
@@ -128,7 +129,7 @@ wait_for "the user's own line"
 case "$(screen)" in *"▓"* | *"║"*) fail "the calculator's screen came back with the shell's" ;; esac
 stop
 
-# ---- No reader: F1 changes nothing.
+# ---- No reader: F1 says so in a box; a key, and the calculator goes on.
 rm "$DIR/HLPVIEW"
 (cd "$WORK" && start "$DIR/AMORTA")
 wait_for "Enter All But One Value"
@@ -136,10 +137,13 @@ $T send-keys -t s "12"
 wait_row "Loan Amount:" "12___"
 before=$(screen)
 $T send-keys -t s F1
+wait_for "Help Reader Not Found"
+$T send-keys -t s Enter
 # The field F1 left shows its re-formatted text; the rest is as before.
 wait_row "Loan Amount:" ".12"
+wait_gone "Help Reader Not Found"
 [ "$(echo "$before" | grep -v "Loan Amount")" = "$(screen | grep -v "Loan Amount")" ] ||
-    fail "the screen changed with no reader"
+    fail "the screen is not as before the box"
 $T send-keys -t s Escape
 wait_file "$WORK/status"
 stop

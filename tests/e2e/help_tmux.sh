@@ -18,6 +18,18 @@ cp "$3" "$DIR/AMORTA.HLX"
 # The screen with its colours, for comparing before and after.
 screen_colours() { $T capture-pane -p -e -t s; }
 
+# Waits up to 5 seconds for the screen's text or colours to differ from $1.
+wait_changed() {
+    i=0
+    while [ $i -lt 50 ]; do
+        [ "$(screen_colours)" != "$1" ] && return 0
+        sleep 0.1
+        i=$((i + 1))
+    done
+    fail "the screen never changed"
+    return 1
+}
+
 # Waits up to 5 seconds for the screen, colours included, to be $1 again.
 wait_screen() {
     i=0
@@ -93,12 +105,12 @@ $T send-keys -t s Escape
 expect_status 0 "the reader"
 stop
 
-# ---- A file that is no help file: the message, a key, status 0.
+# ---- A file that is no help file: the message, a key, status 1.
 printf 'not a help file' > "$WORK/elsewhere/bad.hlx"
 start "$DIR/HLPVIEW" "./bad.hlx"
 wait_for "Help File Not Found"
 $T send-keys -t s Space
-expect_status 0 "a bad file"
+expect_status 1 "a bad file"
 stop
 
 finish

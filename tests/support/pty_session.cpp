@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,6 +64,8 @@ void apply_env(const std::vector<std::string>& env) {
 // dispositions a shell gives a job, its standard files, then the program.
 [[noreturn]] void run_program(const SessionOptions& o, int slave, int err, int out) {
     setpgid(0, 0);
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
     if (slave >= 0 && !o.background) tcsetpgrp(slave, getpid());
     set_signals(SIG_DFL);
     sigset_t none;
@@ -90,26 +93,37 @@ std::string job_event(int status) {
     return "";
 }
 
-// The shell: takes the terminal back when the job stops, reports each
-// change of the job, and runs fg ('f') and bg ('b') as told.
+void on_child(int) {}
+
+// The shell: takes the terminal back the moment the job stops or ends (on
+// SIGCHLD, as a user's shell does), reports each change of the job, and
+// runs fg ('f') and bg ('b') as told. It stays until the test is done.
 [[noreturn]] void run_shell(int slave, pid_t job, int commands, int events) {
+    sigset_t child, waiting;
+    sigemptyset(&child);
+    sigaddset(&child, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &child, &waiting);
+    sigdelset(&waiting, SIGCHLD);
+    std::signal(SIGCHLD, on_child);
+    bool ended = false;
     for (;;) {
-        pollfd p{commands, POLLIN, 0};
-        if (poll(&p, 1, 10) > 0) {
-            char c = 0;
-            if (read(commands, &c, 1) <= 0) {
-                kill(-job, SIGKILL);
-                waitpid(job, nullptr, 0);
-                _exit(0);
-            }
-            if (c == 'f' && slave >= 0) tcsetpgrp(slave, job);
-            kill(-job, SIGCONT);
-        }
         int status = 0;
-        if (waitpid(job, &status, WNOHANG | WUNTRACED) != job) continue;
-        if (WIFSTOPPED(status) && slave >= 0) tcsetpgrp(slave, getpgrp());
-        write_line(events, job_event(status));
-        if (!WIFSTOPPED(status)) _exit(0);
+        if (!ended && waitpid(job, &status, WNOHANG | WUNTRACED) == job) {
+            if (slave >= 0) tcsetpgrp(slave, getpgrp());
+            write_line(events, job_event(status));
+            ended = !WIFSTOPPED(status);
+            continue;
+        }
+        pollfd p{commands, POLLIN, 0};
+        if (ppoll(&p, 1, nullptr, &waiting) <= 0) continue;   // SIGCHLD
+        char c = 0;
+        if (read(commands, &c, 1) <= 0) {
+            kill(-job, SIGKILL);
+            if (!ended) waitpid(job, nullptr, 0);
+            _exit(0);
+        }
+        if (c == 'f' && slave >= 0) tcsetpgrp(slave, job);
+        kill(-job, SIGCONT);
     }
 }
 
@@ -124,6 +138,7 @@ PtySession::PtySession(const SessionOptions& o) {
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     winsize ws{static_cast<unsigned short>(o.rows), static_cast<unsigned short>(o.cols), 0, 0};
     ioctl(master_, TIOCSWINSZ, &ws);
+    if (o.stalled) stall();
     int cmd[2], evt[2], err[2], out[2] = {-1, -1};
     if (pipe(cmd) != 0 || pipe(evt) != 0 || pipe(err) != 0) return;
     if (!o.stdout_terminal && pipe(out) != 0) return;
@@ -217,6 +232,17 @@ std::string PtySession::output_idle(int ms) {
     return output();
 }
 
+void PtySession::wait_blocked(int ms) {
+    const long end = now_ms() + ms;
+    while (!blocked_writing(pid_)) {
+        if (now_ms() > end) {
+            ADD_FAILURE() << "the program never blocked writing to the terminal";
+            return;
+        }
+        poll(nullptr, 0, 1);
+    }
+}
+
 void PtySession::type_until_blocked() {
     for (int k = 0; k < 20000; ++k) {
         if (blocked_writing(pid_)) return;
@@ -249,6 +275,10 @@ void PtySession::signal(int sig) {
     if (pid_ > 0) kill(-pid_, sig);
 }
 
+void PtySession::signal_program(int sig) {
+    if (pid_ > 0) kill(pid_, sig);
+}
+
 void PtySession::resize(int cols, int rows) {
     winsize ws{static_cast<unsigned short>(rows), static_cast<unsigned short>(cols), 0, 0};
     ioctl(master_, TIOCSWINSZ, &ws);   // the foreground job gets SIGWINCH
@@ -256,8 +286,17 @@ void PtySession::resize(int cols, int rows) {
 
 void PtySession::stall() {
     int fd = open(slave_name_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+    // Big blocks, then single bytes, so not even a short write fits. What
+    // the terminal passes on to its master side frees room again, so the
+    // filling goes on until a poll of the master side, which first takes in
+    // all on its way, leaves none.
     std::string block(4096, 'x');
-    while (write(fd, block.data(), block.size()) > 0) {
+    for (bool filled = true; filled;) {
+        filled = false;
+        for (size_t size : {block.size(), size_t{1}})
+            while (write(fd, block.data(), size) > 0) filled = true;
+        pollfd p{master_, POLLIN, 0};
+        poll(&p, 1, 0);
     }
     close(fd);
 }

@@ -19,6 +19,7 @@ struct SessionOptions {
     bool stdout_terminal = true;       // else a pipe, read as standard output
     bool controlling_terminal = true;  // else no terminal at all
     bool background = false;           // started as with '&'
+    bool stalled = false;              // the terminal reads nothing from the start (see stall)
     int cols = 80, rows = 25;
 };
 
@@ -42,6 +43,9 @@ public:
     // limit (it has done all it was given to do) and returns what it sent
     // meanwhile. The test fails when that does not happen within ms.
     std::string output_idle(int ms = 5000);
+    // Waits until the program sleeps in a write to a terminal that takes no
+    // more (after stall); the test fails when it does not within ms.
+    void wait_blocked(int ms = 5000);
     // Types digits and Tabs, each digit another than the one before, so the
     // screen keeps changing, until the program sleeps in a write to a
     // terminal that takes no more (after stall); the test fails when it
@@ -53,9 +57,11 @@ public:
     void fg();                 // the terminal to the job, then continue it
     void bg();                 // continue it, the terminal kept by the shell
     void signal(int sig);      // to the job's process group
+    void signal_program(int sig);   // to the program alone, not to its children
     // The terminal's new size, as a window resized by the user.
     void resize(int cols, int rows);
-    // Fills the terminal's output queue, as a terminal that stopped reading.
+    // Fills the terminal's output queue, as a terminal that stopped reading;
+    // reading the output again lets it go on.
     void stall();
     termios modes() const;     // the terminal's modes now
     // What waits in the terminal's input queue, read as the shell reads it.
