@@ -3,12 +3,13 @@
 # make test   install what is missing, build and run every test
 # make fuzz   build the fuzz targets with clang into build-fuzz/
 # make fuzz-run FUZZ_SECONDS=60   run each fuzz target that long
+# make deb    the Debian package amorta_VERSION_ARCH.deb in build/
 BUILD ?= build
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build run test deps clean sanitize bench fuzz fuzz-run
+.PHONY: all build run test deps clean sanitize bench fuzz fuzz-run deb
 
 all: build
 
@@ -39,6 +40,9 @@ install: build
 
 uninstall: build
 	DESTDIR="$(DESTDIR)" cmake -DPREFIX="$(PREFIX)" -P $(BUILD)/uninstall.cmake
+
+deb: deps $(BUILD)/CMakeCache.txt
+	JOBS=$(JOBS) cmake --build $(BUILD) --target deb
 
 sanitize:
 	cmake -S . -B build-asan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DAMORTA_SANITIZE=ON -DAMORTA_BENCH=OFF

@@ -1,62 +1,108 @@
-// amortacfg: shows or changes the installed settings of an AMORTA program.
-#include <unistd.h>
+// amortacfg: shows or changes the installed settings of an AMORTA program,
+// or the user's own settings file.
+#include <getopt.h>
 
-#include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "amortacfg/program_image.h"
-#include "amortacfg/settings_record.h"
+#include "amortacfg/user_file.h"
+#include "calc/settings_text.h"
+#include "platform/child.h"
+#include "platform/command_line.h"
 
 namespace {
 
 const char USAGE[] =
-    "usage: amortacfg [-o OUT] PROGRAM [name=value ...]\n"
-    "  Without assignments, prints the installed settings of PROGRAM.\n"
-    "  With them, changes those settings in PROGRAM, or writes the changed\n"
-    "  program to OUT with -o.\n";
+    "Usage: amortacfg [-o OUT] PROGRAM [name=value ...]\n"
+    "       amortacfg --user [name=value ...]\n"
+    "Shows or changes the installed settings of the AMORTA calculator.\n"
+    "\n"
+    "  PROGRAM          the calculator; a name without '/' is looked for in PATH\n"
+    "  name=value       a setting to change; without any, the settings are shown\n"
+    "  -o, --output=OUT write the changed program to OUT, leaving PROGRAM as it is\n"
+    "  --user           show or change the user's own settings file instead, which\n"
+    "                   the calculator reads over its installed settings\n"
+    "  -h, --help       show this text\n"
+    "  --version        show the version\n"
+    "\n"
+    "Settings: video_choice, cursor_size, default_mode, clear_screen,\n"
+    "window_column, lines_per_page, print_destination (see amortacfg(1)).\n";
+
+enum Option { HELP = 256, VERSION, USER, OUTPUT };
+
+const option LONG_OPTIONS[] = {
+    {"help", no_argument, nullptr, HELP},
+    {"version", no_argument, nullptr, VERSION},
+    {"user", no_argument, nullptr, USER},
+    {"output", required_argument, nullptr, OUTPUT},
+    {nullptr, 0, nullptr, 0},
+};
 
 int fail(const std::string& message) {
-    std::fprintf(stderr, "amortacfg: %s\n", message.c_str());
+    error_line(message);
     return 1;
 }
 
-int usage_error(const std::string& message) {
-    if (!message.empty()) fail(message);
-    std::fputs(USAGE, stderr);
-    return 2;
+// The program file a name stands for: a path as it is, a bare name from PATH.
+int find_calculator(const std::string& name, std::string& path) {
+    if (name.find('/') != std::string::npos) {
+        path = name;
+        return 0;
+    }
+    path = find_program(name.c_str());
+    if (!path.empty()) return 0;
+    return fail(name + ": no such program in PATH (to name a file in this directory, write ./" + name + ")");
+}
+
+int show_or_change_program(const std::string& name, const std::string& out,
+                           const std::vector<std::string>& assignments) {
+    std::string program;
+    if (find_calculator(name, program) != 0) return 1;
+    ProgramImage image;
+    if (const std::string message = load_image(program, image); !message.empty()) return fail(message);
+    InstalledSettings record = image_record(image);
+    if (assignments.empty() && out.empty()) {
+        const std::string text = describe_settings(record);
+        return print_text(text.data(), text.size()) == 0 ? 0 : fail("cannot write the settings");
+    }
+    for (const std::string& assignment : assignments) {
+        std::string why;
+        if (assign_setting(record, assignment, why) != 0) return fail(why);
+        if (const std::string message = set_image_record(image, record); !message.empty())
+            return fail("'" + assignment + "' is refused: " + message);
+    }
+    if (const std::string message = save_image(image, out.empty() ? program : out); !message.empty())
+        return fail(message);
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string out;
-    int option;
+    bool user = false;
+    int result;
     ::opterr = 0;
-    while ((option = ::getopt(argc, argv, "ho:")) != -1) {
-        if (option == 'o') {
-            out = optarg;
-        } else if (option == 'h') {
-            std::fputs(USAGE, stdout);
-            return 0;
-        } else {
-            return usage_error(::optopt == 'o' ? "-o needs a file name" : std::string("unknown option -") +
-                                                                            static_cast<char>(::optopt));
+    while ((result = ::getopt_long(argc, argv, ":ho:", LONG_OPTIONS, nullptr)) != -1) {
+        switch (result) {
+        case 'h':
+        case HELP: return print_text(USAGE, std::strlen(USAGE));
+        case VERSION: return print_version();
+        case USER: user = true; break;
+        case 'o':
+        case OUTPUT: out = ::optarg; break;
+        default: return option_error(result, argv, LONG_OPTIONS);
         }
     }
-    if (optind >= argc) return usage_error("");
-    const std::string program = argv[optind++];
-    ProgramImage image;
-    if (const std::string message = load_image(program, image); !message.empty()) return fail(message);
-    RecordBytes record = image_record(image);
-    if (optind == argc && out.empty()) {
-        std::fputs(describe_record(record).c_str(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : fail("cannot write the settings");
+    std::vector<std::string> args(argv + ::optind, argv + argc);
+    if (user) {
+        if (!out.empty()) return usage_error("--user writes the settings file; -o does not go with it");
+        return args.empty() ? show_user_settings() : change_user_settings(args);
     }
-    for (int k = optind; k < argc; ++k) {
-        if (const std::string message = assign_field(record, argv[k]); !message.empty()) return fail(message);
-    }
-    set_image_record(image, record);
-    if (const std::string message = save_image(image, out.empty() ? program : out); !message.empty())
-        return fail(message);
-    return 0;
+    if (args.empty()) return usage_error("no PROGRAM given");
+    const std::string name = args.front();
+    args.erase(args.begin());
+    return show_or_change_program(name, out, args);
 }

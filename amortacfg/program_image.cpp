@@ -1,105 +1,67 @@
 #include "amortacfg/program_image.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
+
+#include "calc/settings_text.h"
+#include "platform/files.h"
 
 namespace {
 
-std::string failure(const std::string& path) { return path + ": " + std::strerror(errno); }
+const std::string NOT_THE_CALCULATOR = "not an AMORTA calculator: ";
 
-bool read_all(int fd, std::string& bytes) {
-    char chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got == 0) return true;
-        if (got < 0 && errno != EINTR) return false;
-        if (got > 0) bytes.append(chunk, static_cast<std::size_t>(got));
-    }
-}
-
-bool write_all(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno != EINTR) return false;
-        if (put > 0) done += static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
-// The file a path names once symbolic links are followed; the path itself
-// when nothing exists there yet.
-std::string final_target(const std::string& path) {
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real) return path;
-    std::string target = real;
-    std::free(real);
-    return target;
-}
-
-std::string find_record(const std::string& path, ProgramImage& image) {
+std::size_t marker_count(const std::string& bytes, std::size_t& first) {
     std::size_t count = 0;
-    for (std::size_t at = image.bytes.find(SETTINGS_MARKER); at != std::string::npos;
-         at = image.bytes.find(SETTINGS_MARKER, at + 1)) {
-        if (count++ == 0) image.record_at = at;
+    for (std::size_t at = bytes.find(SETTINGS_MARKER); at != std::string::npos;
+         at = bytes.find(SETTINGS_MARKER, at + 1)) {
+        if (count++ == 0) first = at;
     }
-    if (count == 0) return path + ": no installed-settings record (its marker is not in the file)";
+    return count;
+}
+
+// "" when the bytes hold the calculator's record, else what is wrong.
+std::string find_record(const std::string& bytes, std::size_t& record_at) {
+    const std::size_t count = marker_count(bytes, record_at);
+    if (count == 0) return NOT_THE_CALCULATOR + "no installed-settings record (its marker is not in the file)";
     if (count > 1) {
-        return path + ": the installed-settings marker occurs " + std::to_string(count) +
-               " times; it must occur exactly once";
+        return "the installed-settings marker occurs " + std::to_string(count) + " times; it must occur exactly once";
     }
-    if (image.bytes.size() - image.record_at < RECORD_SIZE) return path + ": the installed-settings record is cut short";
+    if (bytes.size() - record_at < RECORD_SIZE)
+        return NOT_THE_CALCULATOR + "the file ends inside its installed-settings record";
+    InstalledSettings record;
+    std::memcpy(&record, bytes.data() + record_at, RECORD_SIZE);
+    if (std::string why; check_settings(record, why) != 0)
+        return NOT_THE_CALCULATOR + "what follows its settings marker is no settings record (" + why + ")";
+    if (bytes.compare(record_at + RECORD_SIZE, sizeof SETTINGS_OWNER, SETTINGS_OWNER, sizeof SETTINGS_OWNER) != 0)
+        return NOT_THE_CALCULATOR + "its settings record is not the calculator's";
     return "";
 }
 
 }  // namespace
 
 std::string load_image(const std::string& path, ProgramImage& image) {
-    // Non-blocking, so that a named pipe given by mistake is refused, not waited on.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return failure(path);
-    struct stat info {};
-    std::string message;
-    image.bytes.clear();
-    if (::fstat(fd, &info) != 0)
-        message = failure(path);
-    else if (!S_ISREG(info.st_mode))
-        message = path + ": not a regular file";
-    else if (!read_all(fd, image.bytes))
-        message = failure(path);
-    ::close(fd);
-    if (!message.empty()) return message;
-    image.mode = info.st_mode & 07777;
-    return find_record(path, image);
+    if (const int code = read_regular_file(path, image.bytes, image.mode); code != 0)
+        return path + ": " + file_error_text(code);
+    const std::string why = find_record(image.bytes, image.record_at);
+    return why.empty() ? "" : path + ": " + why;
 }
 
-RecordBytes image_record(const ProgramImage& image) {
-    RecordBytes record{};
-    std::memcpy(record.data(), image.bytes.data() + image.record_at, RECORD_SIZE);
+InstalledSettings image_record(const ProgramImage& image) {
+    InstalledSettings record;
+    std::memcpy(&record, image.bytes.data() + image.record_at, RECORD_SIZE);
     return record;
 }
 
-void set_image_record(ProgramImage& image, const RecordBytes& record) {
-    std::memcpy(image.bytes.data() + image.record_at, record.data(), RECORD_SIZE);
+std::string set_image_record(ProgramImage& image, const InstalledSettings& record) {
+    const InstalledSettings before = image_record(image);
+    std::memcpy(image.bytes.data() + image.record_at, &record, RECORD_SIZE);
+    std::size_t found = 0;
+    if (marker_count(image.bytes, found) == 1) return "";
+    std::memcpy(image.bytes.data() + image.record_at, &before, RECORD_SIZE);
+    return "the program would hold the installed-settings marker " + std::string(SETTINGS_MARKER) +
+           " a second time and could not be read again";
 }
 
 std::string save_image(const ProgramImage& image, const std::string& path) {
-    const std::string target = final_target(path);
-    const std::size_t slash = target.rfind('/');
-    std::string temporary = slash == std::string::npos ? "." + target : target.substr(0, slash + 1) + "." +
-                                                                            target.substr(slash + 1);
-    temporary += ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return failure(target);
-    std::string message;
-    if (!write_all(fd, image.bytes) || ::fchmod(fd, image.mode) != 0 || ::fsync(fd) != 0) message = failure(target);
-    if (::close(fd) != 0 && message.empty()) message = failure(target);
-    if (message.empty() && ::rename(temporary.c_str(), target.c_str()) != 0) message = failure(target);
-    if (!message.empty()) ::unlink(temporary.c_str());
-    return message;
+    const int code = replace_file(path, image.bytes, static_cast<int>(image.mode));
+    return code == 0 ? "" : path + ": " + file_error_text(code);
 }

@@ -1,26 +1,35 @@
-// A program file held in memory with its one installed-settings record.
+// A program file held in memory with the calculator's one installed-settings
+// record in it.
 #pragma once
-
-#include <sys/types.h>
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
-#include "amortacfg/settings_record.h"
+#include "calc/settings.h"
+
+inline constexpr std::string_view SETTINGS_MARKER = "Qox@#$%";
+inline constexpr std::size_t RECORD_SIZE = sizeof(InstalledSettings);
 
 struct ProgramImage {
     std::string bytes;
     std::size_t record_at = 0;  // where the marker begins
-    mode_t mode = 0;            // permission bits of the file read
+    unsigned mode = 0;          // permission bits of the file read
 };
 
 // Reads the file at path and finds its record. Returns "" when done, else a
-// message. A file without the marker, or with it more than once, is refused:
-// the record could not be told apart.
+// message. The file is taken for the calculator only when the marker occurs
+// in it exactly once, every field of the record after it holds a value the
+// calculator takes, and SETTINGS_OWNER follows the record; anything else
+// holding the marker (another program, a text) is refused.
 std::string load_image(const std::string& path, ProgramImage& image);
 
-RecordBytes image_record(const ProgramImage& image);
-void set_image_record(ProgramImage& image, const RecordBytes& record);
+InstalledSettings image_record(const ProgramImage& image);
+
+// Puts record into the image. Returns "" when done; a record the image could
+// not be read with again (one holding the marker a second time) is refused
+// with a message, and the image is unchanged.
+std::string set_image_record(ProgramImage& image, const InstalledSettings& record);
 
 // Writes the image to path with the mode it was read with, through a
 // temporary file in the same directory renamed over path, so a failure

@@ -7,7 +7,6 @@
 
 namespace {
 
-
 int32_t read_amount(const char* text, bool& overflow) {
     bool this_overflow = false;
     const int32_t value = parse_amount(text, AMOUNT_WIDTH, 2, &this_overflow);
@@ -54,7 +53,7 @@ int read_entry_texts(CalcState& s) {
     s.escrow = read_amount(s.escrow_text, overflow);
     const int64_t net = int64_t{s.payment} - s.escrow;
     overflow = overflow || !fits_money(net);
-    s.net_payment = static_cast<int32_t>(overflow ? 0 : net);
+    s.net_payment = overflow ? 0 : net;
     s.annual_rate = decimal_real(s.rate_text);
     // A rate its field cannot show (100 % or more) is refused like an
     // oversized amount, rather than written back with digits lost.
@@ -74,9 +73,9 @@ void clamp_period_range(CalcState& s) {
 }
 
 void write_back_entries(CalcState& s) {
-    s.payment = static_cast<int32_t>(money_add(s.net_payment, s.escrow));
-    format_into(s.principal_text, s.principal, AMOUNT_WIDTH, AMOUNT_FORMAT);
-    format_into(s.payment_text, s.payment, AMOUNT_WIDTH, AMOUNT_FORMAT);
+    s.payment = money_add(s.net_payment, s.escrow);
+    format_wide_into(s.principal_text, s.principal, AMOUNT_WIDTH, AMOUNT_FORMAT);
+    format_wide_into(s.payment_text, s.payment, AMOUNT_WIDTH, AMOUNT_FORMAT);
     std::memcpy(s.rate_text, format_real(s.annual_rate, RATE_WIDTH, RATE_DECIMALS), RATE_WIDTH);
     format_wide_into(s.num_payments_text, s.num_payments, COUNT_WIDTH, COUNT_FORMAT);
     format_wide_into(s.from_text, s.period_from, COUNT_WIDTH, COUNT_FORMAT);
@@ -86,7 +85,7 @@ void write_back_entries(CalcState& s) {
 void finish_results(CalcState& s) {
     if (is_loan(s)) {
         s.last_payment = money_add(s.last_payment, s.escrow);
-        s.total_payments = money_add(s.total_payments, money_mul(s.escrow, s.num_payments));
+        s.total_payments = money_add(s.total_payments, money_mul(s.escrow, s.payments_made));
     } else {
         s.last_payment = s.present_value;
         s.total_payments = s.future_value;

@@ -74,6 +74,7 @@ int open_file(const std::string& name) {
 }
 
 bool to_printer() { return print_job.out == Destination::printer; }
+bool to_stream() { return print_job.out == Destination::stream; }
 
 ssize_t raw_write(const void* data, std::size_t length) {
     if (report_raw_write) return report_raw_write(print_job.out_fd, data, length);
@@ -92,6 +93,10 @@ bool write_block(const char* data, std::size_t length) {
         }
         const int error = written < 0 ? errno : ENOSPC;
         if (error == EINTR) continue;
+        if (to_stream()) {
+            print_job.write_error = error;
+            return false;
+        }
         const CritCause cause = critical_cause(error, to_printer());
         const int answer = criterr(cause.code, cause.devinfo);
         if (answer == CRIT_IGNORE) return true;
@@ -157,7 +162,7 @@ void finish_output() {
     if (to_printer()) {
         if (printer_close(j.out_fd, j.status == PRINT_CANCELLED || j.status == PRINT_WRITE_ERROR) != 0)
             close_failed(EPIPE);
-    } else if (close(j.out_fd) != 0) {
+    } else if (!to_stream() && close(j.out_fd) != 0) {  // a stream stays open
         close_failed(errno);
     }
     j.out_fd = -1;
@@ -201,10 +206,23 @@ OpenResult open_destination() {
     return OpenResult::opened;
 }
 
+void open_stream_destination(int fd, bool page_breaks) {
+    PrintJob& j = print_job;
+    j.status = PRINT_OK;
+    blank_line();
+    j.line_count = j.page_count = 0;
+    j.write_error = 0;
+    pending_length = 0;
+    j.out = Destination::stream;
+    j.out_fd = fd;
+    j.page_breaks = page_breaks;
+    end_page();
+}
+
 void write_out(const char* text, int length) {
     PrintJob& j = print_job;
     if (j.status != PRINT_OK) return;
-    if (cancel_key_waiting()) {
+    if (!to_stream() && cancel_key_waiting()) {
         msgbox("Print Cancelled", clrtab[CLR_ERROR]);
         j.status = PRINT_CANCELLED;
         return;
@@ -219,10 +237,12 @@ void emit_line() {
     int n = static_cast<int>(strnlen(j.line, REPORT_WIDTH));
     while (n > 0 && j.line[n - 1] == ' ') --n;
     // The line and its end in one write, so that a cancel never parts them.
+    // A stream gets the line ends of a Unix text.
     char out[REPORT_WIDTH + 2];
     std::memcpy(out, j.line, n);
-    std::memcpy(out + n, "\r\n", 2);
-    write_out(out, n + 2);
+    const int end = to_stream() ? 1 : 2;
+    std::memcpy(out + n, to_stream() ? "\n" : "\r\n", end);
+    write_out(out, n + end);
     ++j.line_count;
     blank_line();
 }
@@ -236,7 +256,7 @@ void end_page() {
         if (j.page_count != 0) continue_prompt();
         vidstate.attr = clrtab[CLR_NORMAL];
         vidclear();
-    } else if (j.page_count != 0) {
+    } else if (j.page_count != 0 && j.page_breaks) {
         write_out("\f", 1);
     }
     // A cancel or a failure while the page ended stands.
@@ -255,6 +275,7 @@ void close_destination() {
     if (j.line_count > 0) end_page();
     if (j.out != Destination::screen) finish_output();
     j.out = Destination::none;
+    j.page_breaks = true;
     break_as_key.reset();
     if (j.report_window) {
         wnclose(j.report_window, j.saved_window);

@@ -19,6 +19,12 @@ enum class OpenResult {
 // becomes SCREEN. Unless opened, status is PRINT_CANCELLED.
 OpenResult open_destination();
 
+// Starts a report on a descriptor that stays open after it (standard
+// output): lines end in LF, no keyboard is polled and nothing is shown. With
+// page_breaks false the report is one page, without form feeds. A failed
+// write stops the report: status PRINT_WRITE_ERROR, write_error says why.
+void open_stream_destination(int fd, bool page_breaks);
+
 // Writes length bytes (0: up to the terminating zero) unless printing has
 // stopped; Esc or Ctrl-C waiting at the keyboard cancels instead.
 void write_out(const char* text, int length);

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
+#include "platform/command_line.h"
 #include "platform/console_text.h"
 
 namespace {
@@ -45,7 +45,7 @@ StartOptions options_from_settings(const InstalledSettings& settings) {
 
 void read_options(int argc, const char* const* argv, StartOptions& options) {
     for (int k = 1; k < argc; ++k) {
-        if (argv[k] && read_argument(argv[k], options)) {
+        if (argv[k] && !is_long_option(argv[k]) && read_argument(argv[k], options)) {
             options.usage = true;
             return;
         }
@@ -56,4 +56,16 @@ const char* usage_text() { return USAGE; }
 
 std::size_t usage_length() { return sizeof USAGE - 1; }
 
-int write_usage() { return write_text_fd(STDOUT_FILENO, USAGE, usage_length()); }
+std::string plain_usage_text() {
+    // Every carriage return of the text stands beside a line feed.
+    std::string text;
+    for (std::size_t k = 0; k < usage_length(); ++k)
+        if (USAGE[k] != '\r') text += USAGE[k];
+    return text;
+}
+
+int write_usage() {
+    if (standard_output_is_terminal()) return print_text(USAGE, usage_length());
+    const std::string text = plain_usage_text();
+    return print_text(text.data(), text.size());
+}

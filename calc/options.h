@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "calc/settings.h"
 
@@ -18,13 +19,19 @@ StartOptions options_from_settings(const InstalledSettings& settings);
 
 // Upper-cases each argument after the program name and looks in it for the
 // letters V, S, A, L, N, then ? and H, in that order, arguments left to
-// right. Stops at the first usage letter.
+// right. Stops at the first usage letter. An argument that starts with
+// "--" is a long option and has no letters.
 void read_options(int argc, const char* const* argv, StartOptions& options);
 
 // The usage text, byte for byte, and its length.
 const char* usage_text();
 std::size_t usage_length();
 
+// The usage text with plain LF line ends.
+std::string plain_usage_text();
+
 // Writes the usage text to standard output, so that it can be redirected
-// or piped like any command's text. Returns 0, or 1 when it cannot be written.
+// or piped like any command's text: as it stands to a terminal, with plain
+// LF line ends to a pipe or a file. Returns 0, or 1 when it cannot be
+// written.
 int write_usage();

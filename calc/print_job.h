@@ -19,7 +19,9 @@ inline constexpr char REPORT_SUMMARY = 'S';
 inline constexpr int REPORT_WIDTH = 80;
 inline constexpr int SCREEN_PAGE_LINES = 28;
 
-enum class Destination : uint8_t { none, screen, printer, file };
+// stream: a descriptor the program does not own (standard output in the
+// command-line mode), written without the keyboard, the screen or a box.
+enum class Destination : uint8_t { none, screen, printer, file, stream };
 
 struct PrintJob {
     int16_t status = PRINT_OK;
@@ -31,7 +33,9 @@ struct PrintJob {
     int16_t line_count = 0;           // lines on the current page
     int16_t page_count = 0;           // page starts so far
     int16_t page_lines = 0;           // page length in force
-    int16_t report_year = 0;
+    int32_t report_year = 0;
+    bool page_breaks = true;          // false: one page however long, no form feeds
+    int write_error = 0;              // why a write to a stream failed (errno)
     CalcState* state = nullptr;       // the record the amortization report prints
 };
 

@@ -49,7 +49,9 @@ const char* heading_of(const CalcState& s, char kind) {
     return kind == 'A' ? "SAVINGS AMORTIZATION" : "SAVINGS SUMMARY";
 }
 
-void fill_texts(CalcState& s, char kind) {
+}  // namespace
+
+void fill_print_texts(CalcState& s, char kind) {
     std::memset(s.heading_text, ' ', HEADING_WIDTH);
     s.heading_text[HEADING_WIDTH] = '\0';
     const char* heading = heading_of(s, kind);
@@ -58,8 +60,6 @@ void fill_texts(CalcState& s, char kind) {
     std::memcpy(s.first_year_text, date + std::strlen(date) - YEAR_WIDTH, YEAR_WIDTH);
     std::memcpy(s.first_year_periods_text, s.periods_per_year_text, COUNT_WIDTH);
 }
-
-}  // namespace
 
 void run_print_dialog(CalcState& s) {
     WNREC* dialog = wnopen2(DIALOG_WIDTH, DIALOG_HEIGHT, 2, 1, 1, "Enter Print Data");
@@ -82,7 +82,7 @@ void run_print_dialog(CalcState& s) {
 void print_setup(CalcState& s, char kind) {
     msgline("", 1, 4, 0, ML_CENTRE, clrtab[CLR_DLG_TITLE]);
     msgline("", 1, 2, 0, ML_CENTRE, clrtab[CLR_DLG_TITLE]);
-    fill_texts(s, kind);
+    fill_print_texts(s, kind);
     run_print_dialog(s);
 }
 
@@ -90,7 +90,7 @@ bool start_report(CalcState& s, char kind) {
     print_setup(s, kind);
     for (;;) {
         if (lastkey == KEY_ESC) return false;
-        print_job.report_year = static_cast<int16_t>(decimal_integer(s.first_year_text));
+        print_job.report_year = decimal_integer(s.first_year_text);
         print_job.page_lines = static_cast<int16_t>(decimal_integer(s.lines_per_page_text));
         switch (open_destination()) {
         case OpenResult::opened: return true;

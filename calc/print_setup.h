@@ -8,6 +8,10 @@
 // The validate callback of the dialog's fields; null: none.
 extern FieldCheck print_field_check;
 
+// The dialog's start texts: the heading of the report kind, the current
+// year and the periods per year.
+void fill_print_texts(CalcState& state, char kind);
+
 // Puts the heading of the report kind, the current year and the periods per
 // year into the dialog's texts, then runs the dialog. lastkey is F2 to go
 // on or Esc.

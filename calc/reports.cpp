@@ -1,10 +1,12 @@
 #include "calc/reports.h"
 
 #include <cstring>
+#include <string>
 
 #include "calc/destinations.h"
 #include "calc/print_job.h"
 #include "calc/print_setup.h"
+#include "calc/report_years.h"
 #include "textwin/numtext.h"
 
 namespace {
@@ -18,7 +20,19 @@ void put(int col, const char* text, int n = 0) {
     for (int i = 0; i < n && text[i] != '\0' && col + i <= REPORT_WIDTH; ++i) print_job.line[col - 1 + i] = text[i];
 }
 
-void put_count(int col, int64_t value) { put(col, format_wide(value, COUNT_WIDTH, COUNT_FORMAT), COUNT_WIDTH); }
+// A count in its 3 columns; one of more digits (a schedule longer than the
+// screen's) reaches left into the blanks before it.
+const char* count_text(int64_t value) {
+    int width = COUNT_WIDTH;
+    while (width < FORMAT_MAX_WIDTH && !number_fits(value, width, COUNT_FORMAT)) ++width;
+    return format_wide(value, width, COUNT_FORMAT);
+}
+
+void put_count(int col, int64_t value) {
+    const char* text = count_text(value);
+    const int extra = static_cast<int>(std::strlen(text)) - COUNT_WIDTH;
+    put(col > extra ? col - extra : 1, text);
+}
 
 // Sums too wide for the 14 columns show as asterisks.
 void put_amount(int col, int64_t value) { put(col, format_wide(value, AMOUNT_WIDTH, AMOUNT_FORMAT), AMOUNT_WIDTH); }
@@ -26,44 +40,46 @@ void put_amount(int col, int64_t value) { put(col, format_wide(value, AMOUNT_WID
 // 69 of the character at columns 6 to 74.
 void rule(char ch) { std::memset(print_job.line + 5, ch, 69); }
 
-void next_year(CalcState& s) {
-    ++print_job.report_year;
-    format_into(s.first_year_text, print_job.report_year, YEAR_WIDTH, 0);
-}
-
-// A range that starts after the first report year: the counter has run on
-// through the years not printed; carry them into the year.
-void catch_up_year(CalcState& s, ScheduleWork& work) {
-    while (s.periods_per_year > 0 && work.period_in_year > s.periods_per_year) {
-        work.period_in_year -= s.periods_per_year;
-        next_year(s);
-    }
-}
+void show_year(CalcState& s) { format_into(s.first_year_text, print_job.report_year, YEAR_WIDTH, 0); }
 
 void end_year(CalcState& s, ScheduleWork& work) {
     put(28, "Int for Year:");
     put_amount(42, work.year_interest);
     emit_line();
-    work.period_in_year = 0;
-    work.year_interest = 0;
-    next_year(s);
+    next_report_year(work, print_job.report_year);
+    show_year(s);
     emit_line();
 }
 
+// " Pymts   1 Thru  12 " at 11-30; longer counts push the rest right.
 void summary_totals_rule(const CalcState& s) {
     rule('-');
-    put(11, " Pymts ");
-    put(18, s.from_text, COUNT_WIDTH);
-    put(21, " Thru ");
-    put(27, s.thru_text, COUNT_WIDTH);
-    put(30, " ");
+    std::string range = " Pymts ";
+    range += count_text(s.period_from);
+    range += " Thru ";
+    range += count_text(s.period_thru);
+    range += " ";
+    put(11, range.c_str());
     put(36, "         ");
     if (is_loan(s)) put(54, " Loan Totals ");
     else put(53, " Savings Totals ");
     emit_line();
 }
 
-void summary_lines(CalcState& s) {
+// What extra payments saved, after the totals.
+void extras_line(const CalcState& s) {
+    put(6, "Interest Saved: ");
+    put_amount(22, s.interest_saved);
+    put(45, "Pymts Made:");
+    put_count(59, s.payments_made);
+    put(63, "Saved:");
+    put_count(72, int64_t{s.num_payments} - s.payments_made);
+    emit_line();
+}
+
+}  // namespace
+
+void summary_report(CalcState& s) {
     const bool loan = is_loan(s);
     rule('=');
     emit_line();
@@ -75,7 +91,7 @@ void summary_lines(CalcState& s) {
     put(6, loan ? " Interest Paid: " : "Interst Earned: ");
     put(22, s.range_interest_text, AMOUNT_WIDTH);
     put(45, loan ? "Nmber Payments: " : "Number Periods: ");
-    put(72, s.num_payments_text, COUNT_WIDTH);
+    put_count(72, s.num_payments);
     emit_line();
     put(6, loan ? "Principal Paid: " : " Payments Made: ");
     put(22, s.range_principal_text, AMOUNT_WIDTH);
@@ -87,11 +103,10 @@ void summary_lines(CalcState& s) {
     put(45, loan ? "Total Payments: " : "  Future Value: ");
     put(61, s.total_payments_text, AMOUNT_WIDTH);
     emit_line();
+    if (s.extras && !s.extras->empty()) extras_line(s);
     rule('=');
     emit_line();
 }
-
-}  // namespace
 
 void report_heading(CalcState& s, char kind) {
     PrintJob& j = print_job;
@@ -124,8 +139,9 @@ void report_heading(CalcState& s, char kind) {
 
 void report_line(CalcState& s, ScheduleWork& work, int32_t period, int64_t balance, int64_t payment,
                  int64_t interest) {
-    if (print_job.line_count > print_job.page_lines - 6) report_heading(s, REPORT_AMORTIZATION);
-    catch_up_year(s, work);
+    const PrintJob& j = print_job;
+    if (j.page_breaks && j.line_count > j.page_lines - 6) report_heading(s, REPORT_AMORTIZATION);
+    if (carry_years(work, s.periods_per_year, print_job.report_year)) show_year(s);
     put_count(10, period);
     put(17, s.first_year_text, YEAR_WIDTH);
     put_count(22, work.period_in_year);
@@ -134,7 +150,7 @@ void report_line(CalcState& s, ScheduleWork& work, int32_t period, int64_t balan
     put_amount(57, balance);
     emit_line();
     const bool last = period == s.period_thru;
-    if (work.period_in_year == s.periods_per_year || last) end_year(s, work);
+    if (ends_year(work, s.periods_per_year, last)) end_year(s, work);
     if (!last) return;
     put(26, "Int for Report:");
     put_amount(42, s.range_interest);
@@ -143,7 +159,7 @@ void report_line(CalcState& s, ScheduleWork& work, int32_t period, int64_t balan
 
 void print_summary(CalcState& s) {
     if (!start_report(s, REPORT_SUMMARY)) return;
-    summary_lines(s);
+    summary_report(s);
     if (print_job.out == Destination::screen) continue_prompt();
     print_job.line_count = 0;
     close_destination();

@@ -18,5 +18,8 @@ void report_heading(CalcState& state, char kind);
 void report_line(CalcState& state, ScheduleWork& work, int32_t period, int64_t balance, int64_t payment,
                  int64_t interest);
 
+// The summary's lines, to the destination already open.
+void summary_report(CalcState& state);
+
 // The summary from its dialog to the close of its destination.
 void print_summary(CalcState& state);

@@ -26,6 +26,7 @@ struct Walk {
     int64_t P, L;
     int32_t n;
     double i;
+    const ExtraPayments* extras;  // set only for a standard-interest loan that has them
 };
 
 void first_pass(const Walk& w, CalcState& s, ScheduleWork& work) {
@@ -44,6 +45,58 @@ void first_pass(const Walk& w, CalcState& s, ScheduleWork& work) {
         work.period_number_sum += k;
     }
     s.future_value = work.balance;
+    s.payments_made = w.n;
+}
+
+int64_t extra_in(const ExtraPayments& extras, int64_t k) {
+    int64_t sum = 0;
+    for (const ExtraPayment& e : extras)
+        if (k >= e.from && k <= e.thru) sum = money_add(sum, e.amount);
+    return sum;
+}
+
+// One period of a loan with extra payments, from the balance before it.
+struct ExtraStep {
+    int64_t interest, pay, extra, balance;
+    bool last;  // the loan is repaid with this period
+};
+
+// The interest on the balance; the regular payment; then the extra, cut to
+// what is left. A balance and interest within the regular payment are paid
+// off exactly; a balance left after the last period is added to its
+// payment, as without extras.
+ExtraStep extra_step(const Walk& w, int64_t k, int64_t balance) {
+    ExtraStep st{interest_on(balance, w.i), w.P, 0, 0, true};
+    const int64_t due = money_add(balance, st.interest);
+    if (!money_overflowed(due) && due <= w.P) {
+        st.pay = due;
+        return st;
+    }
+    st.balance = money_sub(due, w.P);
+    const int64_t extra = extra_in(*w.extras, k);
+    st.extra = money_overflowed(st.balance) ? extra : std::min(extra, st.balance);
+    st.balance = money_sub(st.balance, st.extra);
+    if (k == w.n) {
+        st.pay = money_add(st.pay, st.balance);
+        st.balance = 0;
+    }
+    st.last = st.balance == 0;
+    return st;
+}
+
+// The whole loan with its extra payments: totals and the periods it takes.
+void extras_first_pass(const Walk& w, CalcState& s, ScheduleWork& work) {
+    int64_t balance = w.L;
+    s.total_payments = work.total_interest = 0;
+    for (int64_t k = 1; k <= w.n; ++k) {
+        const ExtraStep st = extra_step(w, k, balance);
+        balance = st.balance;
+        s.total_payments = money_add(s.total_payments, money_add(st.pay, st.extra));
+        work.total_interest = money_add(work.total_interest, st.interest);
+        s.payments_made = static_cast<int32_t>(k);
+        if (st.last) break;
+    }
+    work.balance = s.future_value = balance;
 }
 
 int64_t present_value(const Walk& w) {
@@ -55,6 +108,15 @@ int64_t present_value(const Walk& w) {
     }
     return money_add(pv, w.L);
 }
+
+void add_to_range(CalcState& s, ScheduleWork& work) {
+    s.range_interest = money_add(s.range_interest, work.period_interest);
+    work.year_interest = money_add(work.year_interest, work.period_interest);
+    s.range_principal = money_add(s.range_principal, work.period_principal);
+    s.range_balance = work.balance;
+}
+
+bool in_range(const CalcState& s, int64_t k) { return k >= s.period_from && k <= s.period_thru; }
 
 // One period of the second pass; returns false once printing has stopped.
 bool range_period(const Walk& w, int64_t k, CalcState& s, ScheduleWork& work, const ScheduleHooks* print) {
@@ -72,11 +134,8 @@ bool range_period(const Walk& w, int64_t k, CalcState& s, ScheduleWork& work, co
         if (w.type == 'E') work.balance = money_add(work.balance, pay);
     }
     bool going = true;
-    if (k >= s.period_from && k <= s.period_thru) {
-        s.range_interest = money_add(s.range_interest, work.period_interest);
-        work.year_interest = money_add(work.year_interest, work.period_interest);
-        s.range_principal = money_add(s.range_principal, work.period_principal);
-        s.range_balance = work.balance;
+    if (in_range(s, k)) {
+        add_to_range(s, work);
         if (w.loan && k == w.n) {
             s.range_principal = money_add(s.range_principal, work.balance);
             pay = money_add(pay, work.balance);
@@ -89,11 +148,35 @@ bool range_period(const Walk& w, int64_t k, CalcState& s, ScheduleWork& work, co
     return going;
 }
 
+// One period of the second pass of a loan with extra payments.
+bool extras_range_period(const Walk& w, int64_t k, CalcState& s, ScheduleWork& work, const ScheduleHooks* print) {
+    const ExtraStep st = extra_step(w, k, work.balance);
+    work.balance = st.balance;
+    work.period_interest = st.interest;
+    work.period_extra = st.extra;
+    work.period_principal = money_sub(money_add(st.pay, st.extra), st.interest);
+    bool going = true;
+    if (in_range(s, k)) {
+        add_to_range(s, work);
+        if (print) going = print->print_line(work, static_cast<int32_t>(k), st.balance, st.pay, st.interest);
+    }
+    if (k == s.payments_made) s.last_payment = money_add(st.pay, st.extra);
+    ++work.period_in_year;
+    return going;
+}
+
 void second_pass(const Walk& w, CalcState& s, ScheduleWork& work, const ScheduleHooks* print) {
     work.balance = w.L;
-    const int64_t last = std::max(w.n, s.period_thru);
+    const int64_t last = w.extras ? s.payments_made : std::max(w.n, s.period_thru);
+    const auto period = w.extras ? extras_range_period : range_period;
     for (int64_t k = 1; k <= last; ++k)
-        if (!range_period(w, k, s, work, print)) break;
+        if (!period(w, k, s, work, print)) break;
+}
+
+// The loan repaid early: the range ends with its last period.
+void cut_range(CalcState& s) {
+    s.period_from = std::min(s.period_from, s.payments_made);
+    s.period_thru = std::min(s.period_thru, s.payments_made);
 }
 
 void clear_outputs(CalcState& s, ScheduleWork& work) {
@@ -103,6 +186,8 @@ void clear_outputs(CalcState& s, ScheduleWork& work) {
     s.range_principal = s.range_interest = s.total_payments = 0;
     work.total_interest = work.year_interest = 0;
     s.last_payment = s.future_value = s.present_value = 0;
+    s.payments_made = 0;
+    s.interest_saved = work.period_extra = 0;
     const int32_t m = s.periods_per_year;
     if (work.first_year_periods < 1 || work.first_year_periods > m) work.first_year_periods = m;
     work.period_in_year = m - work.first_year_periods + 1;
@@ -127,9 +212,17 @@ int compute_totals(CalcState& s, ScheduleWork& work, bool print_amortization, co
     busy(printing, "Computing Total Interest...");
     clear_outputs(s, work);
 
-    const Walk walk{is_loan(s), s.type_code[0], s.net_payment, s.principal, std::max(s.num_payments, 0),
-                    s.periodic_rate};
+    const bool extras = is_loan(s) && s.type_code[0] == 'S' && s.extras && !s.extras->empty();
+    Walk walk{is_loan(s), s.type_code[0], s.net_payment, s.principal, std::max(s.num_payments, 0),
+              s.periodic_rate, nullptr};
     first_pass(walk, s, work);
+    if (extras) {
+        const int64_t interest_without = work.total_interest;
+        walk.extras = s.extras;
+        extras_first_pass(walk, s, work);
+        s.interest_saved = money_sub(interest_without, work.total_interest);
+        cut_range(s);
+    }
     s.present_value = present_value(walk);
 
     busy(printing, "Computing Current Period...");

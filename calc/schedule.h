@@ -10,7 +10,8 @@
 struct ScheduleWork {
     int64_t balance = 0;
     int64_t period_interest = 0;
-    int64_t period_principal = 0;
+    int64_t period_principal = 0;   // with extra payments, the extra included
+    int64_t period_extra = 0;       // the extra payment of the period
     int64_t total_interest = 0;
     int64_t period_number_sum = 0;  // Rule of 78's divisor: 1 + 2 + ... + n
     int64_t year_interest = 0;      // the report prints and clears it at each year end
@@ -40,7 +41,9 @@ int64_t rule78_interest(int64_t period, int64_t num_payments, int64_t total_inte
                         int64_t period_number_sum);
 
 // Fills range_interest, range_principal, range_balance, last_payment,
-// total_payments, future_value and present_value. Returns 0 when computed,
+// total_payments, future_value, present_value and payments_made. With extra
+// payments (a standard-interest loan only) the loan may end early: the range
+// is cut to the periods paid, and interest_saved is set. Returns 0 when computed,
 // 1 when the print set-up was cancelled or the destination declined (then
 // nothing is changed).
 int compute_totals(CalcState& state, ScheduleWork& work, bool print_amortization,

@@ -1,13 +1,38 @@
 #include "calc/settings.h"
 
+#include <array>
 #include <cstddef>
 
-// Kept even when unreferenced, so the marker is always in the image.
-[[gnu::used]] InstalledSettings installed_settings = {
-    {'Q', 'o', 'x', '@', '#', '$', '%'},
-    5, 'S', 'L', 'Y', 23, 66,
-    "LPT1                    ",
+namespace {
+
+using OwnerBytes = std::array<char, sizeof SETTINGS_OWNER>;
+
+constexpr OwnerBytes owner_bytes() {
+    OwnerBytes bytes{};
+    for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = SETTINGS_OWNER[k];
+    return bytes;
+}
+
+// The record as it lies in the image, its owner's bytes right after it.
+struct SettingsImage {
+    InstalledSettings settings;
+    OwnerBytes owner;
 };
+static_assert(offsetof(SettingsImage, owner) == sizeof(InstalledSettings), "the owner follows the record at once");
+
+// Kept even when unreferenced, so the marker is always in the image.
+[[gnu::used]] SettingsImage settings_image = {
+    {
+        {'Q', 'o', 'x', '@', '#', '$', '%'},
+        5, 'S', 'L', 'Y', 23, 66,
+        "LPT1                    ",
+    },
+    owner_bytes(),
+};
+
+}  // namespace
+
+InstalledSettings& installed_settings = settings_image.settings;
 
 HelpCommand help_command;
 

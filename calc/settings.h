@@ -23,8 +23,16 @@ struct InstalledSettings {
 
 static_assert(sizeof(InstalledSettings) == 38, "the record is patched in the image byte by byte");
 
-// The record itself. The print set-up edits print_destination here.
-extern InstalledSettings installed_settings;
+// The bytes, terminator included, that follow the record in the calculator's
+// image. amortacfg changes a record only when they follow it, which tells
+// the calculator's record from the marker's bytes anywhere else (in another
+// program's strings, in a text file).
+inline constexpr char SETTINGS_OWNER[] = "AMORTA installed settings";
+
+// The record itself, in the image just before SETTINGS_OWNER. The print
+// set-up edits print_destination here; per-user settings are applied here
+// at start.
+extern InstalledSettings& installed_settings;
 
 // A copy of the record read byte by byte through a volatile path, so the
 // values come from the program image as it is on disk, never from constants

@@ -8,40 +8,64 @@ void (*calc_busy_text)(const char* text) = nullptr;
 
 namespace {
 
-int fail() { return 1; }
+using Fault = SolveFault;
 
-int solve_principal(CalcState& s, double i) {
-    if (i == 0) return fail();
+// A worked-out amount within the engine's reach, in *out.
+bool solved_amount(const CalcState& s, double x, int64_t* out) {
+    const int64_t value = nearest_cent_wide(x);
+    if (money_overflowed(value) || value > s.reach.amount_max || value < -s.reach.amount_max - 1) return false;
+    *out = value;
+    return true;
+}
+
+bool within_reach(const CalcState& s, int64_t value) {
+    return !money_overflowed(value) && value <= s.reach.amount_max && value >= -s.reach.amount_max - 1;
+}
+
+// interest_free: the rate was given as 0 (command-line mode only).
+Fault solve_principal(CalcState& s, double i, bool interest_free) {
+    if (interest_free) {
+        const int64_t sum = money_mul(s.net_payment, s.num_payments);
+        if (!within_reach(s, sum)) return Fault::amount_too_large;
+        s.principal = sum;
+        return Fault::none;
+    }
+    if (i == 0) return Fault::bad_data;
     const double x = s.net_payment * (1 - std::pow(1 + i, -s.num_payments)) / i;
-    if (!nearest_cent_fits(x)) return fail();
-    s.principal = nearest_cent(x);
-    return 0;
+    return solved_amount(s, x, &s.principal) ? Fault::none : Fault::amount_too_large;
 }
 
-int solve_payment(CalcState& s, double i) {
-    if (s.num_payments == 0 || i == 0) return fail();
-    const double x = s.principal * (i / (1 - std::pow(1 + i, -s.num_payments)));
-    if (!nearest_cent_fits(x)) return fail();
-    s.net_payment = nearest_cent(x);
-    const int64_t total = int64_t{s.net_payment} + s.escrow;
-    if (!fits_money(total)) return fail();
-    s.payment = static_cast<int32_t>(total);
-    return 0;
+Fault solve_payment(CalcState& s, double i, bool interest_free) {
+    if (s.num_payments == 0 || (i == 0 && !interest_free)) return Fault::bad_data;
+    const double x = interest_free ? static_cast<double>(s.principal) / s.num_payments
+                                   : s.principal * (i / (1 - std::pow(1 + i, -s.num_payments)));
+    if (!solved_amount(s, x, &s.net_payment)) return Fault::amount_too_large;
+    const int64_t total = money_add(s.net_payment, s.escrow);
+    if (!within_reach(s, total)) return Fault::amount_too_large;
+    s.payment = total;
+    return Fault::none;
 }
 
-int solve_count(CalcState& s, double i) {
-    if (i == 0 || s.net_payment == 0) return fail();
-    const double first_interest = s.principal * i;
-    if (!(first_interest < s.net_payment)) return fail();
-    s.num_payments = nearest_cent(-std::log(1 - first_interest / s.net_payment) / std::log(1 + i));
+Fault solve_count(CalcState& s, double i, bool interest_free) {
+    if (i == 0 && !interest_free) return Fault::bad_data;
+    if (s.net_payment == 0) return Fault::payment_too_small;
+    double x;
+    if (interest_free) {
+        x = static_cast<double>(s.principal) / s.net_payment;
+    } else {
+        const double first_interest = s.principal * i;
+        if (!(first_interest < s.net_payment)) return Fault::payment_too_small;
+        x = -std::log(1 - first_interest / s.net_payment) / std::log(1 + i);
+    }
+    s.num_payments = nearest_cent(x);
     // More periods than a period number holds: no schedule can be walked.
-    return s.num_payments < 1 || s.num_payments > PERIODS_MAX ? fail() : 0;
+    return s.num_payments < 1 || s.num_payments > PERIODS_MAX ? Fault::count_out_of_range : Fault::none;
 }
 
 // Newton's method on (1 - (1 + i)^-n) / i = L / P. Once an iterate passes
 // 200 % a period the answer is far above any accepted rate, and a run that
 // has not settled within the step limit never will.
-int iterate_rate(const CalcState& s, double& i) {
+bool iterate_rate(const CalcState& s, double& i) {
     const double ratio = static_cast<double>(s.principal) / s.net_payment;
     const int n = s.num_payments;
     for (int step = 0; step < RATE_MAX_STEPS; ++step) {
@@ -49,46 +73,57 @@ int iterate_rate(const CalcState& s, double& i) {
         const double y = std::pow(1 + i, -n - 1);
         const double d = (ratio * i - a) / (a / i - n * y);
         i -= d;
-        if (!std::isfinite(i) || i > 2.0) return fail();
-        if (std::fabs(d) < 1e-9) return 0;
+        if (!std::isfinite(i) || i > 2.0) return false;
+        if (std::fabs(d) < 1e-9) return true;
     }
-    return fail();
+    return false;
 }
 
-int solve_rate(CalcState& s) {
-    if (s.principal == 0 || s.net_payment == 0 || s.num_payments == 0) return fail();
+Fault solve_rate(CalcState& s) {
+    if (s.principal == 0 || s.net_payment == 0 || s.num_payments == 0) return Fault::bad_data;
+    // Payments that add up to the loan exactly: no interest at all.
+    if (s.reach.zero_rate && money_mul(s.net_payment, s.num_payments) == s.principal) {
+        s.annual_rate = s.periodic_rate = 0;
+        return Fault::none;
+    }
     const double n_squared = static_cast<double>(int64_t{s.num_payments} * s.num_payments);
     double i = static_cast<double>(s.net_payment) / s.principal -
                static_cast<double>(s.principal) / (s.net_payment * n_squared);
-    if (!(i > 0)) return fail();
-    if (iterate_rate(s, i) != 0) return fail();
+    if (!(i > 0) || !iterate_rate(s, i)) return Fault::rate_not_found;
     s.annual_rate = static_cast<double>(s.periods_per_year) * i * 100;
     s.periodic_rate = i;
-    if (s.annual_rate > 99.9 || s.annual_rate < 0) return fail();
-    return 0;
+    if (s.annual_rate > 99.9 || s.annual_rate < 0) return Fault::rate_not_found;
+    return Fault::none;
+}
+
+Fault solve_loan(CalcState& s, double i) {
+    const bool rate_missing = rate_left_out(s);
+    const bool interest_free = !rate_missing && i == 0 && s.reach.zero_rate;
+    // An amount, count or rate worked out from a payment that pays nothing
+    // toward the loan would be negative or meaningless.
+    const bool solves_from_payment = s.principal == 0 || s.num_payments == 0 || rate_missing;
+    if (solves_from_payment && s.net_payment <= 0) return Fault::payment_too_small;
+
+    Fault fault = Fault::none;
+    if (s.principal == 0 && (fault = solve_principal(s, i, interest_free)) != Fault::none) return fault;
+    if (s.payment == 0 && (fault = solve_payment(s, i, interest_free)) != Fault::none) return fault;
+    if (s.num_payments == 0 && (fault = solve_count(s, i, interest_free)) != Fault::none) return fault;
+    return rate_missing ? solve_rate(s) : Fault::none;
 }
 
 }  // namespace
 
-int solve_missing(CalcState& s) {
+SolveFault solve_case(CalcState& s) {
     if (calc_busy_text) calc_busy_text("Computing Unknowns...");
-    if (s.periods_per_year < 1) return fail();
+    if (s.periods_per_year < 1) return Fault::bad_data;
     const double i = s.annual_rate / static_cast<double>(int64_t{s.periods_per_year} * 100);
     s.periodic_rate = i;
 
-    const bool loan = is_loan(s);
-    if (s.principal < 0 || s.num_payments < 0 || s.annual_rate < 0) return fail();
-    if (!std::isfinite(s.annual_rate)) return fail();
-    if (loan && s.payment < 0) return fail();
-    if (!loan) return 0;
-    // An amount, count or rate worked out from a payment that pays nothing
-    // toward the loan would be negative or meaningless.
-    const bool solves_from_payment = s.principal == 0 || s.num_payments == 0 || s.annual_rate == 0;
-    if (solves_from_payment && s.net_payment <= 0) return fail();
-
-    if (s.principal == 0 && solve_principal(s, i) != 0) return fail();
-    if (s.payment == 0 && solve_payment(s, i) != 0) return fail();
-    if (s.num_payments == 0 && solve_count(s, i) != 0) return fail();
-    if (s.annual_rate != 0) return 0;
-    return solve_rate(s);
+    if (s.principal < 0 || s.num_payments < 0 || s.annual_rate < 0) return Fault::bad_data;
+    if (!std::isfinite(s.annual_rate)) return Fault::bad_data;
+    if (!is_loan(s)) return Fault::none;
+    if (s.payment < 0) return Fault::bad_data;
+    return solve_loan(s, i);
 }
+
+int solve_missing(CalcState& s) { return solve_case(s) == Fault::none ? 0 : 1; }

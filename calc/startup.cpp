@@ -1,10 +1,12 @@
 #include "calc/startup.h"
 
 #include "calc/entry_screen.h"
+#include "calc/long_options.h"
 #include "calc/options.h"
 #include "calc/print.h"
 #include "calc/settings.h"
 #include "calc/state.h"
+#include "calc/user_settings.h"
 #include "platform/self_path.h"
 #include "textwin/forms.h"
 #include "textwin/input.h"
@@ -43,11 +45,14 @@ void put_screen_back(const Found& found, bool clear) {
 }  // namespace
 
 int run_amorta(int argc, char** argv) {
+    if (has_long_option(argc, argv)) return run_long_options(argc, argv);
     install_userbreak();
     install_print_path(check_type_field);
     shadows = 1;
     button_style = BUTTON_SHADOW;
 
+    // Before anything is drawn, so that a warning about the file is seen.
+    apply_user_settings(installed_settings);
     const InstalledSettings settings = read_installed_settings();
     StartOptions options = options_from_settings(settings);
     vidstate.block = options.block_cursor ? 1 : 0;

@@ -2,5 +2,6 @@
 // screen and the mouse, the main loop, the screen put back.
 #pragma once
 
-// Returns the exit status: 0 after the calculator, 1 after the usage text.
+// Returns the exit status: 0 after the calculator, 1 after the usage text;
+// with long options, that of run_long_options.
 int run_amorta(int argc, char** argv);

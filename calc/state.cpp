@@ -18,6 +18,10 @@ void set_text(char (&text)[N], const char* value) {
 
 bool is_loan(const CalcState& state) { return state.mode == MODE_LOAN; }
 
+bool rate_left_out(const CalcState& state) {
+    return state.reach.zero_rate ? !state.rate_given : state.annual_rate == 0;
+}
+
 void calc_init(CalcState& state, int mode) {
     state = CalcState{};
     state.mode = mode == MODE_LOAN ? MODE_LOAN : MODE_SAVINGS;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "textwin/money.h"
 #include "textwin/numtext.h"
@@ -24,15 +25,34 @@ inline constexpr int16_t MODE_SAVINGS = 'A';
 // Period numbers are 16-bit: no schedule is longer.
 inline constexpr int32_t PERIODS_MAX = INT16_MAX;
 
+// How far the engine may go. The entry screen keeps the defaults (amounts
+// in 32-bit cents, a rate of 0 is a blank field); the command-line mode
+// widens them.
+struct EngineReach {
+    int64_t amount_max = MONEY_MAX;  // the largest amount given or worked out
+    bool zero_rate = false;          // a rate given as 0 is a loan without interest
+};
+
+// An extra principal payment of amount in each period from..thru.
+struct ExtraPayment {
+    int64_t amount;
+    int32_t from, thru;
+};
+using ExtraPayments = std::vector<ExtraPayment>;
+
 struct CalcState {
     int16_t mode = MODE_LOAN;
     char type_code[2] = {};  // 'S' or '7' (loan), 'B' or 'E' (savings)
+    EngineReach reach;
+    bool rate_given = false;  // with reach.zero_rate: annual_rate was given, even as 0
+    // Extra principal payments of a standard-interest loan; none on the screen.
+    const ExtraPayments* extras = nullptr;
 
     // Entry values in cents (amounts) or plain counts; 0 means left out.
-    int32_t principal = 0;
-    int32_t payment = 0;
-    int32_t escrow = 0;
-    int32_t net_payment = 0;
+    int64_t principal = 0;
+    int64_t payment = 0;
+    int64_t escrow = 0;
+    int64_t net_payment = 0;
     int32_t num_payments = 0;
     double annual_rate = 0.0;     // percent per year
     double periodic_rate = 0.0;   // fraction per period
@@ -49,6 +69,10 @@ struct CalcState {
     int64_t total_payments = 0;
     int64_t future_value = 0;
     int64_t present_value = 0;
+    // Periods until the loan is repaid: num_payments, or fewer with extra
+    // payments, which also save interest.
+    int32_t payments_made = 0;
+    int64_t interest_saved = 0;
 
     char principal_text[AMOUNT_WIDTH + 1] = {};
     char payment_text[AMOUNT_WIDTH + 1] = {};
@@ -83,3 +107,7 @@ void calc_init(CalcState& state, int mode);
 void calc_reset(CalcState& state);
 
 bool is_loan(const CalcState& state);
+
+// Whether the rate is the value left out: 0 on the screen, not given in
+// the command-line mode.
+bool rate_left_out(const CalcState& state);

@@ -40,4 +40,13 @@ if(AMORTA_HELP_FILE_BUILT)
   install(FILES ${CMAKE_BINARY_DIR}/AMORTA.HLX DESTINATION ${AMORTA_PROGRAM_DIR})
 endif()
 
+# The README and the licence in the documentation directory; the bash
+# completion of each program that has one, under the program's name.
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(EXISTS ${CMAKE_SOURCE_DIR}/LICENSE)
+  install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+file(GLOB AMORTA_COMPLETIONS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/completion/*)
+install(FILES ${AMORTA_COMPLETIONS} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+
 configure_file(${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake.in ${CMAKE_BINARY_DIR}/uninstall.cmake @ONLY)

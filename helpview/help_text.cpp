@@ -114,19 +114,45 @@ bool search_word(const HelpText& t, const char* word, TopicCode* code) {
     return found;
 }
 
-bool find_topic(const HelpText& t, const TopicCode& code, Topic* topic) {
+namespace {
+
+// Calls visit(topic) for the topics in order until it returns true; true
+// when one did.
+template <typename Visit>
+bool each_topic(const HelpText& t, Visit visit) {
     bool leading = true, found = false;
     each_header(t, [&](int, int at) {
         if (leading && is_search_line(t, at)) return false;
         leading = false;
-        Topic header = header_line(t, at);
-        if (same_code(code_at(t, header, 1), code)) {
-            *topic = header;
-            found = true;
-        }
+        found = visit(header_line(t, at));
         return found;
     });
     return found;
+}
+
+}  // namespace
+
+bool find_topic(const HelpText& t, const TopicCode& code, Topic* topic) {
+    return each_topic(t, [&](const Topic& header) {
+        if (!same_code(code_at(t, header, 1), code)) return false;
+        *topic = header;
+        return true;
+    });
+}
+
+bool first_topic(const HelpText& t, Topic* topic) {
+    return each_topic(t, [&](const Topic& header) {
+        *topic = header;
+        return true;
+    });
+}
+
+bool topic_after(const HelpText& t, const Topic& topic, Topic* next) {
+    if (topic.header < 0 || topic.end >= t.length) return false;
+    const int at = header_at(t, topic.end);
+    if (at < 0) return false;
+    *next = header_line(t, at);
+    return true;
 }
 
 int walk_back(const HelpText& t, const Topic& topic, int from, int lines) {

@@ -59,6 +59,10 @@ bool header_holds_ret(const HelpText& t, const Topic& topic);
 bool search_word(const HelpText& t, const char* word, TopicCode* code);
 // The topic whose header carries code; false when there is none.
 bool find_topic(const HelpText& t, const TopicCode& code, Topic* topic);
+// The topics in the order they come: the first (after the search lines),
+// and the one after a topic; false when there is none.
+bool first_topic(const HelpText& t, Topic* topic);
+bool topic_after(const HelpText& t, const Topic& topic, Topic* next);
 
 // Walks back from the second byte before from and returns the start of the
 // page: after a form feed, after the lines-th line feed passed (0: count

@@ -4,13 +4,18 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "textwin/input.h"
 #include "textwin/video.h"
 
 namespace {
 
-constexpr int ROW_MAX = 255;       // the record's width is a byte
+constexpr int ROW_MAX = ROW_CELLS;  // the record's width is a byte
 constexpr int LETTERS = 26;
 const char EMPTY_LABEL[] = "";
+// A word the search found: bright yellow on black, which the colour table
+// holds nowhere, so no text of a page looks like it; reverse video on a
+// monochrome display.
+constexpr uint8_t MATCH_COLOUR = 0x0E, MATCH_MONO = 0x70;
 
 // The clrtab entry an escape letter picks, or -1 for a byte that is no
 // letter (such an escape is shown as text).
@@ -27,7 +32,7 @@ struct Walk {
     Page* page;
     int pos;
     bool link_starts = false;
-    int collecting = -1;   // the link whose label is being collected
+    int collecting = -1;   // the link shown on this row, whose label is being collected
 };
 
 void start_link(Walk& w, int col, int row) {
@@ -37,6 +42,7 @@ void start_link(Walk& w, int col, int row) {
     int k = l.bar.count++;
     l.cols[k] = static_cast<uint8_t>(col);
     l.rows[k] = static_cast<uint8_t>(row);
+    l.cells[k] = 0;
     if (l.used < l.size) {
         l.labels[k] = l.buffer + l.used;
         l.buffer[l.used++] = '\0';
@@ -51,7 +57,9 @@ void start_link(Walk& w, int col, int row) {
 // Adds a shown character to the label being collected, while it fits.
 void collect(Walk& w, uint8_t ch) {
     PageLinks& l = *w.page->links;
-    if (w.collecting < 0 || l.labels[w.collecting] == EMPTY_LABEL || l.used >= l.size) return;
+    if (w.collecting < 0) return;
+    ++l.cells[w.collecting];
+    if (l.labels[w.collecting] == EMPTY_LABEL || l.used >= l.size) return;
     l.buffer[l.used - 1] = static_cast<char>(ch);
     l.buffer[l.used++] = '\0';
 }
@@ -124,7 +132,78 @@ int draw_page(Page* page, int first) {
         w.pos = skip_leading(t, w.pos, end);
         for (int col = 1; col <= width; ++col) cells[col - 1] = next_cell(w, col, row);
         put_row(cells, width, row);
+        w.collecting = -1;
         w.pos = next_line(t, w.pos, end);
     }
     return w.pos;
+}
+
+namespace {
+
+bool in_link(const PageLinks& l, int col, int row) {
+    for (int k = 0; k < l.bar.count; ++k)
+        if (l.rows[k] == row && col >= l.cols[k] && col < l.cols[k] + l.cells[k]) return true;
+    return false;
+}
+
+// One cell of a shadow, drawn only where the page shows a blank that
+// belongs to no link.
+void shadow_cell(const Page& page, int col, int row, uint8_t ch) {
+    const int width = std::min(page.width, vidstate.right - vidstate.left + 1);
+    const int height = std::min(page.height, vidstate.bottom - vidstate.top + 1);
+    if (col < 1 || col > width || row < 1 || row > height || in_link(*page.links, col, row)) return;
+    const Cell& cell = screen_cell(vidstate.left + col - 1, vidstate.top + row - 1);
+    if (cell.ch != ' ') return;
+    vidputc(ch, col, row, static_cast<uint8_t>((cell.attr & 0xF0) | (clrtab[CLR_BUTTON_SHADOW] & 0x0F)));
+}
+
+}  // namespace
+
+void draw_link_shadows(const Page& page) {
+    MouseHide hide;
+    const PageLinks& l = *page.links;
+    for (int k = 0; k < l.bar.count; ++k) {
+        if (l.cells[k] == 0) continue;
+        const int x = l.cols[k], y = l.rows[k], after = x + l.cells[k];
+        shadow_cell(page, after, y, 0xDC);                                  // lower half block
+        for (int c = x + 1; c <= after; ++c) shadow_cell(page, c, y + 1, 0xDF);  // upper half block
+    }
+}
+
+int page_after(const Page& page, int first) {
+    const HelpText& t = *page.text;
+    const int end = page.topic->end;
+    int pos = first;
+    for (int row = 1; row <= page.height; ++row) pos = next_line(t, skip_leading(t, pos, end), end);
+    return pos;
+}
+
+int row_on_page(const Page& page, int first, int pos) {
+    const HelpText& t = *page.text;
+    const int end = page.topic->end;
+    for (int row = 1, at = first; row <= page.height && at < end; ++row) {
+        const int next = next_line(t, skip_leading(t, at, end), end);
+        if (pos >= at && pos < next) return row;
+        at = next;
+    }
+    return 0;
+}
+
+int shown_line(const Page& page, const Topic& topic, int pos, uint8_t* out) {
+    Page layout = page;
+    layout.topic = &topic;
+    layout.plain = true;   // no links recorded
+    Walk w{&layout, skip_leading(*page.text, pos, topic.end)};
+    const int width = std::min(page.width, ROW_MAX);
+    for (int col = 1; col <= width; ++col) out[col - 1] = next_cell(w, col, 1).ch;
+    return width;
+}
+
+void highlight_cells(const Page& page, int col, int row, int n) {
+    const int width = std::min(page.width, vidstate.right - vidstate.left + 1);
+    if (row < 1 || row > std::min(page.height, vidstate.bottom - vidstate.top + 1)) return;
+    const uint8_t attr = vidtype == ADAPTER_MONO ? MATCH_MONO : MATCH_COLOUR;
+    MouseHide hide;
+    for (int c = std::max(col, 1); c < col + n && c <= width; ++c)
+        vidputc(screen_cell(vidstate.left + c - 1, vidstate.top + row - 1).ch, c, row, attr);
 }

@@ -15,6 +15,7 @@ struct PageLinks {
     uint8_t cols[MAX_LINKS];
     uint8_t rows[MAX_LINKS];
     const char* labels[MAX_LINKS];
+    uint8_t cells[MAX_LINKS];   // cells each link shows on its row, label cut or not
     ButtonBar bar;
     char* buffer;        // the labels, one after another, each ended by a zero
     int size;
@@ -35,5 +36,28 @@ struct Page {
 };
 
 // Draws the page whose first line is at first into the current window and
-// rebuilds the links; returns the position after its last row.
+// rebuilds the links; returns the position after its last row. A link's
+// label is what it shows on its own row: a link that runs on to the next
+// line goes on there in its colour, but is drawn and chosen on its first
+// row only.
 int draw_page(Page* page, int first);
+
+// Without drawing: the position after the last row of the page at first
+// (what draw_page returns), and the row (1-based) on which the line at pos
+// shows on that page, 0 when it is not on it.
+int page_after(const Page& page, int first);
+int row_on_page(const Page& page, int first, int pos);
+
+// The characters the row of the line at pos of topic shows, as draw_page
+// lays it out (escapes taken, blanks where nothing shows): the number of
+// cells, at most ROW_CELLS, put into out.
+inline constexpr int ROW_CELLS = 255;
+int shown_line(const Page& page, const Topic& topic, int pos, uint8_t* out);
+
+// Shows n cells of row from col in the colour of a found word, cut at the
+// page's edge.
+void highlight_cells(const Page& page, int col, int row, int n);
+
+// The half-block shadows of style s: to the right of each link and along
+// the row below it, on blank cells only, so that no text is covered.
+void draw_link_shadows(const Page& page);

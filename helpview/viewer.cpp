@@ -1,9 +1,12 @@
 #include "helpview/viewer.h"
 
+#include <cstring>
 #include <string>
 
 #include "helpview/help_text.h"
+#include "helpview/message_row.h"
 #include "helpview/page.h"
+#include "helpview/search.h"
 #include "textwin/dialogs.h"
 #include "textwin/forms.h"
 #include "textwin/input.h"
@@ -34,13 +37,21 @@ struct Session {
     PageLinks links{};
     Page page{};
     int first = 0, after = 0;     // the page shown
+    MessageRow message{};
+    Book book{};                  // built for the first search
+    bool book_built = false;
+    char word[SEARCH_WORD_MAX + 1] = "";   // the word searched for
+    bool hit_shown = false;       // the page shows the word found at hit
+    Found hit{};
 };
 
-// What a key asks for: another page of the topic, another topic, or the end.
+// What a key asks for: another page of the topic, another topic, a word
+// found, or the end.
 struct Step {
-    enum Kind { show, follow, leave } kind;
+    enum Kind { show, follow, found, leave } kind;
     int first;
     TopicCode code;
+    Found hit;
 };
 
 uint8_t style_of(const Session& s) {
@@ -53,11 +64,21 @@ uint8_t style_of(const Session& s) {
     }
 }
 
-// Finds the topic for code and records it on the back stack; false when
-// the viewer is to close (no such topic, or "RET" with nowhere to go).
+// Makes topic the one shown: the style of its links, and its place on the
+// back stack.
+void enter_topic(Session& s, const Topic& topic) {
+    s.topic = topic;
+    if (s.plain) return;
+    button_style = style_of(s);
+    if (!header_holds_ret(s.text, s.topic)) s.depth = 0;
+    if (s.depth < BACK_DEPTH) s.back[s.depth++] = code_at(s.text, s.topic, 1);
+}
+
+// Finds the topic for code and enters it; false when the viewer is to
+// close (no such topic, or "RET" with nowhere to go).
 bool choose_topic(Session& s, TopicCode code) {
     if (s.plain) {
-        s.topic = {-1, -1, 0, s.text.length};
+        enter_topic(s, {-1, -1, 0, s.text.length});
         return true;
     }
     code = upper_code(code);
@@ -68,10 +89,9 @@ bool choose_topic(Session& s, TopicCode code) {
     }
     if (s.search_pending) search_word(s.text, s.viewer->start, &code);
     s.search_pending = false;
-    if (!find_topic(s.text, code, &s.topic)) return false;
-    button_style = style_of(s);
-    if (!header_holds_ret(s.text, s.topic)) s.depth = 0;
-    if (s.depth < BACK_DEPTH) s.back[s.depth++] = code_at(s.text, s.topic, 1);
+    Topic found{};
+    if (!find_topic(s.text, code, &found)) return false;
+    enter_topic(s, found);
     return true;
 }
 
@@ -86,43 +106,66 @@ bool open_window(Session& s) {
     s.before = wncurrent;
     s.window = wnopen2(v.width, v.height, v.frame, v.placement, v.save, title.c_str());
     if (!s.window) return false;
+    s.message.window = s.window;
     vidcursor(0, CUR_KEEP);
     return true;
 }
 
 int end_page(const Session& s) { return walk_back(s.text, s.topic, s.topic.end, s.viewer->height); }
 
+// The button bar drawing the page's links: in the link colours, with the
+// labels exactly as the page shows them (a "~" in one is no hot letter),
+// and without the bar's own shadows, which the page draws around its text.
+struct LinkBar {
+    Lend<uint8_t> plain{clrtab[CLR_BUTTON], clrtab[CLR_HELP_ALT]};
+    Lend<uint8_t> focus{clrtab[CLR_BUTTON_FOCUS], clrtab[CLR_HELP_ALT_FOCUS]};
+    Lend<uint8_t> style{button_style, static_cast<uint8_t>((button_style & ~BUTTON_SHADOW) | BUTTON_LITERAL)};
+};
+
 void show_page(Session& s, int first) {
     if (first < s.topic.start) first = s.topic.start;
     if (first >= s.topic.end) first = end_page(s);  // an empty topic stays an empty page
     s.first = first;
+    s.hit_shown = false;
     MouseHide hide;
     s.after = draw_page(&s.page, first);
     if (s.links.bar.count == 0) return;
-    Lend<uint8_t> plain(clrtab[CLR_BUTTON], clrtab[CLR_HELP_ALT]);
-    Lend<uint8_t> focus(clrtab[CLR_BUTTON_FOCUS], clrtab[CLR_HELP_ALT_FOCUS]);
-    show_buttons(&s.links.bar, s.window);
+    const bool shadowed = button_style & BUTTON_SHADOW;
+    {
+        LinkBar bar;
+        show_buttons(&s.links.bar, s.window);
+    }
+    if (shadowed) draw_link_shadows(s.page);
 }
 
 // The link the key chose (1-based), or 0.
 int chosen_link(Session& s, int16_t key) {
     if (s.links.bar.count == 0) return 0;
-    Lend<uint8_t> plain(clrtab[CLR_BUTTON], clrtab[CLR_HELP_ALT]);
-    Lend<uint8_t> focus(clrtab[CLR_BUTTON_FOCUS], clrtab[CLR_HELP_ALT_FOCUS]);
+    LinkBar bar;
     int chosen = button_key(key, &s.links.bar, s.window);
     return chosen ? chosen - LINK_KEY_BASE : 0;
 }
 
-// The first line of the page a paging key asks for, or -1.
+// The first line of the page a paging key asks for, or -1. Besides the
+// keys of the page, those readers of long texts bring along: Space and f
+// page on, b back, g and G go to the first and the last page, and so does
+// the mouse wheel.
 int page_for(const Session& s, int key) {
     const int height = s.viewer->height;
     switch (key) {
     case KEY_HOME:
-    case KEY_CTRL_PGUP: return s.topic.start;
-    case KEY_PGDN: return s.after;
-    case KEY_PGUP: return walk_back(s.text, s.topic, s.first, height);
+    case KEY_CTRL_PGUP:
+    case 'g': return s.topic.start;
+    case KEY_PGDN:
+    case ' ':
+    case 'f':
+    case KEY_WHEEL_DOWN: return s.after;
+    case KEY_PGUP:
+    case 'b':
+    case KEY_WHEEL_UP: return walk_back(s.text, s.topic, s.first, height);
     case KEY_END:
-    case KEY_CTRL_PGDN: return end_page(s);
+    case KEY_CTRL_PGDN:
+    case 'G': return end_page(s);
     case KEY_CTRL_HOME: return walk_back(s.text, s.topic, s.first, 0);
     case KEY_CTRL_END: {
         int next = after_form_feed(s.text, s.topic, s.after - 1);
@@ -132,14 +175,70 @@ int page_for(const Session& s, int key) {
     }
 }
 
+const Book& book(Session& s) {
+    if (!s.book_built) s.book = book_of(s.text, s.plain);
+    s.book_built = true;
+    return s.book;
+}
+
+bool same_topic(const Topic& a, const Topic& b) { return a.header == b.header && a.start == b.start; }
+
+// Looks for the word from just after the one the page shows, or else from
+// the page's first line; says "Not found" on the message row when it is
+// nowhere.
+bool search(Session& s, Found* hit) {
+    const Found from = s.hit_shown ? Found{s.hit.line, s.hit.col + 1} : Found{book_line_at(book(s), s.topic, s.first), 1};
+    if (find_in_book(book(s), s.page, from.line, from.col, s.word, hit)) return true;
+    message_show(&s.message, "Not found");
+    return false;
+}
+
+// Reads a word on the message row; true when there is one to look for
+// (Enter on an empty field looks for the last word again).
+bool ask_word(Session& s) {
+    char typed[SEARCH_WORD_MAX + 1];
+    const bool entered = message_prompt(&s.message, typed);
+    message_clear(&s.message);
+    if (!entered || (!typed[0] && !s.word[0])) return false;
+    if (typed[0]) {
+        std::strcpy(s.word, typed);
+        s.hit_shown = false;   // a new word is looked for from the page's start
+    }
+    return true;
+}
+
+// Shows the page the word was found on, highlighted there: the page shown
+// when it holds the word, a later page of the same topic when the word
+// comes after it, else the topic's page that holds it.
+void show_found(Session& s, const Found& hit) {
+    const BookLine line = s.book.lines[hit.line];
+    int first = s.first;
+    if (!same_topic(s.book.topics[line.topic], s.topic)) {
+        enter_topic(s, s.book.topics[line.topic]);
+        first = s.topic.start;
+    } else if (line.pos < s.first) {
+        first = s.topic.start;
+    }
+    for (int next; row_on_page(s.page, first, line.pos) == 0; first = next)
+        if ((next = page_after(s.page, first)) <= first) break;
+    show_page(s, first);
+    highlight_cells(s.page, hit.col, row_on_page(s.page, s.first, line.pos), static_cast<int>(std::strlen(s.word)));
+    s.hit = hit;
+    s.hit_shown = true;
+}
+
 // Reads keys until one does something.
 Step next_step(Session& s) {
     for (;;) {
-        lastkey = static_cast<int16_t>(kbwait());
-        if (int k = chosen_link(s, lastkey)) return {Step::follow, 0, link_target(s.text, s.topic, k)};
-        if (lastkey == KEY_ESC) return {Step::leave, 0, {}};
+        lastkey = static_cast<int16_t>(kbwait_wheel());
+        message_clear(&s.message);
+        if (int k = chosen_link(s, lastkey)) return {Step::follow, 0, link_target(s.text, s.topic, k), {}};
+        if (lastkey == KEY_ESC || lastkey == 'q') return {Step::leave, 0, {}, {}};
+        Found hit{};
+        if (((lastkey == '/' && ask_word(s)) || (lastkey == 'n' && s.word[0])) && search(s, &hit))
+            return {Step::found, 0, {}, hit};
         int first = page_for(s, lastkey);
-        if (first >= 0) return {Step::show, first, {}};
+        if (first >= 0) return {Step::show, first, {}, {}};
     }
 }
 
@@ -159,15 +258,20 @@ int run(Session& s) {
     if (int failed = load(*s.viewer)) return failed;
     s.text = {reinterpret_cast<const uint8_t*>(s.viewer->text), s.viewer->length};
     s.page.text = &s.text;
-    TopicCode code = code_of(s.viewer->start);
+    if (!choose_topic(s, code_of(s.viewer->start))) return HELP_NO_TOPIC;
+    if (!open_window(s)) return HELP_NOMEM;
+    show_page(s, s.topic.start);
     for (;;) {
-        // The window opens with the first topic found.
-        if (!choose_topic(s, code)) return s.window ? HELP_OK : HELP_NO_TOPIC;
-        if (!s.window && !open_window(s)) return HELP_NOMEM;
-        Step step{Step::show, s.topic.start, {}};
-        for (; step.kind == Step::show; step = next_step(s)) show_page(s, step.first);
-        if (step.kind == Step::leave) return HELP_OK;
-        code = step.code;
+        const Step step = next_step(s);
+        switch (step.kind) {
+        case Step::leave: return HELP_OK;
+        case Step::show: show_page(s, step.first); break;
+        case Step::found: show_found(s, step.hit); break;
+        case Step::follow:
+            if (!choose_topic(s, step.code)) return HELP_OK;
+            show_page(s, s.topic.start);
+            break;
+        }
     }
 }
 

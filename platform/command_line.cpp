@@ -38,3 +38,22 @@ int usage_error(const std::string& message) {
 }
 
 int unknown_option(const char* arg) { return usage_error(std::string("unknown option '") + arg + "'"); }
+
+namespace {
+
+// The option getopt_long just met: its long name, or its letter.
+std::string option_typed(const option* longopts) {
+    for (const option* o = longopts; o->name; ++o) {
+        if (o->val == ::optopt) return std::string("--") + o->name;
+    }
+    return std::string("-") + static_cast<char>(::optopt);
+}
+
+}  // namespace
+
+int option_error(int result, char* const* argv, const option* longopts) {
+    if (result == ':') return usage_error("option '" + option_typed(longopts) + "' needs a value");
+    if (::optopt == 0) return unknown_option(argv[::optind - 1]);
+    if (::optopt > 255) return usage_error("option '" + option_typed(longopts) + "' takes no value");
+    return usage_error("unknown option '" + option_typed(longopts) + "'");
+}

@@ -2,6 +2,8 @@
 // their messages start with, --help and --version, and a wrong option.
 #pragma once
 
+#include <getopt.h>
+
 #include <string>
 
 // Exit status of a command line the program cannot take.
@@ -34,3 +36,10 @@ int usage_error(const std::string& message);
 
 // usage_error for an unknown long option, naming it.
 int unknown_option(const char* arg);
+
+// For what getopt_long returned when an option was wrong ('?', or ':' for
+// one missing its value; opterr 0 and the option letters starting with ':'):
+// usage_error naming the option as it was typed. Every long option must
+// have a value above 255 in longopts, a long form of a letter too, so that
+// the two are told apart.
+int option_error(int result, char* const* argv, const option* longopts);

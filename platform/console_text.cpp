@@ -24,3 +24,5 @@ int write_console_text(const char* text, std::size_t length) {
     ::close(tty);
     return result;
 }
+
+bool standard_output_is_terminal() { return ::isatty(STDOUT_FILENO) == 1; }

@@ -12,3 +12,6 @@ int write_text_fd(int fd, const char* text, std::size_t length);
 // Writes text to the controlling terminal, or to standard error when the
 // process has none. Returns 0 on success, 1 on failure.
 int write_console_text(const char* text, std::size_t length);
+
+// Whether standard output is a terminal (not a pipe or a file).
+bool standard_output_is_terminal();

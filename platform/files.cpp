@@ -5,36 +5,120 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+
+#include "platform/console_text.h"
+
+static_assert(NOT_A_REGULAR_FILE == EINVAL);
 
 namespace {
 
-int regular_or_why(const struct stat& st) {
-    if (S_ISREG(st.st_mode)) return 0;
-    return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+int read_all(int fd, std::string& bytes) {
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got == 0) return 0;
+        if (got < 0 && errno != EINTR) return errno;
+        if (got > 0) bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+}
+
+// The file a path names once symbolic links are followed; the path itself
+// when nothing exists there yet.
+std::string final_target(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return path;
+    std::string target = real;
+    std::free(real);
+    return target;
+}
+
+// The mode a file made now gets: read and write for all, less the umask.
+mode_t new_file_mode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+mode_t mode_for(const std::string& target, int mode) {
+    if (mode != KEEP_MODE) return static_cast<mode_t>(mode);
+    struct stat info {};
+    return ::stat(target.c_str(), &info) == 0 ? info.st_mode & 07777 : new_file_mode();
 }
 
 }  // namespace
 
+std::string file_error_text(int code) { return code == NOT_A_REGULAR_FILE ? "not a regular file" : std::strerror(code); }
+
+bool missing_file(int code) { return code == ENOENT || code == ENOTDIR; }
+
+int read_regular_file(const std::string& path, std::string& bytes, unsigned& mode) {
+    // Non-blocking, so that a named pipe is refused, not waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat info {};
+    bytes.clear();
+    int code = 0;
+    if (::fstat(fd, &info) != 0)
+        code = errno;
+    else if (!S_ISREG(info.st_mode))
+        code = NOT_A_REGULAR_FILE;
+    else
+        code = read_all(fd, bytes);
+    ::close(fd);
+    mode = info.st_mode & 07777;
+    return code;
+}
+
 int readable_regular_file(const char* path) {
-    struct stat st{};
-    if (stat(path, &st) != 0) return errno;
-    if (int why = regular_or_why(st)) return why;
-    return access(path, R_OK) == 0 ? 0 : errno;
+    struct stat info {};
+    if (::stat(path, &info) != 0) return errno;
+    if (!S_ISREG(info.st_mode)) return NOT_A_REGULAR_FILE;
+    return ::access(path, R_OK) == 0 ? 0 : errno;
 }
 
 int open_regular_file(const char* path, std::FILE** file) {
     *file = nullptr;
-    if (int why = readable_regular_file(path)) return why;
-    // Without waiting, in case something else took the name's place since.
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // Non-blocking, so that a named pipe is refused, not waited on.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return errno;
-    struct stat st{};
-    int why = fstat(fd, &st) != 0 ? errno : regular_or_why(st);
-    if (!why && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) why = errno;
-    if (!why && !(*file = fdopen(fd, "rb"))) why = errno;
-    if (why) close(fd);
-    return why;
+    struct stat info {};
+    int code = ::fstat(fd, &info) != 0 ? errno : S_ISREG(info.st_mode) ? 0 : NOT_A_REGULAR_FILE;
+    if (code == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) code = errno;
+    if (code == 0 && !(*file = ::fdopen(fd, "rb"))) code = errno;
+    if (code != 0) ::close(fd);
+    return code;
 }
 
-std::string error_text(int err) { return err == EINVAL ? "not a regular file" : std::strerror(err); }
+int replace_file(const std::string& path, std::string_view bytes, int mode) {
+    const std::string target = final_target(path);
+    const std::size_t slash = target.rfind('/');
+    std::string temporary = slash == std::string::npos
+                                ? "." + target
+                                : target.substr(0, slash + 1) + "." + target.substr(slash + 1);
+    temporary += ".XXXXXX";
+    const mode_t final_mode = mode_for(target, mode);
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return errno;
+    int code = 0;
+    if (write_text_fd(fd, bytes.data(), bytes.size()) != 0 || ::fchmod(fd, final_mode) != 0 || ::fsync(fd) != 0)
+        code = errno;
+    if (::close(fd) != 0 && code == 0) code = errno;
+    if (code == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) code = errno;
+    if (code != 0) ::unlink(temporary.c_str());
+    return code;
+}
+
+int make_directories(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+    const std::size_t slash = path.find_last_not_of('/') == std::string::npos
+                                  ? std::string::npos
+                                  : path.rfind('/', path.find_last_not_of('/'));
+    if (slash != std::string::npos && slash > 0) {
+        if (const int code = make_directories(path.substr(0, slash)); code != 0) return code;
+    }
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+    return 0;
+}

@@ -1,19 +1,45 @@
-// Files the programs read. Only regular files are opened, and opening never
-// waits: a FIFO or a device given as a file is refused at once.
+// Files read and replaced: a program image patched in place, a settings
+// file rewritten, a help file read. Only regular files are read, and opening
+// one never waits on a named pipe or a device. Each operation returns 0, or
+// the errno value saying why it failed.
 #pragma once
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
-// 0 when path is a regular file this process may read; else the errno value
-// saying why not: EISDIR for a directory, EINVAL for anything else that is
-// not a regular file (a FIFO, a device), or what the system answered.
+// The value an operation returns for a path that names something other than
+// a regular file (a directory, a named pipe, a device).
+inline constexpr int NOT_A_REGULAR_FILE = 22;  // EINVAL
+
+// What a failure code means, for a message: "not a regular file" or the
+// system's text.
+std::string file_error_text(int code);
+
+// Whether a failure code says that nothing is at the path (it, or a
+// directory on the way to it, does not exist).
+bool missing_file(int code);
+
+// Reads the whole regular file at path into bytes, its permission bits into
+// mode. Never waits on a named pipe or a device: those are refused.
+int read_regular_file(const std::string& path, std::string& bytes, unsigned& mode);
+
+// 0 when path is a regular file this process may read, else why not.
 int readable_regular_file(const char* path);
 
-// Opens path for reading ("rb") when readable_regular_file allows it, without
-// waiting on the way; 0 with *file set, else the errno value.
+// Opens the regular file at path for reading as a stream ("rb"): 0 with
+// *file set, else why not (*file then null).
 int open_regular_file(const char* path, std::FILE** file);
 
-// Why an operation failed, in words: for the EINVAL of the two above "not a
-// regular file", else the system's words ("No such file or directory").
-std::string error_text(int err);
+// Replaces the file at path with bytes: they are written to a temporary file
+// in the same directory, which is renamed over path once it is whole, so a
+// failure leaves the old file as it was. A symbolic link is followed: the
+// file it names is replaced and the link stays. The new file gets mode, or
+// with KEEP_MODE the old file's mode (a new file's usual mode when there was
+// none).
+inline constexpr int KEEP_MODE = -1;
+int replace_file(const std::string& path, std::string_view bytes, int mode);
+
+// Makes the directory at path and any missing directories above it, each
+// for its owner alone (mode 0700). An existing directory is fine.
+int make_directories(const std::string& path);

@@ -160,8 +160,21 @@ void report_mouse(int x, int y, int pressed) {
 // Button bits of the report's low two bits: left, middle, right, none.
 constexpr int report_button[4] = {1, 4, 2, 0};
 
+// Report codes 64 and 65 (with any of the modifier bits 4, 8, 16) are the
+// wheel's notches up and down; 66 and 67, the sideways wheel, and motion
+// with the wheel are dropped, as is a notch outside the screen shown.
+void wheel_report(int b, int x, int y, bool press) {
+    const int button = b & ~(4 | 8 | 16);
+    if (!press || (button != 64 && button != 65) || !state.screen_shown) return;
+    if (!on_screen(x - state.origin_col + 1, y - state.origin_row + 1)) return;
+    mouse_wheel_event(button == 64 ? -1 : 1);
+}
+
 void mouse_report(int b, int x, int y, bool press) {
-    if (b & 64) return;  // wheel
+    if (b & 64) {
+        wheel_report(b, x, y, press);
+        return;
+    }
     int before = state.buttons;
     int bit = report_button[b & 3];
     if (b & 32) {

@@ -10,6 +10,7 @@ namespace {
 
 constexpr int BUTTONS = 3;          // left, right, middle
 constexpr int UNIT = 8;             // driver units per cell
+constexpr int WHEEL_KEPT = 127;     // notches counted while nobody asks
 
 struct Release {
     int count = 0;
@@ -21,6 +22,7 @@ struct MouseDriver {
     int y = (SCREEN_ROWS / 2) * UNIT;
     int held = 0;                   // bit 1 << button
     int pointer = -1;               // shown while 0; hide decrements
+    int wheel = 0;                  // notches not yet asked for
     Release releases[BUTTONS];
 };
 
@@ -77,6 +79,14 @@ void mouse_event(int col, int row, int buttons) {
         }
     }
     driver.held = buttons & ((1 << BUTTONS) - 1);
+}
+
+void mouse_wheel_event(int notches) { driver.wheel = std::clamp(driver.wheel + notches, -WHEEL_KEPT, WHEEL_KEPT); }
+
+int mouse_wheel_turns() {
+    const int notches = driver.wheel;
+    driver.wheel = 0;
+    return notches;
 }
 
 bool mouse_pointer_shown() { return driver.pointer == 0; }

@@ -119,6 +119,11 @@ int mouse_release(int button, int* x, int* y);   // button 0 left, 1 right, 2 mi
                                                  // releases since the last query
 // Backends report events here: absolute 1-based cell, buttons held now.
 void mouse_event(int col, int row, int buttons);
+// The wheel: backends report each notch turned over the screen (-1 up,
+// away from the user; 1 down); mouse_wheel_turns gives the sum of the
+// notches since the last call, or since the reset.
+void mouse_wheel_event(int notches);
+int mouse_wheel_turns();
 
 // ---- Speaker and clock ----
 void speaker_tone(int hz, int ms);               // the terminal bell

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,10 +14,13 @@
 #include <vector>
 
 #include "amortacfg/program_image.h"
-#include "amortacfg/settings_record.h"
+#include "amortacfg/user_file.h"
 #include "calc/settings.h"
+#include "calc/settings_text.h"
+#include "support/pty_program.h"
 #include "support/run_program.h"
-#include "support/scratch_dir.h"
+#include "support/temp_dir.h"
+#include "support/vt_screen.h"
 
 namespace fs = std::filesystem;
 
@@ -31,22 +35,13 @@ const std::string DEFAULTS =
     "lines_per_page=66\n"
     "print_destination=LPT1\n";
 
-RecordBytes default_record() {
-    const InstalledSettings settings = read_installed_settings();
-    RecordBytes record{};
-    std::memcpy(record.data(), &settings, RECORD_SIZE);
-    return record;
+std::string as_text(const InstalledSettings& record) {
+    return std::string(reinterpret_cast<const char*>(&record), sizeof record);
 }
 
-std::string as_text(const RecordBytes& record) { return std::string(record.begin(), record.end()); }
-
-// DEFAULTS with the line of one field replaced.
-std::string defaults_with(const std::string& line) {
-    const std::string name = line.substr(0, line.find('=') + 1);
-    std::string text = DEFAULTS;
-    const std::size_t at = text.find(name);
-    text.replace(at, text.find('\n', at) - at, line);
-    return text;
+// The calculator's record as its image holds it: the owner's bytes after it.
+std::string record_in_image(const InstalledSettings& record = read_installed_settings()) {
+    return as_text(record) + std::string(SETTINGS_OWNER, sizeof SETTINGS_OWNER);
 }
 
 std::string file_bytes(const fs::path& path) {
@@ -64,130 +59,46 @@ mode_t mode_of(const fs::path& path) {
     return info.st_mode & 07777;
 }
 
+std::size_t entries_in(const fs::path& dir) {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
 }  // namespace
 
-TEST(SettingsRecord, DescribesEveryFieldInRecordOrder) {
-    EXPECT_EQ(describe_record(default_record()), DEFAULTS);
-}
-
-TEST(SettingsRecord, ShowsBytesThatAreNotTextEscaped) {
-    RecordBytes record = default_record();
-    record[offsetof(InstalledSettings, video_choice)] = 200;
-    record[offsetof(InstalledSettings, cursor_size)] = 0;
-    record[offsetof(InstalledSettings, default_mode)] = ' ';
-    record[offsetof(InstalledSettings, clear_screen)] = 0xFF;
-    std::memcpy(record.data() + offsetof(InstalledSettings, print_destination), "A\x01 B  \0CD", 9);
-    EXPECT_EQ(describe_record(record),
-              "video_choice=200\ncursor_size=\\x00\ndefault_mode=\\x20\nclear_screen=\\xFF\nwindow_column=23\n"
-              "lines_per_page=66\nprint_destination=A\\x01 B\n");
-
-    // A destination without its terminator is read to its 24 characters only.
-    std::memset(record.data() + offsetof(InstalledSettings, print_destination), 'X', DESTINATION_WIDTH + 1);
-    EXPECT_NE(describe_record(record).find("print_destination=" + std::string(DESTINATION_WIDTH, 'X') + "\n"),
-              std::string::npos);
-}
-
-TEST(SettingsRecord, TakesEachValueInRange) {
-    const struct {
-        const char* assignment;
-        std::string shown;
-    } cases[] = {
-        {"video_choice=0", "video_choice=0"},
-        {"video_choice=005", "video_choice=5"},
-        {"cursor_size=b", "cursor_size=B"},
-        {"cursor_size=S", "cursor_size=S"},
-        {"default_mode=S", "default_mode=S"},
-        {"default_mode=l", "default_mode=L"},
-        {"clear_screen=n", "clear_screen=N"},
-        {"window_column=1", "window_column=1"},
-        {"window_column=45", "window_column=45"},
-        {"lines_per_page=7", "lines_per_page=7"},
-        {"lines_per_page=255", "lines_per_page=255"},
-        {"print_destination=report.txt", "print_destination=report.txt"},
-        {"print_destination=SCREEN", "print_destination=SCREEN"},
-        {"print_destination=my report", "print_destination=my report"},
-        {"print_destination=", "print_destination="},
-        {"print_destination=/tmp/loans/march.txt", "print_destination=/tmp/loans/march.txt"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.assignment);
-        RecordBytes record = default_record();
-        EXPECT_EQ(assign_field(record, c.assignment), "");
-        EXPECT_EQ(describe_record(record), defaults_with(c.shown));
-    }
-}
-
-// The destination is blank-filled to its width and keeps its terminator, as
-// the print set-up reads it.
-TEST(SettingsRecord, DestinationIsBlankFilled) {
-    RecordBytes record = default_record();
-    ASSERT_EQ(assign_field(record, "print_destination=LPT2"), "");
-    const auto* at = reinterpret_cast<const char*>(record.data() + offsetof(InstalledSettings, print_destination));
-    EXPECT_EQ(std::string(at, DESTINATION_WIDTH + 1), "LPT2" + std::string(DESTINATION_WIDTH - 4, ' ') + '\0');
-}
-
-TEST(SettingsRecord, RefusesBadValuesAndChangesNothing) {
-    const std::string range05 = "video_choice must be a whole number from 0 to 5, not ";
-    const std::string columns = "window_column must be a whole number from 1 to 45, not ";
-    const std::string lines = "lines_per_page must be a whole number from 7 to 255, not ";
-    const std::string printable = "print_destination must be printable characters (letters, digits, signs, blanks)";
-    const struct {
-        std::string assignment, message;
-    } cases[] = {
-        {"video_choice=6", range05 + "'6'"},
-        {"video_choice=-1", range05 + "'-1'"},
-        {"video_choice=+1", range05 + "'+1'"},
-        {"video_choice=", range05 + "''"},
-        {"video_choice=2x", range05 + "'2x'"},
-        {"video_choice=99999999999", range05 + "'99999999999'"},
-        {"window_column=0", columns + "'0'"},
-        {"window_column=46", columns + "'46'"},
-        {"lines_per_page=6", lines + "'6'"},
-        {"lines_per_page=256", lines + "'256'"},
-        {"cursor_size=X", "cursor_size must be B (block) or S (small), not 'X'"},
-        {"cursor_size=BS", "cursor_size must be B (block) or S (small), not 'BS'"},
-        {"cursor_size=", "cursor_size must be B (block) or S (small), not ''"},
-        {"default_mode=A", "default_mode must be L (loan) or S (savings), not 'A'"},
-        {"clear_screen=yes", "clear_screen must be Y (yes) or N (no), not 'yes'"},
-        {"print_destination=" + std::string(23, 'F'), "print_destination must be at most 22 characters long, not 23"},
-        {"print_destination=a\tb", printable},
-        {"print_destination=caf\xC3\xA9", printable},
-        {"print_destination= LPT1", "print_destination must not begin with a blank"},
-        {"colour=3", "unknown field 'colour'; the fields are video_choice, cursor_size, default_mode, clear_screen, "
-                     "window_column, lines_per_page, print_destination"},
-        {"Video_Choice=3", "unknown field 'Video_Choice'; the fields are video_choice, cursor_size, default_mode, "
-                           "clear_screen, window_column, lines_per_page, print_destination"},
-        {"video_choice", "'video_choice' is not name=value"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.assignment);
-        RecordBytes record = default_record();
-        EXPECT_EQ(assign_field(record, c.assignment), c.message);
-        EXPECT_EQ(as_text(record), as_text(default_record()));
-    }
-}
-
-class ProgramFiles : public ScratchDirTest {
+class ProgramFiles : public ::testing::Test {
 protected:
     // A small file holding one record after some bytes of code.
     fs::path program_file(const std::string& name, mode_t mode) {
         const fs::path path = dir / name;
-        write_file(path, "code" + as_text(default_record()) + "more code");
+        write_file(path, "code" + record_in_image() + "more code");
         ::chmod(path.c_str(), mode);
         return path;
     }
+
+    TempDir scratch;
+    fs::path dir{scratch.path};
 };
 
-TEST_F(ProgramFiles, RefusesFilesWithoutExactlyOneRecord) {
-    const std::string record = as_text(default_record());
+TEST_F(ProgramFiles, RefusesFilesWithoutTheCalculatorsRecord) {
+    const std::string record = record_in_image();
+    InstalledSettings zero_column = read_installed_settings();
+    zero_column.window_column = 0;
+    const std::string not_it = "not an AMORTA calculator: ";
     const struct {
         const char* name;
         std::string bytes, message;
     } cases[] = {
-        {"empty", "", "no installed-settings record (its marker is not in the file)"},
-        {"plain", "just some bytes", "no installed-settings record (its marker is not in the file)"},
+        {"empty", "", not_it + "no installed-settings record (its marker is not in the file)"},
+        {"plain", "just some bytes", not_it + "no installed-settings record (its marker is not in the file)"},
         {"twice", record + record, "the installed-settings marker occurs 2 times; it must occur exactly once"},
-        {"short", record.substr(0, RECORD_SIZE - 1), "the installed-settings record is cut short"},
+        {"short", record.substr(0, RECORD_SIZE - 1), not_it + "the file ends inside its installed-settings record"},
+        {"text", "notes: Qox@#$% is the marker, and these words follow it here, more than a record's length",
+         not_it + "what follows its settings marker is no settings record (video_choice=32)"},
+        {"field", "code" + record_in_image(zero_column),
+         not_it + "what follows its settings marker is no settings record (window_column=0)"},
+        {"owner", "code" + as_text(read_installed_settings()) + "another program's data",
+         not_it + "its settings record is not the calculator's"},
+        {"end", "code" + record.substr(0, RECORD_SIZE + 3), not_it + "its settings record is not the calculator's"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,9 +120,9 @@ TEST_F(ProgramFiles, SavesThroughALinkKeepingTheModeAndTheLink) {
     ProgramImage image;
     ASSERT_EQ(load_image((dir / "bin" / "amorta").string(), image), "");
     EXPECT_EQ(image.record_at, 4u);
-    RecordBytes record = image_record(image);
-    ASSERT_EQ(assign_field(record, "lines_per_page=60"), "");
-    set_image_record(image, record);
+    InstalledSettings record = image_record(image);
+    record.lines_per_page = 60;
+    ASSERT_EQ(set_image_record(image, record), "");
     ASSERT_EQ(save_image(image, (dir / "bin" / "amorta").string()), "");
 
     EXPECT_TRUE(fs::is_symlink(dir / "bin" / "amorta"));
@@ -219,7 +130,21 @@ TEST_F(ProgramFiles, SavesThroughALinkKeepingTheModeAndTheLink) {
     std::string expected = before;
     expected[4 + offsetof(InstalledSettings, lines_per_page)] = 60;
     EXPECT_EQ(file_bytes(program), expected);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);  // no temporary left
+    EXPECT_EQ(entries_in(dir), 2u);  // no temporary left
+}
+
+// A record that would put the marker into the image a second time would make
+// the program unreadable to the tool: it is refused and the image kept.
+TEST_F(ProgramFiles, RefusesARecordThatHoldsTheMarkerAgain) {
+    ProgramImage image;
+    ASSERT_EQ(load_image(program_file("AMORTA", 0755).string(), image), "");
+    const std::string before = image.bytes;
+    InstalledSettings record = image_record(image);
+    std::memcpy(record.print_destination, "see Qox@#$%", 11);
+    EXPECT_EQ(set_image_record(image, record),
+              "the program would hold the installed-settings marker Qox@#$% a second time and could not be read "
+              "again");
+    EXPECT_EQ(image.bytes, before);
 }
 
 // A target that cannot be replaced (here a directory) leaves no temporary
@@ -231,7 +156,7 @@ TEST_F(ProgramFiles, FailedSaveLeavesNothingBehind) {
     ASSERT_EQ(load_image(program.string(), image), "");
     const std::string message = save_image(image, (dir / "taken").string());
     EXPECT_EQ(message.rfind((dir / "taken").string() + ": ", 0), 0u) << message;
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+    EXPECT_EQ(entries_in(dir), 2u);
     EXPECT_TRUE(fs::is_directory(dir / "taken" / "inside"));
 }
 
@@ -239,16 +164,15 @@ TEST_F(ProgramFiles, FailedSaveLeavesNothingBehind) {
 class Amortacfg : public ProgramFiles {
 protected:
     void SetUp() override {
-        ScratchDirTest::SetUp();
         program = dir / "AMORTA";
         fs::copy_file(AMORTA_EXE, program);
         ::chmod(program.c_str(), 0750);
         original = file_bytes(program);
     }
 
-    ProgramRun amortacfg(std::vector<std::string> args) {
+    ProgramRun amortacfg(std::vector<std::string> args, const std::vector<std::string>& environment = {}) {
         args.insert(args.begin(), AMORTACFG_EXE);
-        return run_program(args);
+        return run_program(args, environment);
     }
 
     fs::path program;
@@ -288,10 +212,15 @@ TEST_F(Amortacfg, WritesTheChangedProgramElsewhereWithMinusO) {
     EXPECT_EQ(mode_of(out), 0750u);
     EXPECT_EQ(amortacfg({out}).out, "video_choice=5\ncursor_size=S\ndefault_mode=L\nclear_screen=N\nwindow_column=23\n"
                                     "lines_per_page=60\nprint_destination=LPT1\n");
+    // The long form, and a name found in PATH.
+    run = amortacfg({"--output=" + (dir / "OTHER").string(), "AMORTA", "lines_per_page=60", "clear_screen=N"},
+                    {"PATH=/nowhere:" + dir.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(file_bytes(dir / "OTHER"), file_bytes(out));
 }
 
 TEST_F(Amortacfg, RefusesWithAMessageAndChangesNothing) {
-    const std::string usage = "usage: amortacfg [-o OUT] PROGRAM [name=value ...]\n";
+    const std::string see_help = " (see 'amortacfg --help')\n";
     const struct {
         std::vector<std::string> args;
         int status;
@@ -306,20 +235,84 @@ TEST_F(Amortacfg, RefusesWithAMessageAndChangesNothing) {
          "window_column, lines_per_page, print_destination\n"},
         {{(dir / "missing").string()}, 1, "amortacfg: " + (dir / "missing").string() + ": No such file or directory\n"},
         {{(dir / "other").string(), "video_choice=1"}, 1,
-         "amortacfg: " + (dir / "other").string() + ": no installed-settings record (its marker is not in the file)\n"},
-        {{}, 2, usage},
-        {{"-x", program}, 2, "amortacfg: unknown option -x\n" + usage},
-        {{program, "-o"}, 2, "amortacfg: -o needs a file name\n" + usage},
+         "amortacfg: " + (dir / "other").string() +
+             ": not an AMORTA calculator: no installed-settings record (its marker is not in the file)\n"},
+        {{"AMORTA"}, 1,
+         "amortacfg: AMORTA: no such program in PATH (to name a file in this directory, write ./AMORTA)\n"},
+        {{}, 2, "amortacfg: no PROGRAM given" + see_help},
+        {{"-x", program}, 2, "amortacfg: unknown option '-x'" + see_help},
+        {{program, "-o"}, 2, "amortacfg: option '-o' needs a value" + see_help},
+        {{"--user", "-o", "out"}, 2, "amortacfg: --user writes the settings file; -o does not go with it" + see_help},
     };
     write_file(dir / "other", "a program without settings");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.err);
-        const ProgramRun run = amortacfg(c.args);
+        const ProgramRun run = amortacfg(c.args, {"PATH=/nowhere"});
         EXPECT_EQ(run.status, c.status);
-        EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
+        EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(file_bytes(program), original);
     }
+}
+
+// Only the calculator's own record is read or changed: other programs and
+// files that happen to hold the marker's bytes are refused and left alone.
+TEST_F(Amortacfg, ReadsAndChangesOnlyTheCalculator) {
+    const std::string not_it = ": not an AMORTA calculator: ";
+    write_file(dir / "notes.txt", "The settings record starts with Qox@#$% and then its fields follow.\n"
+                                  "amortacfg shows them one a line.\n");
+    const struct {
+        std::string path, err;
+    } cases[] = {
+        {AMORTACFG_EXE, not_it + "what follows its settings marker is no settings record"},
+        {HLPVIEW_EXE, not_it + "no installed-settings record (its marker is not in the file)"},
+        {(dir / "notes.txt").string(), not_it + "what follows its settings marker is no settings record"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        fs::copy_file(c.path, dir / "copy", fs::copy_options::overwrite_existing);
+        const std::string before = file_bytes(dir / "copy");
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{dir / "copy"}, {dir / "copy", "print_destination=ZZZ"}}) {
+            const ProgramRun run = amortacfg(args);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err.rfind("amortacfg: " + (dir / "copy").string() + c.err, 0), 0u) << run.err;
+        }
+        EXPECT_EQ(file_bytes(dir / "copy"), before);
+    }
+    EXPECT_EQ(amortacfg({program}).out, DEFAULTS);
+}
+
+// A value that would put the marker into the program a second time is
+// refused, whichever fields it takes, and the program stays readable.
+TEST_F(Amortacfg, RefusesValuesThatWouldHideTheRecord) {
+    const std::string refused =
+        "' is refused: the program would hold the installed-settings marker Qox@#$% a second time and could not "
+        "be read again\n";
+    const struct {
+        std::vector<std::string> assignments;
+        std::string refused;
+    } cases[] = {
+        {{"print_destination=Qox@#$%"}, "print_destination=Qox@#$%"},
+        {{"window_column=30", "print_destination=old Qox@#$% file"}, "print_destination=old Qox@#$% file"},
+        // 81 is 'Q': the marker across two fields.
+        {{"lines_per_page=81", "print_destination=ox@#$%"}, "print_destination=ox@#$%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused);
+        std::vector<std::string> args = c.assignments;
+        args.insert(args.begin(), program);
+        const ProgramRun run = amortacfg(args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "amortacfg: '" + c.refused + refused);
+        EXPECT_EQ(file_bytes(program), original);
+        EXPECT_EQ(amortacfg({program}).out, DEFAULTS);
+    }
+    // The same letters apart from each other are a destination like any other.
+    ASSERT_EQ(amortacfg({program, "print_destination=Qox@ #$%"}).status, 0);
+    EXPECT_EQ(amortacfg({program}).out, "video_choice=5\ncursor_size=S\ndefault_mode=L\nclear_screen=Y\n"
+                                        "window_column=23\nlines_per_page=66\nprint_destination=Qox@ #$%\n");
 }
 
 // A program built on the calculator reads the patched record from its image
@@ -401,4 +394,134 @@ TEST_F(Amortacfg, PatchedCalculatorStartsInTheNewModeWithTheNewDestination) {
     EXPECT_NE(pane.screen().find("Heading: SAVINGS AMORTIZATION"), std::string::npos) << pane.screen();
     pane.keys("Escape");
     pane.keys("Escape");
+}
+
+TEST(UserFile, SettingReplacesItsLineAndKeepsTheRest) {
+    const struct {
+        const char* text;
+        const char* line;
+        const char* expected;
+    } cases[] = {
+        {"", "default_mode=S", "default_mode=S\n"},
+        {"# mine\nwindow_column=40\n", "default_mode=S", "# mine\nwindow_column=40\ndefault_mode=S\n"},
+        {"window_column=40", "default_mode=S", "window_column=40\ndefault_mode=S\n"},
+        {"# mine\n  default_mode = L\r\n# end\n", "default_mode=S", "# mine\ndefault_mode=S\n# end\n"},
+        // Later lines of the name would override the new one: they go.
+        {"default_mode=L\nwindow_column=9\ndefault_mode=L\n", "default_mode=S", "default_mode=S\nwindow_column=9\n"},
+        // A wrong line of that name is replaced too; a comment naming it stays.
+        {"#default_mode=L\ndefault_mode=Q\n", "default_mode=S", "#default_mode=L\ndefault_mode=S\n"},
+        {"lines_per_page=60\n", "lines_per_page=70", "lines_per_page=70\n"},
+        {"lines_per_page_x=60\n", "lines_per_page=70", "lines_per_page_x=60\nlines_per_page=70\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(with_setting(c.text, c.line), c.expected);
+    }
+}
+
+// amortacfg --user on a settings directory of the test's own.
+class UserSettings : public Amortacfg {
+protected:
+    ProgramRun user(std::vector<std::string> assignments) {
+        assignments.insert(assignments.begin(), "--user");
+        return amortacfg(assignments, {"XDG_CONFIG_HOME=" + (dir / "config").string()});
+    }
+    fs::path file() const { return dir / "config" / "amorta" / "settings"; }
+};
+
+TEST_F(UserSettings, ChangesCreateTheFileAndKeepWhatElseItHolds) {
+    ProgramRun run = user({});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out + run.err, "");  // no file: no settings
+    EXPECT_FALSE(fs::exists(dir / "config"));
+
+    run = user({"default_mode=s", "print_destination=loans.txt"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(file_bytes(file()), "default_mode=S\nprint_destination=loans.txt\n");
+    EXPECT_EQ(mode_of(dir / "config" / "amorta"), 0700u);
+
+    write_file(file(), "# my defaults\n" + file_bytes(file()) + "# the end\n");
+    run = user({"window_column=40", "default_mode=L"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(file_bytes(file()), "# my defaults\ndefault_mode=L\nprint_destination=loans.txt\n# the end\n"
+                                  "window_column=40\n");
+    EXPECT_EQ(entries_in(dir / "config" / "amorta"), 1u);  // no temporary left
+
+    // Shown in record order, as amortacfg shows a program's settings.
+    run = user({});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "default_mode=L\nwindow_column=40\nprint_destination=loans.txt\n");
+    EXPECT_EQ(run.err, "");
+    // The program's own record is not touched.
+    EXPECT_EQ(file_bytes(program), original);
+}
+
+TEST_F(UserSettings, WrongValuesAreRefusedAndWrongLinesNamed) {
+    fs::create_directories(file().parent_path());
+    const std::string text = "window_column=40\nlines_per_page=5\n";
+    write_file(file(), text);
+
+    ProgramRun run = user({"default_mode=S", "window_column=50"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "amortacfg: window_column must be a whole number from 1 to 45, not '50'\n");
+    EXPECT_EQ(file_bytes(file()), text);
+
+    run = user({});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "window_column=40\n");
+    EXPECT_EQ(run.err, "amortacfg: " + file().string() +
+                           ":2: lines_per_page must be a whole number from 7 to 255, not '5'; the line is skipped\n");
+
+    // The file is a directory: said, and nothing made.
+    fs::remove(file());
+    fs::create_directory(file());
+    run = user({"default_mode=S"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "amortacfg: " + file().string() + ": not a regular file\n");
+}
+
+// Without XDG_CONFIG_HOME (or with one that is not an absolute path) the
+// file is under HOME's .config.
+TEST_F(UserSettings, FileIsUnderHomeWithoutAnAbsoluteConfigHome) {
+    for (const std::string xdg : {"", "relative/dir"}) {
+        SCOPED_TRACE(xdg);
+        fs::remove_all(dir / ".config");
+        const ProgramRun run = amortacfg({"--user", "lines_per_page=60"},
+                                         {"XDG_CONFIG_HOME=" + xdg, "HOME=" + dir.string()});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(file_bytes(dir / ".config" / "amorta" / "settings"), "lines_per_page=60\n");
+    }
+}
+
+// The calculator on a terminal takes what amortacfg --user wrote over its
+// installed record, and says what is wrong with a line before its screen
+// starts, so the warning stays on the terminal after it.
+TEST_F(UserSettings, CalculatorStartsWithTheUsersSettings) {
+    ASSERT_EQ(user({"default_mode=S", "window_column=40", "print_destination=mine.txt"}).status, 0);
+    write_file(file(), file_bytes(file()) + "lines_per_page=3\n");
+    PtyProgram run({program}, {"TERM=xterm-256color", "XDG_CONFIG_HOME=" + (dir / "config").string()}, dir);
+    ASSERT_GT(run.pid(), 0);
+    ASSERT_TRUE(run.wait_for("Velmora Savings Calculator 2.1")) << run.received();
+    const std::string warning = "AMORTA: " + file().string() +
+                                ":4: lines_per_page must be a whole number from 7 to 255, not '3'; the line is "
+                                "skipped\r\n";
+    EXPECT_EQ(run.received().find(warning), 0u) << run.received();
+    VtScreen screen(80, 25);
+    screen.feed(run.received());
+    EXPECT_EQ(column_of(screen.row(1), "\u2554"), 40) << screen.text();
+
+    run.type("\x1b[19~");  // F8
+    ASSERT_TRUE(run.wait_for("Print Format Desired...?")) << run.received();
+    run.type("a");
+    ASSERT_TRUE(run.wait_for("Enter Print Data")) << run.received();
+    VtScreen dialog(80, 25);
+    dialog.feed(run.received());
+    EXPECT_NE(dialog.text().find("Prnt to: mine.txt "), std::string::npos) << dialog.text();
+    EXPECT_NE(dialog.text().find("Lines Per Page...........:   66"), std::string::npos) << dialog.text();
+    run.type("\x1b");
+    run.type("\x1b");
+    int status = -1;
+    ASSERT_TRUE(run.wait_end(5000, &status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(file_bytes(program), original);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "support/named_cases.h"
 #include "support/screen_fixture.h"
 #include "textwin/critical_error.h"
 #include "textwin/input.h"
@@ -12,6 +13,8 @@
 #include "textwin/windows.h"
 
 namespace {
+
+using named_cases::PrintTo;
 
 constexpr int KEY_ALT_I = 256 + 0x17;
 
@@ -94,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, Answers,
                                          Answer{"SmallC", {'c'}, CRIT_FAIL},
                                          Answer{"TabThenEnter", {KEY_TAB, KEY_ENTER}, CRIT_RETRY},
                                          Answer{"LeftThenEnter", {KEY_LEFT, KEY_ENTER}, CRIT_FAIL}),
-                         [](const testing::TestParamInfo<Answer>& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(CriticalError, ClickOnALabelTakesIt) {
     click(43, 13);

@@ -16,12 +16,15 @@
 #include "platform/backend.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "support/named_cases.h"
 #include "support/print_fixture.h"
 #include "textwin/critical_error.h"
 #include "textwin/input.h"
 #include "textwin/user_break.h"
 
 namespace {
+
+using named_cases::PrintTo;
 
 // The 60-payment loan: its report is longer than one output block, so the
 // first block goes out while the report is still being written.
@@ -146,7 +149,7 @@ TEST_P(CancelWhilePrinting, StopsAtOnceKeepingWhatWasWritten) {
 INSTANTIATE_TEST_SUITE_P(Keys, CancelWhilePrinting,
                          testing::Values(CancelCase{"Esc", [] { headless_push_key(KEY_ESC); }},
                                          CancelCase{"CtrlC", [] { platform_user_break(); }}),
-                         [](const testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
+                         CaseName());
 
 struct FailureCase {
     const char* name;
@@ -186,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FailureCase{"RetryWritesAgain", ENOSPC, 'R', "Disk Write Error", PRINT_DONE, false},
                     FailureCase{"IgnoreDropsTheBlock", EROFS, 'i', "Write Protected Disk", PRINT_DONE, true},
                     FailureCase{"CancelStopsTheReport", EIO, 'C', "General Failure Error", PRINT_WRITE_ERROR, false}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(Destinations, AbortEndsTheProgram) {
     enter(LOAN_60);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_tree.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
 
@@ -28,9 +29,10 @@ std::vector<std::string> man_pages() {
     return pages;
 }
 
-// What the install puts under the prefix: "name*" an executable file,
-// "name -> target" a symbolic link, "name" a plain file. The reader, the
-// packer and the help file are there whenever the build made them.
+// What the install puts under the prefix, as file_tree lists it. The reader,
+// the packer and the help file are there whenever the build made them, the
+// licence when the source has one, and each completion of the source's
+// completion directory.
 std::vector<std::string> expected_tree() {
     std::vector<std::string> tree = {"bin/amorta -> ../lib/amorta/AMORTA", "bin/amortacfg*", "lib/amorta/AMORTA*"};
     if (built("HLPVIEW")) {
@@ -40,6 +42,10 @@ std::vector<std::string> expected_tree() {
     if (built("hlxpack")) tree.push_back("bin/hlxpack*");
     if (built("AMORTA.HLX")) tree.push_back("lib/amorta/AMORTA.HLX");
     for (const std::string& page : man_pages()) tree.push_back("share/man/man1/" + page);
+    tree.push_back("share/doc/amorta/README.md");
+    if (fs::exists(fs::path(SOURCE_DIR) / "LICENSE")) tree.push_back("share/doc/amorta/LICENSE");
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(SOURCE_DIR) / "completion"))
+        tree.push_back("share/bash-completion/completions/" + entry.path().filename().string());
     std::sort(tree.begin(), tree.end());
     return tree;
 }
@@ -54,21 +60,6 @@ protected:
     ProgramRun uninstall(const std::string& prefix) {
         return run_program({CMAKE_EXE, "-DPREFIX=" + prefix, "-P", UNINSTALL_SCRIPT}, {"DESTDIR=" + dir.string()});
     }
-
-    // Every file and link under root, described as in expected_tree.
-    static std::vector<std::string> tree(const fs::path& root) {
-        std::vector<std::string> entries;
-        if (!fs::exists(root)) return entries;
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-            const std::string name = entry.path().lexically_relative(root).string();
-            if (entry.is_symlink())
-                entries.push_back(name + " -> " + fs::read_symlink(entry.path()).string());
-            else if (entry.is_regular_file())
-                entries.push_back(name + (::access(entry.path().c_str(), X_OK) == 0 ? "*" : ""));
-        }
-        std::sort(entries.begin(), entries.end());
-        return entries;
-    }
 };
 
 TEST_F(Install, PutsEveryPieceInPlaceUnderThePrefix) {
@@ -78,7 +69,7 @@ TEST_F(Install, PutsEveryPieceInPlaceUnderThePrefix) {
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         std::vector<std::string> expected;
         for (const std::string& entry : expected_tree()) expected.push_back(prefix.substr(1) + "/" + entry);
-        EXPECT_EQ(tree(dir), expected);
+        EXPECT_EQ(file_tree(dir), expected);
         fs::remove_all(dir / *fs::path(prefix).relative_path().begin());
     }
 }
@@ -125,8 +116,9 @@ TEST_F(Install, UninstallRemovesWhatWasInstalledAndNothingElse) {
     ASSERT_EQ(install("/usr/local").status, 0);
     const ProgramRun run = uninstall("/usr/local");
     EXPECT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_EQ(tree(dir), (std::vector<std::string>{"usr/local/bin/other", "usr/local/share/man/man1/other"}));
+    EXPECT_EQ(file_tree(dir), (std::vector<std::string>{"usr/local/bin/other", "usr/local/share/man/man1/other"}));
     EXPECT_FALSE(fs::exists(dir / "usr/local/lib/amorta"));
+    EXPECT_FALSE(fs::exists(dir / "usr/local/share/doc/amorta"));
 
     // Once more: nothing left to remove, and no complaint.
     EXPECT_EQ(uninstall("/usr/local").status, 0);

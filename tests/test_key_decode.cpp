@@ -172,4 +172,33 @@ TEST_F(KeyDecode, SgrMouseButtonsAndPlainMotion) {
     EXPECT_EQ(mouse_release(2, &x, &y), 1);
 }
 
+TEST_F(KeyDecode, WheelNotchesOnTheScreenOnly) {
+    decode_set_screen(11, 3, true);   // screen cell (1, 1) is terminal cell (11, 3)
+    struct {
+        const char* what;
+        std::string bytes;
+        int notches;
+    } cases[] = {
+        {"SGR up", "\033[<64;20;7M", -1},
+        {"SGR down", "\033[<65;20;7M", 1},
+        {"SGR down with Shift, Alt and Ctrl", "\033[<93;20;7M", 1},
+        {"SGR three notches", "\033[<65;20;7M\033[<65;20;7M\033[<64;20;7M\033[<65;20;7M", 2},
+        {"a release is no notch", "\033[<65;20;7m", 0},
+        {"sideways", "\033[<66;20;7M\033[<67;20;7M", 0},
+        {"motion with the wheel", "\033[<97;20;7M", 0},
+        {"in the margin", "\033[<65;10;7M\033[<65;20;2M", 0},
+        {"X10 up", "\033[M\x60\x34\x27", -1},
+        {"X10 down", "\033[M\x61\x34\x27", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(decode(c.bytes).keys.empty());
+        EXPECT_EQ(mouse_wheel_turns(), c.notches);
+        EXPECT_EQ(mouse_now().held, 0);   // the wheel holds no button
+    }
+    decode_set_screen(11, 3, false);      // the size notice is up
+    decode("\033[<65;20;7M");
+    EXPECT_EQ(mouse_wheel_turns(), 0);
+}
+
 }  // namespace

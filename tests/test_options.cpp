@@ -137,7 +137,7 @@ TEST(Usage, GoesToStandardOutputWithoutATerminal) {
         return write_usage() == 0 ? 7 : 1;
     });
     EXPECT_EQ(r.status, 7);
-    EXPECT_EQ(r.stdout_bytes, USAGE_BYTES);
+    EXPECT_EQ(r.stdout_bytes, USAGE_PLAIN);
     EXPECT_EQ(r.stderr_bytes, "");
 }
 
@@ -156,7 +156,7 @@ TEST(Usage, GoesToStandardOutputNotTheControllingTerminal) {
         return write_usage() == 0 ? 7 : 1;
     });
     EXPECT_EQ(r.status, 7);
-    EXPECT_EQ(r.stdout_bytes, USAGE_BYTES);
+    EXPECT_EQ(r.stdout_bytes, USAGE_PLAIN);
     EXPECT_EQ(r.stderr_bytes, "");
     std::string seen;
     char buffer[256];
@@ -179,11 +179,40 @@ TEST(Usage, TheProgramEndsWithStatusOne) {
             return 3;
         });
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.stdout_bytes, USAGE_BYTES);
+        EXPECT_EQ(r.stdout_bytes, USAGE_PLAIN);
         EXPECT_EQ(r.stderr_bytes, "");
     }
 }
 #endif
+
+// Standard output a terminal: the text as it has always been, line feed
+// then carriage return (the terminal set raw, so that it adds nothing).
+TEST(Usage, ToATerminalAsItStands) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string slave_name = ptsname(master);
+    const ChildResult r = run_child([&slave_name] {
+        setsid();
+        const int slave = open(slave_name.c_str(), O_RDWR);
+        if (slave < 0) return 2;
+        termios modes{};
+        tcgetattr(slave, &modes);
+        cfmakeraw(&modes);
+        tcsetattr(slave, TCSANOW, &modes);
+        dup2(slave, STDOUT_FILENO);
+        return write_usage() == 0 ? 7 : 1;
+    });
+    EXPECT_EQ(r.status, 7);
+    std::string seen;
+    char buffer[512];
+    const int flags = fcntl(master, F_GETFL);
+    fcntl(master, F_SETFL, flags | O_NONBLOCK);
+    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) seen.append(buffer, n);
+    close(master);
+    EXPECT_EQ(seen, USAGE_BYTES);
+}
 
 TEST(InstalledSettings, Defaults) {
     const InstalledSettings s = read_installed_settings();

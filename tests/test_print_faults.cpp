@@ -17,11 +17,14 @@
 #include "calc/compute.h"
 #include "calc/print_job.h"
 #include "calc/print_setup.h"
+#include "support/named_cases.h"
 #include "support/print_fixture.h"
 #include "textwin/input.h"
 #include "textwin/windows.h"
 
 namespace {
+
+using named_cases::PrintTo;
 
 constexpr Entry LOAN_60 = {'L', "10000.00", "222.44", "60", "12", "S"};
 // 999 monthly payments: a schedule longer than a pipe holds, so a spooler
@@ -181,6 +184,6 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_GT(report.size(), static_cast<std::size_t>(capacity) + 4096);
                       EXPECT_EQ(read_file(dir + "/got"), first_lines(report, 3));
                   }}),
-    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace

@@ -11,11 +11,14 @@
 #include "calc/settings.h"
 #include "calc/state.h"
 #include "platform/headless.h"
+#include "support/named_cases.h"
 #include "support/print_fixture.h"
 #include "textwin/input.h"
 #include "textwin/windows.h"
 
 namespace {
+
+using named_cases::PrintTo;
 
 constexpr const char* PROMPT = "Hit <Enter> to Continue...";
 
@@ -80,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ReportCase{"SavingsSchedule", PrintTest::SAVINGS, "1994", "12", 'A', "savings_end.txt"},
                     ReportCase{"LoanSummary", PrintTest::LOAN, "1994", "12", 'S', "loan_summary.txt"},
                     ReportCase{"SavingsSummary", SAVINGS_BEGIN, "1994", "12", 'S', "savings_summary.txt"}),
-    [](const testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 class ReportScreen : public PrintTest {};
 

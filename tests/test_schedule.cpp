@@ -284,4 +284,63 @@ TEST(Rule78Interest, OverflowIsSticky) {
     EXPECT_EQ(rule78_interest(1, 12, MONEY_OVERFLOW, 78), MONEY_OVERFLOW);
 }
 
+// 1,000.00 at 1 % a period in 6 payments of 172.55, with 200.00 more in
+// periods 2 and 3: the loan ends in period 4 with what is left.
+TEST(ComputeTotals, ExtraPaymentsEndTheLoanEarly) {
+    const ExtraPayments extras = {{20000, 2, 3}};
+    CalcState s = loan('S', 1, 6);
+    s.principal = 100000;
+    s.net_payment = s.payment = 17255;
+    s.num_payments = 6;
+    s.extras = &extras;
+    ScheduleWork w;
+    ASSERT_EQ(compute_totals(s, w, true, Recorder::hooks()), 0);
+    const int64_t balance[] = {83745, 47327, 10545, 0};
+    const int64_t payment[] = {17255, 17255, 17255, 10650};
+    ASSERT_EQ(Recorder::lines.size(), 4u);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k + 1);
+        EXPECT_EQ(Recorder::lines[k].balance, balance[k]);
+        EXPECT_EQ(Recorder::lines[k].payment, payment[k]);
+    }
+    EXPECT_EQ(s.payments_made, 4);
+    EXPECT_EQ(s.period_thru, 4);
+    EXPECT_EQ(s.range_interest, 2415);
+    EXPECT_EQ(s.interest_saved, 3528 - 2415);
+    EXPECT_EQ(s.range_principal, 100000);
+    EXPECT_EQ(s.total_payments, 102415);
+    EXPECT_EQ(s.last_payment, 10650);
+}
+
+// Extras that leave a balance after the last period: it is added to the
+// last payment as without them; an extra never pays more than is owed.
+TEST(ComputeTotals, ExtraPaymentsCutAndLastAdjusted) {
+    const ExtraPayments small = {{100, 12, 12}};
+    CalcState s = loan('S', 1, 12);
+    s.net_payment = s.payment = 80000;  // short of the 888.49 the loan needs
+    s.extras = &small;
+    ScheduleWork w;
+    compute_totals(s, w, false);
+    EXPECT_EQ(s.payments_made, 12);
+    EXPECT_GT(s.last_payment, 80000);
+    EXPECT_EQ(s.range_principal, 1000000);
+
+    const ExtraPayments huge = {{100000000, 1, 1}};
+    CalcState t = loan('S', 1, 12);
+    t.extras = &huge;
+    compute_totals(t, w, false);
+    EXPECT_EQ(t.payments_made, 1);
+    EXPECT_EQ(t.last_payment, 1010000);  // the balance and its interest, no more
+    EXPECT_EQ(t.total_payments, 1010000);
+}
+
+// Without extras the number of payments made is the loan's.
+TEST(ComputeTotals, PaymentsMadeWithoutExtras) {
+    CalcState s = loan('S', 1, 12);
+    ScheduleWork w;
+    compute_totals(s, w, false);
+    EXPECT_EQ(s.payments_made, 12);
+    EXPECT_EQ(s.interest_saved, 0);
+}
+
 }  // namespace

@@ -13,7 +13,8 @@ namespace {
 
 struct Entry {
     int16_t mode;
-    int32_t principal, payment, escrow, num_payments;
+    int64_t principal, payment, escrow;
+    int32_t num_payments;
     double annual_rate;
     int32_t periods_per_year;
 };
@@ -37,7 +38,8 @@ constexpr int16_t SAVE = MODE_SAVINGS;
 struct SolvedCase {
     const char* name;
     Entry given;
-    int32_t principal, payment, net_payment, num_payments;
+    int64_t principal, payment, net_payment;
+    int32_t num_payments;
     const char* rate_text;  // the annual rate as the entry field shows it
 };
 
@@ -199,6 +201,90 @@ TEST(SolveMissing, ShowsItsBusyText) {
     solve_missing(s);
     calc_busy_text = nullptr;
     EXPECT_EQ(shown, "Computing Unknowns...");
+}
+
+}  // namespace
+
+namespace {
+
+// The command-line mode's reach: amounts to the exact-money limit, a rate
+// given as 0 is a loan without interest.
+CalcState widened(const Entry& e, bool rate_given) {
+    CalcState s = state_for(e);
+    s.reach = EngineReach{(int64_t{1} << 53) - 1, true};
+    s.rate_given = rate_given;
+    return s;
+}
+
+TEST(SolveCase, ZeroRateGiven) {
+    const struct {
+        const char* name;
+        Entry given;
+        int64_t principal, net_payment;
+        int32_t num_payments;
+    } cases[] = {
+        {"payment: the amount divided, to the nearest cent", {LOAN, 1000000, 0, 0, 12, 0.0, 12}, 1000000, 83333, 12},
+        {"payment rounds up", {LOAN, 1000000, 0, 0, 3, 0.0, 12}, 1000000, 333333, 3},
+        {"amount", {LOAN, 0, 25000, 0, 12, 0.0, 12}, 300000, 25000, 12},
+        {"count, to the nearest period", {LOAN, 100000, 30000, 0, 0, 0.0, 12}, 100000, 30000, 3},
+        {"count, half a period up", {LOAN, 100000, 40000, 0, 0, 0.0, 12}, 100000, 40000, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CalcState s = widened(c.given, true);
+        ASSERT_EQ(solve_case(s), SolveFault::none);
+        EXPECT_EQ(s.principal, c.principal);
+        EXPECT_EQ(s.net_payment, c.net_payment);
+        EXPECT_EQ(s.num_payments, c.num_payments);
+        EXPECT_EQ(s.periodic_rate, 0.0);
+    }
+}
+
+TEST(SolveCase, RateLeftOutMayComeOutZero) {
+    CalcState exact = widened({LOAN, 120000, 10000, 0, 12, 0.0, 12}, false);
+    ASSERT_EQ(solve_case(exact), SolveFault::none);
+    EXPECT_EQ(exact.annual_rate, 0.0);
+    EXPECT_EQ(exact.periodic_rate, 0.0);
+    CalcState short_of_it = widened({LOAN, 120000, 9999, 0, 12, 0.0, 12}, false);
+    EXPECT_EQ(solve_case(short_of_it), SolveFault::rate_not_found);
+    // The entry screen: the same values are "DATA IN ERROR", a 0 is a blank.
+    CalcState screen = state_for({LOAN, 120000, 10000, 0, 12, 0.0, 12});
+    EXPECT_EQ(solve_missing(screen), 1);
+    CalcState blank_rate = state_for({LOAN, 1000000, 0, 0, 12, 0.0, 12});
+    EXPECT_EQ(solve_missing(blank_rate), 1);
+}
+
+TEST(SolveCase, FaultsSayWhy) {
+    const struct {
+        const char* name;
+        Entry given;
+        bool rate_given;
+        SolveFault fault;
+    } cases[] = {
+        {"payment below the interest", {LOAN, 1000000, 9999, 0, 0, 12.0, 12}, true, SolveFault::payment_too_small},
+        {"escrow takes the payment", {LOAN, 0, 10000, 10000, 12, 12.0, 12}, true, SolveFault::payment_too_small},
+        {"count above 32767", {LOAN, 10000000000, 833334, 0, 0, 0.1, 12}, true, SolveFault::count_out_of_range},
+        {"count below 1", {LOAN, 100, 100000, 0, 0, 12.0, 12}, true, SolveFault::count_out_of_range},
+        {"no interest, count above 32767", {LOAN, 100000000, 1, 0, 0, 0.0, 12}, true, SolveFault::count_out_of_range},
+        {"amount beyond reach", {LOAN, 0, int64_t{1} << 50, 0, 360, 1.0, 12}, true, SolveFault::amount_too_large},
+        {"payments short of the loan", {LOAN, 100000, 8000, 0, 12, 0.0, 12}, false, SolveFault::rate_not_found},
+        {"rate above 99.9", {LOAN, 100000, 20000, 0, 12, 0.0, 12}, false, SolveFault::rate_not_found},
+        {"negative amount", {LOAN, -1, 100, 0, 12, 12.0, 12}, true, SolveFault::bad_data},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CalcState s = widened(c.given, c.rate_given);
+        EXPECT_EQ(solve_case(s), c.fault);
+    }
+}
+
+// Beyond 32-bit cents: the same loan the screen refuses is worked out.
+TEST(SolveCase, WideAmountsWithinReach) {
+    CalcState s = widened({LOAN, 5000000000, 0, 0, 360, 5.0, 12}, true);
+    ASSERT_EQ(solve_case(s), SolveFault::none);
+    EXPECT_EQ(s.net_payment, 26841081);
+    CalcState screen = state_for({LOAN, 0, 26841081, 0, 360, 5.0, 12});
+    EXPECT_EQ(solve_missing(screen), 1);
 }
 
 }  // namespace

@@ -11,12 +11,15 @@
 #include "calc/compute.h"
 #include "calc/print_job.h"
 #include "calc/print_setup.h"
+#include "support/named_cases.h"
 #include "support/print_fixture.h"
 #include "support/spooler_daemon.h"
 #include "textwin/input.h"
 #include "textwin/windows.h"
 
 namespace {
+
+using named_cases::PrintTo;
 
 // Longer than one output block and than one page: two blocks, a form feed.
 constexpr Entry LOAN_60 = {'L', "10000.00", "222.44", "60", "12", "S"};
@@ -98,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Ports, SpoolerPorts,
                          testing::Values(PortCase{"Lpt1IsTheDefaultPrinter", "LPT1", nullptr},
                                          PortCase{"Lpt1NamesTheQueue", "LPT1", "AMORTA_LPT1"},
                                          PortCase{"Lpt3NamesTheQueue", "lpt3", "AMORTA_LPT3"}),
-                         [](const testing::TestParamInfo<PortCase>& info) { return std::string(info.param.name); });
+                         CaseName());
 
 struct NotReadyCase {
     const char* name;
@@ -139,6 +142,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(NotReadyCase{"DefaultPrinterStopped", nullptr, true},
                     NotReadyCase{"NamedQueueStopped", QUEUE, true},
                     NotReadyCase{"UnknownQueue", "no-such-queue", false}),
-    [](const testing::TestParamInfo<NotReadyCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace

@@ -99,7 +99,8 @@ TEST(Session, WithoutAUsableTerminalOneLineOnStandardError) {
 }
 
 // The usage text is the program's standard output, terminal or not:
-// AMORTA '?' > f, AMORTA '?' | less, and plain AMORTA '?' at the prompt.
+// AMORTA '?' > f, AMORTA '?' | less (plain line ends), and plain AMORTA '?'
+// at the prompt.
 TEST(Session, UsageTextOnStandardOutput) {
     const struct {
         const char* what;
@@ -116,7 +117,7 @@ TEST(Session, UsageTextOnStandardOutput) {
         o.controlling_terminal = c.controlling;
         PtySession s(o);
         EXPECT_EQ(s.event(), "exited 1");
-        EXPECT_EQ(s.standard_output(), USAGE_BYTES);
+        EXPECT_EQ(s.standard_output(), USAGE_PLAIN);
         EXPECT_EQ(s.standard_error(), "");
         EXPECT_EQ(s.output(), "");
     }

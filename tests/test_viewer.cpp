@@ -213,6 +213,51 @@ TEST_F(ViewerTest, EscapesThatAreShownAsText) {
     EXPECT_EQ(shots[2].inner(), shots[0].inner());   // no link was made
 }
 
+TEST_F(ViewerTest, LinkLabelsShowExactlyWhatThePageShows) {
+    // A "~" before a blank, and an escape right after the link's escape,
+    // are text of the label; neither is a hot letter.
+    const std::string text = "Labels\n@NDXp AAA BBB\n~yHome ~ dir~u and ~y~Aname~u.\n@BBBp\nTopic BBB\n";
+    EXPECT_EQ(view(text, "NDX", {KEY_TAB, KEY_ENTER, KEY_ESC}), HELP_OK);
+    ASSERT_EQ(shots.size(), 3u);
+    for (int i : {0, 1}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(first_row(shots[i]), "Home ~ dir and ~Aname.");
+        const int focus_from = i == 0 ? 1 : 16, focus_to = i == 0 ? 10 : 21;
+        for (int c = 1; c <= 22; ++c) {
+            const bool link = c <= 10 || (c >= 16 && c <= 21);
+            const int expected = c >= focus_from && c <= focus_to ? CLR_HELP_ALT_FOCUS
+                                 : link                          ? CLR_HELP_ALT
+                                                                 : CLR_HELP_TEXT;
+            EXPECT_EQ(shots[i].attr(c, 1), clrtab[expected]) << c;
+        }
+    }
+    EXPECT_EQ(first_row(shots[2]), "Topic BBB");
+}
+
+TEST_F(ViewerTest, LinkOverTwoLinesIsDrawnOnItsFirstRowOnly) {
+    const std::string text = "Two lines\n@NDXp AAA\n~yfirst part\nsecond part~u rest\n@AAAp\nTopic AAA\n";
+    EXPECT_EQ(view(text, "NDX", {click_at(3, 3), KEY_ENTER, KEY_ESC}), HELP_OK);
+    ASSERT_EQ(shots.size(), 3u);
+    EXPECT_EQ(shots[0].inner(), "first part\nsecond part rest");
+    for (int c = 1; c <= 10; ++c) EXPECT_EQ(shots[0].attr(c, 1), clrtab[CLR_HELP_ALT_FOCUS]) << c;
+    EXPECT_EQ(shots[0].attr(11, 1), clrtab[CLR_HELP_ALT]);   // the line's blank end
+    for (int c = 1; c <= 11; ++c) EXPECT_EQ(shots[0].attr(c, 2), clrtab[CLR_HELP_ALT]) << c;
+    EXPECT_EQ(shots[0].attr(13, 2), clrtab[CLR_HELP_TEXT]);
+    EXPECT_EQ(shots[1].inner(), shots[0].inner());           // a click on the second row is no link
+    EXPECT_EQ(first_row(shots[2]), "Topic AAA");
+}
+
+TEST_F(ViewerTest, ShadowsOfStyleSCoverNoText) {
+    const std::string text = "Shadows\n@NDXs AAA BBB\n~yOne~utwo\nabcdef\n~yFour~u\n";
+    EXPECT_EQ(view(text, "NDX", {KEY_ESC}), HELP_OK);
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].inner(), "Onetwo\nabcdef\nFour▄\n ▀▀▀▀");
+    const uint8_t shadow = (clrtab[CLR_HELP_TEXT] & 0xF0) | (clrtab[CLR_BUTTON_SHADOW] & 0x0F);
+    EXPECT_EQ(shots[0].attr(5, 3), shadow);
+    for (int c = 2; c <= 5; ++c) EXPECT_EQ(shots[0].attr(c, 4), shadow) << c;
+    EXPECT_EQ(shots[0].attr(4, 1), clrtab[CLR_HELP_TEXT]);
+}
+
 TEST_F(ViewerTest, TabOrAByteAbove127CutsTheLine) {
     const std::string text =
         "Cuts\n@NDXp\n0123456789\tafter the tab\ncaf\x82 au lait\n\r\n\tindented\n\fform feed first\n";

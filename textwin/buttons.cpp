@@ -49,11 +49,13 @@ bool has_button(const ButtonBar* bar, int i) {
 int button_col(const ButtonBar* bar, int i) { return bar->cols ? bar->cols[i] : 1; }
 int button_row(const ButtonBar* bar, int i) { return bar->rows ? bar->rows[i] : 1; }
 
+bool literal_labels() { return button_style & BUTTON_LITERAL; }
+
 // Cuts text so that what it shows from column x ends at the current area's
 // right edge; the number of cells it shows.
 int cut_to_area(char* text, int x) {
     int room = vidstate.right - vidstate.left + 1 - x + 1, shown = 0, i = 0;
-    for (bool marked = false; text[i]; ++i) {
+    for (bool marked = literal_labels(); text[i]; ++i) {
         if (text[i] == '~' && !marked) {
             marked = true;
             continue;
@@ -81,7 +83,8 @@ int draw_label(const ButtonBar* bar, int i, bool focus) {
     if (shown == 0) return 0;
     uint8_t attr = clrtab[focus ? CLR_BUTTON_FOCUS : CLR_BUTTON];
     uint8_t hot = clrtab[focus ? CLR_BUTTON_FOCUS_HOT : CLR_BUTTON_HOT];
-    vidputhot(text, x, y, attr, hot);
+    if (literal_labels()) vidputs(text, x, y, 0, attr);
+    else vidputhot(text, x, y, attr, hot);
     return shown;
 }
 

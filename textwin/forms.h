@@ -39,6 +39,8 @@ struct ButtonBar {
 // Bits of button_style.
 inline constexpr uint8_t BUTTON_FRAME = 0x03;
 inline constexpr uint8_t BUTTON_SHADOW = 0x04;
+// Labels are shown as they are: no hot letter, a "~" is a "~".
+inline constexpr uint8_t BUTTON_LITERAL = 0x08;
 
 extern bool insert_mode;
 extern uint8_t button_style;

@@ -13,6 +13,7 @@ constexpr int UNIT = 8;       // driver units per cell
 
 KeyReader key_reader = kbwait;
 uint8_t date_record[4];
+int wheel_notches = 0;        // asked of the driver, not yet given out
 
 void store_position(int x, int y) {
     mscol = static_cast<uint8_t>(x / UNIT + 1);
@@ -41,14 +42,23 @@ int kbread() {
     return ch ? ch : 256 + kb_dos_getch();
 }
 
-int kbwait() {
+namespace {
+
+int wait_key(bool wheel) {
     for (;;) {
         int code = kbpoll();
+        if (code == 0 && wheel) code = mswheel();
         if (code == 0) code = mspoll();
         if (code != 0 && !held_code(code)) return code;
         input_idle();
     }
 }
+
+}  // namespace
+
+int kbwait() { return wait_key(false); }
+
+int kbwait_wheel() { return wait_key(true); }
 
 void input_idle() { wait_input(-1); }
 
@@ -65,6 +75,7 @@ int msfunc(int op) {
     case 0: {
         int buttons = mouse_reset();
         msactive = static_cast<uint8_t>(buttons);
+        wheel_notches = 0;
         return buttons;
     }
     case 1:
@@ -101,6 +112,15 @@ int mspoll() {
     }
 }
 
+int mswheel() {
+    if (!msactive) return 0;
+    if (wheel_notches == 0) wheel_notches = mouse_wheel_turns();
+    if (wheel_notches == 0) return 0;
+    const bool up = wheel_notches < 0;
+    wheel_notches += up ? 1 : -1;
+    return up ? KEY_WHEEL_UP : KEY_WHEEL_DOWN;
+}
+
 const uint8_t* today() {
     int year, month, day;
     system_date(&year, &month, &day);
@@ -130,5 +150,6 @@ void input_reset() {
     lastkey = 0;
     msactive = 0;
     mscol = msrow = 0;
+    wheel_notches = 0;
     key_reader = kbwait;
 }

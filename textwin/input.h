@@ -14,6 +14,7 @@ enum : int16_t {
     KEY_INS = 338, KEY_DEL = 339,
     KEY_CTRL_LEFT = 371, KEY_CTRL_RIGHT = 372, KEY_CTRL_END = 373,
     KEY_CTRL_PGDN = 374, KEY_CTRL_HOME = 375, KEY_CTRL_PGUP = 388,
+    KEY_WHEEL_UP = 990, KEY_WHEEL_DOWN = 991,
     KEY_MOUSE_RIGHT_HELD = 994, KEY_MOUSE_MIDDLE_HELD = 995,
     KEY_MOUSE_LEFT_HELD = 996, KEY_MOUSE_RIGHT = 997,
     KEY_MOUSE_MIDDLE = 998, KEY_MOUSE_LEFT = 999
@@ -31,6 +32,10 @@ int kbread();
 // A held-button code of mspoll (994 to 996), not a click.
 inline bool held_code(int code) { return code >= KEY_MOUSE_RIGHT_HELD && code <= KEY_MOUSE_LEFT_HELD; }
 int kbwait();
+// kbwait that also gives the mouse wheel's notches, one KEY_WHEEL_UP or
+// KEY_WHEEL_DOWN each: for a reader that binds the wheel (the help viewer).
+// Everywhere else the wheel does nothing.
+int kbwait_wheel();
 int kbletter(int code);
 // Sends the screen out and sleeps until input, a signal or a timer the
 // platform set may have changed what kbpoll and mspoll answer. Pollers call
@@ -38,6 +43,9 @@ int kbletter(int code);
 void input_idle();
 int msfunc(int op);
 int mspoll();
+// One notch of the wheel: KEY_WHEEL_UP, KEY_WHEEL_DOWN, or 0 when it has
+// not turned (or there is no mouse).
+int mswheel();
 
 // century, year in the century, month, day; overwritten by each call.
 const uint8_t* today();

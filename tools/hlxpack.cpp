@@ -1,19 +1,25 @@
 // The help packer: hlxpack SOURCE OUT.HLX packs a text of 1 to 65535 bytes
 // into a help file; hlxpack -d FILE.HLX writes the text of a help file to
-// standard output.
+// standard output. Neither ever removes a file it did not make: a failed
+// write leaves the old output as it was.
+#include <getopt.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "helpview/hlxfile.h"
 #include "helpview/lzhuf.h"
+#include "platform/command_line.h"
+#include "platform/file_output.h"
 
 namespace {
 
 int fail(const char* what, const char* name) {
-    std::fprintf(stderr, "hlxpack: %s: %s\n", name, what);
+    error_line(std::string(name) + ": " + what);
     return 1;
 }
 
@@ -32,14 +38,7 @@ int pack(const char* source, const char* target) {
     if (size > HLX_MAX_TEXT) return fail("longer than 65535 bytes, the most a help file holds", source);
 
     const std::vector<uint8_t> file = hlx_pack(text.data(), size);
-    std::FILE* out = std::fopen(target, "wb");
-    if (!out) return fail_errno(target);
-    const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-    if (std::fclose(out) != 0 || !written) {
-        const int code = fail_errno(target);
-        std::remove(target);
-        return code;
-    }
+    if (int failed = write_whole_file(target, file.data(), file.size())) return fail(std::strerror(failed), target);
     return 0;
 }
 
@@ -59,13 +58,36 @@ int unpack(const char* name) {
     return 0;
 }
 
+const char USAGE[] =
+    "Usage: hlxpack SOURCE OUT.HLX   pack a text of 1 to 65535 bytes into a help file\n"
+    "       hlxpack -d FILE.HLX      write the text of a help file to standard output\n"
+    "       hlxpack --help | --version\n";
+
+enum Option { HELP = 256, VERSION };
+
+const option LONG_OPTIONS[] = {
+    {"help", no_argument, nullptr, HELP},
+    {"version", no_argument, nullptr, VERSION},
+    {nullptr, 0, nullptr, 0},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "-d") == 0) return unpack(argv[2]);
-    if (argc == 3 && argv[1][0] != '-') return pack(argv[1], argv[2]);
-    std::fputs("usage: hlxpack SOURCE OUT.HLX   pack a text of 1 to 65535 bytes\n"
-               "       hlxpack -d FILE.HLX      write the text of a help file to standard output\n",
-               stderr);
-    return 1;
+    bool expand = false;
+    int result;
+    ::opterr = 0;
+    while ((result = ::getopt_long(argc, argv, ":d", LONG_OPTIONS, nullptr)) != -1) {
+        switch (result) {
+        case 'd': expand = true; break;
+        case HELP: return print_text(USAGE, std::strlen(USAGE));
+        case VERSION: return print_version();
+        default: return option_error(result, argv, LONG_OPTIONS);
+        }
+    }
+    const int files = argc - ::optind;
+    if (expand && files == 1) return unpack(argv[::optind]);
+    if (!expand && files == 2) return pack(argv[::optind], argv[::optind + 1]);
+    if (expand) return usage_error("-d takes one help file");
+    return usage_error(files < 2 ? "a source and an output file are needed" : "too many files");
 }

@@ -3,8 +3,11 @@
 # this user may install them: clang and its fuzzer runtime for make fuzz.
 # With "bench", also the tools the benchmarks compare with and count by.
 set -e
-# groff checks the manual pages and tmux runs the programs in a terminal, in tests.
-PKGS="g++ cmake ninja-build make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev locales tmux groff-base clang libclang-rt-dev"
+# groff and mandoc check the manual pages and tmux runs the programs in a
+# terminal, in tests; debhelper builds the Debian package (make deb) and
+# lintian checks it; the CSV and JSON parsers read the command-line mode's
+# output back.
+PKGS="g++ cmake ninja-build make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev locales tmux groff-base mandoc clang libclang-rt-dev debhelper lintian libcsv-dev nlohmann-json3-dev"
 [ "${1:-}" = bench ] && PKGS="$PKGS lhasa valgrind gzip less"
 # The print spooler the printer tests start a daemon of their own from; its
 # recommendations (a service manager, network discovery) are not wanted.

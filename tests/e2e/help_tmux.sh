@@ -2,7 +2,7 @@
 # The shipped help in a real terminal (tmux): F1 in the calculator shows the
 # help's index, a link is followed and Back taken, Esc returns to the
 # calculator with its screen as it was, colours included. Then the reader on
-# its own, started by a bare name from another directory.
+# its own, started by a bare name from another directory, and its search.
 # Usage: help_tmux.sh path/to/AMORTA path/to/HLPVIEW path/to/AMORTA.HLX
 set -u
 SOCKET_NAME=amorta-help-e2e
@@ -101,7 +101,16 @@ links=$(screen_colours)
 $T send-keys -t s End Tab
 wait_changed "$links"
 case "$(screen)" in *"PRINTING"*) ;; *) fail "End left the topic's first page" ;; esac
-$T send-keys -t s Escape
+# A word looked for shows its topic; one that is nowhere says so on the
+# frame's bottom line; q leaves.
+$T send-keys -t s -l "/hlxpack"
+wait_for "/hlxpack"
+$T send-keys -t s Enter
+wait_for "THE HELP READER ON ITS OWN"
+$T send-keys -t s -l "/nowhere at all"
+$T send-keys -t s Enter
+wait_for "═ Not found ═"
+$T send-keys -t s q
 expect_status 0 "the reader"
 stop
 

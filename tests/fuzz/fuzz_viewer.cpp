@@ -5,8 +5,9 @@
 //              buffer; bit 3 a monochrome display; bits 4-5 which of the
 //              viewer's first three allocations fails (0: none)
 //   byte 1     k, the number of script bytes; then k script bytes: below
-//              0xE0 a key from a table, 0xE0 and up a click, its column
-//              from the byte after
+//              0xD0 a key from a table, 0xD0 to 0xDF a notch of the mouse
+//              wheel (bit 0: down), 0xE0 and up a click, its column from
+//              the byte after
 //   the rest   the help text (empty: the file is missing)
 // Every script ends with Esc. The screen must end as it began: no window
 // left, fatal errors back on, the button style and colours put back.
@@ -34,9 +35,11 @@ constexpr int16_t KEYS[] = {
     KEY_RIGHT,     KEY_HOME,      KEY_END,       KEY_PGUP,      KEY_PGDN,      KEY_CTRL_HOME,
     KEY_CTRL_END,  KEY_CTRL_PGUP, KEY_CTRL_PGDN, KEY_CTRL_LEFT, KEY_CTRL_RIGHT, 'a',
     ' ',           KEY_F1,        KEY_ENTER,     KEY_TAB,       KEY_PGDN,      KEY_ESC,
+    'f',           'b',           'g',           'G',           'q',           '/',
+    'n',           KEY_BACKSPACE, 'e',           KEY_ENTER,     'n',           KEY_LEFT,
 };
 constexpr int KEY_COUNT = sizeof KEYS / sizeof KEYS[0];
-constexpr uint8_t CLICK = 0xE0;
+constexpr uint8_t WHEEL = 0xD0, CLICK = 0xE0;
 constexpr int STARVE_LIMIT = 16;
 
 struct Reader {
@@ -70,8 +73,12 @@ void starve() {
 void push_script(Reader& in, int count) {
     for (int i = 0; i < count; ++i) {
         uint8_t b = in.next();
-        if (b < CLICK) {
+        if (b < WHEEL) {
             headless_push_key(KEYS[b % KEY_COUNT]);
+            continue;
+        }
+        if (b < CLICK) {
+            headless_push_bytes(b & 1 ? "\033[<65;40;12M" : "\033[<64;40;12M");
             continue;
         }
         int col = in.next() % SCREEN_COLS + 1, row = (b - CLICK) % SCREEN_ROWS + 1;

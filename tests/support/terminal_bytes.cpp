@@ -69,6 +69,16 @@ const std::string USAGE_BYTES =
     "          N = Don't Clear of Screen on Startup\n\r"
     "          ? = This message.\n\r";
 
+const std::string USAGE_PLAIN =
+    "AMORTA 2.1  Velmora Loan and Savings Calculator\n"
+    "Usage:\n"
+    "   AMORTA  { options }\n"
+    "Options:  S = Savings Mode\n"
+    "          L = Loans Mode (default)\n"
+    "          V = Video Reset with Snow Checking\n"
+    "          N = Don't Clear of Screen on Startup\n"
+    "          ? = This message.\n";
+
 const TerminalType TERMINAL_TYPES[8] = {
     {"xterm-256color", true}, {"tmux-256color", true}, {"screen", true}, {"rxvt", true},
     {"linux", false},         {"vt100", false},        {"vt220", false}, {"xterm-noalt", false},

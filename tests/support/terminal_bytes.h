@@ -15,6 +15,8 @@ size_t drawn_find(std::string_view bytes, std::string_view text);
 
 // The usage text exactly as the calculator writes it to standard output.
 extern const std::string USAGE_BYTES;
+// The same text as a pipe or a file gets it: plain LF line ends.
+extern const std::string USAGE_PLAIN;
 
 // Terminal types the programs are tried on, and whether each has an
 // alternate screen ("xterm-noalt" is compiled by the test that uses it).

@@ -7,6 +7,12 @@
 #include "textwin/memory.h"
 #include "textwin/video.h"
 
+std::vector<Input> typed(std::vector<Input> before, const std::string& text, std::vector<Input> after) {
+    for (char c : text) before.push_back({static_cast<unsigned char>(c)});
+    before.insert(before.end(), after.begin(), after.end());
+    return before;
+}
+
 std::string Shot::row(int r) const {
     std::string out;
     for (int c = 2; c <= 79; ++c) cp437_append_utf8(out, cells[r * SCREEN_COLS + c - 1].ch);
@@ -66,7 +72,9 @@ void ViewerTest::feed() {
     }
     Input in = script.front();
     script.pop_front();
-    if (in.key) {
+    if (!in.bytes.empty()) {
+        headless_push_bytes(in.bytes);
+    } else if (in.key) {
         headless_push_key(in.key);
     } else {
         headless_push_mouse(in.col, in.row, 1);

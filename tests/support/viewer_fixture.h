@@ -14,10 +14,20 @@
 struct Input {
     Input(int k) : key(k) {}   // NOLINT: a key stands for itself in a script
     Input(int k, int c, int r) : key(k), col(c), row(r) {}
-    int key;        // 0: a left click at col, row (screen cells)
+    int key;        // 0: a left click at col, row (screen cells), or the bytes
     int col = 0, row = 0;
+    std::string bytes;   // raw terminal input, when not empty
 };
 inline Input click_at(int col, int row) { return {0, col, row}; }
+// One notch of the mouse wheel over the middle of the screen, as an xterm
+// reports it.
+inline Input wheel(bool down) {
+    Input in(0);
+    in.bytes = down ? "\033[<65;40;12M" : "\033[<64;40;12M";
+    return in;
+}
+// The characters of text as keys, one input each, after the inputs given.
+std::vector<Input> typed(std::vector<Input> before, const std::string& text, std::vector<Input> after = {});
 
 struct Shot {
     std::vector<Cell> cells;

@@ -1,8 +1,9 @@
-#include "amortacfg/settings_record.h"
+#include "calc/settings_text.h"
 
 #include <charconv>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -27,6 +28,26 @@ const Field FIELDS[] = {
     {"print_destination", offsetof(InstalledSettings, print_destination), Kind::Text},
 };
 
+unsigned char* bytes_of(InstalledSettings& record) { return reinterpret_cast<unsigned char*>(&record); }
+const unsigned char* bytes_of(const InstalledSettings& record) {
+    return reinterpret_cast<const unsigned char*>(&record);
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+const Field* field_named(std::string_view name) {
+    for (const Field& field : FIELDS) {
+        if (name == field.name) return &field;
+    }
+    return nullptr;
+}
+
 std::string shown_byte(unsigned char byte, bool blank_is_text) {
     if ((byte > ' ' || (blank_is_text && byte == ' ')) && byte < 0x7F) return std::string(1, static_cast<char>(byte));
     char escaped[5];
@@ -34,8 +55,8 @@ std::string shown_byte(unsigned char byte, bool blank_is_text) {
     return escaped;
 }
 
-std::string shown_value(const RecordBytes& record, const Field& field) {
-    const unsigned char* at = record.data() + field.offset;
+std::string shown_value(const InstalledSettings& record, const Field& field) {
+    const unsigned char* at = bytes_of(record) + field.offset;
     switch (field.kind) {
     case Kind::Number: return std::to_string(*at);
     case Kind::Letter: return shown_byte(*at, false);
@@ -47,6 +68,10 @@ std::string shown_value(const RecordBytes& record, const Field& field) {
     std::string text;
     for (std::size_t k = 0; k < length; ++k) text += shown_byte(at[k], true);
     return text;
+}
+
+std::string field_line(const InstalledSettings& record, const Field& field) {
+    return std::string(field.name) + "=" + shown_value(record, field) + "\n";
 }
 
 std::string field_names() {
@@ -86,33 +111,77 @@ std::string set_text(unsigned char* at, const Field& field, std::string_view val
     for (const char c : value) {
         if (c < ' ' || c > '~') return name + " must be printable characters (letters, digits, signs, blanks)";
     }
-    if (!value.empty() && value.front() == ' ') return name + " must not begin with a blank";
     for (std::size_t k = 0; k < DESTINATION_WIDTH; ++k)
         at[k] = k < value.size() ? static_cast<unsigned char>(value[k]) : ' ';
     at[DESTINATION_WIDTH] = '\0';
     return "";
 }
 
+std::string set_field(InstalledSettings& record, const Field& field, std::string_view value) {
+    unsigned char* at = bytes_of(record) + field.offset;
+    switch (field.kind) {
+    case Kind::Number: return set_number(at, field, value);
+    case Kind::Letter: return set_letter(at, field, value);
+    case Kind::Text: break;
+    }
+    return set_text(at, field, value);
+}
+
 }  // namespace
 
-std::string describe_record(const RecordBytes& record) {
+std::string describe_settings(const InstalledSettings& record) {
     std::string lines;
-    for (const Field& field : FIELDS) lines += std::string(field.name) + "=" + shown_value(record, field) + "\n";
+    for (const Field& field : FIELDS) lines += field_line(record, field);
     return lines;
 }
 
-std::string assign_field(RecordBytes& record, std::string_view assignment) {
+std::string describe_setting(const InstalledSettings& record, std::string_view name) {
+    const Field* field = field_named(name);
+    return field ? field_line(record, *field) : "";
+}
+
+std::string_view setting_name(std::string_view assignment) { return trimmed(assignment.substr(0, assignment.find('='))); }
+
+int assign_setting(InstalledSettings& record, std::string_view assignment, std::string& why) {
     const std::size_t equals = assignment.find('=');
-    if (equals == std::string_view::npos) return "'" + std::string(assignment) + "' is not name=value";
-    const std::string_view name = assignment.substr(0, equals), value = assignment.substr(equals + 1);
+    if (equals == std::string_view::npos) {
+        why = "'" + std::string(assignment) + "' is not name=value";
+        return 1;
+    }
+    const std::string_view name = setting_name(assignment);
+    const Field* field = field_named(name);
+    if (!field) {
+        why = "unknown field '" + std::string(name) + "'; the fields are " + field_names();
+        return 1;
+    }
+    why = set_field(record, *field, trimmed(assignment.substr(equals + 1)));
+    return why.empty() ? 0 : 1;
+}
+
+// A field is sound when its value, shown as text and set again from that
+// text as assign_setting sets it, gives back the same bytes.
+int check_settings(const InstalledSettings& record, std::string& why) {
     for (const Field& field : FIELDS) {
-        if (name != field.name) continue;
-        unsigned char* at = record.data() + field.offset;
-        switch (field.kind) {
-        case Kind::Number: return set_number(at, field, value);
-        case Kind::Letter: return set_letter(at, field, value);
-        case Kind::Text: return set_text(at, field, value);
+        InstalledSettings again = record;
+        const std::string value = shown_value(record, field);
+        if (!set_field(again, field, trimmed(value)).empty() ||
+            std::memcmp(bytes_of(again), bytes_of(record), sizeof record) != 0) {
+            why = std::string(field.name) + "=" + value;
+            return 1;
         }
     }
-    return "unknown field '" + std::string(name) + "'; the fields are " + field_names();
+    return 0;
+}
+
+std::vector<SettingsLine> settings_lines(std::string_view file_text) {
+    std::vector<SettingsLine> lines;
+    int number = 0;
+    while (!file_text.empty()) {
+        const std::size_t end = file_text.find('\n');
+        const std::string_view line = trimmed(file_text.substr(0, end));
+        ++number;
+        if (!line.empty() && line.front() != '#') lines.push_back({number, line});
+        file_text.remove_prefix(end == std::string_view::npos ? file_text.size() : end + 1);
+    }
+    return lines;
 }

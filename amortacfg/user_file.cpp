@@ -1,0 +1,91 @@
+#include "amortacfg/user_file.h"
+
+#include "calc/settings_text.h"
+#include "calc/user_settings.h"
+#include "platform/command_line.h"
+#include "platform/files.h"
+
+namespace {
+
+int fail(const std::string& message) {
+    error_line(message);
+    return 1;
+}
+
+// The file's path and text; a file that is not there has no text.
+int read_user_file(std::string& path, std::string& text) {
+    if (user_settings_path(path) != 0)
+        return fail("no settings directory: neither XDG_CONFIG_HOME nor HOME is set");
+    unsigned mode = 0;
+    const int code = read_regular_file(path, text, mode);
+    if (code == 0 || missing_file(code)) return 0;
+    return fail(path + ": " + file_error_text(code));
+}
+
+std::string without_line_end(std::string line) {
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    return line;
+}
+
+}  // namespace
+
+int show_user_settings() {
+    std::string path, text;
+    if (read_user_file(path, text) != 0) return 1;
+    InstalledSettings record{};
+    std::vector<std::string> names;
+    const std::vector<std::string> warnings = apply_settings_text(record, text, path, &names);
+    const std::string all = describe_settings(record);
+    std::string shown;
+    for (const SettingsLine& line : settings_lines(all)) {
+        for (const std::string& name : names) {
+            if (setting_name(line.text) == name) {
+                shown += std::string(line.text) + "\n";
+                break;
+            }
+        }
+    }
+    if (print_text(shown.data(), shown.size()) != 0) return fail("cannot write the settings");
+    for (const std::string& warning : warnings) error_line(warning);
+    return warnings.empty() ? 0 : 1;
+}
+
+int change_user_settings(const std::vector<std::string>& assignments) {
+    std::string path, text;
+    if (read_user_file(path, text) != 0) return 1;
+    InstalledSettings record{};
+    for (const std::string& assignment : assignments) {
+        std::string why;
+        if (assign_setting(record, assignment, why) != 0) return fail(why);
+        text = with_setting(text, without_line_end(describe_setting(record, setting_name(assignment))));
+    }
+    const std::string dir = path.substr(0, path.rfind('/'));
+    if (const int code = make_directories(dir); code != 0) return fail(dir + ": " + file_error_text(code));
+    if (const int code = replace_file(path, text, KEEP_MODE); code != 0)
+        return fail(path + ": " + file_error_text(code));
+    return 0;
+}
+
+std::string with_setting(std::string_view text, std::string_view line) {
+    const std::string_view name = setting_name(line);
+    std::string result;
+    std::size_t copied = 0;  // text before this is in result, or dropped
+    bool placed = false;
+    for (const SettingsLine& setting : settings_lines(text)) {
+        if (setting_name(setting.text) != name) continue;
+        const std::size_t at = static_cast<std::size_t>(setting.text.data() - text.data());
+        const std::size_t before = text.rfind('\n', at);
+        const std::size_t start = before == std::string_view::npos ? 0 : before + 1;
+        const std::size_t after = text.find('\n', at);
+        result.append(text.substr(copied, start - copied));
+        if (!placed) result.append(line).append("\n");
+        placed = true;
+        copied = after == std::string_view::npos ? text.size() : after + 1;
+    }
+    result.append(text.substr(copied));
+    if (!placed) {
+        if (!result.empty() && result.back() != '\n') result += '\n';
+        result.append(line).append("\n");
+    }
+    return result;
+}

@@ -1,0 +1,58 @@
+// The JSON format: one object, a member a line; schedule rows one a line.
+#include <string>
+
+#include "calc/batch_case.h"
+#include "calc/batch_output.h"
+#include "calc/destinations.h"
+#include "calc/print_job.h"
+
+namespace {
+
+const CalcState* json_state = nullptr;
+bool first_row = true;
+
+void put(const std::string& text) { write_out(text.data(), static_cast<int>(text.size())); }
+
+bool json_row(const BatchRow& row) {
+    const char* names[ROW_COLUMNS_MAX];
+    char values[ROW_COLUMNS_MAX][PLAIN_AMOUNT_SIZE];
+    const int n = row_columns(*json_state, names);
+    row_values(*json_state, row, values);
+    std::string line = first_row ? "\n    {" : ",\n    {";
+    for (int k = 0; k < n; ++k) {
+        if (k) line += ", ";
+        line += '"';
+        line += names[k];
+        line += "\": ";
+        line += values[k];
+    }
+    line += '}';
+    put(line);
+    first_row = false;
+    return print_job.status == PRINT_OK;
+}
+
+}  // namespace
+
+void write_batch_json(int fd, const BatchRequest& r, CalcState& state, const CalcState& results) {
+    open_stream_destination(fd, false);
+    const std::vector<SummaryValue> summary = batch_summary(results);
+    std::string head = "{";
+    for (std::size_t k = 0; k < summary.size(); ++k) {
+        const SummaryValue& v = summary[k];
+        head += k ? ",\n  \"" : "\n  \"";
+        head += v.name;
+        head += "\": ";
+        head += v.quoted ? "\"" + v.value + "\"" : v.value;
+    }
+    put(head);
+    if (r.schedule) {
+        put(",\n  \"schedule\": [");
+        json_state = &state;
+        first_row = true;
+        walk_batch_rows(r, state, json_row);
+        put(first_row ? "]" : "\n  ]");
+    }
+    put("\n}\n");
+    close_destination();
+}

@@ -1,0 +1,48 @@
+// The installed settings as text: each field by the name amortacfg shows and
+// the per-user settings file uses, the values it takes, and the lines of a
+// settings file. amortacfg and the calculator both go through here, so they
+// agree on every name and value.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/entry_layout.h"
+#include "calc/settings.h"
+#include "platform/platform.h"
+
+// The calculator window with its frame (one column each side) and its
+// shadow (one column) must fit the screen.
+inline constexpr int LAST_WINDOW_COLUMN = SCREEN_COLS - (CALC_WIDTH + 3) + 1;
+
+// A report page holds the six heading lines and at least one period line.
+inline constexpr int FEWEST_PAGE_LINES = 7;
+
+// Every field after the marker as "name=value" lines, in record order.
+// Bytes that are not printable show as \xNN.
+std::string describe_settings(const InstalledSettings& record);
+
+// The "name=value" line of one field; "" when no field has that name.
+std::string describe_setting(const InstalledSettings& record, std::string_view name);
+
+// Sets one field from "name=value"; blanks around the name and the value do
+// not count. Returns 0, or 1 with why saying what is wrong; the record is
+// then unchanged.
+int assign_setting(InstalledSettings& record, std::string_view assignment, std::string& why);
+
+// The field name an assignment starts with, blanks around it taken away.
+std::string_view setting_name(std::string_view assignment);
+
+// Returns 0 when every field holds a value that assign_setting gives it,
+// else 1 with why set to the first field that does not ("name=value").
+int check_settings(const InstalledSettings& record, std::string& why);
+
+// The lines of a settings file that hold settings: blank lines and lines
+// whose first non-blank character is '#' are left out, blanks and a carriage
+// return at either end taken away. Numbers count from 1.
+struct SettingsLine {
+    int number;
+    std::string_view text;
+};
+std::vector<SettingsLine> settings_lines(std::string_view file_text);

@@ -1,0 +1,27 @@
+// The per-user settings file: name=value lines over the installed record.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/settings.h"
+
+// The file under the user's settings directory (config_home).
+inline constexpr const char* USER_SETTINGS_FILE = "amorta/settings";
+
+// The path of the user's settings file. Returns 0, or ENOENT when the user
+// has no settings directory.
+int user_settings_path(std::string& path);
+
+// Applies each setting line of text, the contents of the file at path, to
+// record in order, later lines over earlier ones. A wrong line is skipped;
+// each gives a warning "PATH:LINE: problem". The names of the fields set go
+// to names when it is not null.
+std::vector<std::string> apply_settings_text(InstalledSettings& record, std::string_view text,
+                                             const std::string& path, std::vector<std::string>* names = nullptr);
+
+// Applies the user's settings file to record, writing each warning on
+// standard error. A file that is not there is no settings; one that cannot
+// be read gives a warning.
+void apply_user_settings(InstalledSettings& record);

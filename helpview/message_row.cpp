@@ -1,0 +1,98 @@
+#include "helpview/message_row.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "textwin/forms.h"
+#include "textwin/input.h"
+#include "textwin/video.h"
+
+namespace {
+
+constexpr int INDENT = 2;   // cells of frame kept before the text
+
+struct Span {
+    int left, right, row;   // absolute; the cells a text may cover
+};
+
+Span span_of(const MessageRow& r) {
+    const WNREC& w = *r.window;
+    return {w.left + INDENT, std::min<int>(w.right - INDENT, SCREEN_COLS), w.bottom};
+}
+
+bool usable(const MessageRow& r) {
+    if (!r.window || !r.window->frame) return false;
+    const Span s = span_of(r);
+    return s.left <= s.right && on_screen(s.right, s.row);
+}
+
+// Saves the frame's cells, or puts them back over an earlier text.
+void cover(MessageRow* r) {
+    const Span s = span_of(*r);
+    MouseHide hide;
+    if (r->covered) con_puttext(s.left, s.row, s.right, s.row, r->frame);
+    else con_gettext(s.left, s.row, s.right, s.row, r->frame);
+    r->covered = true;
+}
+
+// The bare screen made current for writing on the frame, and put back.
+struct OnScreen {
+    WNREC* before = wncurrent;
+    uint8_t cursor;
+    OnScreen() {
+        wnselect(nullptr);
+        cursor = vidstate.cursor;
+    }
+    ~OnScreen() {
+        vidcursor(cursor == 1, CUR_KEEP);
+        wnselect(before);
+    }
+};
+
+}  // namespace
+
+void message_show(MessageRow* r, const char* text) {
+    if (!usable(*r)) return;
+    cover(r);
+    const Span s = span_of(*r);
+    const int n = std::min<int>(std::strlen(text) + 2, s.right - s.left + 1);
+    char shown[SCREEN_COLS + 1];
+    std::snprintf(shown, sizeof shown, " %s ", text);
+    OnScreen screen;
+    vidputs(shown, s.left, s.row, n, clrtab[CLR_HELP_TEXT]);
+}
+
+void message_clear(MessageRow* r) {
+    if (!r->covered) return;
+    const Span s = span_of(*r);
+    MouseHide hide;
+    con_puttext(s.left, s.row, s.right, s.row, r->frame);
+    r->covered = false;
+}
+
+bool message_prompt(MessageRow* r, char* word) {
+    word[0] = '\0';
+    if (!usable(*r)) return false;
+    cover(r);
+    const Span s = span_of(*r);
+    const int width = std::min(SEARCH_WORD_MAX, s.right - s.left - 1);
+    if (width < 1) return false;
+    char field[SEARCH_WORD_MAX + 1];
+    std::memset(field, ' ', width);
+    field[width] = '\0';
+    OnScreen screen;
+    vidputs("/", s.left, s.row, 1, clrtab[CLR_HELP_TEXT]);
+    vidcursor(1, CUR_KEEP);
+    for (int pos = 0;;) {
+        pos = edit_field(pos, field, s.left + 1, s.row, width, 0, clrtab[CLR_HELP_TEXT]);
+        if (lastkey == KEY_ESC || (lastkey == KEY_BACKSPACE && pos < 0)) return false;
+        if (lastkey == KEY_ENTER) break;
+        pos = std::clamp(pos, 0, width - 1);   // ran off an end: stay in the field
+    }
+    int length = width;
+    while (length > 0 && field[length - 1] == ' ') --length;
+    std::memcpy(word, field, length);
+    word[length] = '\0';
+    return true;
+}

@@ -1,0 +1,9 @@
+// Where the user's own settings live.
+#pragma once
+
+#include <string>
+
+// The directory for per-user settings: $XDG_CONFIG_HOME when it is an
+// absolute path, else $HOME/.config. Returns 0, or ENOENT when neither
+// variable gives one.
+int config_home(std::string& dir);

@@ -1,0 +1,108 @@
+#include "platform/file_output.h"
+
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int LINKS_FOLLOWED = 40;   // as many as the kernel follows in one path
+
+std::string directory_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string base_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// /dev/stdout, /dev/fd/N and /proc/self/fd/N name an open descriptor: the
+// link lives in /proc.
+bool names_a_descriptor(const std::string& link) {
+    struct statfs fs;
+    return ::statfs(directory_of(link).c_str(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+}
+
+int read_link(const std::string& link, std::string* target) {
+    std::vector<char> buffer(256);
+    for (;;) {
+        const ssize_t n = ::readlink(link.c_str(), buffer.data(), buffer.size());
+        if (n < 0) return errno;
+        if (static_cast<std::size_t>(n) < buffer.size()) {
+            target->assign(buffer.data(), n);
+            return 0;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+int write_all(int fd, const void* data, std::size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+int write_directly(const std::string& path, const void* data, std::size_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int failed = write_all(fd, data, size);
+    if (::close(fd) != 0 && failed == 0) failed = errno;
+    return failed;
+}
+
+// The permissions a new file gets: 0666 less the process's umask.
+mode_t new_file_mode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Writes the temporary file beside path and renames it over path; old is
+// the file being replaced, or null for a new name.
+int replace(const std::string& path, const struct stat* old, const void* data, std::size_t size) {
+    std::string temp = directory_of(path) + "/." + base_of(path) + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return errno;
+    int failed = ::fchmod(fd, old ? old->st_mode & 07777 : new_file_mode()) != 0 ? errno : 0;
+    // Only a privileged caller can give the file back to its owner; anyone
+    // else replacing a file makes it their own, as any editor does.
+    if (old && failed == 0 && ::geteuid() == 0 && ::fchown(fd, old->st_uid, old->st_gid) != 0) failed = errno;
+    if (failed == 0) failed = write_all(fd, data, size);
+    if (failed == 0 && ::fsync(fd) != 0) failed = errno;
+    if (::close(fd) != 0 && failed == 0) failed = errno;
+    if (failed == 0 && ::rename(temp.c_str(), path.c_str()) != 0) failed = errno;
+    if (failed != 0) ::unlink(temp.c_str());
+    return failed;
+}
+
+}  // namespace
+
+int write_whole_file(const char* name, const void* data, std::size_t size) {
+    std::string path = name;
+    for (int links = 0;; ++links) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? replace(path, nullptr, data, size) : errno;
+        if (S_ISREG(st.st_mode)) return replace(path, &st, data, size);
+        if (!S_ISLNK(st.st_mode) || names_a_descriptor(path)) return write_directly(path, data, size);
+        if (links == LINKS_FOLLOWED) return ELOOP;
+        std::string target;
+        if (int failed = read_link(path, &target)) return failed;
+        path = !target.empty() && target[0] == '/' ? target : directory_of(path) + "/" + target;
+    }
+}

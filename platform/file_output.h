@@ -1,0 +1,17 @@
+// Writing a whole file by name without ever leaving it half written and
+// without removing anything that was not made here.
+#pragma once
+
+#include <cstddef>
+
+// Writes data as the whole content of the file path names.
+// - A regular file (also one reached through symbolic links, which stay as
+//   they are) and a name that does not exist yet: the data goes into a new
+//   temporary file in the same directory, which is renamed over the name
+//   once it is complete. The old file stays whole until then, and keeps its
+//   permissions (and its owner, where the caller may give it). On failure
+//   only the temporary file is removed.
+// - Anything else (a device, a FIFO, a terminal, /dev/stdout and the other
+//   names of open descriptors): opened and written directly, never removed.
+// Returns 0, or the errno value of the step that failed.
+int write_whole_file(const char* path, const void* data, std::size_t size);

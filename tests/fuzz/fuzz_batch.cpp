@@ -1,0 +1,73 @@
+// The command-line mode on any command line: reading the options never
+// fails but with a message; a case that is taken is worked out and written
+// in every format (to the null device) without a value beyond the exact
+// range, with its range inside the term.
+//
+// Input: the arguments after the program name, one a line.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "calc/batch_case.h"
+#include "calc/batch_options.h"
+#include "calc/batch_output.h"
+#include "calc/print_job.h"
+
+namespace {
+
+void check(bool ok) {
+    if (!ok) std::abort();
+}
+
+void write_all_formats(const BatchRequest& r, const CalcState& prepared, CalcState& results) {
+    static const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    for (const BatchFormat format : {BatchFormat::text, BatchFormat::csv, BatchFormat::json}) {
+        CalcState state = prepared;
+        CalcState finished = results;
+        switch (format) {
+        case BatchFormat::text: write_batch_text(null_fd, r, state, finished); break;
+        case BatchFormat::csv: write_batch_csv(null_fd, r, state, finished); break;
+        case BatchFormat::json: write_batch_json(null_fd, r, state, finished); break;
+        }
+        check(print_job.status != PRINT_WRITE_ERROR);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::vector<std::string> args = {"AMORTA"};
+    std::string arg;
+    for (size_t k = 0; k < size; ++k) {
+        if (data[k] == '\n') {
+            args.push_back(arg);
+            arg.clear();
+        } else {
+            arg += static_cast<char>(data[k]);
+        }
+    }
+    if (!arg.empty()) args.push_back(arg);
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+
+    BatchRequest r;
+    std::string error;
+    if (read_batch_options(static_cast<int>(argv.size()), argv.data(), r, error) != 0) {
+        check(!error.empty());
+        return 0;
+    }
+    if (r.help || r.version) return 0;
+    CalcState prepared, results;
+    if (prepare_batch_case(r, prepared, error) != 0 || check_batch_case(r, prepared, results, error) != 0) {
+        check(!error.empty());
+        return 0;
+    }
+    check(results.period_from >= 0 && results.period_from <= results.period_thru);
+    if (r.mode == MODE_LOAN) check(results.period_thru <= results.num_payments && results.payments_made >= 1);
+    write_all_formats(r, prepared, results);
+    return 0;
+}

@@ -1,0 +1,287 @@
+// The command-line mode's three formats against what the calculator itself
+// shows and prints: the text byte for byte against the file destination of
+// the same case, CSV read back with an RFC 4180 parser, JSON with a JSON
+// parser, and their figures against the entry screen's results.
+#include <gtest/gtest.h>
+
+#include <csv.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "calc/compute.h"
+#include "calc/print.h"
+#include "calc/state.h"
+#include "support/print_fixture.h"
+#include "support/run_program.h"
+
+namespace {
+
+using Table = std::vector<std::vector<std::string>>;
+
+ProgramRun amorta(std::vector<std::string> args) {
+    args.insert(args.begin(), AMORTA_EXE);
+    return run_program(args, {}, 30);
+}
+
+std::string unix_lines(std::string bytes) {
+    for (std::size_t at; (at = bytes.find("\r\n")) != std::string::npos;) bytes.erase(at, 1);
+    return bytes;
+}
+
+// The command line of an entry as the form holds it.
+std::vector<std::string> args_of(const Entry& e) {
+    std::vector<std::string> args = {e.mode == 'L' ? "--loan" : "--savings"};
+    const std::pair<const char*, const char*> values[] = {
+        {"--amount", e.principal}, {"--payment", e.payment}, {"--payments", e.count}, {"--rate", e.rate}};
+    for (const auto& [name, value] : values)
+        if (*value) args.insert(args.end(), {name, value});
+    if (*e.type == '7') args.push_back("--rule78");
+    if (*e.type == 'B') args.push_back("--begin");
+    return args;
+}
+
+struct TextCase {
+    const char* name;
+    Entry entry;
+    const char* year;
+    const char* first_year_periods;
+    const char* lines;  // the printer's page length; "" for none
+    char kind;          // 'A' schedule, 'S' summary
+};
+
+class TextFormat : public PrintTest, public testing::WithParamInterface<TextCase> {};
+
+TEST_P(TextFormat, IsTheFileDestinationWithUnixLineEnds) {
+    const TextCase& c = GetParam();
+    enter(c.entry);
+    script(dialog(c.year, c.first_year_periods, *c.lines ? c.lines : "999", "report.txt"));
+    ASSERT_EQ(compute_request(calc_state, schedule_work, c.kind == 'A'), COMPUTE_OK);
+    if (c.kind == 'S') print_summary();
+    std::string expected = unix_lines(read_file("report.txt"));
+    ASSERT_FALSE(expected.empty());
+
+    std::vector<std::string> args = args_of(c.entry);
+    if (c.kind == 'A') {
+        args.insert(args.end(), {"--schedule", "--year", c.year, "--first-year-periods", c.first_year_periods});
+        if (*c.lines) {
+            args.insert(args.end(), {"--page-lines", c.lines});
+        } else {
+            // No page length: one page, so no form feed at its end either.
+            ASSERT_EQ(expected.back(), '\f');
+            expected.pop_back();
+        }
+    }
+    const ProgramRun run = amorta(args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, expected);
+}
+
+constexpr Entry LOAN_60 = {'L', "10000.00", "222.44", "60", "12", "S"};
+constexpr Entry PAYMENT_LEFT_OUT = {'L', "100000.00", "", "360", "8.25", "S"};
+constexpr Entry RULE78 = {'L', "10000.00", "888.49", "12", "12", "7"};
+constexpr Entry SAVINGS_BEGIN = {'A', "1000.00", "100.00", "12", "6", "B"};
+
+INSTANTIATE_TEST_SUITE_P(
+    BatchMode, TextFormat,
+    testing::Values(TextCase{"Loan1994", PrintTest::LOAN, "1994", "12", "66", 'A'},
+                    TextCase{"ThreePeriodsInTheFirstYear", PrintTest::LOAN, "1994", "3", "66", 'A'},
+                    TextCase{"YearTypedAs95", PrintTest::LOAN, "95", "6", "66", 'A'},
+                    TextCase{"PageBreaks", LOAN_60, "1994", "12", "66", 'A'},
+                    TextCase{"OnePageWithoutPageLines", LOAN_60, "2001", "12", "", 'A'},
+                    TextCase{"PaymentWorkedOut", PAYMENT_LEFT_OUT, "2024", "7", "", 'A'},
+                    TextCase{"RuleOf78s", RULE78, "1994", "12", "60", 'A'},
+                    TextCase{"SavingsSchedule", PrintTest::SAVINGS, "1994", "12", "66", 'A'},
+                    TextCase{"LoanSummary", PrintTest::LOAN, "1994", "12", "66", 'S'},
+                    TextCase{"SavingsSummary", SAVINGS_BEGIN, "1994", "12", "66", 'S'}),
+    [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+// RFC 4180 read back with libcsv, strictly: a stray quote or a record
+// without its end is an error.
+Table parse_csv(const std::string& text) {
+    struct Reading {
+        Table table;
+        std::vector<std::string> record;
+    } reading;
+    csv_parser parser;
+    EXPECT_EQ(csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI), 0);
+    const auto field = [](void* data, size_t size, void* out) {
+        static_cast<Reading*>(out)->record.emplace_back(static_cast<const char*>(data), size);
+    };
+    const auto end = [](int, void* out) {
+        Reading& r = *static_cast<Reading*>(out);
+        r.table.push_back(r.record);
+        r.record.clear();
+    };
+    EXPECT_EQ(csv_parse(&parser, text.data(), text.size(), field, end, &reading), text.size())
+        << csv_strerror(csv_error(&parser));
+    EXPECT_EQ(csv_fini(&parser, field, end, &reading), 0);
+    csv_free(&parser);
+    return reading.table;
+}
+
+int64_t cents(const std::string& amount) {
+    static const std::regex form("-?[0-9]+\\.[0-9][0-9]");
+    EXPECT_TRUE(std::regex_match(amount, form)) << "'" << amount << "'";
+    const bool negative = amount[0] == '-';
+    const std::string digits = std::regex_replace(amount, std::regex("[-.]"), "");
+    const int64_t value = std::stoll(digits);
+    return negative ? -value : value;
+}
+
+// Every line of a schedule adds up: the balance falls by the principal,
+// the principal is the payment less the interest, the year and the period
+// in it run on, and the loan ends at 0.
+TEST(CsvFormat, ScheduleReadBackAddsUp) {
+    const std::vector<std::string> loan = {"--loan", "--amount", "100000", "--rate", "8.25", "--payments", "360",
+                                           "--year", "2024", "--first-year-periods", "5", "--format", "csv"};
+    std::vector<std::string> with_schedule = loan;
+    with_schedule.push_back("--schedule");
+    const ProgramRun run = amorta(with_schedule);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Table table = parse_csv(run.out);
+    ASSERT_EQ(table.size(), 361u);
+    const std::vector<std::string> header = {"period", "year",      "period_in_year", "payment",
+                                             "interest", "principal", "balance"};
+    EXPECT_EQ(table[0], header);
+    int64_t balance = 10000000, interest = 0;
+    for (std::size_t k = 1; k < table.size(); ++k) {
+        SCOPED_TRACE(k);
+        const std::vector<std::string>& row = table[k];
+        ASSERT_EQ(row.size(), header.size());
+        EXPECT_EQ(row[0], std::to_string(k));
+        // Five periods in 2024, numbered 8 to 12, then twelve a year.
+        const std::size_t after_first = k + 7 - 1;
+        EXPECT_EQ(row[1], std::to_string(2024 + after_first / 12));
+        EXPECT_EQ(row[2], std::to_string(after_first % 12 + 1));
+        EXPECT_EQ(cents(row[5]), cents(row[3]) - cents(row[4]));
+        EXPECT_EQ(cents(row[6]), balance - cents(row[5]));
+        balance = cents(row[6]);
+        interest += cents(row[4]);
+        EXPECT_EQ(cents(row[3]), k < 360 ? 75127 : cents(row[4]) + cents(table[k - 1][6]));
+    }
+    EXPECT_EQ(balance, 0);
+
+    const Table summary = parse_csv(amorta(loan).out);
+    ASSERT_EQ(summary.size(), 2u);
+    ASSERT_EQ(summary[0][10], "range_interest");
+    EXPECT_EQ(cents(summary[1][10]), interest);
+}
+
+// What the entry screen shows after F2 for the same values: its five result
+// texts and the solved entries, without the thousands separators.
+std::string shown(const char* text) {
+    std::string s = std::regex_replace(text, std::regex("[ ,]"), "");
+    if (s.empty() || s[0] == '.') s.insert(0, "0");
+    return s;
+}
+
+class ScreenFigures : public PrintTest, public testing::WithParamInterface<Entry> {};
+
+TEST_P(ScreenFigures, CsvAndJsonSummaryEqualTheEntryScreen) {
+    const Entry& e = GetParam();
+    enter(e);
+    ASSERT_EQ(compute_request(calc_state, schedule_work, false), COMPUTE_OK);
+    const CalcState& s = calc_state;
+    const bool loan = e.mode == 'L';
+    const std::vector<std::pair<std::string, std::string>> screen = {
+        {"amount", shown(s.principal_text)},
+        {"payment", shown(s.payment_text)},
+        {"payments", shown(s.num_payments_text)},
+        {"rate", shown(s.rate_text)},
+        {"range_interest", shown(s.range_interest_text)},
+        {loan ? "range_principal" : "range_payments", shown(s.range_principal_text)},
+        {"range_balance", shown(s.range_balance_text)},
+        {loan ? "last_payment" : "present_value", shown(s.last_payment_text)},
+        {loan ? "total_payments" : "future_value", shown(s.total_payments_text)},
+    };
+    std::vector<std::string> args = args_of(e);
+    args.insert(args.end(), {"--format", "csv"});
+    const Table csv = parse_csv(amorta(args).out);
+    ASSERT_EQ(csv.size(), 2u);
+    args.back() = "json";
+    const nlohmann::json json = nlohmann::json::parse(amorta(args).out);
+    for (const auto& [name, value] : screen) {
+        SCOPED_TRACE(name);
+        const auto column = std::find(csv[0].begin(), csv[0].end(), name);
+        ASSERT_NE(column, csv[0].end());
+        EXPECT_EQ(csv[1][column - csv[0].begin()], value);
+        ASSERT_TRUE(json.contains(name));
+        EXPECT_TRUE(json[name].is_number());
+        EXPECT_EQ(std::llround(json[name].get<double>() * 10000), std::llround(std::stod(value) * 10000));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BatchMode, ScreenFigures,
+                         testing::Values(PrintTest::LOAN, PAYMENT_LEFT_OUT, RULE78, SAVINGS_BEGIN, PrintTest::SAVINGS,
+                                         Entry{'L', "10000.00", "888.49", "12", "", "S"},
+                                         Entry{'L', "", "751.27", "360", "8.25", "S"},
+                                         Entry{'L', "20000.00", "500.00", "", "6", "S"}),
+                         [](const testing::TestParamInfo<Entry>& info) {
+                             const Entry& e = info.param;
+                             std::string name = std::string(e.mode == 'L' ? "Loan" : "Savings") + "_" + e.principal +
+                                                "_" + e.payment + "_" + e.count + "_" + e.rate + "_" + e.type;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+// The JSON object read back: the summary's names and kinds of value, and a
+// schedule whose rows are the CSV's.
+TEST(JsonFormat, ReadBackMatchesTheCsv) {
+    const std::vector<std::string> loan = {"--loan",  "--amount", "1000",       "--rate", "12", "--payments", "6",
+                                           "--extra", "200@2-3",  "--schedule", "--year", "2030"};
+    std::vector<std::string> as_json = loan, as_csv = loan;
+    as_json.insert(as_json.end(), {"--format", "json"});
+    as_csv.insert(as_csv.end(), {"--format", "csv"});
+    const ProgramRun run = amorta(as_json);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json j = nlohmann::json::parse(run.out);
+    ASSERT_TRUE(j.is_object());
+    EXPECT_EQ(j["mode"], "loan");
+    EXPECT_EQ(j["type"], "standard");
+    for (const char* name : {"amount", "payment", "escrow", "rate", "range_interest", "range_principal",
+                             "range_balance", "last_payment", "total_payments", "interest_saved"})
+        EXPECT_TRUE(j[name].is_number_float()) << name;
+    for (const char* name : {"payments", "per_year", "from", "thru", "payments_made", "payments_saved"})
+        EXPECT_TRUE(j[name].is_number_integer()) << name;
+    EXPECT_EQ(j["payments_made"], 4);
+    EXPECT_EQ(j["payments_saved"], 2);
+
+    const Table csv = parse_csv(amorta(as_csv).out);
+    const nlohmann::json& schedule = j["schedule"];
+    ASSERT_TRUE(schedule.is_array());
+    ASSERT_EQ(schedule.size() + 1, csv.size());
+    for (std::size_t k = 0; k < schedule.size(); ++k) {
+        SCOPED_TRACE(k + 1);
+        ASSERT_EQ(schedule[k].size(), csv[0].size());
+        for (std::size_t c = 0; c < csv[0].size(); ++c) {
+            const nlohmann::json& v = schedule[k][csv[0][c]];
+            ASSERT_TRUE(v.is_number()) << csv[0][c];
+            EXPECT_EQ(std::llround(v.get<double>() * 100), std::llround(std::stod(csv[k + 1][c]) * 100)) << csv[0][c];
+        }
+    }
+}
+
+TEST(JsonFormat, SavingsScheduleHasNoPrincipal) {
+    const ProgramRun run = amorta({"--savings", "--amount", "1000", "--payment", "100", "--rate", "6", "--payments",
+                                   "12", "--schedule", "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json j = nlohmann::json::parse(run.out);
+    EXPECT_EQ(j["mode"], "savings");
+    EXPECT_EQ(j["type"], "end");
+    ASSERT_EQ(j["schedule"].size(), 12u);
+    const nlohmann::json& first = j["schedule"][0];
+    EXPECT_FALSE(first.contains("principal"));
+    EXPECT_EQ(first["interest"], 5.0);
+    EXPECT_EQ(first["balance"], 1105.0);
+    EXPECT_DOUBLE_EQ(j["future_value"].get<double>(), 2295.23);
+}
+
+}  // namespace

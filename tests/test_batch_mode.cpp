@@ -1,0 +1,355 @@
+// The non-interactive mode and AMORTA's long options, through the program
+// itself: no terminal, standard input empty, standard output a file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "calc/options.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+ProgramRun amorta(std::vector<std::string> args, const std::vector<std::string>& environment = {}) {
+    args.insert(args.begin(), AMORTA_EXE);
+    return run_program(args, environment, 30);
+}
+
+std::string trace(const std::vector<std::string>& args) {
+    std::string t;
+    for (const std::string& a : args) t += a + " ";
+    return t;
+}
+
+// Records of a CSV without quoted fields, each ended by CR LF.
+std::vector<std::vector<std::string>> records(const std::string& csv) {
+    std::vector<std::vector<std::string>> rows;
+    std::size_t at = 0;
+    for (std::size_t end; (end = csv.find("\r\n", at)) != std::string::npos; at = end + 2) {
+        std::vector<std::string> fields;
+        std::stringstream line(csv.substr(at, end - at));
+        for (std::string field; std::getline(line, field, ',');) fields.push_back(field);
+        rows.push_back(fields);
+    }
+    EXPECT_EQ(at, csv.size()) << "a record without its CR LF";
+    return rows;
+}
+
+// The summary's one row by column name.
+std::map<std::string, std::string> summary(const std::vector<std::string>& args) {
+    std::vector<std::string> all = args;
+    all.insert(all.end(), {"--format", "csv"});
+    const ProgramRun run = amorta(all);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const auto rows = records(run.out);
+    std::map<std::string, std::string> values;
+    if (rows.size() != 2 || rows[0].size() != rows[1].size()) {
+        ADD_FAILURE() << "not a header and one row:\n" << run.out;
+        return values;
+    }
+    for (std::size_t k = 0; k < rows[0].size(); ++k) values[rows[0][k]] = rows[1][k];
+    return values;
+}
+
+const std::vector<std::string> SEED_LOAN = {"--loan", "--amount", "10000", "--rate", "12", "--payments", "12"};
+
+std::vector<std::string> with(std::vector<std::string> base, const std::vector<std::string>& more) {
+    base.insert(base.end(), more.begin(), more.end());
+    return base;
+}
+
+// Each case against values worked out apart from the program: the worked
+// examples of the loan and savings calculations, and what a spreadsheet's
+// PMT, NPER and RATE give (the payment rounded to the cent, the count to
+// the nearest whole period, the last payment taking up what is left).
+TEST(BatchMode, ResultsTable) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::map<std::string, std::string> expected;
+    } cases[] = {
+        {"payment worked out", SEED_LOAN,
+         {{"payment", "888.49"}, {"last_payment", "888.47"}, {"total_payments", "10661.86"},
+          {"range_interest", "661.86"}, {"range_principal", "10000.00"}, {"range_balance", "0.00"},
+          {"from", "1"}, {"thru", "12"}, {"rate", "12.0000"}, {"type", "standard"}, {"mode", "loan"}}},
+        {"amount worked out", {"--loan", "--payment", "888.49", "--rate", "12", "--payments", "12"},
+         {{"amount", "10000.02"}}},
+        {"count worked out", {"--loan", "--amount", "10,000.00", "--payment", "888.49", "--rate", "12"},
+         {{"payments", "12"}, {"last_payment", "888.47"}}},
+        {"rate worked out", {"--loan", "--amount", "10000", "--payment", "888.49", "--payments", "12"},
+         {{"rate", "12.0005"}}},
+        {"range 4 to 6", with(SEED_LOAN, {"--from", "4", "--thru", "6"}),
+         {{"range_interest", "203.87"}, {"range_principal", "2461.60"}, {"range_balance", "5149.20"},
+          {"last_payment", "888.47"}}},
+        {"thru beyond the loan", with(SEED_LOAN, {"--from", "50", "--thru", "999"}),
+         {{"from", "12"}, {"thru", "12"}, {"range_interest", "8.80"}}},
+        {"Rule of 78's", with(SEED_LOAN, {"--rule78", "--thru", "1"}),
+         {{"range_interest", "101.82"}, {"range_balance", "9213.33"}, {"last_payment", "888.47"},
+          {"type", "rule78"}, {"total_payments", "10661.86"}}},
+        {"escrow", with(SEED_LOAN, {"--escrow", "15"}),
+         {{"payment", "903.49"}, {"escrow", "15.00"}, {"last_payment", "903.47"}, {"total_payments", "10841.86"}}},
+        {"PMT, 30 years", {"--loan", "--amount", "100000", "--rate", "8.25", "--payments", "360"},
+         {{"payment", "751.27"}}},
+        {"NPER", {"--loan", "--amount", "20000", "--payment", "500", "--rate", "6"},
+         {{"payments", "45"}, {"last_payment", "370.35"}, {"total_payments", "22370.35"}}},
+        {"RATE, 5 years", {"--loan", "--amount", "10000", "--payment", "200", "--payments", "60"},
+         {{"rate", "7.4201"}}},
+        {"RATE, 30 years", {"--loan", "--amount", "200000", "--payment", "1500", "--payments", "360"},
+         {{"rate", "8.2320"}}},
+        {"beyond 32-bit cents", {"--loan", "--amount", "50,000,000", "--rate", "5", "--payments", "360"},
+         {{"payment", "268410.81"}, {"last_payment", "268412.10"}, {"total_payments", "96627892.89"}}},
+        {"32,767 daily payments",
+         {"--loan", "--amount", "20000000", "--rate", "4", "--per-year", "365", "--payments", "32767"},
+         {{"payment", "2253.94"}, {"last_payment", "2851.81"}, {"total_payments", "73855449.85"}}},
+        {"no interest, payment", {"--loan", "--amount", "10000", "--rate", "0", "--payments", "12"},
+         {{"payment", "833.33"}, {"last_payment", "833.37"}, {"total_payments", "10000.00"},
+          {"range_interest", "0.00"}, {"rate", "0.0000"}}},
+        {"no interest, amount", {"--loan", "--payment", "250", "--rate", "0", "--payments", "12"},
+         {{"amount", "3000.00"}}},
+        {"no interest, count", {"--loan", "--amount", "1000", "--payment", "300", "--rate", "0"},
+         {{"payments", "3"}, {"last_payment", "400.00"}}},
+        {"no interest, rate", {"--loan", "--amount", "1200", "--payment", "100", "--payments", "12"},
+         {{"rate", "0.0000"}, {"range_interest", "0.00"}, {"last_payment", "100.00"}}},
+        {"savings at the end",
+         {"--savings", "--amount", "1000", "--payment", "100", "--rate", "6", "--payments", "12"},
+         {{"mode", "savings"}, {"type", "end"}, {"range_interest", "95.23"}, {"range_payments", "1200.00"},
+          {"present_value", "2161.89"}, {"future_value", "2295.23"}, {"range_balance", "2295.23"}}},
+        {"savings at the beginning",
+         {"--savings", "--amount", "1000", "--payment", "100", "--rate", "6", "--payments", "12", "--begin"},
+         {{"type", "begin"}, {"present_value", "2167.70"}, {"future_value", "2301.40"}}},
+        {"savings less fees",
+         {"--savings", "--amount", "1000", "--payment", "105", "--fees", "5", "--rate", "6", "--payments", "12"},
+         {{"fees", "5.00"}, {"payment", "105.00"}, {"future_value", "2295.23"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::map<std::string, std::string> got = summary(c.args);
+        for (const auto& [name, value] : c.expected) EXPECT_EQ(got.count(name) ? got.at(name) : "(none)", value) << name;
+    }
+}
+
+TEST(BatchMode, SummaryColumns) {
+    const ProgramRun loan = amorta(with(SEED_LOAN, {"--format", "csv"}));
+    EXPECT_EQ(loan.out.substr(0, loan.out.find("\r\n")),
+              "mode,amount,payment,escrow,payments,rate,per_year,type,from,thru,range_interest,"
+              "range_principal,range_balance,last_payment,total_payments");
+    const ProgramRun savings =
+        amorta({"--savings", "--amount", "1", "--payment", "1", "--rate", "1", "--payments", "1", "--format", "csv"});
+    EXPECT_EQ(savings.out.substr(0, savings.out.find("\r\n")),
+              "mode,amount,payment,fees,payments,rate,per_year,type,from,thru,range_interest,"
+              "range_payments,range_balance,present_value,future_value");
+}
+
+// 1,000.00 at 12 % in 6 monthly payments of 172.55, with 200.00 more in
+// periods 2 and 3, worked through by hand: each period's interest is 1 % of
+// the balance rounded to the cent; the fourth period's balance and interest
+// (105.45 + 1.05) are less than a payment and end the loan.
+TEST(BatchMode, ExtraPaymentsScheduleByHand) {
+    const ProgramRun run = amorta({"--loan", "--amount", "1000", "--rate", "12", "--payments", "6", "--extra",
+                                   "200@2-3", "--schedule", "--format", "csv", "--year", "2030"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::vector<std::string>> expected = {
+        {"period", "year", "period_in_year", "payment", "extra", "interest", "principal", "balance"},
+        {"1", "2030", "1", "172.55", "0.00", "10.00", "162.55", "837.45"},
+        {"2", "2030", "2", "172.55", "200.00", "8.37", "364.18", "473.27"},
+        {"3", "2030", "3", "172.55", "200.00", "4.73", "367.82", "105.45"},
+        {"4", "2030", "4", "106.50", "0.00", "1.05", "105.45", "0.00"},
+    };
+    EXPECT_EQ(records(run.out), expected);
+
+    const std::map<std::string, std::string> s =
+        summary({"--loan", "--amount", "1000", "--rate", "12", "--payments", "6", "--extra", "200@2-3"});
+    EXPECT_EQ(s.at("payments_made"), "4");
+    EXPECT_EQ(s.at("payments_saved"), "2");
+    EXPECT_EQ(s.at("interest_saved"), "11.13");  // 35.28 without the extras, 24.15 with them
+    EXPECT_EQ(s.at("range_interest"), "24.15");
+    EXPECT_EQ(s.at("last_payment"), "106.50");
+    EXPECT_EQ(s.at("total_payments"), "1024.15");
+    EXPECT_EQ(s.at("thru"), "4");
+}
+
+// An extra 100.00 a month on a 30-year loan of 100,000.00 at 8.25 %.
+TEST(BatchMode, WhatAnExtraHundredAMonthSaves) {
+    const std::map<std::string, std::string> s =
+        summary({"--loan", "--amount", "100000", "--rate", "8.25", "--payments", "360", "--extra", "100"});
+    EXPECT_EQ(s.at("payment"), "751.27");
+    EXPECT_EQ(s.at("payments_made"), "241");
+    EXPECT_EQ(s.at("payments_saved"), "119");
+    EXPECT_EQ(s.at("interest_saved"), "65660.08");
+    EXPECT_EQ(s.at("last_payment"), "486.88");
+
+    // The text summary says so on a line of its own after the totals.
+    const ProgramRun text = amorta({"--loan", "--amount", "100000", "--rate", "8.25", "--payments", "360", "--extra",
+                                    "100"});
+    ASSERT_EQ(text.status, 0);
+    EXPECT_NE(text.out.find("\n     Interest Saved:      65,660.08         Pymts Made:   241 Saved:   119\n"
+                            "     ====="),
+              std::string::npos)
+        << text.out;
+}
+
+// Every error: one line on standard error naming the option, nothing on
+// standard output.
+TEST(BatchMode, ErrorsTable) {
+    const std::string help = " (see 'AMORTA --help')\n";
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } cases[] = {
+        {with(SEED_LOAN, {"--colour"}), 2, "AMORTA: unknown option '--colour'" + help},
+        {{"--loan", "--amount", "10k", "--rate", "12", "--payments", "12"}, 2,
+         "AMORTA: --amount: '10k' is not a number" + help},
+        {{"--loan", "--amount", "-10000", "--rate", "12", "--payments", "12"}, 2,
+         "AMORTA: --amount: '-10000' is negative" + help},
+        {{"--loan", "--amount", "10000", "--rate", "12"}, 2,
+         "AMORTA: --loan: --payment and --payments are missing; give all but one of --amount, --payment, "
+         "--payments, --rate" + help},
+        {with(SEED_LOAN, {"--from", "7", "--thru", "3"}), 2, "AMORTA: --from: 7 is after --thru 3" + help},
+        {{"--savings", "--amount", "1000", "--payment", "100", "--rate", "6", "--payments", "12", "--extra", "100"}, 2,
+         "AMORTA: --extra: only with --loan" + help},
+        {{"--loan", "--amount", "10000", "--rate", "12", "--payment", "100"}, 1,
+         "AMORTA: --payment: 100.00 never repays the loan (it does not cover a period's interest)\n"},
+        {{"--loan", "--amount", "10000", "--rate", "12", "--payment", "100", "--escrow", "100"}, 1,
+         "AMORTA: --payment: 100.00 less the escrow pays nothing toward the loan\n"},
+        {{"--loan", "--amount", "100000000", "--rate", "0.1", "--payment", "8333.34"}, 1,
+         "AMORTA: --payments: the number of payments worked out is above 32767\n"},
+        {{"--loan", "--amount", "10000", "--payment", "100", "--payments", "12"}, 1,
+         "AMORTA: --rate: no rate from 0 to 99.9 % gives these values\n"},
+        {{"--loan", "--payment", "90,000,000,000,000", "--rate", "1", "--payments", "360"}, 1,
+         "AMORTA: --amount: the value worked out is above 90071992547409.91, the largest exact amount\n"},
+        {{"--savings", "--amount", "90000000000000", "--payment", "90000000000000", "--rate", "99", "--payments",
+          "100"},
+         1, "AMORTA: --savings: a result is above 90071992547409.91, the largest exact amount\n"},
+        {{"--loan", "--amount", "1000000", "--rate", "1", "--per-year", "1", "--payments", "9000", "--schedule",
+          "--year", "2000"},
+         1, "AMORTA: --year: the schedule would run past the year 9999\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(trace(c.args));
+        const ProgramRun run = amorta(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(BatchMode, AFailedWriteSaysWhy) {
+    const ProgramRun run =
+        run_program({"/bin/sh", "-c", "exec \"$0\" --loan --amount 1 --rate 1 --payments 9 --schedule >/dev/full",
+                     AMORTA_EXE},
+                    {}, 30);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "AMORTA: standard output: No space left on device\n");
+}
+
+// Without a terminal of any kind and with a terminal type that cannot
+// place the cursor, the mode works: it never starts the screen.
+TEST(BatchMode, NeedsNoTerminal) {
+    const ProgramRun run = amorta(with(SEED_LOAN, {"--format", "json"}), {"TERM=dumb"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("\"payment\": 888.49,"), std::string::npos) << run.out;
+}
+
+// Schedules longer than the screen's 999 payments keep every digit of the
+// period number: it reaches into the blanks before its column.
+TEST(BatchMode, LongScheduleShowsWholePeriodNumbers) {
+    const ProgramRun run = amorta({"--loan", "--amount", "100000", "--rate", "6", "--payments", "1200", "--schedule",
+                                   "--year", "2000"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\n         999    2083   3 "), std::string::npos);
+    EXPECT_NE(run.out.find("\n        1000    2083   4 "), std::string::npos);
+    EXPECT_NE(run.out.find("\n        1200    2099  12 "), std::string::npos);
+    EXPECT_EQ(run.out.find('*'), std::string::npos);
+}
+
+// The command line: long options never hold option letters; --help and
+// --version work wherever they stand among letters; a usage letter before
+// them gives the usage text.
+TEST(CommandLine, LongOptionsTable) {
+    const std::string usage = plain_usage_text();
+    const std::string help = "Usage: AMORTA [LETTERS]...";
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string out_start;  // the start of standard output
+        std::string err;
+    } cases[] = {
+        {{"--help"}, 0, help, ""},
+        {{"--version"}, 0, "AMORTA 2.1\n", ""},
+        {{"s", "--help"}, 0, help, ""},
+        {{"/SN", "--version"}, 0, "AMORTA 2.1\n", ""},
+        {{"--help", "x?"}, 0, help, ""},
+        {{"x?", "--help"}, 1, usage, ""},
+        {{"--bogus"}, 2, "", "AMORTA: unknown option '--bogus' (see 'AMORTA --help')\n"},
+        {{"s", "--bogus=1"}, 2, "", "AMORTA: unknown option '--bogus' (see 'AMORTA --help')\n"},
+        {{"s", "--loan"}, 2, "",
+         "AMORTA: --loan: only with long options: the first argument must be one (see 'AMORTA --help')\n"},
+        // "--format json" holds s, a and n, and starts no savings mode.
+        {{"--format", "json"}, 2, "", "AMORTA: --loan or --savings is needed (see 'AMORTA --help')\n"},
+        {{"?"}, 1, usage, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(trace(c.args));
+        const ProgramRun run = amorta(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out.substr(0, c.out_start.size()), c.out_start);
+        if (c.out_start.empty()) {
+            EXPECT_EQ(run.out, "");
+        }
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+// amorta '?' | grep -c '^Options' finds the line: plain LF line ends.
+TEST(CommandLine, UsageTextOnAPipeHasPlainLineEnds) {
+    const ProgramRun run = run_program({"/bin/sh", "-c", "\"$0\" '?' | grep -c '^Options'", AMORTA_EXE}, {}, 30);
+    EXPECT_EQ(run.out, "1\n");
+    const ProgramRun direct = amorta({"?"});
+    EXPECT_EQ(direct.out.find('\r'), std::string::npos);
+    const std::string start = "AMORTA 2.1  Velmora Loan and Savings Calculator\nUsage:\n   AMORTA  { options }\n";
+    EXPECT_EQ(direct.out.substr(0, start.size()), start);
+}
+
+TEST(CommandLine, HelpCoversBothWaysOfRunning) {
+    const ProgramRun run = amorta({"--help"});
+    ASSERT_EQ(run.status, 0);
+    for (const char* part : {"AMORTA /SN", "\n  N  ", "--loan", "--savings", "--extra X[@K[-L]]", "--format F",
+                             "--page-lines L", "Exit status"})
+        EXPECT_NE(run.out.find(part), std::string::npos) << part;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+}
+
+// Messages start with the name the program was run by: the link an
+// installation makes.
+TEST(CommandLine, MessagesNameTheProgramAsRun) {
+    TempDir dir;
+    std::filesystem::create_symlink(AMORTA_EXE, dir.file("amorta"));
+    const ProgramRun run = run_program({dir.file("amorta"), "--nope"}, {}, 30);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "amorta: unknown option '--nope' (see 'amorta --help')\n");
+}
+
+// The options bash completes are all options the program knows.
+TEST(CommandLine, BashCompletionOffersOnlyKnownOptions) {
+    const auto complete = [](const std::string& words) {
+        const std::string script = "source \"$0\"; COMP_WORDS=(" + words +
+                                   "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _amorta; echo \"${COMPREPLY[*]}\"";
+        return run_program({"/bin/bash", "-c", script, AMORTA_COMPLETION}, {}, 30).out;
+    };
+    const std::string offered = complete("amorta --loan -") + complete("amorta --savings -");
+    const std::string help = amorta({"--help"}).out;
+    std::istringstream words(offered);
+    int count = 0;
+    for (std::string option; words >> option; ++count) EXPECT_NE(help.find(option), std::string::npos) << option;
+    EXPECT_GT(count, 20);
+}
+
+}  // namespace

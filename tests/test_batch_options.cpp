@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "calc/batch_options.h"
+
+namespace {
+
+struct Read {
+    int result;
+    BatchRequest request;
+    std::string error;
+};
+
+Read read(const std::vector<std::string>& args) {
+    std::vector<const char*> argv = {"AMORTA"};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    Read r{};
+    r.result = read_batch_options(static_cast<int>(argv.size()), argv.data(), r.request, r.error);
+    return r;
+}
+
+TEST(BatchAmount, WrittenAsPeopleWriteThem) {
+    const struct {
+        const char* text;
+        int64_t cents;
+    } cases[] = {
+        {"10000", 1000000},       {"10000.5", 1000050},  {"10,000.00", 1000000}, {"1,234,567.89", 123456789},
+        {"0.05", 5},              {".5", 50},            {"7.", 700},           {"0", 0},
+        {"90071992547409.91", 9007199254740991},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        int64_t cents = -1;
+        std::string why;
+        ASSERT_EQ(read_batch_amount(c.text, &cents, why), 0) << why;
+        EXPECT_EQ(cents, c.cents);
+    }
+}
+
+TEST(BatchAmount, RefusedWithTheReason) {
+    const struct {
+        const char* text;
+        const char* why;
+    } cases[] = {
+        {"12x", "'12x' is not a number"},
+        {"", "'' is not a number"},
+        {".", "'.' is not a number"},
+        {"1,00", "'1,00' is not a number"},
+        {",100", "',100' is not a number"},
+        {"1000,000", "'1000,000' is not a number"},
+        {"1 000", "'1 000' is not a number"},
+        {"1e5", "'1e5' is not a number"},
+        {"-5", "'-5' is negative"},
+        {"1.234", "'1.234' has more than two decimals"},
+        {"90071992547409.92", "'90071992547409.92' is above 90071992547409.91, the largest exact amount"},
+        {"99999999999999999999999", "'99999999999999999999999' is above 90071992547409.91, the largest exact amount"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        int64_t cents = -1;
+        std::string why;
+        EXPECT_EQ(read_batch_amount(c.text, &cents, why), 1);
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(cents, -1);
+    }
+}
+
+TEST(BatchOptions, RateInPercent) {
+    const struct {
+        const char* text;
+        double rate;
+    } taken[] = {{"8.25", 8.25}, {"8.25%", 8.25}, {"12", 12.0}, {"0", 0.0}, {"0.0001", 0.0001}, {"99.9999", 99.9999}};
+    for (const auto& c : taken) {
+        SCOPED_TRACE(c.text);
+        const Read r = read({"--loan", "--amount", "1000", "--payments", "12", "--rate", c.text});
+        ASSERT_EQ(r.result, 0) << r.error;
+        EXPECT_DOUBLE_EQ(r.request.rate, c.rate);
+        EXPECT_TRUE(r.request.has_rate);
+    }
+    for (const char* refused : {"%", "8.25%%", "8,25", "x"}) {
+        SCOPED_TRACE(refused);
+        const Read r = read({"--loan", "--amount", "1000", "--payments", "12", "--rate", refused});
+        EXPECT_EQ(r.result, 1);
+        EXPECT_EQ(r.error, std::string("--rate: '") + refused + "' is not a number");
+    }
+}
+
+TEST(BatchOptions, ValuesAndDefaults) {
+    const Read r = read({"--loan", "--amount", "10,000", "--rate=8.25", "--payments", "360", "--escrow", "15",
+                         "--extra", "100", "--extra", "500@12", "--extra=50@3-7", "--format", "csv"});
+    ASSERT_EQ(r.result, 0) << r.error;
+    const BatchRequest& q = r.request;
+    EXPECT_EQ(q.mode, MODE_LOAN);
+    EXPECT_EQ(q.amount, 1000000);
+    EXPECT_DOUBLE_EQ(q.rate, 8.25);
+    EXPECT_EQ(q.payments, 360);
+    EXPECT_EQ(q.escrow, 1500);
+    EXPECT_TRUE(q.has_amount && q.has_rate && q.has_payments);
+    EXPECT_FALSE(q.has_payment);
+    EXPECT_EQ(q.type, 'S');
+    EXPECT_EQ(q.per_year, 12);
+    EXPECT_EQ(q.from, 1);
+    EXPECT_EQ(q.thru, PERIODS_MAX);
+    EXPECT_EQ(q.format, BatchFormat::csv);
+    EXPECT_FALSE(q.schedule);
+    ASSERT_EQ(q.extras.size(), 3u);
+    EXPECT_EQ(q.extras[0].amount, 10000);
+    EXPECT_EQ(q.extras[0].from, 1);
+    EXPECT_EQ(q.extras[0].thru, PERIODS_MAX);
+    EXPECT_EQ(q.extras[1].from, 12);
+    EXPECT_EQ(q.extras[1].thru, 12);
+    EXPECT_EQ(q.extras[2].amount, 5000);
+    EXPECT_EQ(q.extras[2].from, 3);
+    EXPECT_EQ(q.extras[2].thru, 7);
+
+    const Read s = read({"--savings", "--amount", "0", "--payment", "100", "--payments", "0", "--rate", "0",
+                         "--begin", "--fees", "5"});
+    ASSERT_EQ(s.result, 0) << s.error;
+    EXPECT_EQ(s.request.mode, MODE_SAVINGS);
+    EXPECT_EQ(s.request.type, 'B');
+    EXPECT_EQ(s.request.escrow, 500);
+    EXPECT_TRUE(s.request.has_rate);
+}
+
+// --help and --version met as options end the reading at once; as an
+// option's value they are not options.
+TEST(BatchOptions, HelpAndVersionFirstMet) {
+    EXPECT_TRUE(read({"--loan", "--help", "--bogus"}).request.help);
+    EXPECT_TRUE(read({"--version"}).request.version);
+    const Read value = read({"--loan", "--amount", "--help"});
+    EXPECT_EQ(value.result, 1);
+    EXPECT_EQ(value.error, "--amount: needs a value");
+}
+
+TEST(BatchOptions, RefusedNamingTheOption) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--loan", "--amount", "1", "--bogus"}, "unknown option '--bogus'"},
+        {{"--loan", "--bogus=1"}, "unknown option '--bogus'"},
+        {{"--loan", "stray"}, "unexpected argument 'stray'"},
+        {{"--format", "json"}, "--loan or --savings is needed"},
+        {{"--loan", "--savings"}, "--loan and --savings exclude each other"},
+        {{"--loan", "--amount", "1", "--amount", "2"}, "--amount: given twice"},
+        {{"--loan", "--schedule=yes"}, "--schedule: takes no value"},
+        {{"--loan", "--amount"}, "--amount: needs a value"},
+        {{"--loan", "--amount", "ten"}, "--amount: 'ten' is not a number"},
+        {{"--loan", "--amount", "-10000", "--rate", "5", "--payments", "12"}, "--amount: '-10000' is negative"},
+        {{"--loan", "--rate", "-1"}, "--rate: '-1' is negative"},
+        {{"--loan", "--rate", "100"}, "--rate: '100' is out of range (below 100)"},
+        {{"--loan", "--payments", "12.5"}, "--payments: '12.5' is not a whole number"},
+        {{"--loan", "--payments", "32768"}, "--payments: '32768' is out of range (0 to 32767)"},
+        {{"--loan", "--per-year", "0"}, "--per-year: '0' is out of range (1 to 999)"},
+        {{"--loan", "--page-lines", "9"}, "--page-lines: '9' is out of range (10 to 999)"},
+        {{"--loan", "--format", "xml"}, "--format: 'xml' is not text, csv or json"},
+        {{"--loan", "--extra", "100@0"}, "--extra: '0' is out of range (1 to 32767)"},
+        {{"--loan", "--extra", "100@9-3"}, "--extra: '100@9-3': period 3 is before 9"},
+        {{"--loan", "--amount", "1000"}, "--loan: --payment, --payments and --rate are missing; "
+                                         "give all but one of --amount, --payment, --payments, --rate"},
+        {{"--loan", "--amount", "1000", "--rate", "5"}, "--loan: --payment and --payments are missing; "
+                                                        "give all but one of --amount, --payment, --payments, --rate"},
+        {{"--loan", "--amount", "0", "--rate", "5", "--payments", "12"},
+         "--amount: 0 is out of range for a loan (above 0)"},
+        {{"--loan", "--payments", "0", "--rate", "5", "--amount", "12"},
+         "--payments: 0 is out of range for a loan (above 0)"},
+        {{"--savings", "--amount", "1", "--payment", "1", "--rate", "1"}, "--savings: --payments is missing"},
+        {{"--loan", "--amount", "1", "--rate", "1", "--payments", "2", "--from", "50", "--thru", "10"},
+         "--from: 50 is after --thru 10"},
+        {{"--savings", "--amount", "1", "--payment", "1", "--rate", "1", "--payments", "2", "--extra", "5"},
+         "--extra: only with --loan"},
+        {{"--savings", "--amount", "1", "--payment", "1", "--rate", "1", "--payments", "2", "--escrow", "5"},
+         "--escrow: only with --loan"},
+        {{"--loan", "--amount", "1", "--rate", "1", "--payments", "2", "--begin"}, "--begin: only with --savings"},
+        {{"--loan", "--amount", "1", "--rate", "1", "--payments", "2", "--rule78", "--extra", "5"},
+         "--extra: not with --rule78 (extra payments need standard interest)"},
+        {{"--loan", "--amount", "1", "--rate", "1", "--payments", "2", "--first-year-periods", "13"},
+         "--first-year-periods: 13 is out of range (1 to 12), the periods a year"},
+    };
+    for (const auto& c : cases) {
+        std::string trace;
+        for (const std::string& a : c.args) trace += a + " ";
+        SCOPED_TRACE(trace);
+        const Read r = read(c.args);
+        EXPECT_EQ(r.result, 1);
+        EXPECT_EQ(r.error, c.error);
+    }
+}
+
+}  // namespace
