@@ -1,5 +1,4 @@
 // The calculator's key reader and the check of the type field.
-#include <cerrno>
 #include <string>
 
 #include "calc/entry_screen.h"
@@ -40,7 +39,7 @@ std::string help_problem(std::string& reader) {
     const std::string file = reader.substr(0, reader.rfind('/') + 1) + help_command.help_file;
     const int err = readable_regular_file(file.c_str());
     if (err == 0) return "";
-    return err == ENOENT ? "Help File Not Found" : "Help File Not Found: " + error_text(err);
+    return missing_file(err) ? "Help File Not Found" : "Help File Not Found: " + file_error_text(err);
 }
 
 // The help reader over the whole screen, in a cleared window that keeps
@@ -55,7 +54,7 @@ std::string show_help(const std::string& reader) {
     int status = 0;
     const int failed = platform_run_program(argv, &status);
     wnclose(w, before);
-    return failed ? "Help Reader Cannot Start: " + error_text(failed) : "";
+    return failed ? "Help Reader Cannot Start: " + file_error_text(failed) : "";
 }
 
 // F1: the help, or a box saying why there is none; the calculator goes on.

@@ -85,7 +85,7 @@ std::string failure(int result, const std::string& path, const char* topic) {
     if (result == HELP_NOMEM) return "not enough memory to load help from " + path;
     if (result == HELP_NO_TOPIC) return std::string("no topic or search word '") + topic + "' in " + path;
     const int err = helpload_error();
-    return path + ": " + (err ? error_text(err) : std::string("not a help file"));
+    return path + ": " + (err ? file_error_text(err) : std::string("not a help file"));
 }
 
 }  // namespace

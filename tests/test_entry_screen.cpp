@@ -363,7 +363,7 @@ TEST_F(EntryScreenTest, F1WithoutHelpSaysWhy) {
              fs::remove(dir / "AMORTA.HLX");
              fs::create_directory(dir / "AMORTA.HLX");
          },
-         "Help File Not Found: Is a directory"},
+         "Help File Not Found: not a regular file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -210,7 +210,7 @@ TEST(Session, F1WithoutHelpSaysWhyInABox) {
              fs::remove(p.file("AMORTA.HLX"));
              fs::create_directory(p.file("AMORTA.HLX"));
          },
-         "Help File Not Found: Is a directory"},
+         "Help File Not Found: not a regular file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -259,7 +259,7 @@ TEST(ReaderProgram, HowTheReaderEnds) {
         {"not a help file", {"./bad.hlx"}, "Help File Not Found", "x", 1, "HLPVIEW: ./bad.hlx: not a help file"},
         {"a FIFO", {"./pipe.hlx"}, "Help File Not Found", "x", 1, "HLPVIEW: ./pipe.hlx: not a regular file"},
         {"a device", {"/dev/./null"}, "Help File Not Found", "x", 1, "HLPVIEW: /dev/./null: not a regular file"},
-        {"a directory", {"./folder.hlx"}, "Help File Not Found", "x", 1, "HLPVIEW: ./folder.hlx: Is a directory"},
+        {"a directory", {"./folder.hlx"}, "Help File Not Found", "x", 1, "HLPVIEW: ./folder.hlx: not a regular file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -24,6 +24,9 @@ extern char** environ;
 namespace {
 
 constexpr int job_signals[] = {SIGTTOU, SIGTTIN, SIGTSTP, SIGINT, SIGQUIT};
+// The most a terminal's master side holds unread: what the system's line
+// discipline keeps (4096 bytes, less the one it leaves free).
+constexpr int MASTER_HOLDS = 4095;
 
 void set_signals(void (*disposition)(int)) {
     for (int sig : job_signals) std::signal(sig, disposition);
@@ -287,16 +290,20 @@ void PtySession::resize(int cols, int rows) {
 void PtySession::stall() {
     int fd = open(slave_name_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
     // Big blocks, then single bytes, so not even a short write fits. What
-    // the terminal passes on to its master side frees room again, so the
-    // filling goes on until a poll of the master side, which first takes in
-    // all on its way, leaves none.
+    // the terminal passes on to its master side, in its own time, frees room
+    // again, so the filling goes on until the master side holds all it can.
     std::string block(4096, 'x');
-    for (bool filled = true; filled;) {
-        filled = false;
+    for (int waited = 0;; ++waited) {
         for (size_t size : {block.size(), size_t{1}})
-            while (write(fd, block.data(), size) > 0) filled = true;
-        pollfd p{master_, POLLIN, 0};
-        poll(&p, 1, 0);
+            while (write(fd, block.data(), size) > 0) {
+            }
+        int held = 0;
+        if (ioctl(master_, FIONREAD, &held) != 0 || held >= MASTER_HOLDS) break;
+        if (waited == 5000) {
+            ADD_FAILURE() << "the terminal's master side never filled";
+            break;
+        }
+        poll(nullptr, 0, 1);
     }
     close(fd);
 }
