@@ -1,6 +1,6 @@
 # make        configure and build everything
-# make run    install what is missing, build, start AMORTA
-# make test   install what is missing, build and run every test
+# make run    install what building and running need, build, start AMORTA
+# make test   install that and the test tools, build and run every test
 # make fuzz   build the fuzz targets with clang into build-fuzz/
 # make fuzz-run FUZZ_SECONDS=60   run each fuzz target that long
 # make deb    the Debian package amorta_VERSION_ARCH.deb in build/
@@ -13,19 +13,27 @@ FUZZ_SECONDS ?= 60
 
 all: build
 
+# Developers' builds: warnings are errors. Tests and benchmarks are built
+# when GoogleTest and Google Benchmark are installed; make test insists.
+CONFIGURE = cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMORTA_WERROR=ON
+
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(CONFIGURE)
 
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Each target installs what it needs and is missing (tools/install-deps.sh).
 deps:
 	sh tools/install-deps.sh
 
 run: deps build
 	$(BUILD)/AMORTA
 
-test: deps build
+test:
+	sh tools/install-deps.sh test
+	$(CONFIGURE) -DAMORTA_TESTS=ON
+	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # make install [PREFIX=/usr/local] [DESTDIR=]  the programs, tools and manual
@@ -41,16 +49,20 @@ install: build
 uninstall: build
 	DESTDIR="$(DESTDIR)" cmake -DPREFIX="$(PREFIX)" -P $(BUILD)/uninstall.cmake
 
-deb: deps $(BUILD)/CMakeCache.txt
+deb:
+	sh tools/install-deps.sh deb
+	$(MAKE) $(BUILD)/CMakeCache.txt
 	JOBS=$(JOBS) cmake --build $(BUILD) --target deb
 
 sanitize:
-	cmake -S . -B build-asan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DAMORTA_SANITIZE=ON -DAMORTA_BENCH=OFF
+	sh tools/install-deps.sh test
+	cmake -S . -B build-asan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DAMORTA_SANITIZE=ON -DAMORTA_WERROR=ON -DAMORTA_TESTS=ON -DAMORTA_BENCH=OFF
 	cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 fuzz:
-	cmake -S . -B build-fuzz $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DAMORTA_FUZZ=ON
+	sh tools/install-deps.sh fuzz
+	cmake -S . -B build-fuzz $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DAMORTA_FUZZ=ON -DAMORTA_WERROR=ON
 	cmake --build build-fuzz -j $(JOBS)
 
 fuzz-run: fuzz

@@ -1,20 +1,22 @@
 #!/bin/sh
-# Expands one 64 KB text with the help loader's decoder (hlxpack -d) and with
+# Expands one text with the help loader's decoder (hlxpack -d) and with
 # lhasa (the same bit stream as an -lh1- entry of an LZH archive), checks
 # that both give the text back, and counts the instructions of each run
 # with callgrind; then the sizes against gzip -9.
 #   sh tools/install-deps.sh bench      (lhasa, valgrind)
-#   sh bench/compare_lhasa.sh [BUILD [TEXT]]
-# TEXT (default: the shipped help) is repeated or cut to 65535 bytes.
+#   sh bench/compare_lhasa.sh [BUILD [TEXT [SIZE]]]
+# TEXT (default: the shipped help) is repeated or cut to SIZE bytes (default
+# 65535, the most a help file holds).
 set -eu
 build=${1:-build}
 source=${2:-help/amorta.txt}
+size=${3:-65535}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 : > "$work/text"
-while [ "$(wc -c < "$work/text")" -lt 65535 ]; do cat "$source" >> "$work/text"; done
-head -c 65535 "$work/text" > "$work/t64" && mv "$work/t64" "$work/text"
+while [ "$(wc -c < "$work/text")" -lt "$size" ]; do cat "$source" >> "$work/text"; done
+head -c "$size" "$work/text" > "$work/cut" && mv "$work/cut" "$work/text"
 
 "$build/bench/lzh_archive" "$work/text" "$work/help.lzh" "$work/help.hlx"
 lhasa t "$work/help.lzh" > /dev/null
@@ -38,7 +40,7 @@ echo "instructions, decoding:  lha_decoder_read $lhasa_dec, lzhuf::expand $hlx_d
 
 packed=$(( $(wc -c < "$work/help.hlx") ))
 gz=$(gzip -9 -c "$work/text" | wc -c)
-echo "65535 bytes: hlx $packed bytes ($(( packed * 1000 / 65535 )) per mille), gzip -9 $gz ($(( gz * 1000 / 65535 )) per mille)"
+echo "$size bytes: hlx $packed bytes ($(( packed * 1000 / size )) per mille), gzip -9 $gz ($(( gz * 1000 / size )) per mille)"
 shipped=$(wc -c < "$source")
 "$build/hlxpack" "$source" "$work/shipped.hlx"
 echo "$source, $shipped bytes: hlx $(wc -c < "$work/shipped.hlx"), gzip -9 $(gzip -9 -c "$source" | wc -c)"

@@ -74,7 +74,9 @@ void PrintScheduleToFile(benchmark::State& state) {
         print_dialog_reset();
         script_dialog();
         state.ResumeTiming();
-        if (compute_request(calc_state, schedule_work, true) != COMPUTE_OK) std::abort();
+        if (prepare_compute(calc_state, schedule_work) != COMPUTE_OK) std::abort();
+        run_schedule(calc_state, schedule_work, true);
+        finish_results(calc_state);
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(dir / "schedule.txt"));
     std::filesystem::remove_all(dir);

@@ -1,9 +1,15 @@
 #include "calc/compute.h"
 
 #include <cstring>
+#include <limits>
 
 #include "calc/solver.h"
 #include "textwin/numtext.h"
+
+// Every text shows an overflowed sum as asterisks: MONEY_OVERFLOW's digits
+// and sign are wider than any number text.
+static_assert(MONEY_OVERFLOW == std::numeric_limits<int64_t>::min() &&
+              FORMAT_MAX_WIDTH < std::numeric_limits<int64_t>::digits10 + 2);
 
 namespace {
 
@@ -108,12 +114,4 @@ int prepare_compute(CalcState& s, ScheduleWork& work) {
 
 void run_schedule(CalcState& s, ScheduleWork& work, bool print_amortization, const ScheduleHooks& hooks) {
     if (compute_totals(s, work, print_amortization, hooks) != 0) compute_totals(s, work, false, hooks);
-}
-
-int compute_request(CalcState& s, ScheduleWork& work, bool print_amortization, const ScheduleHooks& hooks) {
-    const int prepared = prepare_compute(s, work);
-    if (prepared != COMPUTE_OK) return prepared;
-    run_schedule(s, work, print_amortization, hooks);
-    finish_results(s);
-    return COMPUTE_OK;
 }

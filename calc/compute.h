@@ -41,8 +41,3 @@ int prepare_compute(CalcState& state, ScheduleWork& work);
 // entries shown.
 void run_schedule(CalcState& state, ScheduleWork& work, bool print_amortization,
                   const ScheduleHooks& hooks = schedule_hooks);
-
-// A whole compute request without the screen steps: prepare_compute,
-// run_schedule, finish_results.
-int compute_request(CalcState& state, ScheduleWork& work, bool print_amortization,
-                    const ScheduleHooks& hooks = schedule_hooks);

@@ -41,7 +41,8 @@ char* field_texts[] = {s.principal_text, s.payment_text, s.escrow_text, s.num_pa
 uint8_t field_cols[] = {19, 19, 19, 30, 26, 30, 21, 30, 32};
 uint16_t field_rows[] = {6, 7, 8, 9, 10, 11, 12, 12, 13};
 uint8_t field_widths[] = {14, 14, 14, 3, 7, 3, 3, 3, 1};
-uint16_t field_types[] = {0x3A, 0x3A, 0x3A, 0x18, 0x1C, 0x18, 0x18, 0x18, 0x210};
+uint16_t field_types[] = {AMOUNT_FIELD, AMOUNT_FIELD, AMOUNT_FIELD, COUNT_FIELD, RATE_FIELD,
+                          COUNT_FIELD,  COUNT_FIELD,  COUNT_FIELD,  TYPE_FIELD};
 
 Label interest_label, principal_label, balance_label, last_label, total_label;
 char* result_label_texts[] = {interest_label.text, principal_label.text, balance_label.text, last_label.text,
@@ -101,7 +102,7 @@ const char* mode_prompt(bool loan) { return loan ? "Enter All But One Value" : "
 void centre_line(const char* text, int row, int colour) { msgline(text, 1, row, 0, ML_CENTRE, clrtab[colour]); }
 
 void draw_separators() {
-    for (int row : SEPARATOR_ROWS) vidline(1, row, CALC_WIDTH, 1, 0, clrtab[CLR_DLG_FRAME]);
+    for (int row : SEPARATOR_ROWS) vidline(1, row, CALC_WIDTH, LINE_RIGHT, FRAME_SINGLE, clrtab[CLR_DLG_FRAME]);
 }
 
 void show_entry_labels() { show_fields(&entry_labels); }

@@ -60,7 +60,7 @@ struct Report {
 };
 
 Report ask_report() {
-    lastkey = static_cast<int16_t>(pickmenu(2, 1, "Print Format Desired...?", " ~Amortization Schedule ", 'A',
+    lastkey = static_cast<int16_t>(pickmenu(2, WN_CENTRED, "Print Format Desired...?", " ~Amortization Schedule ", 'A',
                                             " ~Summary Only ", 'S'));
     return {lastkey == 'A', lastkey == 'S'};
 }
@@ -106,7 +106,7 @@ void run_calculator(int mode) {
     calc_state.mode = mode == MODE_LOAN ? MODE_LOAN : MODE_SAVINGS;
     set_mode_labels(loan());
     con_gotoxy(installed_settings.window_column, 1);
-    calc_window = wnopen2(CALC_WIDTH, CALC_HEIGHT, 2, 0, 1, "");
+    calc_window = wnopen2(CALC_WIDTH, CALC_HEIGHT, FRAME_DOUBLE, WN_AT_CURSOR, WN_SAVE, "");
     if (!calc_window) return;
     set_key_reader(get_key);
     calc_busy_text = busy_text;

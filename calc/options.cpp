@@ -52,20 +52,16 @@ void read_options(int argc, const char* const* argv, StartOptions& options) {
     }
 }
 
-const char* usage_text() { return USAGE; }
-
-std::size_t usage_length() { return sizeof USAGE - 1; }
-
 std::string plain_usage_text() {
     // Every carriage return of the text stands beside a line feed.
     std::string text;
-    for (std::size_t k = 0; k < usage_length(); ++k)
+    for (std::size_t k = 0; k + 1 < sizeof USAGE; ++k)
         if (USAGE[k] != '\r') text += USAGE[k];
     return text;
 }
 
 int write_usage() {
-    if (standard_output_is_terminal()) return print_text(USAGE, usage_length());
+    if (standard_output_is_terminal()) return print_text(USAGE, sizeof USAGE - 1);
     const std::string text = plain_usage_text();
     return print_text(text.data(), text.size());
 }

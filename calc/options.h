@@ -1,7 +1,6 @@
 // Command-line option letters and the usage text.
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 #include "calc/settings.h"
@@ -22,10 +21,6 @@ StartOptions options_from_settings(const InstalledSettings& settings);
 // right. Stops at the first usage letter. An argument that starts with
 // "--" is a long option and has no letters.
 void read_options(int argc, const char* const* argv, StartOptions& options);
-
-// The usage text, byte for byte, and its length.
-const char* usage_text();
-std::size_t usage_length();
 
 // The usage text with plain LF line ends.
 std::string plain_usage_text();

@@ -28,12 +28,11 @@ uint8_t label_cols[] = {5, 5, 5, 5, 5, 5};
 uint16_t label_rows[] = {2, 3, 4, 5, 7, 8};
 FieldSet labels = {6, label_texts, label_cols, label_rows, nullptr, nullptr, &clrtab[CLR_DLG_ACCENT], nullptr, 0};
 
-// The destination keeps what was typed: file names tell capitals apart.
-constexpr uint16_t COUNT_FIELD = FMT_NUMERIC | FMT_UPPER;
 char* field_texts[5];
 uint8_t field_cols[] = {14, 32, 33, 33, 14};
 uint16_t field_rows[] = {2, 3, 4, 5, 7};
 uint8_t field_widths[] = {HEADING_FIELD, YEAR_WIDTH, COUNT_WIDTH, COUNT_WIDTH, DESTINATION_FIELD};
+// The destination keeps what was typed: file names tell capitals apart.
 uint16_t field_types[] = {0, COUNT_FIELD, COUNT_FIELD, COUNT_FIELD, 0};
 FieldSet fields = {5, field_texts, field_cols, field_rows, field_widths, field_types, &clrtab[CLR_DLG_TEXT],
                    nullptr, 0};
@@ -62,7 +61,7 @@ void fill_print_texts(CalcState& s, char kind) {
 }
 
 void run_print_dialog(CalcState& s) {
-    WNREC* dialog = wnopen2(DIALOG_WIDTH, DIALOG_HEIGHT, 2, 1, 1, "Enter Print Data");
+    WNREC* dialog = wnopen2(DIALOG_WIDTH, DIALOG_HEIGHT, FRAME_DOUBLE, WN_CENTRED, WN_SAVE, "Enter Print Data");
     if (!dialog) {
         lastkey = KEY_ESC;
         return;

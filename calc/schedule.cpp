@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "calc/solver.h"
-#include "textwin/money.h"
+#include "calc/money.h"
 #include "textwin/numtext.h"
 
 ScheduleWork schedule_work;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "textwin/money.h"
+#include "calc/money.h"
 
 void (*calc_busy_text)(const char* text) = nullptr;
 

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int BACKDROP_CHAR = 0xB2, BACKDROP_ATTR = 0x70;
-constexpr int DETECT_ADAPTER = 24;  // detect, monochrome colours on a monochrome display
 
 // What the screen showed under the cursor at start, for the exit.
 struct Found {
@@ -66,12 +65,12 @@ int run_amorta(int argc, char** argv) {
     const Found found = look_at_screen();
     help_command = build_help_command(self_path(argc > 0 ? argv[0] : nullptr));
 
-    vidinit(options.video_method, DETECT_ADAPTER);
-    if (msfunc(0)) msfunc(1);
+    vidinit(options.video_method, VID_DETECT | VID_MONO_COLOURS);
+    if (msfunc(MS_RESET)) msfunc(MS_SHOW);
     if (options.clear_screen) vidfill(BACKDROP_CHAR, BACKDROP_ATTR);
     run_calculator(options.mode);
     put_screen_back(found, options.clear_screen);
-    msfunc(2);
+    msfunc(MS_HIDE);
     platform_shutdown();
     return 0;
 }

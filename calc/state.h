@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "textwin/money.h"
+#include "calc/money.h"
 #include "textwin/numtext.h"
 
 inline constexpr int AMOUNT_WIDTH = 14;
@@ -16,6 +16,12 @@ inline constexpr unsigned AMOUNT_FORMAT = 2 | FMT_BLANK_ZEROS | FMT_THOUSANDS;
 inline constexpr unsigned COUNT_FORMAT = FMT_BLANK_ZEROS;
 inline constexpr int RATE_WIDTH = 7;
 inline constexpr int RATE_DECIMALS = 4;
+// Field type words of the calculator's forms: numeric fields in their
+// formats, and the type field, one of its mode's letters, upper-cased.
+inline constexpr uint16_t AMOUNT_FIELD = FMT_NUMERIC | AMOUNT_FORMAT;
+inline constexpr uint16_t COUNT_FIELD = FMT_NUMERIC | COUNT_FORMAT;
+inline constexpr uint16_t RATE_FIELD = FMT_NUMERIC | FMT_BLANK_ZEROS | RATE_DECIMALS;
+inline constexpr uint16_t TYPE_FIELD = FMT_CHOICE | FMT_UPPER;
 inline constexpr int HEADING_WIDTH = 25;
 inline constexpr int YEAR_WIDTH = 4;
 
@@ -94,6 +100,13 @@ struct CalcState {
     char first_year_periods_text[COUNT_WIDTH + 1] = {};
     char lines_per_page_text[COUNT_WIDTH + 1] = {};
 };
+
+// Each text holds its field's characters and a terminator, at the widths the
+// screens and the reports are laid out for.
+static_assert(sizeof CalcState::principal_text == 14 + 1 && sizeof CalcState::total_payments_text == 14 + 1);
+static_assert(sizeof CalcState::num_payments_text == 3 + 1 && sizeof CalcState::lines_per_page_text == 3 + 1);
+static_assert(sizeof CalcState::rate_text == 7 + 1 && sizeof CalcState::type_code == 1 + 1);
+static_assert(sizeof CalcState::heading_text == 25 + 1 && sizeof CalcState::first_year_text == 4 + 1);
 
 // The program's one working record.
 extern CalcState calc_state;

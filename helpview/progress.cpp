@@ -20,7 +20,7 @@ void draw_bar(int from, int to, int ch) {
 
 WNREC* wnprogress(int percent, const char* text) {
     if (text) {
-        box = wnopen2(static_cast<int>(std::strlen(text)) + 2, 2, 2, 1, 1, "");
+        box = wnopen2(static_cast<int>(std::strlen(text)) + 2, 2, FRAME_DOUBLE, WN_CENTRED, WN_SAVE, "");
         if (!box) return nullptr;
         vidcursor(0, CUR_KEEP);
         vidputs(text, 2, 1, 0, clrtab[CLR_ATTENTION]);

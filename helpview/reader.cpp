@@ -110,15 +110,15 @@ int reader_main(int argc, char** argv, HelpLoader loader) {
     const std::string path = help_path(request.operands[0], self_path(argv[0]), readable);
     const char* topic = request.operands.size() == 2 ? request.operands[1] : START_TOPIC;
     clrtab_use_reader_colours();
-    vidinit(2, 24);
+    vidinit(VID_DIRECT, VID_DETECT | VID_MONO_COLOURS);
     install_userbreak();
     help_viewer.loader = loader;
     help_viewer.link_buffer = LINK_BUFFER;
-    if (msfunc(0)) msfunc(1);
+    if (msfunc(MS_RESET)) msfunc(MS_SHOW);
     relief = 1;
     vidclear();
     const int result = helprun(topic, path.c_str());
-    if (msactive) msfunc(2);
+    if (msactive) msfunc(MS_HIDE);
     vidclear();
     if (result == HELP_OK) return 0;
     // Said after the screen is put back, unless the program that ran this

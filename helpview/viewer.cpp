@@ -15,7 +15,9 @@
 #include "textwin/video.h"
 #include "textwin/windows.h"
 
-HelpViewer help_viewer = {78, 23, 2, 1, 1, '~', "", 0, "", nullptr, nullptr, 0};
+HelpViewer help_viewer = {.width = 78, .height = 23, .frame = FRAME_DOUBLE, .placement = WN_CENTRED, .save = 1,
+                          .marker = '~', .start = "", .link_buffer = 0, .file = "", .loader = nullptr,
+                          .text = nullptr, .length = 0};
 
 namespace {
 

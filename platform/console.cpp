@@ -57,8 +57,6 @@ int con_wherey() {
 
 void con_textattr(uint8_t attr) { con.attr = attr; }
 
-uint8_t con_attr() { return con.attr; }
-
 // LF moves down without returning, CR returns, BS stops at the left edge.
 // After a character the cursor wraps at the right edge and the window
 // scrolls at once when the cursor leaves its bottom.
@@ -126,6 +124,4 @@ void con_textmode(int mode) {
 }
 
 // Direct or through the BIOS, the cells written are the same here.
-void con_directvideo(int) {}
-
 void con_set_rows(int rows) { con.rows = std::clamp(rows, 1, SCREEN_ROWS); }

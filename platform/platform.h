@@ -85,14 +85,12 @@ void con_gotoxy(int x, int y);                              // window-relative
 int con_wherex();
 int con_wherey();
 void con_textattr(uint8_t attr);
-uint8_t con_attr();
 void con_putch(int ch);                  // CR, LF, BS and BEL as a PC console does
 void con_write(const char* text, int n); // n characters through con_putch
 void con_clrscr();                       // window blank in the attribute, cursor (1, 1)
 void con_gettext(int left, int top, int right, int bottom, Cell* buf);        // absolute
 void con_puttext(int left, int top, int right, int bottom, const Cell* buf);  // absolute
 void con_textmode(int mode);
-void con_directvideo(int on);
 void con_set_rows(int rows);
 
 // ---- Keyboard (keyboard.cpp) ----

@@ -17,6 +17,7 @@
 #include "calc/compute.h"
 #include "calc/print.h"
 #include "calc/state.h"
+#include "support/compute_request.h"
 #include "support/print_fixture.h"
 #include "support/run_program.h"
 

@@ -6,6 +6,7 @@
 #include "calc/compute.h"
 #include "calc/schedule.h"
 #include "calc/state.h"
+#include "support/compute_request.h"
 #include "textwin/numtext.h"
 
 namespace {

@@ -144,7 +144,7 @@ TEST_F(ConsoleTest, TextModeClearsAndTakesTheWholeScreen) {
     con_textmode(3);
     EXPECT_EQ(row_text(1), "");
     EXPECT_EQ(row_text(25), "");
-    EXPECT_EQ(con_attr(), 0x07);
+    EXPECT_EQ(console_attr(), 0x07);
     con_gotoxy(80, 25);
     EXPECT_EQ(where(), std::make_pair(80, 25));
     HeadlessCursor c = headless_cursor();

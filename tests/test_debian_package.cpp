@@ -100,8 +100,9 @@ TEST_F(DebianPackage, ControlFieldsNameThePackageAndItsLibraries) {
 // and the changelog.
 TEST_F(DebianPackage, HoldsWhatMakeInstallPutsUnderUsr) {
     TempDir stage;
+    // Only a listing: no note of the directories made for a later uninstall.
     const ProgramRun install = run_program({CMAKE_EXE, "--install", BUILD_DIR, "--prefix", "/usr"},
-                                           {"DESTDIR=" + stage.path});
+                                           {"DESTDIR=" + stage.path, "AMORTA_INSTALL_LISTING=1"});
     ASSERT_EQ(install.status, 0) << install.out << install.err;
     std::vector<std::string> expected = file_tree(stage.path);
     expected.push_back("usr/share/doc/amorta/changelog");

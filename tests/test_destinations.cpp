@@ -16,6 +16,7 @@
 #include "platform/backend.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "support/compute_request.h"
 #include "support/named_cases.h"
 #include "support/print_fixture.h"
 #include "textwin/critical_error.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "textwin/money.h"
+#include "calc/money.h"
 
 namespace {
 
@@ -17,16 +17,12 @@ TEST(NearestCent, RoundingRule) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
-        EXPECT_TRUE(nearest_cent_fits(c.x));
         EXPECT_EQ(nearest_cent(c.x), c.expected);
     }
 }
 
-TEST(NearestCent, OutOfRangeIsReportedAndSaturates) {
+TEST(NearestCent, OutOfRangeSaturates) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_FALSE(nearest_cent_fits(2147483647.5));
-    EXPECT_FALSE(nearest_cent_fits(-2147483650.0));
-    EXPECT_FALSE(nearest_cent_fits(nan));
     EXPECT_EQ(nearest_cent(1e12), INT32_MAX);
     EXPECT_EQ(nearest_cent(-1e12), INT32_MIN);
     EXPECT_EQ(nearest_cent(nan), 0);

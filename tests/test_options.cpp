@@ -91,10 +91,6 @@ TEST(Options, VideoChoiceFolding) {
     }
 }
 
-TEST(Usage, TextByteForByte) {
-    EXPECT_EQ(std::string(usage_text(), usage_length()), USAGE_BYTES);
-}
-
 // Runs body in a child process and returns what the child wrote into the
 // pipes that stand for its standard output and standard error, with its
 // exit status.

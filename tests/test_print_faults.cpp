@@ -17,6 +17,7 @@
 #include "calc/compute.h"
 #include "calc/print_job.h"
 #include "calc/print_setup.h"
+#include "support/compute_request.h"
 #include "support/named_cases.h"
 #include "support/print_fixture.h"
 #include "textwin/input.h"

@@ -11,6 +11,7 @@
 #include "calc/settings.h"
 #include "calc/state.h"
 #include "platform/headless.h"
+#include "support/compute_request.h"
 #include "support/named_cases.h"
 #include "support/print_fixture.h"
 #include "textwin/input.h"

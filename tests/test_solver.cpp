@@ -6,7 +6,7 @@
 
 #include "calc/solver.h"
 #include "calc/state.h"
-#include "textwin/money.h"
+#include "calc/money.h"
 #include "textwin/numtext.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "calc/compute.h"
 #include "calc/print_job.h"
 #include "calc/print_setup.h"
+#include "support/compute_request.h"
 #include "support/named_cases.h"
 #include "support/print_fixture.h"
 #include "support/spooler_daemon.h"

@@ -13,37 +13,6 @@ std::string field(const char* text, std::size_t width) {
     return std::string(text, width);
 }
 
-TEST(CalcState, TextsHaveTheirWidthsAndATerminator) {
-    const CalcState s;
-    const struct {
-        const char* name;
-        std::size_t size, width;
-    } texts[] = {
-        {"principal", sizeof s.principal_text, 14},
-        {"payment", sizeof s.payment_text, 14},
-        {"escrow", sizeof s.escrow_text, 14},
-        {"num_payments", sizeof s.num_payments_text, 3},
-        {"rate", sizeof s.rate_text, 7},
-        {"periods_per_year", sizeof s.periods_per_year_text, 3},
-        {"from", sizeof s.from_text, 3},
-        {"thru", sizeof s.thru_text, 3},
-        {"type_code", sizeof s.type_code, 1},
-        {"range_interest", sizeof s.range_interest_text, 14},
-        {"range_principal", sizeof s.range_principal_text, 14},
-        {"range_balance", sizeof s.range_balance_text, 14},
-        {"last_payment", sizeof s.last_payment_text, 14},
-        {"total_payments", sizeof s.total_payments_text, 14},
-        {"heading", sizeof s.heading_text, 25},
-        {"first_year", sizeof s.first_year_text, 4},
-        {"first_year_periods", sizeof s.first_year_periods_text, 3},
-        {"lines_per_page", sizeof s.lines_per_page_text, 3},
-    };
-    for (const auto& t : texts) {
-        SCOPED_TRACE(t.name);
-        EXPECT_EQ(t.size, t.width + 1);
-    }
-}
-
 TEST(CalcState, ProgramStartZeroFillsEverything) {
     CalcState s;
     std::memset(s.principal_text, 'x', sizeof s.principal_text);

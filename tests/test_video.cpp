@@ -268,7 +268,7 @@ TEST_P(VideoMethodTest, PutsResetsTheConsoleAttribute) {
     con_textattr(0x1B);
     vidputs("x", 1, 1, 0, 0x70);
     vidputc('y', 2, 1, 0x70);
-    EXPECT_EQ(con_attr(), 0x1B);
+    EXPECT_EQ(console_attr(), 0x1B);
 }
 
 TEST_P(VideoMethodTest, BottomRightCellOnlyInDirectMethod) {
@@ -352,7 +352,6 @@ TEST_F(VideoTest, UntrustedCursorStateIsProgrammedAgain) {
 
 TEST_F(VideoTest, InitOnColourFindsAnEgaAndKeepsTheColours) {
     EXPECT_EQ(vidtype, 4);
-    EXPECT_EQ(vidseg, 0xB800);
     EXPECT_EQ(vidmethod, 2);
     EXPECT_EQ(clrtab[CLR_DLG_TEXT], 0x30);
     EXPECT_EQ(clrtab[CLR_ERROR], 0xCF);
@@ -365,7 +364,6 @@ protected:
 
 TEST_F(VideoMonoTest, InitOnMonochromeUsesTheMonochromeColours) {
     EXPECT_EQ(vidtype, 7);
-    EXPECT_EQ(vidseg, 0xB000);
     const std::pair<int, uint8_t> expected[] = {
         {CLR_NORMAL, 0x07}, {CLR_CRITICAL, 0x0F}, {CLR_ERROR, 0x8F}, {CLR_DLG_TEXT, 0x07},
         {CLR_BUTTON_FOCUS, 0x70}, {41, 0x70}, {CLR_RELIEF_DARK, 0x07}, {CLR_HELP_ALT_FOCUS, 0x70},
@@ -384,10 +382,8 @@ TEST_F(VideoTest, DetectionTrustsAnEgaAnswerOverTheEquipmentWord) {
     const struct {
         bool colour, ega;
         uint8_t type;
-        uint16_t seg;
     } cases[] = {
-        {true, true, 4, 0xB800}, {true, false, 3, 0xB800},
-        {false, true, 4, 0xB800}, {false, false, 7, 0xB000},
+        {true, true, 4}, {true, false, 3}, {false, true, 4}, {false, false, 7},
     };
     for (auto c : cases) {
         SCOPED_TRACE(testing::Message() << "colour " << c.colour << " ega " << c.ega);
@@ -396,7 +392,6 @@ TEST_F(VideoTest, DetectionTrustsAnEgaAnswerOverTheEquipmentWord) {
         vidreset();
         vidinit(2, 24);
         EXPECT_EQ(vidtype, c.type);
-        EXPECT_EQ(vidseg, c.seg);
         EXPECT_EQ(clrtab[CLR_DLG_TEXT], c.type == 7 ? 0x07 : 0x30);
     }
 }
@@ -404,7 +399,6 @@ TEST_F(VideoTest, DetectionTrustsAnEgaAnswerOverTheEquipmentWord) {
 TEST_F(VideoTest, InitWithoutDetectionTakesTheTypeGiven) {
     vidinit(0, 16 + 7);
     EXPECT_EQ(vidtype, 7);
-    EXPECT_EQ(vidseg, 0xB000);
     EXPECT_EQ(clrtab[CLR_DLG_TEXT], 0x07);
     vidreset();
     vidinit(0, 16 + 3);

@@ -170,8 +170,8 @@ TEST_F(WindowTest, OpenAndCloseRestoresScreenCursorAndAttribute) {
     EXPECT_EQ(cursor().row, 7);
     EXPECT_FALSE(cursor().visible);
     EXPECT_EQ(vidstate.attr, 0x1E);
-    EXPECT_EQ(con_attr(), 0x1E);
     EXPECT_EQ(vidstate.cursor, 0);
+    EXPECT_EQ(console_attr(), 0x1E);
 }
 
 TEST_F(WindowTest, SleepThenWakeElsewhereCarriesTheImageAndShadow) {

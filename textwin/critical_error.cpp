@@ -36,7 +36,7 @@ ButtonBar bar = {4, 1, 3, KEYS, cols, rows, LABELS, nullptr};
 
 void draw_box(const char* text) {
     con_gettext(BOX_LEFT, BOX_TOP, SAVE_RIGHT, SAVE_BOTTOM, save_area);
-    vidbox(BOX_LEFT, BOX_TOP, BOX_RIGHT, BOX_BOTTOM, 2, clrtab[CLR_CRITICAL]);
+    vidbox(BOX_LEFT, BOX_TOP, BOX_RIGHT, BOX_BOTTOM, FRAME_DOUBLE, clrtab[CLR_CRITICAL]);
     vidshadow(BOX_LEFT, BOX_TOP, BOX_RIGHT, BOX_BOTTOM);
     set_area(BOX_LEFT + 1, BOX_TOP + 1, BOX_RIGHT - 1, BOX_BOTTOM - 1);
     vidstate.attr = clrtab[CLR_DLG_TEXT];

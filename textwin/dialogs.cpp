@@ -77,7 +77,7 @@ void msgline(const char* text, int x, int y, int width, uint16_t flags, uint8_t 
 
 void msgbox(const char* text, uint8_t attr) {
     int n = length(text), prompt = length(CONTINUE_PROMPT);
-    WNREC* w = wnopen2((n > prompt ? n : prompt) + 2, 2, 2, 1, 1, "");
+    WNREC* w = wnopen2((n > prompt ? n : prompt) + 2, 2, FRAME_DOUBLE, WN_CENTRED, WN_SAVE, "");
     if (!w) return;
     msgline(text, 1, 1, 0, ML_CENTRE, attr);
     msgline(CONTINUE_PROMPT, 1, 2, 0, ML_CENTRE | ML_WAIT, clrtab[CLR_DLG_TEXT]);
@@ -99,7 +99,7 @@ int pickmenu(int count, int placement, const char* prompt, ...) {
     }
     va_end(args);
     if (length(prompt) + 2 > width) width = length(prompt) + 2;
-    WNREC* w = wnopen2(width, 4, 2, placement, 1, "");
+    WNREC* w = wnopen2(width, 4, FRAME_DOUBLE, placement, WN_SAVE, "");
     if (!w) return -1;
     vidcursor(0, CUR_KEEP);
     msgline(prompt, 1, 1, 0, ML_CENTRE, clrtab[CLR_ATTENTION]);
@@ -112,8 +112,8 @@ int pickmenu(int count, int placement, const char* prompt, ...) {
 int askyesno(const char* prompt, int yesfirst, int cancel) {
     const char* yes = "  ~Yes  ";
     const char* no = "  ~No  ";
-    int result = yesfirst ? pickmenu(cancel ? 3 : 2, 1, prompt, yes, 'Y', no, 'N', " ~Cancel ", 'C')
-                          : pickmenu(cancel ? 3 : 2, 1, prompt, no, 'N', yes, 'Y', " ~Cancel ", 'C');
+    int result = yesfirst ? pickmenu(cancel ? 3 : 2, WN_CENTRED, prompt, yes, 'Y', no, 'N', " ~Cancel ", 'C')
+                          : pickmenu(cancel ? 3 : 2, WN_CENTRED, prompt, no, 'N', yes, 'Y', " ~Cancel ", 'C');
     lastkey = static_cast<int16_t>(result == 0 || result == 'C' ? KEY_ESC : result);
     return result == 'Y' ? 1 : 0;
 }

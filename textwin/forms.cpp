@@ -137,5 +137,5 @@ void edit_form(FieldSet* set) {
         show_field(set, i);
         p = act(set, p, key);
     }
-    set->state = static_cast<uint16_t>(p.field * 256 + p.pos);
+    set->state = static_cast<uint16_t>(p.field << 8 | p.pos);
 }

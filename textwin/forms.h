@@ -22,7 +22,7 @@ struct FieldSet {
     uint16_t* types;     // or null; an edited form must have them
     uint8_t* attr;       // or null: the window's attribute
     FieldCheck validate; // or null
-    uint16_t state;      // resume position: field * 256 + cursor
+    uint16_t state;      // resume position: field << 8 | cursor
 };
 
 struct ButtonBar {

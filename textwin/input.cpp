@@ -10,6 +10,8 @@ uint8_t mscol, msrow;
 namespace {
 
 constexpr int UNIT = 8;       // driver units per cell
+// The driver's button numbers for its release data.
+constexpr int DRIVER_LEFT = 0, DRIVER_RIGHT = 1, DRIVER_MIDDLE = 2;
 
 KeyReader key_reader = kbwait;
 uint8_t date_record[4];
@@ -72,42 +74,42 @@ int kbletter(int code) {
 
 int msfunc(int op) {
     switch (op) {
-    case 0: {
+    case MS_RESET: {
         int buttons = mouse_reset();
         msactive = static_cast<uint8_t>(buttons);
         wheel_notches = 0;
         return buttons;
     }
-    case 1:
+    case MS_SHOW:
         msactive = 1;
         mouse_show();
         return 0;
-    case 2:
+    case MS_HIDE:
         msactive = 0;
         mouse_hide();
         return 0;
-    case 3: {
+    case MS_STATUS: {
         int x, y;
         int buttons = mouse_status(&x, &y);
         store_position(x, y);
         return buttons;
     }
-    case 8: return release_query(0);
-    case 9: return release_query(2);
-    case 10: return release_query(1);
+    case MS_LEFT_RELEASES: return release_query(DRIVER_LEFT);
+    case MS_MIDDLE_RELEASES: return release_query(DRIVER_MIDDLE);
+    case MS_RIGHT_RELEASES: return release_query(DRIVER_RIGHT);
     default: return 0;
     }
 }
 
 int mspoll() {
     if (!msactive) return 0;
-    if (msfunc(8)) return KEY_MOUSE_LEFT;
-    if (msfunc(9)) return KEY_MOUSE_MIDDLE;
-    if (msfunc(10)) return KEY_MOUSE_RIGHT;
-    switch (msfunc(3)) {
-    case 1: return KEY_MOUSE_LEFT_HELD;
-    case 4: return KEY_MOUSE_MIDDLE_HELD;
-    case 2: return KEY_MOUSE_RIGHT_HELD;
+    if (msfunc(MS_LEFT_RELEASES)) return KEY_MOUSE_LEFT;
+    if (msfunc(MS_MIDDLE_RELEASES)) return KEY_MOUSE_MIDDLE;
+    if (msfunc(MS_RIGHT_RELEASES)) return KEY_MOUSE_RIGHT;
+    switch (msfunc(MS_STATUS)) {
+    case MS_LEFT: return KEY_MOUSE_LEFT_HELD;
+    case MS_MIDDLE: return KEY_MOUSE_MIDDLE_HELD;
+    case MS_RIGHT: return KEY_MOUSE_RIGHT_HELD;
     default: return 0;
     }
 }
@@ -137,13 +139,13 @@ int read_key() { return key_reader(); }
 
 MouseHide::MouseHide() {
     if (msactive) {
-        msfunc(2);
+        msfunc(MS_HIDE);
         msactive = 1;
     }
 }
 
 MouseHide::~MouseHide() {
-    if (msactive) msfunc(1);
+    if (msactive) msfunc(MS_SHOW);
 }
 
 void input_reset() {

@@ -41,6 +41,12 @@ int kbletter(int code);
 // platform set may have changed what kbpoll and mspoll answer. Pollers call
 // it when both gave nothing, so waiting never spins.
 void input_idle();
+// Operations of msfunc: reset (the number of buttons, 0 without a mouse),
+// show and hide the pointer, the position and the MS_ button bits held, and
+// each button's release count since its last query.
+inline constexpr int MS_RESET = 0, MS_SHOW = 1, MS_HIDE = 2, MS_STATUS = 3;
+inline constexpr int MS_LEFT_RELEASES = 8, MS_MIDDLE_RELEASES = 9, MS_RIGHT_RELEASES = 10;
+inline constexpr int MS_LEFT = 1, MS_RIGHT = 2, MS_MIDDLE = 4;
 int msfunc(int op);
 int mspoll();
 // One notch of the wheel: KEY_WHEEL_UP, KEY_WHEEL_DOWN, or 0 when it has

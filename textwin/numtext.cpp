@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "textwin/money.h"
-
 namespace {
 
 char number_buffer[FORMAT_MAX_WIDTH + 1];
@@ -31,6 +29,11 @@ uint64_t magnitude_of(int64_t value) {
 double scaled_real(double value, int decimals) {
     for (int k = 0; k < decimals; ++k) value *= 10.0;
     return value + (value >= 0 ? 0.5 : -0.5);
+}
+
+// Whether value truncates toward zero to a 32-bit number.
+bool truncates_to_int32(double value) {
+    return value > static_cast<double>(INT32_MIN) - 1.0 && value < static_cast<double>(INT32_MAX) + 1.0;
 }
 
 unsigned real_flags(int decimals) { return (static_cast<unsigned>(decimals) & FMT_DECIMALS) | FMT_BLANK_ZEROS; }
@@ -69,7 +72,6 @@ char* fill_overflow(int width) {
 // Whether value formatted with flags needs no more than width characters:
 // its whole digits (with separators), the point and the decimals, the sign.
 bool number_fits(int64_t value, int width, unsigned flags) {
-    if (value == MONEY_OVERFLOW) return false;
     const int decimals = static_cast<int>(flags & FMT_DECIMALS);
     uint64_t whole = magnitude_of(value);
     for (int k = 0; k < decimals; ++k) whole /= 10;
@@ -89,7 +91,7 @@ char* format_into(char* dest, int32_t value, int width, unsigned flags) {
 
 bool real_fits(double value, int width, int decimals) {
     const double scaled = scaled_real(value, decimals);
-    if (!truncates_to_money(scaled)) return false;
+    if (!truncates_to_int32(scaled)) return false;
     return number_fits(static_cast<int32_t>(scaled), width, real_flags(decimals));
 }
 
@@ -110,7 +112,7 @@ char* format_wide_into(char* dest, int64_t value, int width, unsigned flags) {
 }
 
 int32_t parse_amount(const char* text, int length, int decimals, bool* overflow) {
-    constexpr int64_t limit = MONEY_MAX + 1;  // one past the largest magnitude
+    constexpr int64_t limit = int64_t{INT32_MAX} + 1;  // one past the largest magnitude
     length = text_length(text, length);
     int64_t value = 0;
     int fraction = -1;  // -1: no decimal character seen yet

@@ -43,7 +43,8 @@ char* format_real(double value, int width, int decimals);
 bool real_fits(double value, int width, int decimals);
 
 // A wide amount: shown like format_long when all its digits fit the field,
-// otherwise (and for MONEY_OVERFLOW) as width asterisks.
+// otherwise as width asterisks (always so for INT64_MIN, whose digits and
+// sign are wider than any field).
 char* format_wide(int64_t value, int width, unsigned flags);
 char* format_wide_into(char* dest, int64_t value, int width, unsigned flags);
 

@@ -20,7 +20,7 @@ void queue_ctrl_c() { kb_push(key_word(KEY_CTRL_C)); }
 }  // namespace
 
 int userbreak() {
-    if (msactive) msfunc(2);
+    if (msactive) msfunc(MS_HIDE);
     vidstate.cursor = CUR_INVALID;
     wnselect(nullptr);
     vidclear();

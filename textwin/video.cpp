@@ -9,14 +9,12 @@
 namespace {
 constexpr VIDSTATE START_STATE = {1, 0, SCREEN_ROWS, SCREEN_COLS, 1, SCREEN_ROWS, 1, SCREEN_COLS, 0x07};
 constexpr uint16_t START_SHAPE = 0x0607;
-constexpr uint16_t SEG_COLOUR = 0xB800, SEG_MONO = 0xB000;
 }  // namespace
 
 VIDSTATE vidstate = START_STATE;
 uint16_t vidshape = START_SHAPE;
 uint8_t vidtype = ADAPTER_CGA;
-uint16_t vidmethod = 0;
-uint16_t vidseg = SEG_COLOUR;
+uint16_t vidmethod = VID_CONSOLE;
 uint8_t shadows = 0;
 uint8_t relief = 0;
 const uint8_t frametab[2][8] = {
@@ -49,7 +47,6 @@ constexpr uint8_t mono_colours[CLR_COUNT] = {
 // The colour table holds its start values before anything runs.
 [[maybe_unused]] const bool clrtab_filled = (std::memcpy(clrtab, colour_start, sizeof clrtab), true);
 
-constexpr int FLAG_DETECT = 8, FLAG_MONO = 16;
 constexpr uint8_t INTENSITY = 0x08;
 
 int area_width() { return vidstate.right - vidstate.left + 1; }
@@ -120,8 +117,7 @@ void vidreset() {
     vidstate = START_STATE;
     vidshape = START_SHAPE;
     vidtype = ADAPTER_CGA;
-    vidmethod = 0;
-    vidseg = SEG_COLOUR;
+    vidmethod = VID_CONSOLE;
     shadows = 0;
     relief = 0;
     std::memcpy(clrtab, colour_start, sizeof clrtab);
@@ -139,12 +135,10 @@ void clrtab_use_reader_colours() {
 
 void vidinit(int method, int adapter) {
     int magnitude = method < 0 ? -method : method;
-    vidmethod = static_cast<uint16_t>(magnitude == 3 ? 0 : magnitude);
-    con_directvideo(vidmethod);
-    bool mono_colours_wanted = adapter & FLAG_MONO;
-    adapter &= ~FLAG_MONO;
-    uint8_t type = (adapter & FLAG_DETECT) ? detect_adapter() : static_cast<uint8_t>(adapter);
-    vidseg = type == ADAPTER_MONO ? SEG_MONO : SEG_COLOUR;
+    vidmethod = static_cast<uint16_t>(magnitude == 3 ? VID_CONSOLE : magnitude);
+    bool mono_colours_wanted = adapter & VID_MONO_COLOURS;
+    adapter &= ~VID_MONO_COLOURS;
+    uint8_t type = (adapter & VID_DETECT) ? detect_adapter() : static_cast<uint8_t>(adapter);
     if (type != ADAPTER_MONO) mono_colours_wanted = false;
     if (mono_colours_wanted) std::memcpy(clrtab, mono_colours, sizeof clrtab);
     vidtype = type;
@@ -179,7 +173,7 @@ void vidcursor(int on, int shape) {
 
 void vidputc(int ch, int x, int y, uint8_t attr) {
     MouseHide hide;
-    if (vidmethod == 2) {
+    if (vidmethod == VID_DIRECT) {
         poke(vidstate.left + x - 1, vidstate.top + y - 1, ch, attr);
         return;
     }
@@ -200,12 +194,12 @@ void vidputs(const char* text, int x, int y, int n, uint8_t attr) {
     MouseHide hide;
     if (n == 0) n = static_cast<int>(std::strlen(text));
     if (x == 0) x = con_wherex();
-    int rows = y / 256 + 1;
-    int row = y & 0xFF;
+    int rows = y / VID_MORE_ROWS + 1;
+    int row = y % VID_MORE_ROWS;
     if (row == 0) row = con_wherey();
     TextReader reader{text};
     for (int i = 0; i < rows; ++i, ++row) {
-        if (vidmethod == 2) puts_direct(reader, x, row, n, attr);
+        if (vidmethod == VID_DIRECT) puts_direct(reader, x, row, n, attr);
         else puts_console(reader, x, row, n, attr);
     }
     con_textattr(vidstate.attr);
@@ -231,11 +225,11 @@ void vidputhot(const char* text, int x, int y, uint8_t attr, uint8_t hotattr) {
 
 void vidline(int x, int y, int n, int dir, int kind, uint8_t attr) {
     MouseHide hide;
-    bool horizontal = dir == 0 || dir == 1;
+    bool horizontal = dir == LINE_LEFT || dir == LINE_RIGHT;
     int ch = kind;
-    if (kind == 0 || kind == 1) ch = horizontal ? 0xC4 : 0xB3;
-    else if (kind == 2) ch = horizontal ? 0xCD : 0xBA;
-    int step = dir == 0 || dir == 2 ? -1 : 1;
+    if (kind == 0 || kind == FRAME_SINGLE) ch = horizontal ? 0xC4 : 0xB3;
+    else if (kind == FRAME_DOUBLE) ch = horizontal ? 0xCD : 0xBA;
+    int step = dir == LINE_LEFT || dir == LINE_UP ? -1 : 1;
     if (n < 0) {
         step = -step;
         n = -n;
@@ -249,10 +243,10 @@ void vidline(int x, int y, int n, int dir, int kind, uint8_t attr) {
 
 void vidbox(int x1, int y1, int x2, int y2, int type, uint8_t attr) {
     MouseHide hide;
-    if (type == 0) type = 2;
+    if (type == 0) type = FRAME_DOUBLE;
     uint8_t parts[8];
     int frame = type;
-    if (type == 1 || type == 2) {
+    if (type == FRAME_SINGLE || type == FRAME_DOUBLE) {
         frame = type - 1;
         std::memcpy(parts, frametab[frame], sizeof parts);
     } else {
@@ -265,13 +259,13 @@ void vidbox(int x1, int y1, int x2, int y2, int type, uint8_t attr) {
     }
     int side = std::max(y2 - y1 - 1, 0);
     int across = std::max(x2 - x1 - 1, 0);
-    vidline(x1, y2 - 1, side, 2, parts[4], lit);
+    vidline(x1, y2 - 1, side, LINE_UP, parts[4], lit);
     vidputc(parts[0], x1, y1, lit);
-    vidline(x1 + 1, y1, across, 1, parts[6], lit);
+    vidline(x1 + 1, y1, across, LINE_RIGHT, parts[6], lit);
     vidputc(parts[1], x2, y1, lit);
-    vidline(x2, y1 + 1, side, 3, parts[5], dark);
+    vidline(x2, y1 + 1, side, LINE_DOWN, parts[5], dark);
     vidputc(parts[3], x2, y2, dark);
-    vidline(x2 - 1, y2, across, 0, parts[7], dark);
+    vidline(x2 - 1, y2, across, LINE_LEFT, parts[7], dark);
     vidputc(parts[2], x1, y2, dark);
 }
 

@@ -25,8 +25,7 @@ extern VIDSTATE vidstate;
 extern uint16_t vidshape;    // kept cursor shape: start line << 8 | end line
 extern uint8_t vidtype;      // one of the ADAPTER_ types
 inline constexpr uint8_t ADAPTER_CGA = 3, ADAPTER_EGA = 4, ADAPTER_MONO = 7;
-extern uint16_t vidmethod;   // 0, 1 console; 2 direct
-extern uint16_t vidseg;      // segment of video memory: B000h monochrome, else B800h
+extern uint16_t vidmethod;   // one of the VID_ output methods
 extern uint8_t shadows;
 extern uint8_t relief;
 extern const uint8_t frametab[2][8];
@@ -46,6 +45,21 @@ enum : int {
 extern uint8_t clrtab[CLR_COUNT];
 // The help reader's start values (four entries differ).
 void clrtab_use_reader_colours();
+
+// Output methods of vidinit: through the console (the second writes video
+// memory itself, against snow), or straight into video memory. Negative:
+// the same method, the video mode left as it is.
+inline constexpr int VID_CONSOLE = 0, VID_CONSOLE_DIRECT = 1, VID_DIRECT = 2;
+// Adapter flags of vidinit: detect the adapter; on a monochrome display put
+// the monochrome colours into clrtab.
+inline constexpr int VID_DETECT = 8, VID_MONO_COLOURS = 16;
+// Frame types of vidbox, which are also the line kinds of vidline.
+inline constexpr int FRAME_SINGLE = 1, FRAME_DOUBLE = 2;
+// Directions of vidline.
+inline constexpr int LINE_LEFT = 0, LINE_RIGHT = 1, LINE_UP = 2, LINE_DOWN = 3;
+// vidputs's row argument: row + k * VID_MORE_ROWS writes k + 1 rows, from
+// row on.
+inline constexpr int VID_MORE_ROWS = 256;
 
 void vidinit(int method, int adapter);
 void vidcursor(int on, int shape);

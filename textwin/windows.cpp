@@ -215,7 +215,7 @@ int centred(int area, int size) { return area / 2 - size / 2; }
 
 WNREC* wnopen2(int width, int height, int frame, int placement, int save, const char* title) {
     WNREC* before = wncurrent;
-    bool child = placement >= 4;
+    bool child = placement >= WN_INSIDE;
     uint16_t flags = static_cast<uint16_t>((child ? WN_CHILD : WN_POPUP) | (frame & 0xFF) | (save ? WN_SAVE : 0));
     int col = con_wherex(), row = con_wherey();
     if (!child) {
@@ -232,9 +232,9 @@ WNREC* wnopen2(int width, int height, int frame, int placement, int save, const 
     const int extra = (frame && shadows) ? 1 : 0;
     width = std::min(width, across - extra);
     height = std::min(height, down - extra);
-    int code = placement & 3;
-    if (code != 0 && code != 2) col = centred(across, width);
-    if (code != 0 && code != 3) row = centred(down, height);
+    int code = placement & (WN_INSIDE - 1);
+    if (code != WN_AT_CURSOR && code != WN_AT_COLUMN) col = centred(across, width);
+    if (code != WN_AT_CURSOR && code != WN_AT_ROW) row = centred(down, height);
     if (col < 1) col = 1;
     if (row < 1) row = 1;
     int right = col + width - 1 + extra, bottom = row + height - 1 + extra;
@@ -301,7 +301,7 @@ int wnfatal(const char* name, int code) {
         close_window(wncurrent, nullptr);
     }
     if (wncurrent) wnselect(nullptr);
-    if (msactive) msfunc(2);
+    if (msactive) msfunc(MS_HIDE);
     vidclear();
     vidcursor(1, CUR_KEEP);
     const char* second = "";

@@ -48,8 +48,14 @@ extern uint8_t fatalon;    // 0: wnfatal returns its code instead of ending
 
 WNREC* wnopen(int left, int top, int right, int bottom, uint16_t flags,
               uint8_t frameattr, uint8_t attr, const char* title);
-// Placement: 0 at the cursor, 1 centred, 2 cursor column, 3 cursor row;
-// 4 to 7 the same for a child inside the current window.
+// A window without a frame; the others are vidbox's FRAME_ types.
+inline constexpr int WN_NOFRAME = 0;
+// Placements of wnopen2: the top-left corner at the console cursor, centred
+// on the screen, at the cursor's column (centred down), at its row (centred
+// across). WN_INSIDE added places a child inside the current window.
+inline constexpr int WN_AT_CURSOR = 0, WN_CENTRED = 1, WN_AT_COLUMN = 2, WN_AT_ROW = 3, WN_INSIDE = 4;
+
+// save: WN_SAVE (any non-zero value) saves what the window covers.
 WNREC* wnopen2(int width, int height, int frame, int placement, int save, const char* title);
 void wnselect(WNREC* w);
 void wnclose(WNREC* w, WNREC* next);

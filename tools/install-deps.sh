@@ -1,26 +1,45 @@
 #!/bin/sh
-# Installs the Debian packages the build needs, where they are missing and
-# this user may install them: clang and its fuzzer runtime for make fuzz.
-# With "bench", also the tools the benchmarks compare with and count by.
+# Installs the Debian packages that are missing, where this user may:
+#   sh tools/install-deps.sh              what building and running need
+#   sh tools/install-deps.sh test         and the tools the tests use
+#   sh tools/install-deps.sh fuzz         and clang with its fuzzer runtime
+#   sh tools/install-deps.sh deb          and what makes the Debian package
+#   sh tools/install-deps.sh bench        and what the benchmarks compare with
+# Several groups may be named at once (CI: test fuzz).
 set -e
-# groff and mandoc check the manual pages and tmux runs the programs in a
-# terminal, in tests; debhelper builds the Debian package (make deb) and
-# lintian checks it; the CSV and JSON parsers read the command-line mode's
-# output back.
-PKGS="g++ cmake ninja-build make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev locales tmux groff-base mandoc clang libclang-rt-dev debhelper lintian libcsv-dev nlohmann-json3-dev"
-[ "${1:-}" = bench ] && PKGS="$PKGS lhasa valgrind gzip less"
-# The print spooler the printer tests start a daemon of their own from; its
-# recommendations (a service manager, network discovery) are not wanted.
-SPOOLER_PKGS="cups cups-client"
-missing=""
-for p in $PKGS; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
+PKGS="g++ cmake libncurses-dev"
+# Installed without their recommendations.
+LEAN_PKGS=""
+DEB_PKGS="debhelper lintian"
+for group in "$@"; do
+  case $group in
+    # make itself, for CI on a bare machine; groff and mandoc check the
+    # manual pages, tmux runs the programs in a terminal, the CSV and JSON
+    # parsers read the command-line mode's output back, the Debian package
+    # is built and checked where its tools are; the printer tests start a
+    # print spooler of their own (not its service manager or network
+    # discovery).
+    test)
+      PKGS="$PKGS make ninja-build libgtest-dev libgmock-dev libbenchmark-dev locales tmux groff-base mandoc"
+      PKGS="$PKGS libcsv-dev nlohmann-json3-dev $DEB_PKGS"
+      LEAN_PKGS="$LEAN_PKGS cups cups-client" ;;
+    fuzz) PKGS="$PKGS clang libclang-rt-dev" ;;
+    deb) PKGS="$PKGS $DEB_PKGS" ;;
+    bench) PKGS="$PKGS lhasa valgrind gzip less" ;;
+    *)
+      echo "install-deps.sh: no group '$group' (test, fuzz, deb, bench)" >&2
+      exit 2 ;;
+  esac
 done
-missing_spooler=""
-for p in $SPOOLER_PKGS; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing_spooler="$missing_spooler $p"
-done
-all="$missing$missing_spooler"
+
+missing() {
+  for p in "$@"; do
+    dpkg -s "$p" >/dev/null 2>&1 || printf ' %s' "$p"
+  done
+}
+missing_pkgs=$(missing $PKGS)
+missing_lean=$(missing $LEAN_PKGS)
+all="$missing_pkgs$missing_lean"
 [ -z "$all" ] && exit 0
 if ! command -v apt-get >/dev/null 2>&1; then
   echo "Please install:$all" >&2
@@ -35,6 +54,6 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "Installing:$all"
 $SUDO apt-get update -q
-[ -z "$missing" ] || DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q $missing
-[ -z "$missing_spooler" ] ||
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends $missing_spooler
+[ -z "$missing_pkgs" ] || DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q $missing_pkgs
+[ -z "$missing_lean" ] ||
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends $missing_lean

@@ -72,7 +72,7 @@ void button(const char* label, int x, int y) {
 
 void draw_screen() {
     vidfill(' ', BACK);
-    vidbox(1, 1, 80, 25, 2, BACK);
+    vidbox(1, 1, 80, 25, FRAME_DOUBLE, BACK);
     vidputs(" keytest ", 36, 1, 0, TITLE);
     vidputs("Press keys, move and click the mouse. Esc twice or F10 quits.", 4, 2, 0, BACK);
     panel(3, 4, 38, 12, 1, " Input ");
@@ -116,8 +116,8 @@ void show_mouse(Log& log, int code, int& last_code) {
 }  // namespace
 
 int main() {
-    vidinit(2, 24);
-    if (msfunc(0)) msfunc(1);
+    vidinit(VID_DIRECT, VID_DETECT | VID_MONO_COLOURS);
+    if (msfunc(MS_RESET)) msfunc(MS_SHOW);
     draw_screen();
     vidcursor(0, CUR_KEEP);
     Log log;
@@ -135,7 +135,7 @@ int main() {
         if (msactive) show_mouse(log, mouse, last_mouse);
         input_idle();
     }
-    if (msactive) msfunc(2);
+    if (msactive) msfunc(MS_HIDE);
     vidclear();
     platform_shutdown();
     return 0;

@@ -74,7 +74,7 @@ void show_choice(int choice) {
 }
 
 void proceed() {
-    int choice = pickmenu(2, 1, "Print Format Desired...?", " ~Amortization Schedule ", 'A',
+    int choice = pickmenu(2, WN_CENTRED, "Print Format Desired...?", " ~Amortization Schedule ", 'A',
                           " ~Summary Only ", 'S');
     show_choice(choice);
 }
@@ -109,9 +109,9 @@ void run_form(WNREC* formwin, WNREC* const* windows) {
 }  // namespace
 
 int main() {
-    vidinit(2, 24);
+    vidinit(VID_DIRECT, VID_DETECT | VID_MONO_COLOURS);
     shadows = 1;
-    if (msfunc(0)) msfunc(1);
+    if (msfunc(MS_RESET)) msfunc(MS_SHOW);
     vidfill(BACKDROP, 0x70);
     WNREC* windows[SAMPLE_COUNT];
     for (int i = 0; i < SAMPLE_COUNT; ++i) windows[i] = open_sample(samples[i]);
@@ -124,7 +124,7 @@ int main() {
     vidputs("F5 moves, F6 raises", 8, 6, 0, clrtab[CLR_DLG_TEXT]);
     run_form(formwin, windows);
     while (wnlist) wnclose(wnlist, nullptr);
-    msfunc(2);
+    msfunc(MS_HIDE);
     vidclear();
     platform_shutdown();
     return 0;

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <string>
 
-#include "textwin/money.h"
 #include "textwin/numtext.h"
 
 namespace {

@@ -29,6 +29,12 @@ uint8_t ScreenTest::ch(int col, int row) { return headless_char(col, row); }
 
 uint8_t ScreenTest::attr(int col, int row) { return headless_attr(col, row); }
 
+uint8_t ScreenTest::console_attr() {
+    const HeadlessCursor at = headless_cursor();
+    con_putch('#');
+    return headless_attr(at.col, at.row);
+}
+
 void ScreenTest::set_area(int left, int top, int right, int bottom) {
     vidstate.left = static_cast<uint8_t>(left);
     vidstate.top = static_cast<uint8_t>(top);

@@ -24,6 +24,9 @@ public:
     static std::string row_text(int row);
     static uint8_t ch(int col, int row);
     static uint8_t attr(int col, int row);
+    // The console's attribute: that of a character written through the
+    // console at its cursor, which moves on.
+    static uint8_t console_attr();
 
     // Makes the absolute rectangle the current area and the console window.
     static void set_area(int left, int top, int right, int bottom);

@@ -1,4 +1,4 @@
-#include "textwin/money.h"
+#include "calc/money.h"
 
 #include <cmath>
 
@@ -9,8 +9,6 @@ double rounded_sum(double x) { return x + 0.5000001; }
 int64_t checked(int64_t v) { return v <= -WIDE_LIMIT || v >= WIDE_LIMIT ? MONEY_OVERFLOW : v; }
 
 }  // namespace
-
-bool nearest_cent_fits(double x) { return truncates_to_money(rounded_sum(x)); }
 
 int32_t nearest_cent(double x) {
     const double y = rounded_sum(x);

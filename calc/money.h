@@ -22,14 +22,11 @@ inline bool money_overflowed(int64_t value) { return value == MONEY_OVERFLOW; }
 // between them truncates toward zero to a value the range holds.
 inline constexpr double BELOW_MONEY = static_cast<double>(MONEY_MIN) - 1.0;
 inline constexpr double ABOVE_MONEY = static_cast<double>(MONEY_MAX) + 1.0;
-inline bool truncates_to_money(double value) { return value > BELOW_MONEY && value < ABOVE_MONEY; }
 
 // Add 0.5000001 and truncate toward zero. nearest_cent saturates beyond the
-// 32-bit range (NaN gives 0): callers that must not saturate ask
-// nearest_cent_fits first. nearest_cent_wide gives MONEY_OVERFLOW from 2^53
-// on and for NaN.
+// 32-bit range (NaN gives 0); nearest_cent_wide gives MONEY_OVERFLOW from
+// 2^53 on and for NaN.
 int32_t nearest_cent(double x);
-bool nearest_cent_fits(double x);
 int64_t nearest_cent_wide(double x);
 
 // Wide sums and products that stay MONEY_OVERFLOW once out of range.

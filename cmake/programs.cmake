@@ -1,0 +1,26 @@
+# amorta_add_program(NAME SOURCES src... LIBRARIES lib... [LINK link | TOOL])
+# adds the program NAME and how it is installed:
+#   LINK link       into the program directory, with the link PREFIX/bin/link
+#                   to it and the manual page man/link.1;
+#   TOOL            into PREFIX/bin, with the manual page man/NAME.1;
+#   neither         not installed.
+# Every program links the C++ run-time in, sections no one uses dropped:
+# only the parts the program uses are loaded, rather than the start-up pages
+# of the whole shared library (bench/README.md).
+function(amorta_add_program name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "TOOL" "LINK" "SOURCES;LIBRARIES")
+  add_executable(${name} ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES})
+  if(NOT AMORTA_SANITIZE)
+    target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc -Wl,--gc-sections)
+  endif()
+  if(arg_LINK)
+    install(TARGETS ${name} RUNTIME DESTINATION ${AMORTA_PROGRAM_DIR})
+    file(CREATE_LINK ${AMORTA_BIN_TO_PROGRAMS}/${name} ${AMORTA_LINK_DIR}/${arg_LINK} SYMBOLIC)
+    install(FILES ${AMORTA_LINK_DIR}/${arg_LINK} DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES man/${arg_LINK}.1 DESTINATION ${AMORTA_MAN_DIR})
+  elseif(arg_TOOL)
+    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES man/${name}.1 DESTINATION ${AMORTA_MAN_DIR})
+  endif()
+endfunction()

@@ -1,0 +1,9 @@
+#include "support/compute_request.h"
+
+int compute_request(CalcState& state, ScheduleWork& work, bool print_amortization, const ScheduleHooks& hooks) {
+    const int prepared = prepare_compute(state, work);
+    if (prepared != COMPUTE_OK) return prepared;
+    run_schedule(state, work, print_amortization, hooks);
+    finish_results(state);
+    return COMPUTE_OK;
+}
