@@ -14,10 +14,9 @@ struct Backend {
     bool (*pump)(int ms);
     void (*bell)();
     void (*shutdown)();
-    // Hands the terminal to a child command and takes it back.
-    int (*run_command)(const char* command);
-    // The same for the program at path, started directly with argv.
-    int (*run_program)(const std::string& path, const char* const* argv);
+    // Hands the terminal to the program at path, started directly with
+    // argv, and takes it back: platform_run_program's contract.
+    int (*run_program)(const std::string& path, const char* const* argv, int* status);
     bool colour;  // false on monochrome terminals or with NO_COLOR
     bool mouse;   // the terminal reports the mouse
     // After shutdown: the program's last screen stays on the terminal for

@@ -31,7 +31,6 @@ struct Headless {
     std::deque<Event> input;
     bool mouse_ahead = false;    // a mouse event arrived and nothing looked since
     int bells = 0;
-    std::string last_command;
     std::vector<std::string> last_program;
     void (*starve)() = nullptr;
     void (*presented)() = nullptr;
@@ -101,18 +100,14 @@ void bell() { ++state.bells; }
 
 void shutdown() {}
 
-int run_command(const char* command) {
-    state.last_command = command ? command : "";
-    return 0;
-}
-
-int run_program(const std::string&, const char* const* argv) {
+int run_program(const std::string&, const char* const* argv, int* status) {
     state.last_program.clear();
     for (; argv && *argv; ++argv) state.last_program.push_back(*argv);
+    *status = 0;
     return 0;
 }
 
-Backend record = {"headless", present, pump, bell, shutdown, run_command, run_program, true, true};
+Backend record = {"headless", present, pump, bell, shutdown, run_program, true, true};
 
 Event& push(Kind kind) {
     state.input.push_back(Event{});
@@ -188,7 +183,6 @@ HeadlessCursor headless_cursor() {
 
 int headless_bells() { return state.bells; }
 
-std::string headless_last_command() { return state.last_command; }
 
 std::vector<std::string> headless_last_program() { return state.last_program; }
 

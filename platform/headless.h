@@ -30,9 +30,6 @@ uint8_t headless_char(int col, int row);  // code page 437 byte
 uint8_t headless_attr(int col, int row);
 HeadlessCursor headless_cursor();
 int headless_bells();                     // speaker tones so far
-// The last command given to platform_run_command ("" if none); headless
-// runs nothing and answers status 0.
-std::string headless_last_command();
 // The argument list of the last platform_run_program that found its
 // program (empty if none); headless runs nothing and answers status 0.
 std::vector<std::string> headless_last_program();

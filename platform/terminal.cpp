@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/child.h"
 #include "platform/console_text.h"
 #include "platform/key_decode.h"
 #include "platform/signals.h"
@@ -142,7 +143,8 @@ std::string start(int fd, const char* term) {
     build_restore_bytes();
     output_init();
     install_signals();
-    record = Backend{"terminal", output_present, input_pump, bell, shutdown, terminal_run_command, terminal_run_program,
+    follow_caller();
+    record = Backend{"terminal", output_present, input_pump, bell, shutdown, terminal_run_program,
                      state.colours != 0, state.mouse};
     count_rows_shown();
     state.started = true;

@@ -73,5 +73,4 @@ bool output_finish();
 // when what the terminal shows is not known.
 int output_last_row();
 
-int terminal_run_command(const char* command);   // child.cpp
-int terminal_run_program(const std::string& path, const char* const* argv);   // child.cpp
+int terminal_run_program(const std::string& path, const char* const* argv, int* status);   // child.cpp

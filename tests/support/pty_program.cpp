@@ -1,5 +1,6 @@
 #include "support/pty_program.h"
 
+#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -13,21 +14,18 @@
 #include <map>
 #include <vector>
 
-namespace {
-
-long now_ms() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000 + t.tv_nsec / 1000000;
-}
-
-}  // namespace
+#include "support/process_state.h"
+#include "support/pty_io.h"
+#include "support/terminal_bytes.h"
 
 PtyProgram::PtyProgram(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                        const std::string& dir, int cols, int rows) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
     const std::string slave_name = ptsname(master_);
+    // Read without blocking: a read that finds nothing has first taken in
+    // all the program wrote before it.
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     // Kept open here too, so the modes can be read after the program ended.
     slave_ = open(slave_name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     winsize size{};
@@ -69,34 +67,47 @@ PtyProgram::~PtyProgram() {
     if (master_ >= 0) close(master_);
 }
 
-void PtyProgram::type(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(master_, bytes.data(), bytes.size());
-        if (n <= 0) return;
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-}
+void PtyProgram::type(std::string_view bytes) { write_all(master_, bytes); }
 
 void PtyProgram::read_some(int ms) {
     pollfd p{master_, POLLIN, 0};
-    if (poll(&p, 1, ms) <= 0 || !(p.revents & POLLIN)) return;
-    char buf[4096];
-    const ssize_t n = read(master_, buf, sizeof buf);
-    if (n > 0) received_.append(buf, static_cast<size_t>(n));
+    if (poll(&p, 1, ms) > 0) read_available(master_, received_);
 }
 
 bool PtyProgram::wait_for(std::string_view text, int ms) {
     const long end = now_ms() + ms;
     for (;;) {
-        const size_t at = received_.find(text, matched_);
+        read_available(master_, received_);
+        const size_t at = drawn_find(std::string_view(received_).substr(matched_), text);
         if (at != std::string::npos) {
-            matched_ = at + text.size();
+            matched_ += at;
             return true;
         }
         const long left = end - now_ms();
         if (left <= 0) return false;
-        read_some(static_cast<int>(left < 50 ? left : 50));
+        read_some(static_cast<int>(left));
     }
+}
+
+bool PtyProgram::reaped() {
+    if (!ended_ && waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
+    return ended_;
+}
+
+bool PtyProgram::wait_idle(int ms) {
+    const long end = now_ms() + ms;
+    std::string why = "it has not read all that was typed";
+    while (unread_input(slave_) || !group_idle(pid_, &why)) {
+        read_available(master_, received_);
+        if (reaped()) return false;
+        if (now_ms() > end) {
+            ADD_FAILURE() << "the program never waited for input: " << why;
+            return false;
+        }
+        read_some(5);
+    }
+    read_available(master_, received_);
+    return true;
 }
 
 void PtyProgram::signal(int sig) {
@@ -105,15 +116,12 @@ void PtyProgram::signal(int sig) {
 
 bool PtyProgram::wait_end(int ms, int* status) {
     const long end = now_ms() + ms;
-    while (!ended_) {
+    while (!reaped()) {
         read_some(20);  // a program writing to a full terminal would never end
-        if (waitpid(pid_, status, WNOHANG) == pid_) {
-            ended_ = true;
-            break;
-        }
         if (now_ms() > end) return false;
     }
-    for (int k = 0; k < 5; ++k) read_some(10);
+    read_available(master_, received_);
+    *status = status_;
     return true;
 }
 

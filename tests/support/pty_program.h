@@ -21,23 +21,31 @@ public:
     PtyProgram& operator=(const PtyProgram&) = delete;
 
     void type(std::string_view bytes);
-    // Reads until text has arrived since the last match (true) or ms pass.
-    bool wait_for(std::string_view text, int ms = 5000);
+    // Reads until text is drawn (escape sequences between its characters do
+    // not count) after the last match: true, or false when ms pass first.
+    [[nodiscard]] bool wait_for(std::string_view text, int ms = 5000);
+    // Waits until the program (and any child of its group) waits for input
+    // with no time limit, so it has acted on everything typed so far (true),
+    // or has ended (false). The test fails when neither happens within ms.
+    bool wait_idle(int ms = 5000);
     void signal(int sig);
     // Waits up to ms for the end: true when it ended, with its wait status.
     bool wait_end(int ms, int* status);
     // The terminal's modes now, and as they were before the program started.
     termios modes() const;
     const termios& modes_at_start() const { return start_modes_; }
-    // Everything the terminal received so far.
+    // Everything the terminal received so far (all the program sent, once
+    // wait_end or wait_idle returned).
     const std::string& received() const { return received_; }
     pid_t pid() const { return pid_; }
 
 private:
     void read_some(int ms);
+    bool reaped();
     int master_ = -1, slave_ = -1;
     pid_t pid_ = -1;
     bool ended_ = false;
+    int status_ = 0;
     termios start_modes_{};
     std::string received_;
     size_t matched_ = 0;   // received_ up to here was looked at by wait_for
