@@ -2,21 +2,30 @@
 // behind the progress box.
 #include "helpview/helpfile.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "helpview/hlxfile.h"
 #include "helpview/lzhuf.h"
+#include "platform/files.h"
+#include "platform/platform.h"
 #include "textwin/lend.h"
 #include "textwin/memory.h"
 #include "textwin/windows.h"
 
 namespace {
 
+int load_error = 0;
+
+// A Ctrl-C ends a slow load as it comes, not once the text is shown.
 void show_progress(uint32_t count, uint32_t length) {
     wnprogress(static_cast<int>(count * 100u / length), nullptr);
+    platform_check_break();
 }
 
 }  // namespace
+
+int helpload_error() { return load_error; }
 
 char* helpload(const char* name, uint16_t* length) {
     WNREC* before = wncurrent;
@@ -26,9 +35,12 @@ char* helpload(const char* name, uint16_t* length) {
         Lend<uint8_t> fatal(fatalon, 1);
         box = wnprogress(0, "Loading File...");
     }
+    platform_check_break();
     char* text = nullptr;
     *length = 0;
-    if (std::FILE* in = name ? std::fopen(name, "rb") : nullptr) {
+    std::FILE* in = nullptr;
+    load_error = name ? open_regular_file(name, &in) : ENOENT;
+    if (in) {
         const uint16_t size = hlx_read_header(in);
         if (size) {
             text = static_cast<char*>(mem_alloc(size));

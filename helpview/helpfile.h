@@ -9,7 +9,13 @@ struct WNREC;
 // never freed) on success; null with length 0 when the file is missing,
 // unreadable or not a help file; null with length L when the L bytes of
 // memory are not there.
+// Only a regular file is read: anything else counts as missing, and
+// opening it never waits.
 char* helpload(const char* name, uint16_t* length);
+// Why the last helpload found no help file: the errno value that kept the
+// file from being opened (EISDIR, EINVAL: not a regular file), or 0 when
+// it was opened but holds no help.
+int helpload_error();
 
 // With a text: opens the centred progress box with that text and an empty
 // bar. Without (null): fills the current box's bar up to percent. Returns

@@ -1,11 +1,14 @@
 #include "helpview/reader.h"
 
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "helpview/helpfile.h"
+#include "platform/child.h"
+#include "platform/command_line.h"
+#include "platform/files.h"
 #include "platform/self_path.h"
 #include "textwin/input.h"
 #include "textwin/user_break.h"
@@ -22,6 +25,21 @@ const char NOTICE[] =
     "Shows a help file a page at a time, with links between its topics.\n"
     "Usage:  HLPVIEW file [topic]\n";
 
+// After "Usage: NAME".
+const char USAGE[] =
+    " [--help] [--version] [--] file [topic]\n"
+    "Shows a help file a page at a time, with links between its topics.\n"
+    "\n"
+    "  file       the help file; a name without a directory is looked for\n"
+    "             beside the reader, then in the current directory, and\n"
+    "             \".HLX\" is added to a name without a dot\n"
+    "  topic      the topic code or search word to start at (default: the index)\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "Exit status: 0 after Esc, 1 when the help file, its memory or the topic\n"
+    "is missing, 2 for a wrong option, 130 after Ctrl-C.\n";
+
 bool is_separator(char c) { return c == '/' || c == '\\'; }
 
 bool used_as_given(const char* name) {
@@ -34,34 +52,63 @@ std::string directory_of(const std::string& program) {
     return last == std::string::npos ? std::string() : program.substr(0, last + 1);
 }
 
-bool readable(const char* path) { return access(path, R_OK) == 0; }
+bool readable(const char* path) { return readable_regular_file(path) == 0; }
+
+int print_usage() {
+    const std::string text = "Usage: " + program_name() + USAGE;
+    return print_text(text.data(), text.size());
+}
+
+// What the command line asks for: the file and topic, or an end already.
+struct Request {
+    std::vector<const char*> operands;
+    int status = -1;   // >= 0: the program ends with it
+};
+
+// Long options anywhere before "--"; everything else is an operand.
+Request read_command_line(int argc, char** argv) {
+    Request r;
+    bool options = true;
+    for (int i = 1; i < argc && r.status < 0; ++i) {
+        const char* arg = argv[i];
+        if (options && std::strcmp(arg, "--") == 0) options = false;
+        else if (!options || !is_long_option(arg)) r.operands.push_back(arg);
+        else if (std::strcmp(arg, "--help") == 0) r.status = print_usage();
+        else if (std::strcmp(arg, "--version") == 0) r.status = print_version();
+        else r.status = unknown_option(arg);
+    }
+    return r;
+}
+
+// Why the viewer did not show the file, for standard error.
+std::string failure(int result, const std::string& path, const char* topic) {
+    if (result == HELP_NOMEM) return "not enough memory to load help from " + path;
+    if (result == HELP_NO_TOPIC) return std::string("no topic or search word '") + topic + "' in " + path;
+    const int err = helpload_error();
+    return path + ": " + (err ? file_error_text(err) : std::string("not a help file"));
+}
 
 }  // namespace
 
-bool help_path(const char* name, const std::string& program, bool (*exists)(const char*), char* out) {
+std::string help_path(const char* name, const std::string& program, bool (*exists)(const char*)) {
     const std::string extension = std::strchr(name, '.') ? "" : EXTENSION;
     std::string path = name + extension;
     if (!used_as_given(name) && !std::strchr(name, '/')) {
         std::string beside = directory_of(program) + path;
         if (exists(beside.c_str()) || !exists(path.c_str())) path = beside;
     }
-    if (path.size() >= HELP_PATH_SIZE) return false;
-    std::memcpy(out, path.c_str(), path.size() + 1);
-    return true;
+    return path;
 }
 
 int reader_main(int argc, char** argv, HelpLoader loader) {
-    if (argc < 2) {
+    const Request request = read_command_line(argc, argv);
+    if (request.status >= 0) return request.status;
+    if (request.operands.empty()) {
         std::fputs(NOTICE, stdout);
-        return 1;
+        return READER_NO_FILE_STATUS;
     }
-    char path[HELP_PATH_SIZE];
-    if (!help_path(argv[1], self_path(argv[0]), readable, path)) {
-        std::fprintf(stderr, "HLPVIEW: the help file's path is longer than %d characters: %s\n", HELP_PATH_SIZE - 1,
-                     argv[1]);
-        return 1;
-    }
-    const char* topic = argc == 3 ? argv[2] : START_TOPIC;
+    const std::string path = help_path(request.operands[0], self_path(argv[0]), readable);
+    const char* topic = request.operands.size() == 2 ? request.operands[1] : START_TOPIC;
     clrtab_use_reader_colours();
     vidinit(VID_DIRECT, VID_DETECT | VID_MONO_COLOURS);
     install_userbreak();
@@ -70,8 +117,13 @@ int reader_main(int argc, char** argv, HelpLoader loader) {
     if (msfunc(MS_RESET)) msfunc(MS_SHOW);
     relief = 1;
     vidclear();
-    helprun(topic, path);
+    const int result = helprun(topic, path.c_str());
     if (msactive) msfunc(MS_HIDE);
     vidclear();
-    return 0;
+    if (result == HELP_OK) return 0;
+    // Said after the screen is put back, unless the program that ran this
+    // one paints over it.
+    platform_shutdown();
+    if (!run_by_caller()) error_line(failure(result, path, topic));
+    return READER_FAILED_STATUS;
 }

@@ -4,16 +4,18 @@
 
 #include "helpview/viewer.h"
 
-inline constexpr int HELP_PATH_SIZE = 80;   // 79 characters and the zero
+// The help file's path from the name on the command line, of any length. A
+// name starting with '/' or '\' or a drive letter is used as given, one
+// holding a '/' is relative to the working directory, and a bare name is
+// looked for beside the program, then in the working directory (exists
+// tells). ".HLX" is added when the name holds no dot.
+std::string help_path(const char* name, const std::string& program, bool (*exists)(const char*));
 
-// Builds the help file's path from the name on the command line into out
-// (HELP_PATH_SIZE bytes). A name starting with '/' or '\' or a drive letter
-// is used as given, one holding a '/' is relative to the working directory,
-// and a bare name is looked for beside the program, then in the working
-// directory (exists tells). ".HLX" is added when the name holds no dot.
-// False when the path does not fit.
-bool help_path(const char* name, const std::string& program, bool (*exists)(const char*), char* out);
+// Exit statuses beyond 0 (the viewer was left) and the shared ones of a wrong
+// option (2) and a user break (130).
+inline constexpr int READER_NO_FILE_STATUS = 1;   // no file named (the notice is shown)
+inline constexpr int READER_FAILED_STATUS = 1;    // no help file, no memory, no such topic
 
-// The whole program: status 1 without a file name or with one too long,
-// else 0 once the viewer has ended.
+// The whole program: --help and --version, the notice without a file name,
+// else the viewer on the file; returns the exit status.
 int reader_main(int argc, char** argv, HelpLoader loader);

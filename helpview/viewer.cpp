@@ -260,7 +260,7 @@ int run(Session& s) {
     if (int failed = load(*s.viewer)) return failed;
     s.text = {reinterpret_cast<const uint8_t*>(s.viewer->text), s.viewer->length};
     s.page.text = &s.text;
-    if (!choose_topic(s, code_of(s.viewer->start))) return HELP_OK;
+    if (!choose_topic(s, code_of(s.viewer->start))) return HELP_NO_TOPIC;
     if (!open_window(s)) return HELP_NOMEM;
     show_page(s, s.topic.start);
     for (;;) {
@@ -294,7 +294,7 @@ int helpview(HelpViewer* viewer) {
     return result;
 }
 
-void helprun(const char* start, const char* file) {
+int helprun(const char* start, const char* file) {
     help_viewer.start = start;
     help_viewer.file = file;
     lastkey = 0;
@@ -302,4 +302,5 @@ void helprun(const char* start, const char* file) {
     if (result == HELP_NOMEM) msgbox("Not Enough Memory to Load Help", clrtab[CLR_ERROR]);
     if (result == HELP_MISSING) msgbox("Help File Not Found", clrtab[CLR_ERROR]);
     lastkey = 0;
+    return result;
 }

@@ -22,9 +22,10 @@ struct HelpViewer {
     uint16_t length;
 };
 
-inline constexpr int HELP_OK = 0;       // the user left, or the topic does not exist
+inline constexpr int HELP_OK = 0;       // the user left
 inline constexpr int HELP_NOMEM = 1;
 inline constexpr int HELP_MISSING = 2;
+inline constexpr int HELP_NO_TOPIC = 3;  // no topic or search line matches the start
 
 // The reader's viewer: 78 x 23 inside a double frame, centred, saving the
 // screen, "~" as the marker. The start-up sets the loader and the buffer.
@@ -32,4 +33,5 @@ extern HelpViewer help_viewer;
 
 int helpview(HelpViewer* viewer);
 // Runs help_viewer on start and file and shows its failures in a box.
-void helprun(const char* start, const char* file);
+// Returns what helpview returned.
+int helprun(const char* start, const char* file);

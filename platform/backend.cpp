@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include "platform/backend.h"
+#include "platform/child.h"
 #include "platform/command_line.h"
 #include "platform/console_text.h"
 #include "platform/platform.h"
+#include "platform/signals.h"
 
 namespace {
 
@@ -17,7 +19,6 @@ Backend* backend = nullptr;
 bool shut_down = false;
 BreakHook break_hook = nullptr;
 
-constexpr int BREAK_STATUS = 130;   // the shell's status for an end by Ctrl-C
 constexpr int NO_TERMINAL_STATUS = 1;
 
 // The terminal was never touched: the reason goes to standard error.
@@ -63,8 +64,9 @@ void platform_shutdown() {
 
 void platform_exit(int status, const char* message) {
     platform_shutdown();
-    // A message the last screen shows already is not written twice.
-    if (message && !(backend && backend->screen_stays)) {
+    // A message the last screen shows already is not written twice, nor
+    // one the program that ran this one would paint over.
+    if (message && !(backend && backend->screen_stays) && !run_by_caller()) {
         std::string line = std::string(message) + "\r\n";
         write_console_text(line.data(), line.size());
     }
@@ -82,12 +84,11 @@ void platform_user_break() {
         break_hook();
         return;
     }
-    platform_exit(BREAK_STATUS, nullptr);
+    platform_exit(USER_BREAK_STATUS, nullptr);
 }
 
-int platform_run_command(const char* command) {
-    std::fflush(nullptr);
-    return current_backend()->run_command(command);
+void platform_check_break() {
+    if (take_break_flag()) platform_user_break();
 }
 
 int screen_rows_shown() { return current_backend()->rows_shown; }

@@ -14,16 +14,15 @@ struct Backend {
     bool (*pump)(int ms);
     void (*bell)();
     void (*shutdown)();
-    // Hands the terminal to a child command and takes it back.
-    int (*run_command)(const char* command);
-    // The same for the program at path, started directly with argv.
-    int (*run_program)(const std::string& path, const char* const* argv);
+    // Hands the terminal to the program at path, started directly with
+    // argv, and takes it back: platform_run_program's contract.
+    int (*run_program)(const std::string& path, const char* const* argv, int* status);
     bool colour;  // false on monochrome terminals or with NO_COLOR
     bool mouse;   // the terminal reports the mouse
     // After shutdown: the program's last screen stays on the terminal for
     // the user to read (there was no alternate screen to leave).
     bool screen_stays = false;
-    // Rows of the 80x25 screen the terminal shows at once (see screen_rows_shown).
+    // How many of the screen's rows the user sees at once (screen_rows_shown).
     int rows_shown = SCREEN_ROWS;
     // Waits up to ms for fd, a report's destination, to take more bytes,
     // taking input meanwhile as pump does. 1 when fd can take more; 0 when

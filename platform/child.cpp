@@ -1,16 +1,20 @@
-// Running a child program with the terminal handed over to it: a command
-// through the shell, or a program started directly with its arguments.
+// Running a child program with the terminal handed over to it, and the
+// child's side: knowing that a program of ours runs it.
 #include <errno.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/child.h"
 #include "platform/backend.h"
@@ -20,6 +24,9 @@
 extern char** environ;
 
 namespace {
+
+// Names the process id of the program that ran this one.
+constexpr const char* CALLER_VARIABLE = "AMORTA_CALLER";
 
 int exit_status(int status) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);
@@ -33,16 +40,25 @@ bool executable(const std::string& path) {
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-}  // namespace
+// This process's environment with CALLER_VARIABLE naming this process.
+struct ChildEnvironment {
+    std::string caller = std::string(CALLER_VARIABLE) + "=" + std::to_string(getpid());
+    std::vector<char*> entries;
+    ChildEnvironment() {
+        const std::size_t name = std::strlen(CALLER_VARIABLE);
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, CALLER_VARIABLE, name) != 0 || (*e)[name] != '=') entries.push_back(*e);
+        entries.push_back(caller.data());
+        entries.push_back(nullptr);
+    }
+};
 
-int terminal_run_command(const char* command) {
-    terminal_leave();
-    signals_child(true);
-    int status = std::system(command);
-    signals_child(false);
-    terminal_enter();
-    return status == -1 ? -1 : exit_status(status);
+pid_t caller_pid() {
+    const char* value = std::getenv(CALLER_VARIABLE);
+    return value ? static_cast<pid_t>(std::atol(value)) : 0;
 }
+
+}  // namespace
 
 std::string find_program(const char* name) {
     if (!name || !*name) return "";
@@ -77,33 +93,60 @@ void spawn_defaults(posix_spawnattr_t* attr, bool own_group) {
     posix_spawnattr_setflags(attr, flags);
 }
 
-int spawn_and_wait(const std::string& path, const char* const* argv) {
+int spawn_and_wait(const std::string& path, const char* const* argv, int* status) {
     // The child starts with the usual Ctrl-C, Ctrl-\ and Ctrl-Z, whatever
     // this process does with them while it waits.
     posix_spawnattr_t attr;
     spawn_defaults(&attr, false);
+    ChildEnvironment env;
     pid_t pid = 0;
-    const int failed = posix_spawn(&pid, path.c_str(), nullptr, &attr, const_cast<char* const*>(argv), environ);
+    const int failed =
+        posix_spawn(&pid, path.c_str(), nullptr, &attr, const_cast<char* const*>(argv), env.entries.data());
     posix_spawnattr_destroy(&attr);
-    if (failed) return -1;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return -1;
-    return exit_status(status);
+    if (failed) return failed;
+    signals_child(pid);
+    int result = 0, wait_status = 0;
+    for (;;) {
+        if (waitpid(pid, &wait_status, WUNTRACED) < 0) {
+            if (errno == EINTR) continue;
+            result = errno;
+            break;
+        }
+        if (!WIFSTOPPED(wait_status)) break;
+        signals_stop_with_child();
+    }
+    signals_child(0);
+    *status = result ? -1 : exit_status(wait_status);
+    return result;
 }
 
-int terminal_run_program(const std::string& path, const char* const* argv) {
+bool run_by_caller() { return caller_pid() > 0 && caller_pid() == getppid(); }
+
+void follow_caller() {
+#ifdef __linux__
+    if (caller_pid() <= 0) return;
+    prctl(PR_SET_PDEATHSIG, SIGHUP);
+    if (!run_by_caller()) prctl(PR_SET_PDEATHSIG, 0);   // not run by it after all
+#endif
+}
+
+int terminal_run_program(const std::string& path, const char* const* argv, int* status) {
     terminal_leave();
-    signals_child(true);
-    const int status = spawn_and_wait(path, argv);
-    signals_child(false);
+    const int failed = spawn_and_wait(path, argv, status);
+    // Continued after a stop with the child: the terminal is taken back here.
+    take_resume_flag();
     terminal_enter();
-    return status;
+    return failed;
 }
 
-int platform_run_program(const char* const* argv) {
+int platform_find_program(const char* name, std::string* path) {
+    *path = find_program(name);
+    return path->empty() ? ENOENT : 0;
+}
+
+int platform_run_program(const char* const* argv, int* status) {
     std::fflush(nullptr);
-    const std::string path = find_program(argv[0]);
-    if (path.empty()) return -1;  // nothing to run: the terminal stays as it is
-    return current_backend()->run_program(path, argv);
+    std::string path;
+    if (int missing = platform_find_program(argv[0], &path)) return missing;   // the terminal stays as it is
+    return current_backend()->run_program(path, argv, status);
 }

@@ -1,4 +1,4 @@
-// Starting child programs without a shell.
+// Starting child programs without a shell, and the child's side of it.
 #pragma once
 
 #include <spawn.h>
@@ -16,7 +16,17 @@ std::string find_program(const char* name);
 void spawn_defaults(posix_spawnattr_t* attr, bool own_group);
 
 // Starts the program at path with argv (null-terminated; argv[0] is what
-// the program sees as its name), nothing of them read by a shell, and waits
-// for it. Returns its exit status (128 + the signal when a signal ended it),
-// or -1 when it could not be started.
-int spawn_and_wait(const std::string& path, const char* const* argv);
+// the program sees as its name), nothing of them read by a shell, in this
+// process group, its environment telling it that this program runs it, and
+// waits for it. While it runs, a fatal signal to this process ends the
+// child first, and when the child stops this process stops too, waiting on
+// once continued. 0 with *status its exit status (128 + the signal when a
+// signal ended it), else the errno value of the failed start.
+int spawn_and_wait(const std::string& path, const char* const* argv, int* status);
+
+// This program was started by spawn_and_wait in another program of ours,
+// which repaints the terminal after it.
+bool run_by_caller();
+// Run by a caller: the program gets SIGHUP when the caller ends, however it
+// ends, so it never stays on the terminal behind it.
+void follow_caller();

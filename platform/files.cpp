@@ -71,6 +71,26 @@ int read_regular_file(const std::string& path, std::string& bytes, unsigned& mod
     return code;
 }
 
+int readable_regular_file(const char* path) {
+    struct stat info {};
+    if (::stat(path, &info) != 0) return errno;
+    if (!S_ISREG(info.st_mode)) return NOT_A_REGULAR_FILE;
+    return ::access(path, R_OK) == 0 ? 0 : errno;
+}
+
+int open_regular_file(const char* path, std::FILE** file) {
+    *file = nullptr;
+    // Non-blocking, so that a named pipe is refused, not waited on.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat info {};
+    int code = ::fstat(fd, &info) != 0 ? errno : S_ISREG(info.st_mode) ? 0 : NOT_A_REGULAR_FILE;
+    if (code == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) code = errno;
+    if (code == 0 && !(*file = ::fdopen(fd, "rb"))) code = errno;
+    if (code != 0) ::close(fd);
+    return code;
+}
+
 int replace_file(const std::string& path, std::string_view bytes, int mode) {
     const std::string target = final_target(path);
     const std::size_t slash = target.rfind('/');

@@ -1,8 +1,10 @@
-// Whole files read and replaced: a program image patched in place, a
-// settings file rewritten. Each operation returns 0, or the errno value
-// saying why it failed.
+// Files read and replaced: a program image patched in place, a settings
+// file rewritten, a help file read. Only regular files are read, and opening
+// one never waits on a named pipe or a device. Each operation returns 0, or
+// the errno value saying why it failed.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,13 @@ bool missing_file(int code);
 // Reads the whole regular file at path into bytes, its permission bits into
 // mode. Never waits on a named pipe or a device: those are refused.
 int read_regular_file(const std::string& path, std::string& bytes, unsigned& mode);
+
+// 0 when path is a regular file this process may read, else why not.
+int readable_regular_file(const char* path);
+
+// Opens the regular file at path for reading as a stream ("rb"): 0 with
+// *file set, else why not (*file then null).
+int open_regular_file(const char* path, std::FILE** file);
 
 // Replaces the file at path with bytes: they are written to a temporary file
 // in the same directory, which is renamed over path once it is whole, so a

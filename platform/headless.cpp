@@ -33,7 +33,6 @@ struct Headless {
     std::deque<Event> input;
     bool mouse_ahead = false;    // a mouse event arrived and nothing looked since
     int bells = 0;
-    std::string last_command;
     std::vector<std::string> last_program;
     void (*starve)() = nullptr;
     void (*presented)() = nullptr;
@@ -103,14 +102,10 @@ void bell() { ++state.bells; }
 
 void shutdown() {}
 
-int run_command(const char* command) {
-    state.last_command = command ? command : "";
-    return 0;
-}
-
-int run_program(const std::string&, const char* const* argv) {
+int run_program(const std::string&, const char* const* argv, int* status) {
     state.last_program.clear();
     for (; argv && *argv; ++argv) state.last_program.push_back(*argv);
+    *status = 0;
     return 0;
 }
 
@@ -123,7 +118,7 @@ int wait_output(int fd, int ms) {
 }
 
 Backend make_record() {
-    Backend b = {"headless", present, pump, bell, shutdown, run_command, run_program, true, true};
+    Backend b = {"headless", present, pump, bell, shutdown, run_program, true, true};
     b.wait_output = wait_output;
     return b;
 }
@@ -154,8 +149,6 @@ void headless_begin(bool colour, bool mouse) {
     decode_reset();
     mouse_reset();
 }
-
-void headless_set_rows_shown(int rows) { record.rows_shown = rows; }
 
 void headless_push_key(int code) { push(Kind::key).code = code; }
 
@@ -206,10 +199,11 @@ HeadlessCursor headless_cursor() {
 
 int headless_bells() { return state.bells; }
 
-std::string headless_last_command() { return state.last_command; }
 
 std::vector<std::string> headless_last_program() { return state.last_program; }
 
 void headless_on_starve(void (*hook)()) { state.starve = hook; }
+
+void headless_set_rows_shown(int rows) { record.rows_shown = rows; }
 
 void headless_on_present(void (*hook)()) { state.presented = hook; }

@@ -14,8 +14,6 @@ struct HeadlessCursor {
 // Makes the headless backend current with a fresh blank screen, empty input
 // and the given display: colour or monochrome, with or without a mouse.
 void headless_begin(bool colour = true, bool mouse = true);
-// The rows screen_rows_shown() answers (25 from headless_begin).
-void headless_set_rows_shown(int rows);
 
 // Pushed input waits in one queue, in order, and arrives over time: keys
 // ahead of any mouse event arrive with the next poll; a mouse event arrives
@@ -32,12 +30,13 @@ uint8_t headless_char(int col, int row);  // code page 437 byte
 uint8_t headless_attr(int col, int row);
 HeadlessCursor headless_cursor();
 int headless_bells();                     // speaker tones so far
-// The last command given to platform_run_command ("" if none); headless
-// runs nothing and answers status 0.
-std::string headless_last_command();
 // The argument list of the last platform_run_program that found its
 // program (empty if none); headless runs nothing and answers status 0.
 std::vector<std::string> headless_last_program();
+
+// The rows screen_rows_shown() reports, as on a terminal of that many rows
+// (25 until a test sets it).
+void headless_set_rows_shown(int rows);
 
 // Called each time the program sends the screen out (the test reads what
 // the user would see at that moment); null for none.

@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/key_table.h"
 #include "platform/platform.h"
+#include "platform/screen_view.h"
 
 namespace {
 
@@ -19,12 +20,17 @@ struct DecoderState {
     int buttons = 0;   // held now: 1 left, 2 right, 4 middle
     int reported = 0;  // of those, the ones pressed on the screen
     int origin_col = 1, origin_row = 1;
+    int hidden_row = 0;
     bool screen_shown = true;
 };
 
 DecoderState state;
 
-void push_key(int code) { kb_push(key_word(code)); }
+// Keys typed while the screen is not shown are dropped: the user cannot
+// see what they would do.
+void push_key(int code) {
+    if (state.screen_shown) kb_push(key_word(code));
+}
 
 // How the bytes at the start of the buffer relate to the sequence table.
 struct TableMatch {
@@ -149,7 +155,8 @@ Scan scan_key(const unsigned char* p, size_t n, bool final) {
 // and let go outside is let go at the edge.
 void report_mouse(int x, int y, int pressed) {
     if (!state.screen_shown) return;
-    int col = x - state.origin_col + 1, row = y - state.origin_row + 1;
+    int col = x - state.origin_col + 1, view_row = y - state.origin_row + 1;
+    int row = view_row >= 1 ? screen_row_of(view_row, state.hidden_row) : view_row;
     int before = state.reported;
     state.reported &= state.buttons;
     if (on_screen(col, row)) state.reported |= pressed;
@@ -272,14 +279,16 @@ size_t utf8_length(unsigned char lead) {
     return 0;
 }
 
-// A typed UTF-8 character: its code page 437 byte, if it has one.
+// A typed UTF-8 character: its code page 437 byte, if it has one. A byte
+// that starts no character (or one cut short) is Alt through the meta bit,
+// as a terminal set to send Alt that way sends it in a UTF-8 stream.
 size_t decode_high(const unsigned char* p, size_t n, bool final) {
     if (!state.utf8) return decode_meta(p[0]);
     size_t len = utf8_length(p[0]);
     if (len == 0) return decode_meta(p[0]);
     char32_t u = p[0] & (0x7F >> len);
     for (size_t i = 1; i < len; ++i) {
-        if (i >= n) return final ? n : 0;
+        if (i >= n) return final ? decode_meta(p[0]) : 0;
         if ((p[i] & 0xC0) != 0x80) return decode_meta(p[0]);
         u = (u << 6) | (p[i] & 0x3F);
     }
@@ -313,10 +322,11 @@ size_t decode_input(const unsigned char* bytes, size_t n, bool final) {
     return used;
 }
 
-void decode_set_screen(int col, int row, bool shown) {
+void decode_set_screen(int col, int row, bool shown, int hidden_row) {
     state.origin_col = col;
     state.origin_row = row;
     state.screen_shown = shown;
+    state.hidden_row = hidden_row;
 }
 
 void decode_add_terminfo(const char* (*lookup)(const char*)) {

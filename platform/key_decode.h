@@ -9,11 +9,12 @@
 // has passed), when what is there is taken as typed (a lone ESC is Esc).
 size_t decode_input(const unsigned char* bytes, size_t n, bool final);
 
-// Where the screen is: the terminal cell of screen column 1, row 1 (the
-// centring offset; 1, 1 by default), so mouse reports land on screen cells;
-// shown false while the terminal shows something else (the size notice),
-// when no mouse report is taken.
-void decode_set_screen(int col, int row, bool shown);
+// Where the screen is: the terminal cell of the first row's column 1 (the
+// centring offset; 1, 1 by default) and the screen row left out of the
+// terminal's rows (0 none, screen_view.h), so mouse reports land on the
+// screen cells the user sees; shown false while the terminal shows
+// something else (the size notice), when keys and mouse reports are dropped.
+void decode_set_screen(int col, int row, bool shown, int hidden_row = 0);
 
 // Terminal set-up. lookup gives a terminal description's string for a
 // capability name (kf1, kcuu1, ...) or null; those sequences join the table,

@@ -4,6 +4,7 @@
 // the terminal backend and the headless one; only backends touch a terminal.
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct Cell {
     uint8_t ch;    // code page 437
@@ -12,6 +13,10 @@ struct Cell {
 
 constexpr int SCREEN_COLS = 80;
 constexpr int SCREEN_ROWS = 25;
+
+// The exit status after a user break, as shells expect of a program that
+// Ctrl-C ended.
+constexpr int USER_BREAK_STATUS = 130;
 
 // ---- Lifecycle (backend.cpp) ----
 // Picks the backend: headless when a test asked for it (headless.h), else
@@ -26,25 +31,37 @@ void platform_present();
 // way out of the program calls it.
 void platform_shutdown();
 // Draws nothing more: restores the terminal, then writes message and a line
-// end (when message is not null and the program's last screen, which shows
-// it, did not stay on the terminal) where the user sees it after the
-// program, the controlling terminal or else standard error, and ends the
-// program with status.
+// end (when message is not null, the program's last screen, which shows it,
+// did not stay on the terminal, and no program of ours that ran this one
+// will paint over it) where the user sees it after the program, the
+// controlling terminal or else standard error, and ends the program with
+// status.
 [[noreturn]] void platform_exit(int status, const char* message);
 // Ctrl-C: called from the main flow (never inside the signal handler) the
 // next time input is polled. Without a hook Ctrl-C ends the program cleanly.
 // Returns the hook it replaces, so a caller can put it back.
 using BreakHook = void (*)();
 BreakHook platform_set_break_hook(BreakHook hook);
-// Runs a command through the shell with the terminal handed over to it;
-// the screen is repainted afterwards. Returns the shell's status.
-int platform_run_command(const char* command);
+// A Ctrl-C not acted on yet is acted on now, as the next look at the input
+// would: for work that reads no input for a while (loading a file).
+void platform_check_break();
+// The program a name stands for: the name when it holds a '/', else the
+// first of that name in PATH. 0 with *path set, or ENOENT.
+int platform_find_program(const char* name, std::string* path);
 // Runs a program directly, without a shell: argv[0] is its path (looked up
-// in PATH when it holds no '/'), the list ends with null. The terminal is
-// handed over to it and taken back with a full repaint. Returns the
-// program's exit status, or -1 when there is no such program (the terminal
-// is then left untouched).
-int platform_run_program(const char* const* argv);
+// as platform_find_program does), the list ends with null. The terminal is
+// handed over to it and taken back with a full repaint; when it stops
+// (Ctrl-Z) this program stops after it, and a fatal signal to this program
+// ends it first. 0 with *status its exit status (128 + the signal that
+// ended it), else the errno value saying why it did not start: ENOENT when
+// there is no such program, the terminal then left untouched.
+int platform_run_program(const char* const* argv, int* status);
+
+// How many rows of the screen the terminal shows at once: 25, or 24 on a
+// terminal of 24 rows (or fewer: the size notice is up), where one row is
+// left out of view. A page of a report on the screen holds at most one row
+// less, with its prompt on the last row, so that all of it is seen.
+int screen_rows_shown();
 
 // ---- Video memory and BIOS video services (screen_buffer.cpp) ----
 // SCREEN_ROWS x SCREEN_COLS cells, row-major: absolute 1-based (c, r) is
@@ -53,10 +70,6 @@ Cell* video_memory();
 inline bool on_screen(int col, int row) {
     return col >= 1 && col <= SCREEN_COLS && row >= 1 && row <= SCREEN_ROWS;
 }
-// How many rows of the screen the terminal shows at once: 25, or 24 on an
-// 80x24 terminal. Output that must stay in view (a report page above its
-// prompt on row 25) fits in that many.
-int screen_rows_shown();
 // The cell at absolute (col, row), which must be on the screen.
 inline Cell& screen_cell(int col, int row) { return video_memory()[(row - 1) * SCREEN_COLS + col - 1]; }
 void bios_set_mode(int mode);                  // 3 colour, 7 mono: clears, cursor home

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +16,9 @@ namespace {
 constexpr size_t MAX_BYTES = 256;
 // How long a write from a handler may wait for a terminal that does not read.
 constexpr int WRITE_LIMIT_MS = 500;
+// How long a fatal signal waits for the child to end before killing it.
+constexpr int CHILD_END_MS = 2000;
+constexpr int CHILD_POLL_MS = 10;
 
 char leave_bytes[MAX_BYTES];
 char enter_bytes[MAX_BYTES];
@@ -24,6 +28,7 @@ volatile sig_atomic_t entered = 0;
 volatile sig_atomic_t break_flag = 0;
 volatile sig_atomic_t resize_flag = 0;
 volatile sig_atomic_t resume_flag = 0;
+volatile sig_atomic_t child_pid = 0;   // a child program that has the terminal
 
 constexpr int fatal_signals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int flag_signals[] = {SIGINT, SIGWINCH, SIGCONT};
@@ -89,8 +94,11 @@ bool was_ignored(int sig) {
     return false;
 }
 
+void on_fatal(int sig);
+
 // A signal the program was started with ignored (nohup, a background job)
-// stays ignored.
+// stays ignored. While the fatal handler runs, the other fatal signals
+// wait, so a second one cannot cut the terminal's restore short.
 void set_handler(int sig, void (*handler)(int), int flags) {
     if (installed && handler != SIG_IGN && handler != SIG_DFL && was_ignored(sig)) return;
     struct sigaction sa;
@@ -98,15 +106,41 @@ void set_handler(int sig, void (*handler)(int), int flags) {
     sa.sa_handler = handler;
     sa.sa_flags = flags;
     sigemptyset(&sa.sa_mask);
+    if (handler == on_fatal)
+        for (int other : fatal_signals) sigaddset(&sa.sa_mask, other);
     sigaction(sig, &sa, nullptr);
+}
+
+void set_fatal_handler(int sig) { set_handler(sig, on_fatal, SA_RESETHAND); }
+
+// The child that has the terminal ends first, restoring it as it goes:
+// told with SIGHUP after a hangup, else SIGTERM, and killed when it has not
+// ended within CHILD_END_MS.
+void end_child(int sig) {
+    const pid_t pid = child_pid;
+    if (pid <= 0) return;
+    kill(pid, sig == SIGHUP ? SIGHUP : SIGTERM);
+    kill(pid, SIGCONT);
+    for (int waited = 0; waited < CHILD_END_MS; waited += CHILD_POLL_MS) {
+        if (waitpid(pid, nullptr, WNOHANG) != 0) return;   // ended, or not ours any more
+        poll(nullptr, 0, CHILD_POLL_MS);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
 }
 
 void on_fatal(int sig) {
     int e = errno;
+    end_child(sig);
     signals_leave(true);
     have_terminal = 0;
     errno = e;
-    raise(sig);  // the handler was reset on entry: the default action now
+    // The handler was reset on entry: the default action once unblocked.
+    raise(sig);
+    sigset_t self;
+    sigemptyset(&self);
+    sigaddset(&self, sig);
+    sigprocmask(SIG_UNBLOCK, &self, nullptr);
 }
 
 void on_flag(int sig) {
@@ -159,7 +193,7 @@ void signals_install(const TerminalRestore& restore) {
             sigaction(all_signals[i], nullptr, &original[i]);
         installed = true;
     }
-    for (int sig : fatal_signals) set_handler(sig, on_fatal, SA_RESETHAND | SA_NODEFER);
+    for (int sig : fatal_signals) set_fatal_handler(sig);
     for (int sig : flag_signals) set_handler(sig, on_flag, SA_RESTART);
     set_handler(SIGTSTP, on_stop, SA_RESTART);
     have_terminal = 1;
@@ -173,16 +207,28 @@ void signals_release() {
     installed = false;
 }
 
-void signals_child(bool running) {
-    if (running) {
+void signals_child(pid_t child) {
+    child_pid = child;
+    if (child > 0) {
         set_handler(SIGINT, SIG_IGN, 0);
         set_handler(SIGQUIT, SIG_IGN, 0);
-        set_handler(SIGTSTP, SIG_DFL, 0);
+        set_handler(SIGTSTP, SIG_IGN, 0);
     } else {
         set_handler(SIGINT, on_flag, SA_RESTART);
-        set_handler(SIGQUIT, on_fatal, SA_RESETHAND | SA_NODEFER);
+        set_fatal_handler(SIGQUIT);
         set_handler(SIGTSTP, on_stop, SA_RESTART);
     }
+}
+
+void signals_stop_with_child() {
+    set_handler(SIGTSTP, SIG_DFL, 0);
+    sigset_t stop, old;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, &old);
+    raise(SIGTSTP);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    set_handler(SIGTSTP, SIG_IGN, 0);
 }
 
 bool signals_foreground() { return have_terminal && foreground(); }

@@ -5,8 +5,10 @@
 // from the background, so a stalled, stopped or background program can
 // always be ended.
 #pragma once
-#include <cstddef>
+#include <sys/types.h>
 #include <termios.h>
+
+#include <cstddef>
 
 struct TerminalRestore {
     int fd;                   // the terminal
@@ -23,9 +25,16 @@ struct TerminalRestore {
 void signals_install(const TerminalRestore& restore);
 // Puts the dispositions found at the first install back.
 void signals_release();
-// While a child program has the terminal: Ctrl-C and Ctrl-\ are ignored by
-// this process, Ctrl-Z stops it without touching the terminal.
-void signals_child(bool running);
+// While a child program (child > 0; 0 when it has ended) has the terminal:
+// Ctrl-C, Ctrl-\ and Ctrl-Z are the child's alone (this process follows its
+// stops, see signals_stop_with_child), and a fatal signal ends the child
+// before this process, so the child restores the terminal and nothing is
+// drawn after.
+void signals_child(pid_t child);
+// Stops this process as Ctrl-Z would, once its child stopped, so the shell
+// sees the job stopped only after the child put the terminal back. Returns
+// when continued.
+void signals_stop_with_child();
 
 // The program's process group is the terminal's foreground (or the
 // terminal has no job control).

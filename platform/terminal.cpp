@@ -12,18 +12,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/child.h"
 #include "platform/console_text.h"
 #include "platform/key_decode.h"
 #include "platform/signals.h"
 #include "platform/terminal_escapes.h"
+#include "platform/terminal_layout.h"
+#include "platform/terminal_modes.h"
 #include "platform/terminfo.h"
 
 namespace {
 
-// Button presses, releases and motion (any motion where the terminal has
-// it, else with a button held), reported in the SGR form.
-constexpr const char* MOUSE_ON = "\033[?1000h\033[?1002h\033[?1003h\033[?1006h";
-constexpr const char* MOUSE_OFF = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
 // A new line at the bottom, for when the last row drawn is not known (the
 // row number is cut to the last row).
 constexpr const char* BOTTOM_LINE = "\033[999;1H\n";
@@ -41,6 +40,9 @@ bool utf8_locale() {
     const char* set = nl_langinfo(CODESET);
     return set && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0);
 }
+
+// Fewer than 25 rows show 24 of the screen's, or the size notice.
+void count_rows_shown() { record.rows_shown = state.rows < SCREEN_ROWS ? LEAST_ROWS : SCREEN_ROWS; }
 
 bool name_starts(const char* term, const char* prefix) {
     return std::strncmp(term, prefix, std::strlen(prefix)) == 0;
@@ -63,17 +65,20 @@ termios program_modes(termios m) {
 }
 
 // Wrap stays off while the program runs, so writing the last column never
-// scrolls.
+// scrolls. Where the terminal keeps the values of its modes, they are kept
+// first and put back last, after the usual values for the others.
 void build_restore_bytes() {
     std::string wrap_on = terminfo_sequence("smam"), wrap_off = terminfo_sequence("rmam");
     if (wrap_on.empty() || wrap_off.empty()) wrap_on = "\033[?7h", wrap_off = "\033[?7l";
     std::string default_shape = state.cursor_styles ? "\033[0 q" : "";
-    leave_settings = state.mouse_off + default_shape + terminfo_sequence("rmacs") + terminfo_sequence("sgr0") +
-                     wrap_on + terminfo_sequence("cnorm");
+    std::string cursor_shown = without_cursor_blink(terminfo_sequence("cnorm"));
+    const PrivateModes modes = private_modes(state.term.c_str(), state.mouse);
+    leave_settings = modes.reset + default_shape + terminfo_sequence("rmacs") + terminfo_sequence("sgr0") + wrap_on +
+                     cursor_shown + modes.restore;
     // An alternate screen is cleared before it is left: after a resize tmux
     // reflows the screens it swaps and would carry our rows into the shell's.
     leave_screen = state.alternate ? clear_sequence() + terminfo_sequence("rmcup") : "";
-    enter_bytes = terminfo_sequence("smcup") + terminfo_sequence("enacs") + wrap_off + state.mouse_on;
+    enter_bytes = modes.save + terminfo_sequence("smcup") + terminfo_sequence("enacs") + wrap_off + modes.set;
     signal_leave_bytes = leave_settings + (state.alternate ? "" : BOTTOM_LINE) + leave_screen;
 }
 
@@ -117,10 +122,7 @@ void read_description(const char* term) {
     terminal_read_size();
     state.cursor_styles = terminfo_find("Ss") || name_starts(term, "tmux");
     state.console_cursor = !state.cursor_styles && name_starts(term, "linux");
-    if (reports_mouse(term)) {
-        state.mouse_on = MOUSE_ON;
-        state.mouse_off = MOUSE_OFF;
-    }
+    state.mouse = reports_mouse(term);
 }
 
 // Why the program cannot run on the terminal, "" when it can.
@@ -128,6 +130,7 @@ std::string start(int fd, const char* term) {
     state = TerminalState{};
     state.fd = fd;
     if (!term || !*term) return "needs a terminal: TERM is not set";
+    state.term = term;
     if (tcgetattr(fd, &state.shell_modes) != 0) return "needs a terminal: the terminal's modes cannot be read";
     std::string reason = terminfo_load(term, fd);
     if (!reason.empty()) return reason;
@@ -140,8 +143,10 @@ std::string start(int fd, const char* term) {
     build_restore_bytes();
     output_init();
     install_signals();
-    record = Backend{"terminal", output_present, input_pump, bell, shutdown, terminal_run_command, terminal_run_program,
-                     state.colours != 0, !state.mouse_on.empty()};
+    follow_caller();
+    record = Backend{"terminal", output_present, input_pump, bell, shutdown, terminal_run_program,
+                     state.colours != 0, state.mouse};
+    count_rows_shown();
     record.wait_output = output_wait;
     state.started = true;
     set_backend(&record);
@@ -217,5 +222,6 @@ bool terminal_read_size() {
     bool changed = ws.ws_col != state.cols || ws.ws_row != state.rows;
     state.cols = ws.ws_col;
     state.rows = ws.ws_row;
+    count_rows_shown();
     return changed;
 }

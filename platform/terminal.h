@@ -18,8 +18,9 @@ struct TerminalState {
     bool utf8 = false;          // the locale's character set is UTF-8
     bool cursor_styles = false; // the terminal takes DECSCUSR shapes
     bool console_cursor = false; // the Linux console's own shapes instead
-    int colours = 0;            // 16, 8, or 0 for monochrome
-    std::string mouse_on, mouse_off;
+    std::string term;           // its type, as TERM names it
+    int colours = 0;            // how many it shows (colours.h), 0 monochrome
+    bool mouse = false;         // it reports the mouse
     termios shell_modes{}, program_modes{};
     // The last screen handed to present, kept to repaint after a signal.
     const Cell* cells = nullptr;
@@ -73,5 +74,4 @@ bool output_finish();
 // when what the terminal shows is not known.
 int output_last_row();
 
-int terminal_run_command(const char* command);   // child.cpp
-int terminal_run_program(const std::string& path, const char* const* argv);   // child.cpp
+int terminal_run_program(const std::string& path, const char* const* argv, int* status);   // child.cpp

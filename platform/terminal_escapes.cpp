@@ -13,12 +13,23 @@ std::string csi(const std::vector<int>& params, char final_byte) {
     return s + final_byte;
 }
 
-int fg_param(int colour) { return colour < 8 ? 30 + colour : 90 + colour - 8; }
-int bg_param(int colour) { return colour < 8 ? 40 + colour : 100 + colour - 8; }
+// SGR parameters for a colour: base is 30 for the foreground, 40 for the
+// background (the first 16 in their short forms).
+void colour_params(int colour, int base, std::vector<int>& params) {
+    if (colour < 8) {
+        params.push_back(base + colour);
+    } else if (colour < 16) {
+        params.push_back(base + 60 + colour - 8);
+    } else if (colour < 256) {
+        params.insert(params.end(), {base + 8, 5, colour});
+    } else {
+        params.insert(params.end(), {base + 8, 2, (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF});
+    }
+}
 
 // Something on in from is off in to: only a reset turns it off in one go.
 bool needs_reset(const Pen& from, const Pen& to) {
-    return (from.bold && !to.bold) || (from.blink && !to.blink) || (from.reverse && !to.reverse) ||
+    return (from.bold && !to.bold) || (from.reverse && !to.reverse) ||
            (from.underline && !to.underline) || (from.fg >= 0 && to.fg < 0) || (from.bg >= 0 && to.bg < 0);
 }
 
@@ -51,7 +62,6 @@ Pen pen_for(uint8_t attr, int colours) {
         p.bg = s.bg;
     }
     p.bold = s.bold;
-    p.blink = s.blink;
     p.reverse = s.reverse;
     p.underline = s.underline;
     return p;
@@ -65,10 +75,9 @@ std::string pen_change(const Pen& from, bool known, const Pen& to) {
     if (reset) params.push_back(0);
     if (to.bold && !base.bold) params.push_back(1);
     if (to.underline && !base.underline) params.push_back(4);
-    if (to.blink && !base.blink) params.push_back(5);
     if (to.reverse && !base.reverse) params.push_back(7);
-    if (to.fg >= 0 && to.fg != base.fg) params.push_back(fg_param(to.fg));
-    if (to.bg >= 0 && to.bg != base.bg) params.push_back(bg_param(to.bg));
+    if (to.fg >= 0 && to.fg != base.fg) colour_params(to.fg, 30, params);
+    if (to.bg >= 0 && to.bg != base.bg) colour_params(to.bg, 40, params);
     if (params.size() == 1 && reset) return "\033[m";
     return csi(params, 'm');
 }

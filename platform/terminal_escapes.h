@@ -6,15 +6,15 @@
 
 #include "platform/colours.h"
 
-// The terminal's graphic rendition: colours as SGR numbers' terminal colour
-// (0-15), -1 for the terminal's default.
+// The terminal's graphic rendition: colours as terminal colours (palette
+// index or RGB_COLOUR value), -1 for the terminal's default.
 struct Pen {
     int fg = -1, bg = -1;
-    bool bold = false, blink = false, reverse = false, underline = false;
+    bool bold = false, reverse = false, underline = false;
     bool operator==(const Pen&) const = default;
 };
 
-// The pen for a PC attribute on a terminal with 16, 8 or 0 colours.
+// The pen for a PC attribute on a terminal with that many colours (colours.h).
 Pen pen_for(uint8_t attr, int colours);
 
 // SGR turning the terminal from one pen to the other ("" when equal);

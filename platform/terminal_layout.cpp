@@ -11,7 +11,7 @@ std::string size_text(int cols, int rows) {
 // The notice, centred, each line cut to the terminal's width.
 std::vector<NoticeLine> size_notice(int cols, int rows) {
     std::vector<std::string> lines = {
-        "This program needs a terminal of " + size_text(SCREEN_COLS, SCREEN_ROWS) + ".",
+        "This program needs a terminal of " + size_text(SCREEN_COLS, LEAST_ROWS) + ".",
         "This one is " + size_text(cols, rows) + ": please make it larger.",
     };
     std::vector<NoticeLine> out;
@@ -29,6 +29,7 @@ std::vector<NoticeLine> size_notice(int cols, int rows) {
 }  // namespace
 
 TermLayout terminal_layout(int cols, int rows) {
-    if (cols < SCREEN_COLS || rows < SCREEN_ROWS) return {false, 0, 0, size_notice(cols, rows)};
-    return {true, (cols - SCREEN_COLS) / 2 + 1, (rows - SCREEN_ROWS) / 2 + 1, {}};
+    if (cols < SCREEN_COLS || rows < LEAST_ROWS) return {false, 0, 0, SCREEN_ROWS, size_notice(cols, rows)};
+    const int shown = rows < SCREEN_ROWS ? rows : SCREEN_ROWS;
+    return {true, (cols - SCREEN_COLS) / 2 + 1, (rows - shown) / 2 + 1, shown, {}};
 }

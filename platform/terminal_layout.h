@@ -8,9 +8,14 @@ struct NoticeLine {
     std::string text;
 };
 
+// The fewest rows that show the screen: on 24 one of its rows is left out
+// (screen_view.h).
+constexpr int LEAST_ROWS = 24;
+
 struct TermLayout {
-    bool fits;             // the terminal holds the whole screen
-    int col, row;          // terminal cell of screen cell (1, 1) when it fits
+    bool fits;             // the terminal shows the screen
+    int col, row;          // terminal cell of the first row's column 1 when it fits
+    int rows_shown;        // 25, or 24 when the terminal has only those
     std::vector<NoticeLine> notice;  // what to show instead when it does not
 };
 

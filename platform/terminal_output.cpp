@@ -1,19 +1,22 @@
 // The terminal backend's output: the 80 x 25 cells, centred in the
-// terminal, or a notice of the size needed while the terminal is too small.
+// terminal (on 24 rows all but the one screen_view.h leaves out), or a
+// notice of the size needed while the terminal is too small.
 // Only cells that changed since the last present are sent, with the
 // shortest cursor motion and pen change; curses is not used for output, as
 // it sends more (it resets the pen after every update). The cursor is
 // hidden while a frame moves it about.
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "platform/colour_depth.h"
 #include "platform/cp437.h"
 #include "platform/key_decode.h"
+#include "platform/screen_view.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "platform/terminal_escapes.h"
 #include "platform/terminal_layout.h"
+#include "platform/terminal_modes.h"
 #include "platform/terminfo.h"
 
 namespace {
@@ -23,7 +26,9 @@ constexpr uint16_t CURSOR_HIDDEN = 0x2000;
 constexpr int MAX_REWRITE = 3;   // unchanged cells rewritten rather than skipped
 
 struct Output {
-    Cell shown[CELLS];            // what the terminal shows
+    Cell view[CELLS];             // the rows to show, one after another
+    Cell shown[CELLS];            // what the terminal shows of them
+    int hidden = 0;               // the screen row left out, 0 none
     bool valid = false;           // shown is on the terminal
     bool notice_shown = false;
     bool cleared = false;         // the terminal was cleared at the way out
@@ -53,9 +58,8 @@ void read_caps() {
     caps = Caps{};
     caps.clear = clear_sequence();
     caps.civis = terminfo_sequence("civis");
-    caps.cnorm = terminfo_sequence("cnorm");
-    // cnorm of some terminals also stops the cursor blinking.
-    if (terminal_state().cursor_styles || caps.cnorm.empty()) caps.cnorm = "\033[?25h";
+    caps.cnorm = without_cursor_blink(terminfo_sequence("cnorm"));
+    if (caps.cnorm.empty()) caps.cnorm = "\033[?25h";
     caps.smacs = terminfo_sequence("smacs");
     caps.rmacs = terminfo_sequence("rmacs");
     std::string acsc = terminfo_string("acsc");
@@ -67,13 +71,6 @@ void read_caps() {
 }
 
 int colours() { return terminal_state().colours; }
-
-int count_colours() {
-    const char* no_colour = std::getenv("NO_COLOR");
-    if (no_colour && *no_colour) return 0;
-    int n = terminfo_number("colors");
-    return n >= 16 ? 16 : n >= 8 ? 8 : 0;
-}
 
 // The bytes that show a cell's character, and whether they are in the
 // line-drawing set.
@@ -129,9 +126,9 @@ bool blank_char(uint8_t ch) { return ch == ' ' || ch == 0 || ch == 0xFF; }
 
 // A cell the user sees: a character, or a blank in a colour, reversed or underlined.
 bool shows_something(Cell cell) {
-    Pen pen = pen_for(cell.attr, colours());
-    bool hidden = colours() == 0 && mono_style(cell.attr).hidden;
-    return !hidden && (!blank_char(cell.ch) || pen.bg > 0 || pen.reverse || pen.underline);
+    if (colours() != 0) return !blank_char(cell.ch) || shown_background(cell.attr) != 0;
+    TermStyle mono = mono_style(cell.attr);
+    return !mono.hidden && (!blank_char(cell.ch) || mono.reverse || mono.underline);
 }
 
 // How many cells from i on, in the same row, equal cells[i] and need sending.
@@ -182,10 +179,12 @@ int send_repeats(const Cell* cells, int i) {
     return n;
 }
 
+int view_cells() { return out.layout.rows_shown * SCREEN_COLS; }
+
 // True when any cell was sent.
 bool send_cells(const Cell* cells) {
     bool sent = false;
-    for (int i = 0; i < CELLS; ++i) {
+    for (int i = 0; i < view_cells(); ++i) {
         if (out.valid && same(out.shown[i], cells[i])) continue;
         send_cell(cells, i);
         out.shown[i] = cells[i];
@@ -234,6 +233,17 @@ void flush() {
     out.buf.clear();
 }
 
+// The rows the terminal shows; mouse reports follow the row left out.
+void build_view(const Cell* cells) {
+    const int hidden = out.layout.rows_shown < SCREEN_ROWS ? hidden_row(cells) : 0;
+    for (int view_row = 1; view_row <= out.layout.rows_shown; ++view_row)
+        std::memcpy(out.view + (view_row - 1) * SCREEN_COLS, cells + (screen_row_of(view_row, hidden) - 1) * SCREEN_COLS,
+                    SCREEN_COLS * sizeof(Cell));
+    if (hidden == out.hidden) return;
+    out.hidden = hidden;
+    decode_set_screen(out.layout.col, out.layout.row, true, hidden);
+}
+
 void draw_notice() {
     clear_terminal();
     for (const NoticeLine& line : out.layout.notice) {
@@ -249,7 +259,7 @@ void draw_notice() {
 }  // namespace
 
 void output_init() {
-    terminal_state().colours = count_colours();
+    terminal_state().colours = colour_depth(terminal_colour_clues(terminal_state().term.c_str()));
     read_caps();
     out.style = -1;
     output_invalidate();
@@ -259,7 +269,8 @@ void output_invalidate() {
     out.term_cols = terminal_state().cols;
     out.term_rows = terminal_state().rows;
     out.layout = terminal_layout(out.term_cols, out.term_rows);
-    decode_set_screen(out.layout.col, out.layout.row, out.layout.fits);
+    out.hidden = 0;
+    decode_set_screen(out.layout.col, out.layout.row, out.layout.fits, out.hidden);
     out.valid = false;
     out.notice_shown = false;
     out.cleared = false;
@@ -285,10 +296,11 @@ void output_present(const Cell* cells, int cursor_col, int cursor_row, uint16_t 
     }
     out.moved = false;
     if (!out.valid) clear_terminal();
-    bool drew = send_cells(cells);
-    bool visible = !(shape & CURSOR_HIDDEN) && cursor_col >= 1 && cursor_col <= SCREEN_COLS &&
-                   cursor_row >= 1 && cursor_row <= SCREEN_ROWS;
-    if (visible) move_to(out.layout.col - 1 + cursor_col, out.layout.row - 1 + cursor_row);
+    build_view(cells);
+    bool drew = send_cells(out.view);
+    const int cursor_view_row = cursor_row >= 1 && cursor_row <= SCREEN_ROWS ? view_row_of(cursor_row, out.hidden) : 0;
+    bool visible = !(shape & CURSOR_HIDDEN) && cursor_col >= 1 && cursor_col <= SCREEN_COLS && cursor_view_row >= 1;
+    if (visible) move_to(out.layout.col - 1 + cursor_col, out.layout.row - 1 + cursor_view_row);
     if (drew && out.moved) hide_while_drawn();
     set_visible(visible);
     if (visible) set_style(cursor_style(shape));
@@ -317,7 +329,7 @@ int output_last_row() {
     if (out.cleared) return 0;
     if (out.notice_shown) return out.layout.notice.empty() ? 0 : out.layout.notice.back().row;
     if (!out.valid) return -1;
-    for (int i = CELLS - 1; i >= 0; --i)
+    for (int i = view_cells() - 1; i >= 0; --i)
         if (shows_something(out.shown[i])) return out.layout.row + i / SCREEN_COLS;
     return 0;
 }

@@ -81,6 +81,8 @@ int terminfo_number(const char* name) {
     return n >= 0 ? n : -1;
 }
 
+bool terminfo_flag(const char* name) { return loaded && tigetflag(name) > 0; }
+
 std::string strip_padding(std::string_view cap) {
     std::string out;
     for (size_t i = 0; i < cap.size();) {

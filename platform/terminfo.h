@@ -22,6 +22,8 @@ std::string terminfo_sequence(const char* name);
 std::string clear_sequence();
 // A numeric capability, -1 when absent.
 int terminfo_number(const char* name);
+// A boolean capability (extended ones included).
+bool terminfo_flag(const char* name);
 
 // The text without its padding specifications ($<5>, $<2*>, $<20/>): the
 // terminals this runs on keep up without delays, and the specifications must

@@ -1,6 +1,10 @@
 // PC attributes as terminal colours, and the escape sequences sent for them.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/colour_depth.h"
 #include "platform/colours.h"
 #include "platform/terminal_escapes.h"
 
@@ -15,20 +19,35 @@ struct ColourCase {
     uint8_t attr;
     int colours;
     int fg, bg;
-    bool bold, blink;
+    bool bold;
 };
 
-TEST(Colours, SixteenAndEightColourTerminals) {
+TEST(Colours, EveryColourDepth) {
     const ColourCase cases[] = {
-        {0x07, 16, 7, 0, false, false},   // plain text
-        {0x1F, 16, 15, 4, false, false},  // bright white on blue
-        {0x3E, 16, 11, 6, false, false},  // yellow on cyan
-        {0xCF, 16, 15, 1, false, true},   // bright white on red, blinking
-        {0x08, 16, 8, 0, false, false},   // dark grey (shadow)
-        {0x1F, 8, 7, 4, true, false},     // bright as bold with 8 colours
-        {0x3E, 8, 3, 6, true, false},
-        {0x70, 8, 0, 7, false, false},
-        {0xCF, 8, 7, 1, true, true},
+        // The PC's own colours wherever the terminal shows any colour.
+        {0x7F, COLOURS_DIRECT, RGB_COLOUR | 0xFFFFFF, RGB_COLOUR | 0xAAAAAA, false},
+        {0x1E, COLOURS_DIRECT, RGB_COLOUR | 0xFFFF55, RGB_COLOUR | 0x0000AA, false},
+        {0x60, COLOURS_DIRECT, RGB_COLOUR | 0x000000, RGB_COLOUR | 0xAA5500, false},
+        {0x7F, 256, 231, 248, false},
+        {0x08, 256, 240, 16, false},
+        // The terminal's own 16.
+        {0x07, 16, 7, 0, false},
+        {0x1F, 16, 15, 4, false},
+        {0x3E, 16, 11, 6, false},
+        {0x08, 16, 8, 0, false},
+        // Bright foregrounds as bold with 8.
+        {0x1F, 8, 7, 4, true},
+        {0x3E, 8, 3, 6, true},
+        {0x70, 8, 0, 7, false},
+        // The blink bit: a bright background where the text stays readable on it.
+        {0xCF, COLOURS_DIRECT, RGB_COLOUR | 0xFFFFFF, RGB_COLOUR | 0xFF5555, false},
+        {0xCF, 256, 231, 203, false},
+        {0xCF, 16, 15, 9, false},
+        {0x8F, 16, 15, 8, false},
+        {0xCF, 8, 7, 1, true},
+        // Bright white on bright cyan would be 1.2:1: the normal cyan stays.
+        {0xBF, COLOURS_DIRECT, RGB_COLOUR | 0xFFFFFF, RGB_COLOUR | 0x00AAAA, false},
+        {0xBF, 16, 15, 6, false},
     };
     for (const ColourCase& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << int(c.attr) << " with " << std::dec << c.colours);
@@ -36,32 +55,102 @@ TEST(Colours, SixteenAndEightColourTerminals) {
         EXPECT_EQ(s.fg, c.fg);
         EXPECT_EQ(s.bg, c.bg);
         EXPECT_EQ(s.bold, c.bold);
-        EXPECT_EQ(s.blink, c.blink);
         EXPECT_FALSE(s.reverse);
+    }
+}
+
+// The palette's colour cube and grey ramp: the entries nearest the PC's 16.
+TEST(Colours, NearestOfThe256) {
+    const int expected[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+    for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(palette_colour(pc), expected[pc]) << pc;
+}
+
+TEST(Colours, ContrastRatios) {
+    EXPECT_NEAR(contrast_ratio(0xFFFFFF, 0x000000), 21.0, 0.01);
+    EXPECT_NEAR(contrast_ratio(0x000000, 0xFFFFFF), 21.0, 0.01);
+    EXPECT_NEAR(contrast_ratio(0xFFFFFF, 0xAAAAAA), 2.32, 0.01);   // the PC's focused button
+    EXPECT_NEAR(contrast_ratio(0xFFFFFF, 0xE5E5E5), 1.26, 0.01);   // the same in xterm's 16
+    EXPECT_NEAR(contrast_ratio(0x55FFFF, 0x55FFFF), 1.0, 0.001);
+}
+
+// The parameters of an SGR sequence that switch blinking on (5 or 6), the
+// colour forms 38;5;n, 38;2;r;g;b and their background twins skipped.
+int blink_parameters(const std::string& sgr) {
+    std::vector<int> params;
+    std::string digits;
+    for (char c : sgr.substr(2)) {
+        if (c >= '0' && c <= '9') {
+            digits += c;
+        } else {
+            params.push_back(digits.empty() ? 0 : std::stoi(digits));
+            digits.clear();
+        }
+    }
+    int blinks = 0;
+    for (size_t i = 0; i < params.size(); ++i) {
+        if (params[i] == 38 || params[i] == 48) i += i + 1 < params.size() && params[i + 1] == 5 ? 2 : 4;
+        else if (params[i] == 5 || params[i] == 6) ++blinks;
+    }
+    return blinks;
+}
+
+TEST(Colours, NothingEverBlinks) {
+    for (int colours : {0, 8, 16, 256, COLOURS_DIRECT}) {
+        for (int attr = 0; attr < 256; ++attr) {
+            std::string sgr = pen_change(Pen{}, false, pen_for(static_cast<uint8_t>(attr), colours));
+            EXPECT_EQ(blink_parameters(sgr), 0) << std::hex << attr << " with " << std::dec << colours << ": " << sgr.substr(1);
+        }
     }
 }
 
 TEST(Colours, MonochromeAsTheMonochromeAdapterShowsIt) {
     struct {
         uint8_t attr;
-        bool bold, blink, reverse, underline, hidden;
+        bool bold, reverse, underline, hidden;
     } cases[] = {
-        {0x07, false, false, false, false, false},
-        {0x0F, true, false, false, false, false},
-        {0x70, false, false, true, false, false},
-        {0x01, false, false, false, true, false},
-        {0x8F, true, true, false, false, false},
-        {0x00, false, false, false, false, true},
+        {0x07, false, false, false, false},
+        {0x0F, true, false, false, false},
+        {0x70, false, true, false, false},
+        {0x01, false, false, true, false},
+        {0x87, true, false, false, false},   // the blink bit as bold
+        {0xF0, true, true, false, false},
+        {0x00, false, false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << int(c.attr));
         TermStyle s = mono_style(c.attr);
         EXPECT_EQ(s.bold, c.bold);
-        EXPECT_EQ(s.blink, c.blink);
         EXPECT_EQ(s.reverse, c.reverse);
         EXPECT_EQ(s.underline, c.underline);
         EXPECT_EQ(s.hidden, c.hidden);
     }
+}
+
+TEST(Colours, DepthFromTheEnvironmentAndTheDescription) {
+    struct Case {
+        const char* what;
+        ColourClues clues;
+        int depth;
+    } cases[] = {
+        {"xterm's own description", {"xterm", nullptr, nullptr, nullptr, 8, false}, 8},
+        {"a real xterm says so", {"xterm", nullptr, "XTerm(379)", nullptr, 8, false}, COLOURS_DIRECT},
+        {"an old xterm", {"xterm", nullptr, "XTerm(297)", nullptr, 8, false}, 256},
+        {"xterm's variable inside tmux", {"screen", nullptr, "XTerm(379)", nullptr, 8, false}, 8},
+        {"256 colours", {"xterm-256color", nullptr, nullptr, nullptr, 256, false}, 256},
+        {"COLORTERM", {"xterm-256color", "truecolor", nullptr, nullptr, 256, false}, COLOURS_DIRECT},
+        {"COLORTERM 24bit", {"rxvt-unicode-256color", "24bit", nullptr, nullptr, 256, false}, COLOURS_DIRECT},
+        {"COLORTERM another's", {"xterm-256color", "yes", nullptr, nullptr, 256, false}, 256},
+        {"COLORTERM passed on by tmux", {"tmux-256color", "truecolor", nullptr, nullptr, 256, false}, 256},
+        {"COLORTERM through GNU screen", {"screen", "truecolor", nullptr, nullptr, 8, false}, 8},
+        {"the RGB flag", {"xterm-direct", nullptr, nullptr, nullptr, 256, true}, COLOURS_DIRECT},
+        {"direct colours counted", {"xterm-direct", nullptr, nullptr, nullptr, COLOURS_DIRECT, false}, COLOURS_DIRECT},
+        {"16", {"rxvt", nullptr, nullptr, nullptr, 16, false}, 16},
+        {"the Linux console", {"linux", nullptr, nullptr, nullptr, 8, false}, 8},
+        {"no colours", {"vt100", "truecolor", nullptr, nullptr, -1, false}, 0},
+        {"NO_COLOR", {"xterm", nullptr, "XTerm(379)", "1", 8, false}, 0},
+        {"NO_COLOR empty", {"xterm-256color", nullptr, nullptr, "", 256, false}, 256},
+    };
+    for (const Case& c : cases) EXPECT_EQ(colour_depth(c.clues), c.depth) << c.what;
 }
 
 TEST(Escapes, PenForAttributes) {
@@ -86,8 +175,12 @@ TEST(Escapes, PenChangesSendOnlyWhatDiffers) {
         {0x07, false, 0x07, 16, "\033[0;37;40m"},
         {0x07, true, 0x1F, 16, "\033[97;44m"},
         {0x1F, true, 0x1E, 16, "\033[93m"},
-        {0x07, true, 0x8F, 16, "\033[5;97m"},
-        {0x8F, true, 0x0F, 16, "\033[0;97;40m"},
+        {0x07, true, 0x8F, 16, "\033[97;100m"},
+        {0x8F, true, 0x0F, 16, "\033[40m"},
+        {0x07, true, 0x7F, 256, "\033[38;5;231;48;5;248m"},
+        {0x7F, true, 0x70, 256, "\033[38;5;16m"},
+        {0x07, false, 0x7F, COLOURS_DIRECT, "\033[0;38;2;255;255;255;48;2;170;170;170m"},
+        {0x7F, true, 0x74, COLOURS_DIRECT, "\033[38;2;170;0;0m"},
         {0x07, true, 0x0F, 8, "\033[1m"},
         {0x0F, true, 0x07, 8, "\033[0;37;40m"},
         {0x07, true, 0x70, 0, "\033[7m"},

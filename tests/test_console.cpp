@@ -184,12 +184,6 @@ TEST_F(ConsolePlatformTest, ScrollMovesTheRectangleUpAndBlanksTheRest) {
     EXPECT_EQ(attr(3, 1), 0x17);
 }
 
-TEST_F(ConsolePlatformTest, CommandsAreRecordedNotRun) {
-    EXPECT_EQ(headless_last_command(), "");
-    EXPECT_EQ(platform_run_command("HLPVIEW AMORTA.HLX"), 0);
-    EXPECT_EQ(headless_last_command(), "HLPVIEW AMORTA.HLX");
-}
-
 int breaks;
 void count_break() { ++breaks; }
 

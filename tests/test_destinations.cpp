@@ -146,7 +146,7 @@ TEST_P(CancelWhilePrinting, StopsAtOnceKeepingWhatWasWritten) {
     EXPECT_NE(written.back(), '\f');
     EXPECT_EQ(written.substr(written.size() - 2), "\r\n") << "the last line is cut";
     // Ctrl-C ends the program again once the report is over.
-    EXPECT_EXIT(platform_user_break(), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(platform_user_break(), testing::ExitedWithCode(USER_BREAK_STATUS), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, CancelWhilePrinting,

@@ -323,13 +323,15 @@ TEST_F(EntryScreenTest, AltMMovesTheWindowAndAltXLeaves) {
     EXPECT_EQ(screen_dump(), "\n");
 }
 
-// A directory holding blanks, quotes, $(...) and ; with a stand-in reader.
+// A directory holding blanks, quotes, $(...) and ; with a stand-in reader
+// and a help file beside it.
 struct StandInReader {
     TempDir base;
     fs::path dir = fs::path(base.path) / "my calc's dir;$(touch x)";
     StandInReader() {
         fs::create_directories(dir);
         write_script((dir / "HLPVIEW").string(), "#!/bin/sh\nexit 0\n");
+        base.write("my calc's dir;$(touch x)/AMORTA.HLX", "help");
     }
 };
 
@@ -346,12 +348,34 @@ TEST_F(EntryScreenTest, F1InAFieldRunsTheReaderAndComesBack) {
     EXPECT_EQ(seen[2].row, row_of(6));
 }
 
-TEST_F(EntryScreenTest, F1WithoutAReaderChangesNothing) {
-    StandInReader reader;
-    help_command = build_help_command((fs::path(reader.base.path) / "elsewhere" / "AMORTA").string());
-    const std::vector<Seen> seen = run('L', {LOAN_100000, press(KEY_F2), press(KEY_F1)});
-    EXPECT_TRUE(headless_last_program().empty());
-    EXPECT_EQ(seen[3].screen, LOAN_COMPUTED);
+// When F1 cannot show help, a box says why; a key and the calculator goes
+// on as it was, the reader never started.
+TEST_F(EntryScreenTest, F1WithoutHelpSaysWhy) {
+    const struct {
+        const char* what;
+        void (*spoil)(const fs::path& dir);
+        const char* box;
+    } cases[] = {
+        {"no reader", [](const fs::path& dir) { fs::remove(dir / "HLPVIEW"); }, "Help Reader Not Found"},
+        {"no help file", [](const fs::path& dir) { fs::remove(dir / "AMORTA.HLX"); }, "Help File Not Found"},
+        {"a directory for the help file",
+         [](const fs::path& dir) {
+             fs::remove(dir / "AMORTA.HLX");
+             fs::create_directory(dir / "AMORTA.HLX");
+         },
+         "Help File Not Found: not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StandInReader reader;
+        c.spoil(reader.dir);
+        help_command = build_help_command((reader.dir / "AMORTA").string());
+        const std::vector<Seen> seen = run('L', {LOAN_100000, press(KEY_F2), press(KEY_F1), press(KEY_ENTER)});
+        EXPECT_TRUE(headless_last_program().empty());
+        EXPECT_NE(seen[3].screen.find(c.box), std::string::npos) << seen[3].screen;
+        EXPECT_NE(seen[3].screen.find("Hit Any Key to Continue"), std::string::npos);
+        EXPECT_EQ(seen[4].screen, LOAN_COMPUTED);
+    }
 }
 
 // A held button is reported as it comes; while it stays down the reader

@@ -5,14 +5,17 @@
 // complete lines, each as the whole report has it.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -44,12 +47,13 @@ protected:
                                                std::vector<std::string>{"TERM=xterm", "AMORTA_LPT1=/dev/null"},
                                                dir.path);
         ASSERT_TRUE(program->wait_for("Loan Calculator")) << program->received();
-        pause_ms(100);
+        program->wait_idle();
     }
-    // A key alone, so that Esc is not read as the start of a sequence.
+    // Keys, acted on before the next ones come, so that an Esc is not read
+    // as the start of a sequence.
     void key(const std::string& bytes) {
         program->type(bytes);
-        pause_ms(80);
+        program->wait_idle();
     }
     // A loan of payments monthly payments, the payment left to be worked out.
     void enter_loan(const char* payments) {
@@ -74,8 +78,8 @@ protected:
     int leave_with_escapes() {
         int status = 0;
         for (int k = 0; k < 20; ++k) {
-            key(ESC);
-            if (program->wait_end(200, &status)) return status;
+            program->type(ESC);
+            if (!program->wait_idle() && program->wait_end(0, &status)) return status;
         }
         const std::string& seen = program->received();
         ADD_FAILURE() << "Esc does not end the program; the terminal got last: "
@@ -84,7 +88,7 @@ protected:
     }
     void expect_ended_as_signalled(int status, int sig) {
         if (sig == SIGINT) {
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
         } else {
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
         }
@@ -126,22 +130,21 @@ TEST_P(FaultSignalTest, WhileAScreenReportWaits) {
     EXPECT_EQ(terminal_left_sane(*program), "");
 }
 
-// Reads what a reader of the pipe gets until the writer is gone.
-std::string read_to_end(int fd) {
+// Reads what a reader of the pipe gets until its writer has closed it or
+// finished() tells it wrote its last; the test fails when neither happens
+// within 5 s.
+std::string read_to_end(int fd, const std::function<bool()>& finished) {
     std::string text;
     char buf[4096];
-    for (int idle = 0; idle < 40;) {
-        const ssize_t n = read(fd, buf, sizeof buf);
-        if (n > 0) {
-            text.append(buf, static_cast<size_t>(n));
-            idle = 0;
-        } else if (n == 0) {
-            break;
-        } else {
-            ++idle;
-            pause_ms(25);
-        }
+    for (int waited = 0; waited < 5000;) {
+        const bool last = finished();
+        ssize_t n;
+        while ((n = read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+        if (n == 0 || (n < 0 && errno != EAGAIN) || last) return text;
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 20) == 0) waited += 20;
     }
+    ADD_FAILURE() << "the pipe's writer neither closed it nor finished";
     return text;
 }
 
@@ -182,12 +185,13 @@ TEST_P(FaultSignalTest, WhileAFileReportIsWritten) {
     start();
     enter_loan("999");
     open_print_dialog("SLOW");
-    key(F2);
+    program->type(F2);
     // The pipe full: the calculator is in the middle of the report.
     ASSERT_TRUE(pipe_full(reader));
     program->signal(sig);
-    pause_ms(100);
-    const std::string got = read_to_end(reader);
+    bool cancelled = false;
+    const std::string got =
+        read_to_end(reader, [&] { return sig == SIGINT && (cancelled = program->wait_for("Print Cancelled", 0)); });
     close(reader);
     SCOPED_TRACE(signal_name(sig));
     ASSERT_FALSE(got.empty());
@@ -195,7 +199,7 @@ TEST_P(FaultSignalTest, WhileAFileReportIsWritten) {
     EXPECT_EQ(got, whole.substr(0, got.size()));
     EXPECT_EQ(got.substr(got.size() - 2), "\r\n") << "the last line is cut";
     if (sig == SIGINT) {
-        ASSERT_TRUE(program->wait_for("Print Cancelled")) << program->received();
+        ASSERT_TRUE(cancelled) << program->received();
         const int status = leave_with_escapes();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         EXPECT_EQ(terminal_left_sane(*program), "");
@@ -218,8 +222,9 @@ TEST_P(KilledReaderTest, CalculatorGoesOn) {
     fs::copy_file(AMORTA_EXE, exe);
     fs::permissions(exe, fs::perms::owner_all);
     write_script(dir.file("HLPVIEW"), "#!/bin/sh\necho $$ > reader.pid.new\nmv reader.pid.new reader.pid\nexec sleep 30\n");
+    dir.write("AMORTA.HLX", "help");
     start(exe);
-    key(F1);
+    program->type(F1);
     std::string pid_text;
     for (int k = 0; k < 100 && (pid_text = read_file(dir.file("reader.pid"))).empty(); ++k) pause_ms(20);
     ASSERT_FALSE(pid_text.empty()) << "the reader did not start";

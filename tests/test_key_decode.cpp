@@ -87,6 +87,27 @@ TEST_F(KeyDecode, AltByTheMetaBitWhenNotUtf8) {
     EXPECT_EQ(decode("\xb1").keys, std::vector<int>{376});   // '1' | 0x80
 }
 
+// A terminal that sends Alt as the meta bit (xterm's default) in a UTF-8
+// stream: the bytes that start no character, or a character that never
+// comes, are Alt keys; whole characters stay characters.
+TEST_F(KeyDecode, AltByTheMetaBitInAUtf8Stream) {
+    const Case meta[] = {
+        {"Alt-M", "\xed", {306}},
+        {"Alt-X", "\xf8", {301}},
+        {"Alt-A", "\xe1", {256 + 0x1E}},
+        {"Alt-M then x", "\xedx", {306, 'x'}},
+        {"a character", "\xc3\xad", {0xA1}},
+    };
+    for (const Case& c : meta) {
+        SCOPED_TRACE(c.family);
+        Decoded d = decode(c.bytes);
+        EXPECT_EQ(d.keys, c.keys);
+        EXPECT_EQ(d.used, c.bytes.size());
+    }
+    // The rest of a character may still come until the escape delay is over.
+    EXPECT_EQ(decode("\xe1", false).used, 0u);
+}
+
 TEST_F(KeyDecode, IncompleteSequenceWaitsUntilFinal) {
     for (const std::string bytes : {"\033", "\033[", "\033[1;5", "\033O", "\033[[", "\033[<0;10"}) {
         SCOPED_TRACE(bytes.substr(1));

@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -280,8 +281,10 @@ TEST(HelpCommand, RunsTheReaderFromAnAwkwardDirectory) {
     const fs::path cwd = fs::current_path();
     fs::current_path(base);
     const char* argv[] = {command.program.c_str(), command.help_file.c_str(), nullptr};
-    const int status = spawn_and_wait(find_program(argv[0]), argv);
+    int status = -1;
+    const int failed = spawn_and_wait(find_program(argv[0]), argv, &status);
     fs::current_path(cwd);
+    EXPECT_EQ(failed, 0);
     EXPECT_EQ(status, 0);
     std::ifstream result(out);
     std::string args;
@@ -295,7 +298,8 @@ TEST(HelpCommand, AMissingReaderIsNotStarted) {
     EXPECT_EQ(find_program("no-such-program-anywhere"), "");
     EXPECT_EQ(find_program("sh").empty(), false);
     const char* argv[] = {"/nonexistent-dir/HLPVIEW", "AMORTA.HLX", nullptr};
-    EXPECT_EQ(spawn_and_wait(argv[0], argv), -1);
+    int status = 0;
+    EXPECT_EQ(spawn_and_wait(argv[0], argv, &status), ENOENT);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,19 +38,19 @@ bool digits(const std::string& row, std::size_t from, std::size_t to) {
 // the period in the year ending in 24.
 std::vector<int> periods_shown(const VtScreen& vt) {
     std::vector<int> periods;
-    for (int r = 1; r <= 25; ++r) {
-        const std::string row = vt.row(r);
+    std::istringstream rows(vt.text());
+    for (std::string row; std::getline(rows, row);)
         if (digits(row, 11, 11) && digits(row, 16, 19) && digits(row, 23, 23))
             periods.push_back(std::stoi(row.substr(9, 3)));
-    }
     return periods;
 }
 
-// A page of the schedule waits at its prompt with its heading at the top.
-void expect_whole_page(const VtScreen& vt) {
+// A page of the schedule waits at its prompt, on the terminal's last row,
+// with its heading at the top.
+void expect_whole_page(const VtScreen& vt, int rows = 25) {
     EXPECT_NE(vt.row(1).find("LOAN AMORTIZATION"), std::string::npos) << vt.text();
     EXPECT_EQ(vt.row(2).rfind("     Loan Amt:", 0), 0u) << vt.text();
-    EXPECT_NE(vt.row(25).find(PROMPT), std::string::npos) << vt.text();
+    EXPECT_NE(vt.row(rows).find(PROMPT), std::string::npos) << vt.text();
 }
 
 class ScreenReport : public testing::Test {
@@ -101,6 +102,33 @@ INSTANTIATE_TEST_SUITE_P(
                     ContinueCase{"HeldAndMoved", xterm::press(40, 12) + xterm::drag(41, 12) + xterm::drag(42, 13) +
                                                      xterm::release(42, 13)}),
     CaseName());
+
+// On a terminal of 24 rows, which shows rows 1 to 23 and the prompt row,
+// every page of a 360-payment schedule starts with its heading and no line
+// of it is out of view: page by page, every period is seen once, in order.
+TEST(ScreenReportRows, EveryLineInViewOnATerminalOf24Rows) {
+    TempDir dir;
+    CalcTerminal calc{AMORTA_EXE, dir.path, {}, 80, 24};
+    ASSERT_TRUE(calc.print_schedule("360", "SCREEN"));
+    std::vector<int> seen;
+    for (int page = 1; page <= 40 && calc.shows(PROMPT); ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        expect_whole_page(calc.screen(), 24);
+        const std::vector<int> periods = periods_shown(calc.screen());
+        ASSERT_FALSE(periods.empty()) << calc.screen().text();
+        seen.insert(seen.end(), periods.begin(), periods.end());
+        calc.type("\r");
+        if (periods.back() == 360) break;
+        ASSERT_TRUE(calc.wait_screen([&](const VtScreen& vt) {
+            const std::vector<int> next = periods_shown(vt);
+            return !next.empty() && next.front() != periods.front();
+        })) << calc.screen().text();
+    }
+    std::vector<int> all(360);
+    for (int k = 0; k < 360; ++k) all[k] = k + 1;
+    EXPECT_EQ(seen, all);
+    ASSERT_TRUE(calc.shows("Total Payments:")) << calc.screen().text();
+}
 
 // Esc at the prompt ends the report and gives the calculator back with the
 // results of the whole range (its interest is the loan's: the total of

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +22,8 @@
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "support/viewer_fixture.h"
+#include "support/vt_screen.h"
+#include "platform/command_line.h"
 #include "textwin/input.h"
 #include "textwin/video.h"
 
@@ -32,12 +37,13 @@ bool exists(const char* path) { return existing.count(path) > 0; }
 struct PathCase {
     const char* name;
     std::vector<std::string> files;   // what exists
-    std::string path;                 // "": refused as too long
+    std::string path;
     std::string program = PROGRAM;
 };
 
 TEST(HelpPath, CommandLineNameToPath) {
-    const std::string long_dir = "/" + std::string(70, 'd') + "/";
+    const std::string long_dir = "/" + std::string(300, 'd') + "/";
+    const std::string long_name = "/" + std::string(200, 'n') + "/" + std::string(200, 'm');
     const PathCase cases[] = {
         {"AMORTA", {"/opt/amorta/AMORTA.HLX"}, "/opt/amorta/AMORTA.HLX"},
         {"AMORTA", {}, "/opt/amorta/AMORTA.HLX"},                          // found nowhere: beside the reader
@@ -52,25 +58,16 @@ TEST(HelpPath, CommandLineNameToPath) {
         {"docs/mine", {}, "docs/mine.HLX"},
         {"AMORTA", {}, "/home/j.doe/bin/AMORTA.HLX", "/home/j.doe/bin/HLPVIEW"},   // the name decides the dot
         {"AMORTA", {}, "AMORTA.HLX", "HLPVIEW"},
-        {"AMORTA", {"AMORTA.HLX"}, "AMORTA.HLX", long_dir + "HLPVIEW"},    // too long beside the reader
-        {"AMORTA.HLX", {}, "", long_dir + "HLPVIEW"},
-        {"ABCDEF.", {}, long_dir + "ABCDEF.", long_dir + "HLPVIEW"},        // 79 characters fit
-        {"ABCDEFG.", {}, "", long_dir + "HLPVIEW"},
+        // No length limit, on the reader's directory or on the name.
+        {"AMORTA", {}, long_dir + "AMORTA.HLX", long_dir + "HLPVIEW"},
+        {"AMORTA", {"AMORTA.HLX"}, "AMORTA.HLX", long_dir + "HLPVIEW"},
+        {long_name.c_str(), {}, long_name + ".HLX"},
     };
     for (const PathCase& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " from " + c.program);
+        SCOPED_TRACE(std::string(c.name).substr(0, 40) + " from " + c.program.substr(0, 40));
         existing = std::set<std::string>(c.files.begin(), c.files.end());
-        char out[HELP_PATH_SIZE];
-        bool fits = help_path(c.name, c.program, exists, out);
-        EXPECT_EQ(fits, !c.path.empty());
-        if (fits && !c.path.empty()) {
-            EXPECT_EQ(std::string(out), c.path);
-        }
+        EXPECT_EQ(help_path(c.name, c.program, exists), c.path);
     }
-    char out[HELP_PATH_SIZE];
-    EXPECT_TRUE(help_path(("/" + std::string(74, 'x') + ".hlx").c_str(), PROGRAM, exists, out));   // 79
-    EXPECT_FALSE(help_path(("/" + std::string(75, 'x') + ".hlx").c_str(), PROGRAM, exists, out));
-    EXPECT_FALSE(help_path(("/" + std::string(75, 'x')).c_str(), PROGRAM, exists, out));  // 76 and ".HLX"
 }
 
 const std::string HELP =
@@ -114,27 +111,33 @@ protected:
 struct ArgumentCase {
     std::vector<std::string> args;
     const char* shown;   // first row of the page, or null: nothing shown
+    int status;
 };
 
 TEST_F(ReaderTest, StartTopicFromTheCommandLine) {
     const ArgumentCase cases[] = {
-        {{"HLPVIEW", "/h/AMORTA.HLX"}, "Index page"},
-        {{"HLPVIEW", "/h/AMORTA.HLX", "Loa"}, "Topic XYZ"},
-        {{"HLPVIEW", "/h/AMORTA.HLX", "Loa", "third"}, "Index page"},   // three arguments: NDX
-        {{"HLPVIEW", "/h/AMORTA.HLX", "nothing"}, nullptr},            // ends at once, no message
+        {{"HLPVIEW", "/h/AMORTA.HLX"}, "Index page", 0},
+        {{"HLPVIEW", "/h/AMORTA.HLX", "Loa"}, "Topic XYZ", 0},
+        {{"HLPVIEW", "/h/AMORTA.HLX", "Loa", "third"}, "Index page", 0},   // three arguments: NDX
+        {{"HLPVIEW", "--", "/h/AMORTA.HLX", "Loa"}, "Topic XYZ", 0},      // "--" ends the options
+        {{"HLPVIEW", "/h/AMORTA.HLX", "nothing"}, nullptr, 1},            // ends at once with status 1
     };
     for (const ArgumentCase& c : cases) {
         SCOPED_TRACE(c.args.size());
         help_viewer.text = nullptr;
         shots.clear();
-        EXPECT_EQ(run(c.args, {KEY_ESC}), 0);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(run(c.args, {KEY_ESC}), c.status);
+        const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(asked, "/h/AMORTA.HLX");
         if (c.shown) {
             ASSERT_EQ(shots.size(), 1u);
             EXPECT_EQ(shots[0].row(1).substr(0, std::string(c.shown).size()), c.shown);
             EXPECT_EQ(shots[0].screen_row(1).find("Reader Test"), 34u * 3);   // after 34 frame characters
+            EXPECT_EQ(err, "");
         } else {
             EXPECT_TRUE(shots.empty());
+            EXPECT_EQ(err, program_name() + ": no topic or search word 'nothing' in /h/AMORTA.HLX\n");
             script.clear();
         }
     }
@@ -143,10 +146,47 @@ TEST_F(ReaderTest, StartTopicFromTheCommandLine) {
     EXPECT_EQ(help_viewer.link_buffer, 250);
 }
 
+// No help file, or no memory for its text: the box first, then status 1
+// and a line on standard error once the screen is put back.
+TEST_F(ReaderTest, LoadFailuresShowTheBoxThenEndWithOne) {
+    static uint16_t given_length;
+    const struct {
+        uint16_t length;   // what the loader answers with no text
+        const char* box;
+        const char* line;
+    } cases[] = {
+        {0, "Help File Not Found", ": /h/GONE.HLX: not a help file\n"},
+        {40000, "Not Enough Memory to Load Help", ": not enough memory to load help from /h/GONE.HLX\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        given_length = c.length;
+        shots.clear();
+        script.assign({KEY_ENTER});
+        testing::internal::CaptureStderr();
+        std::vector<std::string> args = {"HLPVIEW", "/h/GONE.HLX"};
+        std::vector<char*> argv = {args[0].data(), args[1].data(), nullptr};
+        const int status = reader_main(2, argv.data(), [](const char*, uint16_t* length) -> char* {
+            *length = given_length;
+            return nullptr;
+        });
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), program_name() + c.line);
+        ASSERT_EQ(shots.size(), 1u);
+        EXPECT_NE(shots[0].screen_row(11).find(c.box), std::string::npos) << shots[0].screen_row(11);
+    }
+}
+
 TEST_F(ReaderTest, BareNameIsLookedForBesideTheReader) {
     EXPECT_EQ(run({"HLPVIEW", "NO-SUCH-HELP"}, {KEY_ESC}), 0);
     std::string program = self_path(nullptr);
     EXPECT_EQ(asked, program.substr(0, program.rfind('/') + 1) + "NO-SUCH-HELP.HLX");
+}
+
+TEST_F(ReaderTest, AnyLengthOfNameReachesTheLoaderWhole) {
+    const std::string name = "/" + std::string(150, 'n') + "/" + std::string(150, 'm');
+    EXPECT_EQ(run({"HLPVIEW", name}, {KEY_ESC}), 0);
+    EXPECT_EQ(asked, name + ".HLX");
 }
 
 TEST_F(ReaderTest, WithoutAFileTheNoticeAndStatusOne) {
@@ -158,47 +198,90 @@ TEST_F(ReaderTest, WithoutAFileTheNoticeAndStatusOne) {
     EXPECT_TRUE(asked.empty());
 }
 
-TEST_F(ReaderTest, NameTooLongIsRefusedWithStatusOne) {
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(run({"HLPVIEW", "/" + std::string(90, 'n')}, {}), 1);
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("longer than 79 characters"), std::string::npos) << err;
-    EXPECT_TRUE(asked.empty());
-    EXPECT_TRUE(shots.empty());
-}
-
 #ifdef HLPVIEW_EXE
-TEST(ReaderProgram, NoArgumentPrintsTheNoticeAndEndsWithOne) {
-    const ProgramRun r = run_program({HLPVIEW_EXE});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3);
-    EXPECT_EQ(r.err, "");
-}
-
-TEST(ReaderProgram, NameTooLongEndsWithOne) {
-    const ProgramRun r = run_program({HLPVIEW_EXE, std::string(100, 'n')});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("longer than 79 characters"), std::string::npos);
+// The command line that needs no terminal: what each asks for, on which
+// stream, with which status.
+TEST(ReaderProgram, CommandLineWithoutATerminal) {
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* out_starts;   // standard output begins so ("": empty)
+        const char* err;
+    } cases[] = {
+        {{}, 1, "HLPVIEW 2.1  Hypertext Help Reader\n", ""},
+        {{"--help"}, 0, "Usage: HLPVIEW [--help] [--version] [--] file [topic]\n", ""},
+        {{"AMORTA", "--help"}, 0, "Usage: HLPVIEW", ""},
+        {{"--version"}, 0, "HLPVIEW 2.1\n", ""},
+        {{"--nosuch"}, 2, "", "HLPVIEW: unknown option '--nosuch' (see 'HLPVIEW --help')\n"},
+        {{"--help", "--nosuch"}, 0, "Usage: HLPVIEW", ""},
+        {{"AMORTA"}, 1, "", "HLPVIEW: needs a terminal: standard input is not a terminal\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> argv = {HLPVIEW_EXE};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const ProgramRun r = run_program(argv);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out.substr(0, std::strlen(c.out_starts)), c.out_starts);
+        if (!*c.out_starts) {
+            EXPECT_EQ(r.out, "");
+        }
+        EXPECT_EQ(r.err, c.err);
+    }
+    const ProgramRun usage = run_program({HLPVIEW_EXE, "--help"});
+    EXPECT_NE(usage.out.find("130 after Ctrl-C"), std::string::npos) << usage.out;
 }
 
 const std::vector<std::string> XTERM = {"TERM=xterm-256color"};
 
-// Types a key and expects the reader to end with status 0 within 5 s.
-void expect_ends_with_zero(PtyProgram& run, const char* key) {
-    run.type(key);
-    int status = -1;
-    ASSERT_TRUE(run.wait_end(5000, &status));
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-}
-
-TEST(ReaderProgram, MissingFileShowsItsMessageThenEndsWithZero) {
-    PtyProgram run({HLPVIEW_EXE, "/nonexistent/help/AMORTA"}, XTERM, ".");
-    ASSERT_GT(run.pid(), 0);
-    EXPECT_TRUE(run.wait_for("Help File Not Found")) << run.received();
-    EXPECT_TRUE(run.wait_for("Hit Any Key to Continue"));
-    expect_ends_with_zero(run, "x");
+// The reader on a terminal, on files that are help and files that are not:
+// what it shows, how it ends, and what it says after the screen is back.
+TEST(ReaderProgram, HowTheReaderEnds) {
+    TempDir dir;
+    dir.write("help.hlx", hlx_pack(reinterpret_cast<const uint8_t*>(HELP.data()), HELP.size()));
+    dir.write("bad.hlx", "not a help file at all");
+    ASSERT_EQ(mkfifo(dir.file("pipe.hlx").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(dir.file("folder.hlx").c_str(), 0755), 0);
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        const char* shown;   // drawn before the key
+        const char* key;
+        int status;
+        std::string said;    // after the screen is back ("" for nothing)
+    } cases[] = {
+        {"help, Esc", {"help.hlx"}, "Index page", "\033", 0, ""},
+        {"help, Ctrl-C", {"help.hlx"}, "Index page", "\003", 130, "User Break..."},
+        {"no such topic", {"help.hlx", "Nothing"}, "Loading File...", "", 1,
+         "HLPVIEW: no topic or search word 'Nothing' in ./help.hlx"},
+        {"missing", {"/nonexistent/help/AMORTA"}, "Help File Not Found", "x", 1,
+         "HLPVIEW: /nonexistent/help/AMORTA.HLX: No such file or directory"},
+        {"not a help file", {"./bad.hlx"}, "Help File Not Found", "x", 1, "HLPVIEW: ./bad.hlx: not a help file"},
+        {"a FIFO", {"./pipe.hlx"}, "Help File Not Found", "x", 1, "HLPVIEW: ./pipe.hlx: not a regular file"},
+        {"a device", {"/dev/./null"}, "Help File Not Found", "x", 1, "HLPVIEW: /dev/./null: not a regular file"},
+        {"a directory", {"./folder.hlx"}, "Help File Not Found", "x", 1, "HLPVIEW: ./folder.hlx: not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> argv = {HLPVIEW_EXE};
+        for (const std::string& a : c.args) argv.push_back(a == "help.hlx" ? "./help.hlx" : a);
+        PtyProgram run(argv, XTERM, dir.path);
+        ASSERT_GT(run.pid(), 0);
+        EXPECT_TRUE(run.wait_for(c.shown)) << run.received();
+        if (*c.key) {
+            ASSERT_TRUE(run.wait_idle());
+            run.type(c.key);
+        }
+        int status = -1;
+        ASSERT_TRUE(run.wait_end(5000, &status));
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        EXPECT_EQ(terminal_left_sane(run), "");
+        VtScreen vt(80, 25);
+        vt.feed(run.received());
+        EXPECT_FALSE(vt.on_alternate());
+        EXPECT_EQ(vt.row(1), c.said);
+    }
 }
 
 // A help file in the user's directory, named bare or with a directory,
@@ -216,8 +299,32 @@ TEST(ReaderProgram, FileInTheWorkingDirectoryOpens) {
         EXPECT_TRUE(run.wait_for("Reader Test")) << run.received();
         EXPECT_TRUE(run.wait_for("Topic XYZ")) << run.received();
         EXPECT_EQ(run.received().find("Help File Not Found"), std::string::npos);
-        expect_ends_with_zero(run, "\x1b");
+        run.type("\033");
+        int status = -1;
+        ASSERT_TRUE(run.wait_end(5000, &status));
+        EXPECT_EQ(status, 0);
     }
+}
+
+// Beside a reader in a directory of any length, a bare name is found.
+TEST(ReaderProgram, ReaderInADeepDirectoryFindsItsHelp) {
+    TempDir dir;
+    std::string deep = dir.path;
+    for (int level = 0; level < 3; ++level) {
+        deep += "/" + std::string(90, static_cast<char>('a' + level));
+        ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+    }
+    std::filesystem::copy_file(HLPVIEW_EXE, deep + "/HLPVIEW");
+    std::filesystem::permissions(deep + "/HLPVIEW", std::filesystem::perms::owner_all);
+    const std::vector<uint8_t> file = hlx_pack(reinterpret_cast<const uint8_t*>(HELP.data()), HELP.size());
+    std::ofstream(deep + "/AMORTA.HLX", std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                                                static_cast<std::streamsize>(file.size()));
+    PtyProgram run({deep + "/HLPVIEW", "AMORTA"}, XTERM, dir.path);
+    EXPECT_TRUE(run.wait_for("Index page")) << run.received();
+    run.type("\033");
+    int status = -1;
+    ASSERT_TRUE(run.wait_end(5000, &status));
+    EXPECT_EQ(status, 0);
 }
 #endif
 

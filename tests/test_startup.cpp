@@ -106,7 +106,7 @@ TEST_F(StartupTest, InstalledSettingsPlaceTheWindowAndShapeTheCursor) {
 }
 
 // Ctrl-C while the entry form waits for a key: the program ends with status
-// 0, "User Break..." alone on the screen's first line and on the user's
+// 130, "User Break..." alone on the screen's first line and on the user's
 // terminal afterwards.
 TEST_F(StartupTest, CtrlCWhileTheFormWaits) {
     EXPECT_EXIT(
@@ -120,7 +120,7 @@ TEST_F(StartupTest, CtrlCWhileTheFormWaits) {
             start({}, {[] { platform_user_break(); }});
             std::exit(3);
         },
-        testing::ExitedWithCode(0), "^User Break\\.\\.\\.\r\nrow 1: User Break\\.\\.\\.; rest blank: 1\n$");
+        testing::ExitedWithCode(USER_BREAK_STATUS), "^User Break\\.\\.\\.\r\nrow 1: User Break\\.\\.\\.; rest blank: 1\n$");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "platform/terminal.h"
 #include "platform/terminfo.h"
+#include "support/pty_program.h"
 #include "support/terminal_bytes.h"
 #include "support/vt_screen.h"
 
@@ -34,6 +35,9 @@ protected:
         ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &ws), 0);
         tcgetattr(slave, &before);
         std::setlocale(LC_CTYPE, "C.UTF-8");
+        // The colours come from the description alone.
+        unsetenv("COLORTERM");
+        unsetenv("XTERM_VERSION");
         ASSERT_TRUE(terminal_open(slave, "xterm-256color"));
         backend = terminal_started();
         ASSERT_NE(backend, nullptr);
@@ -105,8 +109,11 @@ protected:
 TEST_F(Terminal, StartsOnTheAlternateScreenWithMouseReporting) {
     std::string start = sent();
     EXPECT_TRUE(has(start, "\033[?1049h"));
+    EXPECT_TRUE(has(start, "\033[?1000h"));
     EXPECT_TRUE(has(start, "\033[?1006h"));
-    EXPECT_TRUE(has(start, "\033[?1002h"));
+    // Buttons only: no report of the pointer's motion.
+    EXPECT_FALSE(has(start, "\033[?1002h"));
+    EXPECT_FALSE(has(start, "\033[?1003h"));
     EXPECT_TRUE(backend->colour);
     EXPECT_TRUE(backend->mouse);
     termios now{};
@@ -120,7 +127,7 @@ TEST_F(Terminal, SendsOnlyTheCellThatChanged) {
     present();
     std::string first = sent();
     EXPECT_TRUE(has(first, "\xe2\x96\x93"));       // the shade, as Unicode
-    EXPECT_TRUE(has(first, "\033[30;47m"));        // black on white
+    EXPECT_TRUE(has(first, "\033[38;5;16;48;5;248m"));   // black on light grey
     cells[9 * SCREEN_COLS + 44] = {'7', 0x70};
     present();
     std::string one = sent();
@@ -175,10 +182,10 @@ TEST_F(Terminal, CentredInALargerTerminal) {
 TEST_F(Terminal, SizeNoticeUntilLargeEnough) {
     present();
     sent();
-    resize(80, 24);
+    resize(80, 23);
     std::string notice = sent();
-    EXPECT_TRUE(has(notice, "This program needs a terminal of 80 x 25."));
-    EXPECT_TRUE(has(notice, "This one is 80 x 24: please make it larger."));
+    EXPECT_TRUE(has(notice, "This program needs a terminal of 80 x 24."));
+    EXPECT_TRUE(has(notice, "This one is 80 x 23: please make it larger."));
     cells[0] = {'A', 0x07};
     present();
     EXPECT_FALSE(has(sent(), "A"));
@@ -186,6 +193,52 @@ TEST_F(Terminal, SizeNoticeUntilLargeEnough) {
     std::string back = sent();
     EXPECT_TRUE(has(back, "\033[H\033[2J"));
     EXPECT_TRUE(has(back, "A"));
+}
+
+// Keys typed while the size notice hides the screen are dropped: the user
+// cannot see what they would do.
+TEST_F(Terminal, KeysDroppedWhileTheSizeNoticeIsUp) {
+    present();
+    sent();
+    resize(80, 20);
+    present();
+    sent();
+    type("1000\033OQ\033[A");
+    take_input();
+    EXPECT_EQ(next_key(), 0);
+    resize(80, 24);
+    present();
+    type("7");
+    take_input();
+    EXPECT_EQ(next_key(), '7');
+    EXPECT_EQ(next_key(), 0);
+}
+
+// On 24 rows the terminal shows every row of the screen but one: the
+// bottom one while it holds only the backdrop; with a prompt there and the
+// lines of a page above, the empty row between.
+TEST_F(Terminal, TwentyFourRowsShowAllButOne) {
+    auto put_text = [this](int row, const std::string& text) {
+        for (size_t i = 0; i < text.size(); ++i) cells[(row - 1) * SCREEN_COLS + i] = {uint8_t(text[i]), 0x07};
+    };
+    for (int row = 1; row <= 24; ++row) put_text(row, "line " + std::to_string(row));
+    resize(80, 24);
+    present(1, 25);
+    VtScreen vt(80, 24);
+    vt.feed(sent());
+    for (int row = 1; row <= 24; ++row) EXPECT_TRUE(vt.row(row).starts_with("line " + std::to_string(row))) << row;
+    // A report's page: 23 lines, row 24 empty, the prompt on row 25.
+    for (int c = 0; c < SCREEN_COLS; ++c) cells[23 * SCREEN_COLS + c] = {' ', 0x07};
+    put_text(25, "Hit <Enter> to Continue...");
+    present(28, 25);
+    vt.feed(sent());
+    for (int row = 1; row <= 23; ++row) EXPECT_TRUE(vt.row(row).starts_with("line " + std::to_string(row))) << row;
+    EXPECT_TRUE(vt.row(24).starts_with("Hit <Enter> to Continue..."));
+    EXPECT_EQ(vt.line(), 24);   // the cursor after the prompt, on the row that shows it
+    EXPECT_EQ(vt.col(), 28);
+    EXPECT_EQ(screen_rows_shown(), 24);
+    resize(80, 25);
+    EXPECT_EQ(screen_rows_shown(), 25);
 }
 
 TEST_F(Terminal, KeysFromTheTerminal) {
@@ -218,7 +271,7 @@ TEST_F(Terminal, MonochromeWithNoColor) {
     present();
     std::string mono = sent();
     EXPECT_TRUE(has(mono, "\033[7m"));       // 70h: reverse video
-    EXPECT_FALSE(has(mono, "\033[30;47m"));
+    EXPECT_FALSE(has(mono, "\033[38;5;16;48;5;248m"));
 }
 
 TEST_F(Terminal, ShutdownRestoresTheTerminal) {
@@ -351,12 +404,16 @@ TEST_F(Terminal, MouseOnlyOnTheScreenTheUserSees) {
         std::string reports;
         int releases;      // left-button releases the driver counts
         int x, y;          // where the driver has the pointer
+        bool prompt = false;  // text on the top and bottom rows: row 24 is left out
     } cases[] = {
         {"click on the screen", 100, 30, "\033[<0;12;4M\033[<0;12;4m", 1, 8, 8},
         {"click in the margin", 100, 30, "\033[<0;5;2M\033[<0;5;2m", 0, 320, 96},
         {"motion in the margin", 100, 30, "\033[<35;95;29M", 0, 320, 96},
         {"press on the screen, let go in the margin", 100, 30, "\033[<0;11;3M\033[<0;5;3m", 1, 0, 0},
-        {"click on the size notice", 80, 24, "\033[<0;40;12M\033[<0;40;12m", 0, 320, 96},
+        {"click on the size notice", 80, 23, "\033[<0;40;12M\033[<0;40;12m", 0, 320, 96},
+        // On 24 rows with the bottom one left out, and with the one above it.
+        {"click on 24 rows", 80, 24, "\033[<0;12;24M\033[<0;12;24m", 1, 88, 184},
+        {"click on 24 rows below the row left out", 80, 24, "\033[<0;12;24M\033[<0;12;24m", 1, 88, 192, true},
     };
     present();
     sent();
@@ -364,6 +421,8 @@ TEST_F(Terminal, MouseOnlyOnTheScreenTheUserSees) {
         SCOPED_TRACE(c.what);
         mouse_reset();
         resize(c.cols, c.rows);
+        cells[0] = {c.prompt ? uint8_t('H') : uint8_t(0xB2), 0x70};
+        cells[CELLS - 1] = {c.prompt ? uint8_t('?') : uint8_t(0xB2), 0x70};
         present();
         sent();
         type(c.reports);
@@ -373,6 +432,45 @@ TEST_F(Terminal, MouseOnlyOnTheScreenTheUserSees) {
         EXPECT_EQ(mouse_status(&x, &y), 0);
         EXPECT_EQ(x, c.x);
         EXPECT_EQ(y, c.y);
+    }
+}
+
+// Every private mode the program changes comes back as the terminal had it:
+// at the end, around a child program, on each terminal type. xterm is asked
+// for ESC-prefixed Alt keys; the cursor's blinking is never switched. Alt
+// keys arrive on every one.
+TEST_F(Terminal, PrivateModesGivenBackExactly) {
+    const struct {
+        const char* term;
+        bool meta_escape, style_blinks;
+    } terms[] = {
+        {"xterm", true, true}, {"xterm-256color", true, true}, {"rxvt", false, false},
+        {"screen", false, false}, {"linux", false, false}, {"vt220", false, false},
+    };
+    for (const auto& t : terms) {
+        SCOPED_TRACE(t.term);
+        std::string start = reopen(t.term);
+        ASSERT_NE(backend, nullptr);
+        EXPECT_EQ(has(start, "\033[?1036h"), t.meta_escape);
+        // Alt-X and Alt-M as each sends them: ESC-prefixed, or through the
+        // meta bit (bytes that start no UTF-8 character).
+        type("\033x\033m\xed\xf8");
+        take_input();
+        for (int code : {301, 306, 306, 301}) EXPECT_EQ(next_key(), code);
+        present(41, 4, 0x0607);
+        present(41, 4, 0x0007);
+        std::string running = sent();
+        terminal_leave();
+        std::string child = sent();
+        EXPECT_EQ(private_modes_left(start + running + child, t.style_blinks), "") << "around a child";
+        terminal_enter();
+        present(41, 4, 0x2007);
+        std::string back = sent();
+        EXPECT_EQ(has(back, "\033[?1036h"), t.meta_escape);
+        backend->shutdown();
+        std::string all = start + running + child + back + sent();
+        EXPECT_EQ(private_modes_left(all, t.style_blinks), "") << "at the end";
+        EXPECT_FALSE(has(all, "\033[?12l") || has(all, "\033[?12h") || has(all, "\033[?12;")) << "cursor blinking switched";
     }
 }
 
@@ -397,7 +495,7 @@ TEST_F(Terminal, CursorHiddenWhileAFrameMovesIt) {
     // Typing at the cursor moves it no further than the character does.
     cells[3 * SCREEN_COLS + 40] = {'7', 0x70};
     present(42, 4);
-    EXPECT_EQ(sent(), "\033[30;47m7");
+    EXPECT_EQ(sent(), "\033[38;5;16;48;5;248m7");
 }
 
 }  // namespace

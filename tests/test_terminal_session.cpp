@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/pty_program.h"
 #include "support/pty_session.h"
 #include "support/temp_dir.h"
 #include "support/terminal_bytes.h"
@@ -124,7 +125,7 @@ TEST(Session, UsageTextOnStandardOutput) {
     PtySession s(amorta({"/h"}));
     EXPECT_EQ(s.event(), "exited 1");
     VtScreen vt(80, 25);
-    vt.feed(s.output_quiet());
+    vt.feed(s.output());
     EXPECT_EQ(vt.row(1), "AMORTA 2.1  Velmora Loan and Savings Calculator");
     EXPECT_EQ(vt.row(2), "Usage:");
     EXPECT_EQ(vt.row(8), "          ? = This message.");
@@ -145,7 +146,7 @@ TEST(Session, EveryWayOutOfTheCalculatorRestoresTheTerminal) {
     } cases[] = {
         {"Esc", "\033", 0, "exited 0", ""},
         {"Alt-X", ALT_X, 0, "exited 0", ""},
-        {"Ctrl-C", "\003", 0, "exited 0", "User Break..."},
+        {"Ctrl-C", "\003", 0, "exited 130", "User Break..."},
         {"SIGTERM", "", SIGTERM, "killed 15", ""},
         {"SIGHUP", "", SIGHUP, "killed 1", ""},
     };
@@ -155,12 +156,12 @@ TEST(Session, EveryWayOutOfTheCalculatorRestoresTheTerminal) {
         VtScreen vt(80, 25);
         vt.feed("$ AMORTA\r\n");
         std::string bytes = s.output_until(AMORTA_READY);
-        bytes += s.output_quiet();
+        bytes += s.output_idle();
         EXPECT_FALSE(shell_modes(s.modes()));
         if (!c.keys.empty()) s.type(c.keys);
         if (c.sig) s.signal(c.sig);
         EXPECT_EQ(s.event(), c.end);
-        bytes += s.output_quiet();
+        bytes += s.output();
         vt.feed(bytes);
         EXPECT_TRUE(shell_modes(s.modes()));
         EXPECT_FALSE(vt.on_alternate());
@@ -197,10 +198,10 @@ TEST(Session, TheCalculatorOnEveryTerminalType) {
                 vt.feed("$ ls\r\nnotes\r\n$ AMORTA\r\n");
                 std::string bytes = s.output_until(AMORTA_READY);
                 ASSERT_TRUE(has(bytes, AMORTA_READY)) << s.standard_error();
-                bytes += s.output_quiet();
+                bytes += s.output_idle();
                 s.type(keys);
-                EXPECT_EQ(s.event(), "exited 0");
-                bytes += s.output_quiet();
+                EXPECT_EQ(s.event(), keys == "\003" ? "exited 130" : "exited 0");
+                bytes += s.output();
                 vt.feed(bytes);
                 EXPECT_FALSE(has(bytes, "$<"));
                 EXPECT_EQ(vt.alternate_entries(), t.alternate ? 1 : 0);
@@ -231,14 +232,15 @@ TEST(Session, TheHelpReaderGetsTheTerminalAndGivesItBack) {
     TempDir dir;
     std::filesystem::copy_file(AMORTA_EXE, dir.file("AMORTA"));
     write_script(dir.file("HLPVIEW"), "#!/bin/sh\nprintf 'reader %s\\n' \"$*\"\nread answer\n");
+    dir.write("AMORTA.HLX", "help");
     SessionOptions o = amorta();
     o.path = dir.file("AMORTA");
     PtySession s(o);
     std::string start = s.output_until(AMORTA_READY);
-    start += s.output_quiet();
+    start += s.output_idle();
     s.type("\033OP");   // F1
     std::string handed = s.output_until("reader AMORTA.HLX");
-    handed += s.output_quiet();
+    handed += s.output_idle();
     EXPECT_TRUE(has(handed, "reader AMORTA.HLX"));
     EXPECT_TRUE(shell_modes(s.modes()));
     EXPECT_EQ(count(handed, LEAVE_ALTERNATE), 1);
@@ -246,7 +248,7 @@ TEST(Session, TheHelpReaderGetsTheTerminalAndGivesItBack) {
     EXPECT_TRUE(has(handed, "\033[?1000l"));   // no mouse reports for the reader
     s.type("\r");
     std::string back = s.output_until(AMORTA_READY);
-    back += s.output_quiet();
+    back += s.output_idle();
     EXPECT_EQ(count(back, ENTER_ALTERNATE), 1);
     EXPECT_EQ(count(back, LEAVE_ALTERNATE), 0);
     EXPECT_FALSE(shell_modes(s.modes()));
@@ -261,7 +263,7 @@ TEST(Session, TheHelpReaderGetsTheTerminalAndGivesItBack) {
     EXPECT_TRUE(vt.cursor_visible());
     s.type("\033");
     EXPECT_EQ(s.event(), "exited 0");
-    std::string all = start + handed + back + s.output_quiet();
+    std::string all = start + handed + back + s.output();
     EXPECT_EQ(count(all, PUSH_TITLE), count(all, POP_TITLE));
     EXPECT_TRUE(shell_modes(s.modes()));
 }
@@ -272,13 +274,13 @@ TEST(Session, CalculatorDrawsWithTheCursorHiddenAndLeavesWithoutARepaint) {
     PtySession s(amorta());
     VtScreen vt(80, 25);
     std::string start = s.output_until(AMORTA_READY);
-    start += s.output_quiet();
+    start += s.output_idle();
     vt.feed(start);
     EXPECT_EQ(vt.drawn_while_visible(), 0);
     EXPECT_TRUE(vt.cursor_visible());
     s.type("\033");
     EXPECT_EQ(s.event(), "exited 0");
-    std::string leaving = s.output_quiet();
+    std::string leaving = s.output();
     EXPECT_EQ(drawn_text(leaving), "");
     EXPECT_LT(leaving.size(), 100u) << leaving;
 }
@@ -304,12 +306,12 @@ TEST(Session, EveryWayOutRestoresTheTerminal) {
         VtScreen vt(80, 25);
         vt.feed("$ keytest\r\n");
         std::string bytes = s.output_until(KEYTEST_READY);
-        bytes += s.output_quiet();
+        bytes += s.output_idle();
         EXPECT_FALSE(shell_modes(s.modes()));
         if (!c.keys.empty()) s.type(c.keys);
         if (c.sig) s.signal(c.sig);
         EXPECT_EQ(s.event(), c.end);
-        vt.feed(bytes + s.output_quiet());
+        vt.feed(bytes + s.output());
         EXPECT_TRUE(shell_modes(s.modes()));
         EXPECT_FALSE(vt.on_alternate());
         EXPECT_TRUE(vt.cursor_visible());
@@ -334,14 +336,16 @@ std::vector<Program> programs() {
     return {{"AMORTA", amorta(), AMORTA_READY, "\033"}, {"keytest", k, KEYTEST_READY, F10}, {"windemo", w, "Quit: Esc", "\033"}};
 }
 
-// Ctrl-Z once the program has drawn its screen: it stops, and what it sent
-// on the way out is returned.
+// Ctrl-Z once the program has drawn its screen: it stops, with every mode
+// it changed given back, and what it sent on the way out is returned.
 std::string stop_when_drawn(PtySession& s, const Program& p) {
-    s.output_until(p.ready);
-    s.output_quiet();
+    std::string before = s.output_until(p.ready);
+    before += s.output_idle();
     s.type("\032");
     EXPECT_EQ(s.event(), "stopped " + std::to_string(SIGTSTP));
-    return s.output_quiet();
+    const std::string leaving = s.output();
+    EXPECT_EQ(private_modes_left(before + leaving), "");
+    return leaving;
 }
 
 // kill %1: the shell sends SIGTERM, then SIGCONT so that a stopped job sees
@@ -350,7 +354,7 @@ void kill_job(PtySession& s) {
     s.signal(SIGTERM);
     s.signal(SIGCONT);
     EXPECT_EQ(s.event(), "killed " + std::to_string(SIGTERM));
-    EXPECT_EQ(s.output_quiet(), "");
+    EXPECT_EQ(s.output(), "");
     EXPECT_TRUE(shell_modes(s.modes()));
 }
 
@@ -376,7 +380,7 @@ TEST(Session, BackgroundJobWaitsStoppedAndEndsOnKill) {
         stop_when_drawn(s, p);
         s.bg();
         EXPECT_EQ(s.event(), "stopped " + std::to_string(SIGTTOU));
-        EXPECT_EQ(s.output_quiet(), "");
+        EXPECT_EQ(s.output(), "");
         EXPECT_TRUE(shell_modes(s.modes()));
         kill_job(s);
     }
@@ -394,14 +398,14 @@ TEST(Session, ForegroundAgainTakesTheTerminalBack) {
             if (started_in_background) {
                 EXPECT_EQ(s.event(), "stopped " + std::to_string(SIGTTOU));
                 // Nothing sent while the shell has the terminal.
-                EXPECT_EQ(s.output_quiet(), "");
+                EXPECT_EQ(s.output(), "");
             } else {
                 stop_when_drawn(s, p);
             }
             s.fg();
             std::string back = s.output_until(p.ready);
             EXPECT_EQ(count(back, ENTER_ALTERNATE), 1);
-            back += s.output_quiet();
+            back += s.output_idle();
             VtScreen vt(80, 25);
             vt.feed(back);
             EXPECT_TRUE(has(vt.text(), p.ready));
@@ -422,12 +426,9 @@ TEST(Session, TerminationWhileTheTerminalStalls) {
             SCOPED_TRACE(std::string(p.name) + (drawing ? " drawing" : " idle"));
             PtySession s(p.options);
             s.output_until(p.ready);
-            s.output_quiet();
+            s.output_idle();
             s.stall();
-            if (drawing) {
-                s.type("1\t2\t");
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            }
+            if (drawing) s.type_until_blocked();
             s.signal(SIGTERM);
             EXPECT_EQ(s.event(), "killed " + std::to_string(SIGTERM));
             EXPECT_TRUE(shell_modes(s.modes()));
@@ -449,7 +450,7 @@ TEST(Session, TypeaheadAfterTheLastKeyIsTheShells) {
         SCOPED_TRACE(c.name);
         PtySession s(c.options);
         s.output_until(c.ready);
-        s.output_quiet();
+        s.output_idle();
         s.type(c.quit + "ls\r");
         EXPECT_EQ(s.event(), "exited 0");
         EXPECT_EQ(s.pending_input(), "ls\r");
@@ -462,7 +463,7 @@ TEST(Session, IdleMeansNoWakeUps) {
         SCOPED_TRACE(p.name);
         PtySession s(p.options);
         s.output_until(p.ready);
-        s.output_quiet();
+        s.output_idle();
         long before = s.wakeups();
         ASSERT_GE(before, 0) << "no wake-up count";
         std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -480,15 +481,16 @@ TEST(Session, ClicksOnlyOnTheVisibleScreen) {
     {
         SCOPED_TRACE("size notice");
         SessionOptions o = amorta();
-        o.rows = 24;
+        o.rows = 23;
         PtySession s(o);
-        EXPECT_TRUE(has(s.output_until("please make it larger."), "please make it larger."));
-        s.output_quiet();
+        s.output_until("please make it larger.");
+        s.output_idle();
         s.type(click(exit_col, exit_row));
-        EXPECT_EQ(s.event(500), "none");
+        s.output_idle();
+        EXPECT_EQ(s.event(0), "none");
         s.resize(80, 25);
-        EXPECT_TRUE(has(s.output_until(AMORTA_READY), AMORTA_READY));
-        s.output_quiet();
+        s.output_until(AMORTA_READY);
+        s.output_idle();
         s.type(click(exit_col, exit_row));
         EXPECT_EQ(s.event(), "exited 0");
     }
@@ -503,7 +505,7 @@ TEST(Session, ClicksOnlyOnTheVisibleScreen) {
         PtySession s(o);
         VtScreen vt(100, 31);
         std::string bytes = s.output_until("Quit: Esc");
-        bytes += s.output_quiet();
+        bytes += s.output_idle();
         vt.feed(bytes);
         int quit_row = 0, quit_col = 0;
         for (int r = 1; r <= 31 && !quit_row; ++r) {
@@ -516,10 +518,38 @@ TEST(Session, ClicksOnlyOnTheVisibleScreen) {
         }
         ASSERT_GT(quit_row, 0);
         for (int r = quit_row + 1; r <= 31; ++r) s.type(click(quit_col + 2, r));
-        EXPECT_EQ(s.event(500), "none");
+        s.output_idle();
+        EXPECT_EQ(s.event(0), "none");
         s.type(click(quit_col + 2, quit_row));
         EXPECT_EQ(s.event(), "exited 0");
     }
+}
+
+// While the size notice hides the calculator, what is typed is dropped, not
+// acted on unseen; Ctrl-Z still stops the program and Ctrl-C still ends it.
+TEST(Session, TheSizeNoticeDropsKeys) {
+    SessionOptions o = amorta();
+    o.rows = 20;
+    PtySession s(o);
+    EXPECT_TRUE(has(s.output_until("please make it larger."), "please make it larger."));
+    s.output_idle();
+    s.type("10000.00\t\t\t12\t12.00\033OQ");   // a loan and F2
+    ASSERT_TRUE(s.input_read()) << "the program never read its input";
+    s.type("\032");
+    EXPECT_EQ(s.event(), "stopped " + std::to_string(SIGTSTP));
+    s.fg();
+    s.resize(80, 25);
+    VtScreen vt(80, 25);
+    vt.feed(s.output_until(AMORTA_READY));
+    vt.feed(s.output_idle());
+    EXPECT_TRUE(has(vt.text(), "Loan Amount: ______________")) << vt.text();
+    EXPECT_FALSE(has(vt.text(), "888.49"));
+    EXPECT_FALSE(has(vt.text(), "DATA IN ERROR"));
+    s.resize(80, 20);
+    EXPECT_TRUE(has(s.output_until("please make it larger."), "please make it larger."));
+    s.type("\003");
+    EXPECT_EQ(s.event(), "exited 130");
+    EXPECT_TRUE(has(s.output(), "User Break..."));
 }
 
 TEST(Session, KeytestNamesSpaceAndCodePageLetters) {
@@ -529,7 +559,7 @@ TEST(Session, KeytestNamesSpaceAndCodePageLetters) {
     s.type(" ");
     s.type("\xc3\xa9");   // é, code page 437 0x82
     s.type("\xc3\x91");   // Ñ, 0xA5
-    vt.feed(s.output_quiet());
+    vt.feed(s.output_idle());
     std::string screen = vt.text();
     EXPECT_TRUE(has(screen, "key   32  Space"));
     EXPECT_TRUE(has(screen, "key   130  'é'"));
@@ -545,7 +575,7 @@ TEST(Session, RxvtShiftF11AndShiftF12ReachTheProgram) {
     vt.feed(s.output_until(KEYTEST_READY));
     s.type("\033[23$");
     s.type("\033[24$");
-    vt.feed(s.output_quiet());
+    vt.feed(s.output_idle());
     EXPECT_TRUE(has(vt.text(), "key   391  scan 135"));
     EXPECT_TRUE(has(vt.text(), "key   392  scan 136"));
     s.type(F10);

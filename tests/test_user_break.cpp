@@ -27,9 +27,9 @@ TEST_F(UserBreakTest, ClearsTheWholeScreenFromInsideAWindow) {
     wnclose(w, nullptr);  // the program would have ended; the test frees the window
 }
 
-TEST_F(UserBreakTest, CtrlCEndsTheProgramWithStatusZero) {
+TEST_F(UserBreakTest, CtrlCEndsTheProgramWithStatus130) {
     install_userbreak();
-    EXPECT_EXIT(platform_user_break(), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(platform_user_break(), testing::ExitedWithCode(130), "");
     platform_set_break_hook(nullptr);
 }
 

@@ -117,7 +117,7 @@ TEST_F(ViewerTest, StartArgumentMatchesSearchWordsThenTopicCodes) {
     };
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.start);
-        EXPECT_EQ(view(BASIC, c.start, {KEY_ESC}), HELP_OK);
+        EXPECT_EQ(view(BASIC, c.start, {KEY_ESC}), c.shown ? HELP_OK : HELP_NO_TOPIC);
         if (!c.shown) {
             EXPECT_TRUE(shots.empty());
             script.clear();

@@ -12,7 +12,7 @@ constexpr const char* BREAK_TEXT = "User Break...";
 void end_on_break() {
     userbreak();
     vidflush();
-    platform_exit(0, BREAK_TEXT);
+    platform_exit(USER_BREAK_STATUS, BREAK_TEXT);
 }
 
 void queue_ctrl_c() { kb_push(key_word(KEY_CTRL_C)); }

@@ -7,8 +7,8 @@
 // nothing of the current window saved. Returns 0: the program is to end.
 int userbreak();
 
-// Makes Ctrl-C run userbreak and end the program with status 0, the
-// terminal restored and "User Break..." left on the user's screen.
+// Makes Ctrl-C run userbreak and end the program with USER_BREAK_STATUS,
+// the terminal restored and "User Break..." left on the user's screen.
 void install_userbreak();
 
 // While one exists, Ctrl-C arrives as the key Ctrl-C (3) in the key stream

@@ -85,22 +85,22 @@ stop
 DIR="$WORK/my calc's dir; touch INJECTED; \$(touch INJECTED2)"
 mkdir -p "$DIR"
 cp "$AMORTA" "$DIR/AMORTA"
+printf 'help' > "$DIR/AMORTA.HLX"
 printf '#!/bin/sh\nprintf "%%s|" "$@" > "%s"\n' "$WORK/reader-args" > "$DIR/HLPVIEW"
 chmod +x "$DIR/HLPVIEW"
 (cd "$WORK" && start "$DIR/AMORTA")
 wait_for "Enter All But One Value"
 $T send-keys -t s "12"
-sleep 0.3
+wait_row "Loan Amount:" "12___"
 before=$(screen)
 $T send-keys -t s F1
 wait_file "$WORK/reader-args"
 [ "$(cat "$WORK/reader-args" 2>/dev/null)" = "AMORTA.HLX|" ] || fail "the reader got \"$(cat "$WORK/reader-args" 2>/dev/null)\""
-sleep 0.5
-after=$(screen)
 # The field was left by F1, so it shows its re-formatted text; the rest is as before.
+wait_row "Loan Amount:" ".12"
+after=$(screen)
 [ "$(echo "$before" | grep -v "Loan Amount")" = "$(echo "$after" | grep -v "Loan Amount")" ] ||
     fail "the screen differs after the reader"
-expect_row "Loan Amount:" ".12"
 for f in INJECTED INJECTED2; do
     [ -e "$WORK/$f" ] && fail "the directory's name ran as a command ($f)"
     [ -e "$DIR/$f" ] && fail "the directory's name ran as a command ($f)"
@@ -119,26 +119,31 @@ wait_for "please make it larger"
 $T resize-window -t s -x 80 -y 25
 wait_for "Enter All But One Value"
 rm -f "$WORK/reader-args"
-$T send-keys -t s F1
+$T send-keys -t s "12" F1
 wait_file "$WORK/reader-args"
-sleep 0.3
+# Back from the reader: the field F1 left shows its re-formatted text.
+wait_row "Loan Amount:" ".12"
 $T send-keys -t s Escape
 expect_status 0 "the calculator"
 wait_for "the user's own line"
 case "$(screen)" in *"▓"* | *"║"*) fail "the calculator's screen came back with the shell's" ;; esac
 stop
 
-# ---- No reader: F1 changes nothing.
+# ---- No reader: F1 says so in a box; a key, and the calculator goes on.
 rm "$DIR/HLPVIEW"
 (cd "$WORK" && start "$DIR/AMORTA")
 wait_for "Enter All But One Value"
-sleep 0.3
+$T send-keys -t s "12"
+wait_row "Loan Amount:" "12___"
 before=$(screen)
 $T send-keys -t s F1
-sleep 0.5
+wait_for "Help Reader Not Found"
+$T send-keys -t s Enter
 # The field F1 left shows its re-formatted text; the rest is as before.
+wait_row "Loan Amount:" ".12"
+wait_gone "Help Reader Not Found"
 [ "$(echo "$before" | grep -v "Loan Amount")" = "$(screen | grep -v "Loan Amount")" ] ||
-    fail "the screen changed with no reader"
+    fail "the screen is not as before the box"
 $T send-keys -t s Escape
 wait_file "$WORK/status"
 stop

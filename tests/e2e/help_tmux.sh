@@ -18,29 +18,31 @@ cp "$3" "$DIR/AMORTA.HLX"
 # The screen with its colours, for comparing before and after.
 screen_colours() { $T capture-pane -p -e -t s; }
 
-wait_gone() {
+# Waits up to 5 seconds for the screen's text or colours to differ from $1.
+wait_changed() {
     i=0
     while [ $i -lt 50 ]; do
-        case "$(screen)" in *"$1"*) ;; *) return 0 ;; esac
+        [ "$(screen_colours)" != "$1" ] && return 0
         sleep 0.1
         i=$((i + 1))
     done
-    fail "\"$1\" never went away"
-    screen
+    fail "the screen never changed"
     return 1
 }
 
-# Waits until the screen stops changing, so a capture is not taken mid-draw.
-settle() {
-    last=""
+# Waits up to 5 seconds for the screen, colours included, to be $1 again.
+wait_screen() {
     i=0
-    while [ $i -lt 30 ]; do
+    while [ $i -lt 50 ]; do
+        [ "$(screen_colours)" = "$1" ] && return 0
         sleep 0.1
-        now=$(screen_colours)
-        [ "$now" = "$last" ] && return 0
-        last=$now
         i=$((i + 1))
     done
+    fail "$2"
+    printf '%s\n' "$1" > "$WORK/before.txt"
+    screen_colours > "$WORK/after.txt"
+    diff "$WORK/before.txt" "$WORK/after.txt"
+    return 1
 }
 
 start() {
@@ -65,14 +67,13 @@ start "$DIR/AMORTA" ""
 wait_for "Enter All But One Value"
 $T send-keys -t s "10000.00" Tab Tab Tab "12" Tab "12.00" F2
 wait_for "888.49"
-settle
+# The last result drawn.
+wait_row "Total Payments:" "10,661.86"
 before=$(screen_colours)
-case "$before" in *"888.49"*) ;; *) fail "the results are not on the screen before F1" ;; esac
 $T send-keys -t s F1
 wait_for "$INDEX_TEXT"
-settle
-case "$(screen)" in *"$INDEX_TITLE"*) ;; *) fail "the index is not under the help's title" ;; esac
-case "$(screen)" in *"Using help"*) ;; *) fail "the index lacks its last link" ;; esac
+wait_for "$INDEX_TITLE"
+wait_for "Using help"
 # The first link is current: Enter follows it.
 $T send-keys -t s Enter
 wait_for "LOAN MODE"
@@ -83,15 +84,7 @@ wait_for "$INDEX_TEXT"
 $T send-keys -t s Tab Enter
 wait_for "SAVINGS MODE"
 $T send-keys -t s Escape
-wait_gone "SAVINGS MODE"
-settle
-after=$(screen_colours)
-[ "$before" = "$after" ] || {
-    fail "the calculator's screen differs after the help"
-    printf '%s\n' "$before" > "$WORK/before.txt"
-    printf '%s\n' "$after" > "$WORK/after.txt"
-    diff "$WORK/before.txt" "$WORK/after.txt"
-}
+wait_screen "$before" "the calculator's screen differs after the help"
 # The calculator still takes keys: Esc ends it.
 $T send-keys -t s Escape
 expect_status 0 "the calculator"
@@ -101,9 +94,12 @@ stop
 start "$DIR/HLPVIEW" "AMORTA Print"
 wait_for "PRINTING"
 case "$(screen)" in *"$INDEX_TITLE"*) ;; *) fail "the reader's own start lacks the title" ;; esac
-# The End key on a one-page topic keeps the page.
-$T send-keys -t s End
-sleep 0.3
+# The End key on a one-page topic keeps the page. Tab after it moves the
+# current link, so once the colours change End has been acted on.
+wait_for "Back   Index"
+links=$(screen_colours)
+$T send-keys -t s End Tab
+wait_changed "$links"
 case "$(screen)" in *"PRINTING"*) ;; *) fail "End left the topic's first page" ;; esac
 # A word looked for shows its topic; one that is nowhere says so on the
 # frame's bottom line; q leaves.
@@ -118,12 +114,12 @@ $T send-keys -t s q
 expect_status 0 "the reader"
 stop
 
-# ---- A file that is no help file: the message, a key, status 0.
+# ---- A file that is no help file: the message, a key, status 1.
 printf 'not a help file' > "$WORK/elsewhere/bad.hlx"
 start "$DIR/HLPVIEW" "./bad.hlx"
 wait_for "Help File Not Found"
 $T send-keys -t s Space
-expect_status 0 "a bad file"
+expect_status 1 "a bad file"
 stop
 
 finish

@@ -35,6 +35,32 @@ wait_for() {
     return 1
 }
 
+# Waits up to 5 seconds for text to be gone from the screen.
+wait_gone() {
+    i=0
+    while [ $i -lt 50 ]; do
+        case "$(screen)" in *"$1"*) ;; *) return 0 ;; esac
+        sleep 0.1
+        i=$((i + 1))
+    done
+    fail "\"$1\" never went away"
+    screen
+    return 1
+}
+
+# Waits up to 5 seconds for the first row holding the label $1 to show $2.
+wait_row() {
+    i=0
+    while [ $i -lt 50 ]; do
+        case "$(screen | grep -F -- "$1" | head -n 1)" in *"$2"*) return 0 ;; esac
+        sleep 0.1
+        i=$((i + 1))
+    done
+    fail "row \"$1\" never showed \"$2\""
+    screen
+    return 1
+}
+
 # Waits up to 5 seconds for a file to be written.
 wait_file() {
     i=0

@@ -1,5 +1,6 @@
 #include "support/pty_program.h"
 
+#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -10,22 +11,21 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <map>
+#include <vector>
 
-namespace {
-
-long now_ms() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000 + t.tv_nsec / 1000000;
-}
-
-}  // namespace
+#include "support/process_state.h"
+#include "support/pty_io.h"
+#include "support/terminal_bytes.h"
 
 PtyProgram::PtyProgram(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                        const std::string& dir, int cols, int rows) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
     const std::string slave_name = ptsname(master_);
+    // Read without blocking: a read that finds nothing has first taken in
+    // all the program wrote before it.
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     // Kept open here too, so the modes can be read after the program ended.
     slave_ = open(slave_name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     winsize size{};
@@ -67,33 +67,25 @@ PtyProgram::~PtyProgram() {
     if (master_ >= 0) close(master_);
 }
 
-void PtyProgram::type(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(master_, bytes.data(), bytes.size());
-        if (n <= 0) return;
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-}
+void PtyProgram::type(std::string_view bytes) { write_all(master_, bytes); }
 
 void PtyProgram::read_some(int ms) {
     pollfd p{master_, POLLIN, 0};
-    if (poll(&p, 1, ms) <= 0 || !(p.revents & POLLIN)) return;
-    char buf[4096];
-    const ssize_t n = read(master_, buf, sizeof buf);
-    if (n > 0) received_.append(buf, static_cast<size_t>(n));
+    if (poll(&p, 1, ms) > 0) read_available(master_, received_);
 }
 
 bool PtyProgram::wait_for(std::string_view text, int ms) {
     const long end = now_ms() + ms;
     for (;;) {
-        const size_t at = received_.find(text, matched_);
+        read_available(master_, received_);
+        const size_t at = drawn_find(std::string_view(received_).substr(matched_), text);
         if (at != std::string::npos) {
-            matched_ = at + text.size();
+            matched_ += at;
             return true;
         }
         const long left = end - now_ms();
         if (left <= 0) return false;
-        read_some(static_cast<int>(left < 50 ? left : 50));
+        read_some(static_cast<int>(left));
     }
 }
 
@@ -105,6 +97,27 @@ bool PtyProgram::wait_until(const std::function<bool(const std::string&)>& ready
         if (left <= 0) return false;
         read_some(static_cast<int>(left < 50 ? left : 50));
     }
+}
+
+bool PtyProgram::reaped() {
+    if (!ended_ && waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
+    return ended_;
+}
+
+bool PtyProgram::wait_idle(int ms) {
+    const long end = now_ms() + ms;
+    std::string why = "it has not read all that was typed";
+    while (unread_input(slave_) || !group_idle(pid_, &why)) {
+        read_available(master_, received_);
+        if (reaped()) return false;
+        if (now_ms() > end) {
+            ADD_FAILURE() << "the program never waited for input: " << why;
+            return false;
+        }
+        read_some(5);
+    }
+    read_available(master_, received_);
+    return true;
 }
 
 void PtyProgram::signal(int sig) {
@@ -120,15 +133,12 @@ void PtyProgram::resize(int cols, int rows) {
 
 bool PtyProgram::wait_end(int ms, int* status) {
     const long end = now_ms() + ms;
-    while (!ended_) {
+    while (!reaped()) {
         read_some(20);  // a program writing to a full terminal would never end
-        if (waitpid(pid_, status, WNOHANG) == pid_) {
-            ended_ = true;
-            break;
-        }
         if (now_ms() > end) return false;
     }
-    for (int k = 0; k < 5; ++k) read_some(10);
+    read_available(master_, received_);
+    *status = status_;
     return true;
 }
 
@@ -138,6 +148,74 @@ termios PtyProgram::modes() const {
     return t;
 }
 
+namespace {
+
+// The private modes a program's output left as it found them, or at the
+// values a shell expects. Modes kept with CSI ? Pm s and put back with
+// CSI ? Pm r (xterm, rxvt) come back as they were; a cursor style
+// (CSI Ps SP q) also switches the cursor's blinking, mode 12, on or off.
+class ModeReplay {
+public:
+    ModeReplay(const std::string& out, bool style_blinks) {
+        for (size_t at = out.find("\033["); at != std::string::npos; at = out.find("\033[", at + 1)) {
+            size_t i = at + 2;
+            const bool is_private = i < out.size() && out[i] == '?';
+            if (is_private) ++i;
+            std::vector<int> params;
+            std::string digits;
+            while (i < out.size() && ((out[i] >= '0' && out[i] <= '9') || out[i] == ';')) {
+                if (out[i] == ';') params.push_back(digits.empty() ? 0 : std::stoi(digits)), digits.clear();
+                else digits += out[i];
+                ++i;
+            }
+            params.push_back(digits.empty() ? 0 : std::stoi(digits));
+            if (i >= out.size()) break;
+            if (is_private) apply(params, out[i]);
+            else if (style_blinks && out[i] == ' ' && i + 1 < out.size() && out[i + 1] == 'q') cursor_style(params[0]);
+        }
+    }
+
+    // What is wrong with the modes the output left.
+    std::string wrong() const {
+        // The values a shell expects where the terminal was not asked to keep its own.
+        const std::map<int, char> shell = {{7, 'h'}, {25, 'h'}, {47, 'l'}, {1000, 'l'}, {1002, 'l'}, {1003, 'l'},
+                                           {1006, 'l'}, {1036, 'l'}, {1049, 'l'}};
+        std::string out;
+        for (const auto& [mode, value] : now_) {
+            if (value == ORIGINAL) continue;
+            const auto expected = shell.find(mode);
+            if (expected != shell.end() && expected->second == value) continue;
+            out += "mode ?" + std::to_string(mode) + (value == 'h' ? " left set; " : " left reset; ");
+        }
+        return out;
+    }
+
+private:
+    static constexpr char ORIGINAL = 0;
+    void apply(const std::vector<int>& modes, char final_byte) {
+        for (int mode : modes) {
+            if (final_byte == 'h' || final_byte == 'l') now_[mode] = final_byte;
+            else if (final_byte == 's') saved_[mode] = value(now_, mode);
+            else if (final_byte == 'r') now_[mode] = value(saved_, mode);
+        }
+    }
+    void cursor_style(int style) {
+        constexpr int CURSOR_BLINK = 12;
+        if (style <= 6) now_[CURSOR_BLINK] = style == 0 || style % 2 == 1 ? 'h' : 'l';
+    }
+    static char value(const std::map<int, char>& values, int mode) {
+        const auto it = values.find(mode);
+        return it == values.end() ? ORIGINAL : it->second;
+    }
+    std::map<int, char> now_, saved_;
+};
+
+}  // namespace
+
+std::string private_modes_left(const std::string& output, bool style_blinks) {
+    return ModeReplay(output, style_blinks).wrong();
+}
+
 std::string terminal_left_sane(const PtyProgram& program) {
     std::string wrong;
     const termios now = program.modes(), was = program.modes_at_start();
@@ -145,24 +223,5 @@ std::string terminal_left_sane(const PtyProgram& program) {
     if (now.c_oflag != was.c_oflag) wrong += "output modes changed; ";
     if (now.c_lflag != was.c_lflag) wrong += "local modes changed; ";
     if (now.c_cflag != was.c_cflag) wrong += "control modes changed; ";
-    const std::string& out = program.received();
-    // Private modes: the last setting of each must be the one a shell expects.
-    const struct { const char* mode; char expected; } modes[] = {
-        {"1049", 'l'}, {"47", 'l'}, {"1000", 'l'}, {"1002", 'l'}, {"1003", 'l'}, {"1006", 'l'}, {"25", 'h'},
-    };
-    for (const auto& m : modes) {
-        const std::string set = std::string("\033[?") + m.mode;
-        size_t last = std::string::npos;
-        char state = 0;
-        for (size_t at = out.find(set); at != std::string::npos; at = out.find(set, at + 1)) {
-            const size_t end = at + set.size();
-            if (end < out.size() && (out[end] == 'h' || out[end] == 'l')) {
-                last = at;
-                state = out[end];
-            }
-        }
-        if (last != std::string::npos && state != m.expected)
-            wrong += std::string("mode ?") + m.mode + " left " + (state == 'h' ? "set" : "reset") + "; ";
-    }
-    return wrong;
+    return wrong + private_modes_left(program.received());
 }

@@ -1,8 +1,10 @@
 #include "support/pty_session.h"
 
+#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,11 +15,18 @@
 #include <fstream>
 #include <utility>
 
+#include "support/process_state.h"
+#include "support/pty_io.h"
+#include "support/terminal_bytes.h"
+
 extern char** environ;
 
 namespace {
 
 constexpr int job_signals[] = {SIGTTOU, SIGTTIN, SIGTSTP, SIGINT, SIGQUIT};
+// The most a terminal's master side holds unread: what the system's line
+// discipline keeps (4096 bytes, less the one it leaves free).
+constexpr int MASTER_HOLDS = 4095;
 
 void set_signals(void (*disposition)(int)) {
     for (int sig : job_signals) std::signal(sig, disposition);
@@ -58,6 +67,8 @@ void apply_env(const std::vector<std::string>& env) {
 // dispositions a shell gives a job, its standard files, then the program.
 [[noreturn]] void run_program(const SessionOptions& o, int slave, int err, int out) {
     setpgid(0, 0);
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
     if (slave >= 0 && !o.background) tcsetpgrp(slave, getpid());
     set_signals(SIG_DFL);
     sigset_t none;
@@ -85,26 +96,37 @@ std::string job_event(int status) {
     return "";
 }
 
-// The shell: takes the terminal back when the job stops, reports each
-// change of the job, and runs fg ('f') and bg ('b') as told.
+void on_child(int) {}
+
+// The shell: takes the terminal back the moment the job stops or ends (on
+// SIGCHLD, as a user's shell does), reports each change of the job, and
+// runs fg ('f') and bg ('b') as told. It stays until the test is done.
 [[noreturn]] void run_shell(int slave, pid_t job, int commands, int events) {
+    sigset_t child, waiting;
+    sigemptyset(&child);
+    sigaddset(&child, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &child, &waiting);
+    sigdelset(&waiting, SIGCHLD);
+    std::signal(SIGCHLD, on_child);
+    bool ended = false;
     for (;;) {
-        pollfd p{commands, POLLIN, 0};
-        if (poll(&p, 1, 10) > 0) {
-            char c = 0;
-            if (read(commands, &c, 1) <= 0) {
-                kill(-job, SIGKILL);
-                waitpid(job, nullptr, 0);
-                _exit(0);
-            }
-            if (c == 'f' && slave >= 0) tcsetpgrp(slave, job);
-            kill(-job, SIGCONT);
-        }
         int status = 0;
-        if (waitpid(job, &status, WNOHANG | WUNTRACED) != job) continue;
-        if (WIFSTOPPED(status) && slave >= 0) tcsetpgrp(slave, getpgrp());
-        write_line(events, job_event(status));
-        if (!WIFSTOPPED(status)) _exit(0);
+        if (!ended && waitpid(job, &status, WNOHANG | WUNTRACED) == job) {
+            if (slave >= 0) tcsetpgrp(slave, getpgrp());
+            write_line(events, job_event(status));
+            ended = !WIFSTOPPED(status);
+            continue;
+        }
+        pollfd p{commands, POLLIN, 0};
+        if (ppoll(&p, 1, nullptr, &waiting) <= 0) continue;   // SIGCHLD
+        char c = 0;
+        if (read(commands, &c, 1) <= 0) {
+            kill(-job, SIGKILL);
+            if (!ended) waitpid(job, nullptr, 0);
+            _exit(0);
+        }
+        if (c == 'f' && slave >= 0) tcsetpgrp(slave, job);
+        kill(-job, SIGCONT);
     }
 }
 
@@ -114,8 +136,12 @@ PtySession::PtySession(const SessionOptions& o) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
     slave_name_ = ptsname(master_);
+    // Read without blocking: a read that finds nothing has first taken in
+    // all the program wrote before it.
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     winsize ws{static_cast<unsigned short>(o.rows), static_cast<unsigned short>(o.cols), 0, 0};
     ioctl(master_, TIOCSWINSZ, &ws);
+    if (o.stalled) stall();
     int cmd[2], evt[2], err[2], out[2] = {-1, -1};
     if (pipe(cmd) != 0 || pipe(evt) != 0 || pipe(err) != 0) return;
     if (!o.stdout_terminal && pipe(out) != 0) return;
@@ -158,33 +184,75 @@ PtySession::~PtySession() {
         if (fd >= 0) close(fd);
 }
 
-void PtySession::type(std::string_view bytes) {
-    if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
-}
+void PtySession::type(std::string_view bytes) { write_all(master_, bytes); }
 
-std::string PtySession::read_until(std::string_view text, int ms) {
-    while (received_.find(text) == std::string::npos)
-        if (!read_some(master_, received_, ms)) break;
-    size_t at = received_.find(text);
-    size_t end = at == std::string::npos ? received_.size() : at + text.size();
-    std::string got = received_.substr(0, end);
-    received_.erase(0, end);
-    return got;
-}
-
-std::string PtySession::output(int ms) {
-    read_some(master_, received_, ms);
-    while (read_some(master_, received_, 0)) {
-    }
+std::string PtySession::output() {
+    read_available(master_, received_);
     return std::exchange(received_, "");
 }
 
-std::string PtySession::output_until(std::string_view text, int ms) { return read_until(text, ms); }
-
-std::string PtySession::output_quiet(int ms) {
-    while (read_some(master_, received_, ms)) {
+std::string PtySession::output_until(std::string_view text, int ms) {
+    const long end = now_ms() + ms;
+    for (;;) {
+        read_available(master_, received_);
+        const size_t at = drawn_find(received_, text);
+        if (at != std::string::npos) {
+            std::string got = received_.substr(0, at);
+            received_.erase(0, at);
+            return got;
+        }
+        const long left = end - now_ms();
+        pollfd p{master_, POLLIN, 0};
+        if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0 || !(p.revents & POLLIN)) break;
     }
+    read_available(master_, received_);
+    ADD_FAILURE() << "\"" << text << "\" was never drawn; the terminal got last: " << tail(received_);
     return std::exchange(received_, "");
+}
+
+bool PtySession::idle(std::string& why) const {
+    const int slave = open(slave_name_.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    const bool unread = slave >= 0 && unread_input(slave);
+    if (slave >= 0) close(slave);
+    if (unread) why = "it has not read all that was typed";
+    return !unread && group_idle(pid_, &why);
+}
+
+std::string PtySession::output_idle(int ms) {
+    const long end = now_ms() + ms;
+    std::string why;
+    while (!idle(why)) {
+        read_available(master_, received_);
+        if (now_ms() > end || !group_exists(pid_)) {
+            ADD_FAILURE() << "the program never waited for input: " << why << "; the terminal got last: "
+                          << tail(received_);
+            break;
+        }
+        // Woken early by output, which may be what the program waits to get rid of.
+        pollfd p{master_, POLLIN, 0};
+        poll(&p, 1, 5);
+    }
+    return output();
+}
+
+void PtySession::wait_blocked(int ms) {
+    const long end = now_ms() + ms;
+    while (!blocked_writing(pid_)) {
+        if (now_ms() > end) {
+            ADD_FAILURE() << "the program never blocked writing to the terminal";
+            return;
+        }
+        poll(nullptr, 0, 1);
+    }
+}
+
+void PtySession::type_until_blocked() {
+    for (int k = 0; k < 20000; ++k) {
+        if (blocked_writing(pid_)) return;
+        type(std::string{static_cast<char>('1' + k % 9), '\t'});
+        poll(nullptr, 0, 1);
+    }
+    ADD_FAILURE() << "the program never blocked writing to the terminal";
 }
 
 std::string PtySession::event(int ms) {
@@ -210,6 +278,10 @@ void PtySession::signal(int sig) {
     if (pid_ > 0) kill(-pid_, sig);
 }
 
+void PtySession::signal_program(int sig) {
+    if (pid_ > 0) kill(pid_, sig);
+}
+
 void PtySession::resize(int cols, int rows) {
     winsize ws{static_cast<unsigned short>(rows), static_cast<unsigned short>(cols), 0, 0};
     ioctl(master_, TIOCSWINSZ, &ws);   // the foreground job gets SIGWINCH
@@ -217,8 +289,21 @@ void PtySession::resize(int cols, int rows) {
 
 void PtySession::stall() {
     int fd = open(slave_name_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+    // Big blocks, then single bytes, so not even a short write fits. What
+    // the terminal passes on to its master side, in its own time, frees room
+    // again, so the filling goes on until the master side holds all it can.
     std::string block(4096, 'x');
-    while (write(fd, block.data(), block.size()) > 0) {
+    for (int waited = 0;; ++waited) {
+        for (size_t size : {block.size(), size_t{1}})
+            while (write(fd, block.data(), size) > 0) {
+            }
+        int held = 0;
+        if (ioctl(master_, FIONREAD, &held) != 0 || held >= MASTER_HOLDS) break;
+        if (waited == 5000) {
+            ADD_FAILURE() << "the terminal's master side never filled";
+            break;
+        }
+        poll(nullptr, 0, 1);
     }
     close(fd);
 }
@@ -230,6 +315,18 @@ std::string PtySession::pending_input() {
     for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
     close(fd);
     return got;
+}
+
+bool PtySession::input_read(int ms) {
+    int fd = open(slave_name_.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    int waiting = 1;
+    for (int waited = 0; ioctl(fd, FIONREAD, &waiting) == 0 && waiting > 0 && waited < ms; waited += 10) {
+        pollfd none{-1, 0, 0};
+        poll(&none, 0, 10);
+    }
+    close(fd);
+    return waiting == 0;
 }
 
 termios PtySession::modes() const {

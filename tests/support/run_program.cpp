@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -51,4 +54,56 @@ ProgramRun run_program(const std::vector<std::string>& argv, const std::vector<s
     run.out = read_back(out);
     run.err = read_back(err);
     return run;
+}
+
+std::string program_on_path(const std::string& name) {
+    std::string dirs = std::getenv("PATH") ? std::getenv("PATH") : "";
+    dirs += ":/usr/sbin:/sbin:/usr/local/sbin";
+    for (std::size_t at = 0; at <= dirs.size();) {
+        std::size_t end = dirs.find(':', at);
+        if (end == std::string::npos) end = dirs.size();
+        const std::string candidate = dirs.substr(at, end - at) + "/" + name;
+        if (end > at && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+        at = end + 1;
+    }
+    return "";
+}
+
+pid_t start_background(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                       const std::string& out_path, int keep_fd) {
+    if (argv.empty()) return -1;
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    std::fflush(nullptr);
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(1);
+    ::setpgid(0, 0);
+    const int none = ::open("/dev/null", O_RDONLY);
+    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(none, 0);
+    ::dup2(out, 1);
+    ::dup2(out, 2);
+    if (keep_fd >= 0) ::dup2(keep_fd, 3);
+    for (const std::string& entry : environment) {
+        if (entry.find('=') == std::string::npos) ::unsetenv(entry.c_str());
+        else ::putenv(const_cast<char*>(entry.c_str()));
+    }
+    ::execv(args[0], args.data());
+    ::_exit(127);
+}
+
+void stop_background(pid_t pid, int limit_ms) {
+    if (pid <= 0) return;
+    ::kill(pid, SIGTERM);
+    constexpr int POLL_MS = 20;
+    for (int waited = 0; waited < limit_ms; waited += POLL_MS) {
+        if (::waitpid(pid, nullptr, WNOHANG) == pid) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(POLL_MS));
+    }
+    ::kill(-pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
 }

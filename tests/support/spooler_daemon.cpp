@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -18,20 +17,6 @@ namespace {
 constexpr int COMMAND_LIMIT_S = 60;
 constexpr int WAIT_LIMIT_MS = 60000;
 constexpr int POLL_MS = 50;
-
-// The program on the search path or in the system's program directories.
-std::string find_program(const std::string& name) {
-    std::string dirs = std::getenv("PATH") ? std::getenv("PATH") : "";
-    dirs += ":/usr/sbin:/sbin:/usr/local/sbin";
-    for (std::size_t at = 0; at <= dirs.size();) {
-        std::size_t end = dirs.find(':', at);
-        if (end == std::string::npos) end = dirs.size();
-        const std::string candidate = dirs.substr(at, end - at) + "/" + name;
-        if (end > at && access(candidate.c_str(), X_OK) == 0) return candidate;
-        at = end + 1;
-    }
-    return "";
-}
 
 // A queue description that hands every document to the spooler's own
 // pass-through filter (it copies what is not compressed unchanged): a raw
@@ -67,7 +52,7 @@ void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms
 }  // namespace
 
 ProgramRun SpoolerDaemon::command(const std::vector<std::string>& args) const {
-    const std::string program = args.empty() ? "" : find_program(args[0]);
+    const std::string program = args.empty() ? "" : program_on_path(args[0]);
     if (program.empty()) {
         ProgramRun run;
         run.err = "not found: " + (args.empty() ? std::string("(nothing)") : args[0]);
@@ -100,10 +85,10 @@ void SpoolerDaemon::restore_environment() {
 }
 
 std::string SpoolerDaemon::start() {
-    const std::string cupsd = find_program("cupsd");
+    const std::string cupsd = program_on_path("cupsd");
     if (cupsd.empty()) return "the CUPS scheduler (cupsd) is not installed";
     for (const char* tool : {"lp", "lpstat", "lpadmin", "cupsdisable", "cupsenable"})
-        if (find_program(tool).empty()) return std::string("the CUPS command ") + tool + " is not installed";
+        if (program_on_path(tool).empty()) return std::string("the CUPS command ") + tool + " is not installed";
     if (dir.file("cups.sock").size() >= sizeof(sockaddr_un{}.sun_path))
         return "the temporary directory's name is too long for a socket in it";
     // Run as root, the scheduler's filters run as its unprivileged user,
@@ -128,23 +113,8 @@ std::string SpoolerDaemon::start() {
     dir.write("passthru.ppd", PASS_THROUGH_PPD);
     const std::string conf = dir.file("cupsd.conf"), files = dir.file("cups-files.conf");
     const std::string daemon_out = dir.file("log/daemon_out");
-    std::fflush(nullptr);
-    const pid_t parent = getpid();
-    pid = fork();
+    pid = start_background({cupsd, "-f", "-c", conf, "-s", files}, {}, daemon_out);
     if (pid < 0) return "fork failed";
-    if (pid == 0) {
-        // Ends with the test, whatever way the test ends.
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent) _exit(1);
-        setpgid(0, 0);
-        const int none = open("/dev/null", O_RDONLY);
-        const int log = open(daemon_out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(none, 0);
-        dup2(log, 1);
-        dup2(log, 2);
-        execl(cupsd.c_str(), "cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
     set_environment();
     for (int waited = 0; waited < WAIT_LIMIT_MS; waited += POLL_MS) {
         int status = 0;
@@ -160,20 +130,9 @@ std::string SpoolerDaemon::start() {
 }
 
 void SpoolerDaemon::stop() {
-    if (pid > 0) {
-        // cupsd ends its filters and backends when it stops.
-        kill(pid, SIGTERM);
-        int waited = 0;
-        while (waitpid(pid, nullptr, WNOHANG) == 0 && waited < WAIT_LIMIT_MS) {
-            sleep_ms(POLL_MS);
-            waited += POLL_MS;
-        }
-        if (waited >= WAIT_LIMIT_MS) {
-            kill(-pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        pid = -1;
-    }
+    // cupsd ends its filters and backends when it stops.
+    stop_background(pid, WAIT_LIMIT_MS);
+    pid = -1;
     restore_environment();
 }
 

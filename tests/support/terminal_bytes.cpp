@@ -14,8 +14,13 @@ int count(const std::string& bytes, const std::string& part) {
     return n;
 }
 
-std::string drawn_text(const std::string& bytes) {
-    std::string text;
+namespace {
+
+// Calls drawn(byte, end) for each byte that draws a character, end being
+// the offset just past it; escape sequences and controls draw nothing.
+// Stops when drawn returns true.
+template <typename Drawn>
+void each_drawn(std::string_view bytes, Drawn drawn) {
     for (size_t i = 0; i < bytes.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(bytes[i]);
         if (c == 0x1B && i + 1 < bytes.size() && bytes[i + 1] == '[') {
@@ -24,10 +29,34 @@ std::string drawn_text(const std::string& bytes) {
         } else if (c == 0x1B) {
             i += i + 1 < bytes.size() && (bytes[i + 1] == '(' || bytes[i + 1] == ')') ? 2 : 1;
         } else if (c >= 0x20 && c != 0x7F) {
-            text += bytes[i];
+            if (drawn(bytes[i], i + 1)) return;
         }
     }
+}
+
+}  // namespace
+
+std::string drawn_text(const std::string& bytes) {
+    std::string text;
+    each_drawn(bytes, [&](char c, size_t) {
+        text += c;
+        return false;
+    });
     return text;
+}
+
+size_t drawn_find(std::string_view bytes, std::string_view text) {
+    if (text.empty()) return 0;
+    std::string drawn;
+    size_t found = std::string::npos;
+    each_drawn(bytes, [&](char c, size_t end) {
+        drawn += c;
+        if (drawn.size() < text.size() || drawn.compare(drawn.size() - text.size(), text.size(), text) != 0)
+            return false;
+        found = end;
+        return true;
+    });
+    return found;
 }
 
 const std::string USAGE_BYTES =

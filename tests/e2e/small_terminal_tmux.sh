@@ -1,0 +1,107 @@
+#!/bin/sh
+# The calculator in tmux panes smaller than its 80 x 25 screen. At 80 x 24
+# (xterm's size, a pane under tmux's status line) everything is in view and
+# works: the entry screen, the print menu and dialog, a report page with its
+# heading and prompt, F1 help with its title, its whole page and a link
+# followed by a click. At 80 x 20 the size notice stands and what is typed
+# is not acted on; Ctrl-C still ends the program.
+# Usage: small_terminal_tmux.sh path/to/AMORTA path/to/HLPVIEW path/to/AMORTA.HLX
+set -u
+SOCKET_NAME=amorta-small-e2e
+. "$(dirname "$0")/tmux_session.sh"
+
+DIR="$WORK/calc"
+mkdir -p "$DIR"
+cp "$1" "$DIR/AMORTA"
+cp "$2" "$DIR/HLPVIEW"
+cp "$3" "$DIR/AMORTA.HLX"
+
+start() {
+    # The shell outlives a Ctrl-C to write the status; the program gets
+    # Ctrl-C as usual (a trapped signal is reset for a program it starts).
+    cat > "$WORK/run" <<RUN
+#!/bin/sh
+trap : INT
+"$DIR/AMORTA"
+echo \$? > "$WORK/status"
+sleep 30
+RUN
+    $T new-session -d -s s -x 80 -y "$1" "sh '$WORK/run'"
+}
+
+stop() { $T kill-session -t s 2>/dev/null; rm -f "$WORK/status"; }
+
+# Row n (1-based) of the pane.
+pane_row() { screen | sed -n "${1}p"; }
+
+expect_on_row() {
+    case "$(pane_row "$1")" in
+    *"$2"*) ;;
+    *) fail "row $1 shows \"$(pane_row "$1")\", not \"$2\"" ;;
+    esac
+}
+
+expect_nowhere() {
+    case "$(screen)" in *"$1"*) fail "\"$1\" shows" ;; esac
+}
+
+# A left click at a cell of the pane, as the terminal reports it.
+click() { $T send-keys -t s -l "$(printf '\033[<0;%s;%sM\033[<0;%s;%sm' "$1" "$2" "$1" "$2")"; }
+
+# ---- 80 x 24
+start 24
+wait_for "Enter All But One Value"
+expect_on_row 1 "╔"
+expect_on_row 2 "Loan Calculator"
+expect_on_row 23 "╚"
+$T send-keys -t s "10000.00" Tab Tab Tab "12" Tab "12.00" F2
+wait_for "888.49"
+wait_for "Total Payments:      10,661.86"
+$T send-keys -t s F8
+wait_for "Print Format Desired...?"
+wait_for "Summary Only"
+$T send-keys -t s A
+wait_for "Enter Print Data"
+wait_for "Proceed: F2"
+$T send-keys -t s Tab Tab Tab Tab C-y "SCREEN" F2
+wait_for "Hit <Enter> to Continue..."
+expect_on_row 1 "LOAN AMORTIZATION"
+expect_on_row 24 "Hit <Enter> to Continue..."
+$T send-keys -t s Enter
+wait_for "Total Payments:"
+$T send-keys -t s F1
+wait_for "Using help"
+# The title in the top frame, and the page's 23rd row (not the bottom frame) last.
+expect_on_row 1 "Loan and Savings Calculator - Help"
+expect_on_row 24 "║                        "
+# The "Keys" link, on the row and in the column the user sees it.
+row=$(screen | grep -n "   Keys " | cut -d: -f1)
+[ -n "$row" ] || fail "no Keys link on the help's page"
+click 6 "${row:-1}"
+wait_for "KEYS"
+$T send-keys -t s Escape
+wait_for "Total Payments:"
+$T send-keys -t s Escape
+expect_status 0 "the calculator at 80 x 24"
+stop
+
+# ---- 80 x 20: the notice, typing dropped, then Ctrl-C.
+start 20
+wait_for "This program needs a terminal of 80 x 24."
+$T send-keys -t s "10000.00" Tab Tab Tab "12" Tab "12.00" F2
+# Nothing on the screen tells when the keys were read: give the program a
+# moment (the pseudo-terminal test waits for the input queue instead).
+sleep 0.5
+$T resize-window -t s -x 80 -y 25
+wait_for "Enter All But One Value"
+wait_for "Loan Amount: ______________"
+expect_nowhere "888.49"
+expect_nowhere "DATA IN ERROR"
+$T resize-window -t s -x 80 -y 20
+wait_for "please make it larger"
+$T send-keys -t s C-c
+wait_file "$WORK/status"
+wait_for "User Break..."
+stop
+
+finish

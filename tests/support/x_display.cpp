@@ -1,0 +1,157 @@
+#include "support/x_display.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+constexpr int START_LIMIT_MS = 10000;
+constexpr int POLL_MS = 50;
+constexpr unsigned COMMAND_LIMIT_S = 20;
+const std::string SCREEN_SIZE = "1280x1024", SCREEN_WIDTH_HEIGHT = "1280 1024";
+
+// The display number Xvfb writes on the descriptor once it takes
+// connections, "" when it does not within the limit.
+std::string read_display_number(int fd) {
+    std::string got;
+    for (int waited = 0; waited < START_LIMIT_MS && got.find('\n') == std::string::npos; waited += POLL_MS) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, POLL_MS) <= 0) continue;
+        char buf[32];
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) break;
+        got.append(buf, static_cast<size_t>(n));
+    }
+    const size_t end = got.find('\n');
+    return end == std::string::npos ? "" : got.substr(0, end);
+}
+
+// The number after "NAME=" in xdotool's --shell output, 0 when absent.
+int shell_value(const std::string& text, const std::string& name) {
+    const size_t at = text.find(name + "=");
+    return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + name.size() + 1);
+}
+
+// A binary PPM (P6, 8 bits) as import writes it.
+Image read_ppm(const std::string& bytes) {
+    Image image;
+    std::istringstream in(bytes);
+    std::string magic;
+    int max = 0;
+    in >> magic >> image.width >> image.height >> max;
+    in.get();
+    const size_t start = static_cast<size_t>(in.tellg());
+    const size_t count = static_cast<size_t>(image.width) * image.height;
+    if (magic != "P6" || max != 255 || in.fail() || bytes.size() < start + 3 * count) return Image{};
+    image.pixels.resize(count);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + start);
+    for (size_t i = 0; i < count; ++i, p += 3) image.pixels[i] = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    return image;
+}
+
+}  // namespace
+
+XDisplay::XDisplay() {
+    const std::string server = program_on_path("Xvfb");
+    if (server.empty()) {
+        why_not_ = "Xvfb is not installed";
+        return;
+    }
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        why_not_ = "no pipe for the X server's display number";
+        return;
+    }
+    const std::string log = dir_.file("xvfb.log");
+    server_ = start_background({server, "-displayfd", "3", "-screen", "0", SCREEN_SIZE + "x24", "-nolisten", "tcp"},
+                               {}, log, fds[1]);
+    close(fds[1]);
+    const std::string number = server_ > 0 ? read_display_number(fds[0]) : "";
+    close(fds[0]);
+    if (number.empty()) {
+        why_not_ = "the X server did not start: " + read_file(log);
+        return;
+    }
+    display_ = ":" + number;
+    // A display whose socket another server holds answers as that one, or
+    // not at all. (Without xdotool the test fails where it first needs it.)
+    const ProgramRun size = run({"xdotool", "getdisplaygeometry"});
+    if (!program_on_path("xdotool").empty() && size.out != SCREEN_WIDTH_HEIGHT + "\n")
+        why_not_ = "the X server on " + display_ + " is not the one started: " + size.out + size.err + read_file(log);
+}
+
+XDisplay::~XDisplay() {
+    stop_background(xterm_, 2000);
+    stop_background(server_, 2000);
+}
+
+ProgramRun XDisplay::run(std::vector<std::string> argv) {
+    const std::string path = program_on_path(argv[0]);
+    if (path.empty()) {
+        ProgramRun missing;
+        missing.err = argv[0] + " is not installed";
+        return missing;
+    }
+    argv[0] = path;
+    return run_program(argv, {"DISPLAY=" + display_}, COMMAND_LIMIT_S);
+}
+
+bool XDisplay::xdotool(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {"xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run(argv).status == 0;
+}
+
+bool XDisplay::focus(bool on) {
+    std::string target = window_;
+    if (!on) {
+        const ProgramRun root = run({"xdotool", "search", "--maxdepth", "0", "--name", ""});
+        target = root.out.substr(0, root.out.find('\n'));
+    }
+    return !target.empty() && xdotool({"windowfocus", "--sync", target});
+}
+
+std::string XDisplay::start_xterm(const XtermOptions& o) {
+    const std::string xterm = program_on_path("xterm");
+    if (xterm.empty()) return "xterm is not installed";
+    std::vector<std::string> argv = {xterm, "-geometry", std::to_string(o.cols) + "x" + std::to_string(o.rows) + "+0+0",
+                                     "-bw", "0", "-b", "0", "+sb", "-fa", o.font, "-fs", std::to_string(o.font_size),
+                                     "-l", "-lf", dir_.file("xterm.log"), "-e"};
+    argv.insert(argv.end(), o.command.begin(), o.command.end());
+    std::vector<std::string> env = o.environment;
+    env.push_back("DISPLAY=" + display_);
+    xterm_ = start_background(argv, env, dir_.file("xterm.out"));
+    if (xterm_ < 0) return "xterm could not be started";
+    for (int waited = 0; waited < START_LIMIT_MS && window_.empty(); waited += POLL_MS) {
+        const ProgramRun found = run({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(xterm_)});
+        if (found.status == 0) window_ = found.out.substr(0, found.out.find('\n'));
+        else std::this_thread::sleep_for(std::chrono::milliseconds(POLL_MS));
+    }
+    if (window_.empty())
+        return "xterm's window never showed: " + read_file(dir_.file("xterm.out")) + "\nthe X server on " + display_ +
+               " said: " + read_file(dir_.file("xvfb.log"));
+    const ProgramRun geometry = run({"xdotool", "getwindowgeometry", "--shell", window_});
+    width_ = shell_value(geometry.out, "WIDTH");
+    height_ = shell_value(geometry.out, "HEIGHT");
+    cell_w_ = width_ / o.cols;
+    cell_h_ = height_ / o.rows;
+    if (cell_w_ <= 0 || cell_h_ <= 0) return "xterm's window has no size: " + geometry.out + geometry.err;
+    // No window manager gives the focus: the pointer goes in, the focus is set.
+    const bool pointer = xdotool({"mousemove", std::to_string(width_ / 2), std::to_string(height_ / 2)});
+    return pointer && focus(true) ? "" : "xdotool failed";
+}
+
+std::string XDisplay::received() const { return read_file(dir_.file("xterm.log")); }
+
+Image XDisplay::screenshot() {
+    const std::string shot = dir_.file("shot.ppm");
+    const std::string crop = std::to_string(width_) + "x" + std::to_string(height_) + "+0+0";
+    if (run({"import", "-window", "root", "-crop", crop, "-depth", "8", "ppm:" + shot}).status != 0) return Image{};
+    return read_ppm(read_file(shot));
+}

@@ -1,0 +1,278 @@
+// The calculator in a real xterm, as a user opens it (its own terminal type
+// "xterm", 80 x 24), on an X display of the test's own. One session covers:
+// every text drawn against its own background in the PC's colours, as
+// readable as the PC had it (measured from the pixels of screenshots);
+// texts with the blink bit drawn in every one of several frames, focused,
+// and unfocused after a round trip through F1 help; Alt-M and Alt-X typed
+// on the X keyboard; the terminal's modes as they were once it ends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/colours.h"
+#include "support/temp_dir.h"
+#include "support/vt_screen.h"
+#include "support/x_display.h"
+
+namespace {
+
+constexpr int COLS = 80, ROWS = 24;
+constexpr int WAIT_MS = 10000, POLL_MS = 50;
+constexpr int FRAMES = 6, FRAME_GAP_MS = 200;   // longer than xterm's blink cycle together
+// How far a pixel may be from the PC's colour it stands for (the sum over
+// red, green and blue): the 256-colour palette's nearest is within this.
+constexpr int COLOUR_TOLERANCE = 24;
+constexpr double READABLE = 3.0;
+
+// The private modes whose state the shell in the xterm reports before and
+// after the program, each answered as CSI ? mode ; value $ y.
+const std::vector<std::string> MODES = {"7", "12", "25", "1000", "1002", "1003", "1006", "1036"};
+
+void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+bool wait_until(const std::function<bool()>& done, int ms = WAIT_MS) {
+    for (int waited = 0; waited < ms; waited += POLL_MS) {
+        if (done()) return true;
+        sleep_ms(POLL_MS);
+    }
+    return done();
+}
+
+int distance(uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int shift : {16, 8, 0}) d += std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+    return d;
+}
+
+uint32_t nearest_pc_colour(uint32_t rgb) {
+    uint32_t best = pc_rgb(0);
+    for (int pc = 1; pc < 16; ++pc)
+        if (distance(pc_rgb(pc), rgb) < distance(best, rgb)) best = pc_rgb(pc);
+    return best;
+}
+
+// A cell's pixels: its background (the commonest colour), its text (the
+// commonest of the others) and how many pixels are not background.
+struct Paint {
+    uint32_t bg = 0, fg = 0;
+    int text_pixels = 0;
+};
+
+// Where a text stands on the terminal (1-based), col 0 when it is not there.
+struct Place {
+    int col = 0, row = 0;
+};
+
+Place find_text(const VtScreen& vt, const std::string& text) {
+    for (int r = 1; r <= ROWS; ++r) {
+        const std::string row = vt.row(r);
+        const size_t at = row.find(text);
+        if (at == std::string::npos) continue;
+        int col = 1;
+        for (size_t k = 0; k < at; ++k) col += (static_cast<unsigned char>(row[k]) & 0xC0) != 0x80;
+        return {col, r};
+    }
+    return {};
+}
+
+std::string hex(uint32_t rgb) {
+    std::ostringstream s;
+    s << std::hex << rgb;
+    return s.str();
+}
+
+class XtermSession : public ::testing::Test {
+protected:
+    XDisplay x;
+    TempDir dir;
+
+    void SetUp() override {
+        if (!x.why_not().empty()) GTEST_SKIP() << x.why_not();
+        std::string queries;
+        size_t answer_length = 0;
+        for (const std::string& m : MODES) {
+            queries += "\\033[?" + m + "$p";
+            answer_length += m.size() + 7;
+        }
+        const std::string modes = "modes() {\n  stty raw -echo\n  printf '" + queries + "'\n  head -c " +
+                                  std::to_string(answer_length) + " > \"$1.part\"\n  stty sane\n  mv \"$1.part\" \"$1\"\n}\n";
+        write_script(dir.file("run"), "#!/bin/sh\n" + modes + "modes '" + dir.file("before") + "'\n'" + AMORTA_EXE +
+                                          "'\necho $? > '" + dir.file("status") + "'\nmodes '" + dir.file("after") +
+                                          "'\nsleep 60\n");
+        XtermOptions o;
+        o.command = {dir.file("run")};
+        o.cols = COLS;
+        o.rows = ROWS;
+        // The terminal as xterm sets it up for its programs: no COLORTERM.
+        o.environment = {"LC_ALL=C.UTF-8", "COLORTERM", "NO_COLOR"};
+        const std::string failed = x.start_xterm(o);
+        ASSERT_EQ(failed, "");
+        ASSERT_TRUE(wait_until([&] { return file_exists(dir.file("before")); })) << "the shell's modes never came";
+    }
+
+    VtScreen screen() const {
+        VtScreen vt(COLS, ROWS);
+        vt.feed(x.received());
+        return vt;
+    }
+
+    // Waits until text shows (in what the xterm received) and the window
+    // stops changing; the screenshot then.
+    Image shown(const std::string& text) {
+        EXPECT_TRUE(wait_until([&] { return find_text(screen(), text).col > 0; }))
+            << "\"" << text << "\" never came; the screen:\n" << screen().text();
+        Image last = x.screenshot();
+        for (int k = 0; k < 20; ++k) {
+            sleep_ms(POLL_MS);
+            Image now = x.screenshot();
+            if (now == last) break;
+            last = std::move(now);
+        }
+        return last;
+    }
+
+    void key(const std::string& name) { ASSERT_TRUE(x.xdotool({"key", "--delay", "30", name})); }
+    void type(const std::string& text) { ASSERT_TRUE(x.xdotool({"type", "--delay", "30", text})); }
+
+    Paint paint(const Image& image, int col, int row) const {
+        std::map<uint32_t, int> counts;
+        const int w = x.cell_width(), h = x.cell_height();
+        for (int y = (row - 1) * h; y < row * h; ++y)
+            for (int px = (col - 1) * w; px < col * w; ++px) ++counts[image.at(px, y)];
+        Paint p;
+        int bg_count = 0, fg_count = 0;
+        for (const auto& [colour, n] : counts)
+            if (n > bg_count) bg_count = n, p.bg = colour;
+        for (const auto& [colour, n] : counts)
+            if (colour != p.bg && n > fg_count) fg_count = n, p.fg = colour;
+        p.text_pixels = w * h - bg_count;
+        return p;
+    }
+
+    // Every cell that shows something, the cursor's aside: its colours are
+    // the PC's, and it is as readable as the PC's colours made it, at
+    // least 3:1 where they had that. What is wrong, "" when nothing is.
+    std::string unreadable(const Image& image) const {
+        if (image.width < x.width() || image.height < x.height()) return "no screenshot";
+        const VtScreen vt = screen();
+        std::string wrong;
+        int faults = 0, drawn = 0;
+        for (int row = 1; row <= ROWS; ++row) {
+            for (int col = 1; col <= COLS; ++col) {
+                if (vt.cursor_visible() && col == vt.col() && row == vt.line()) continue;
+                const Paint p = paint(image, col, row);
+                if (p.text_pixels == 0) continue;
+                ++drawn;
+                const uint32_t pc_bg = nearest_pc_colour(p.bg), pc_fg = nearest_pc_colour(p.fg);
+                const double pc = contrast_ratio(pc_fg, pc_bg), measured = contrast_ratio(p.fg, p.bg);
+                const bool exact = distance(pc_bg, p.bg) <= COLOUR_TOLERANCE && distance(pc_fg, p.fg) <= COLOUR_TOLERANCE;
+                if (exact && measured >= std::min(READABLE, pc) - 0.05) continue;
+                if (++faults <= 8)
+                    wrong += "cell " + std::to_string(col) + "," + std::to_string(row) + ": #" + hex(p.fg) + " on #" +
+                             hex(p.bg) + " (" + std::to_string(measured).substr(0, 4) + ":1, the PC's " +
+                             std::to_string(pc).substr(0, 4) + ":1)\n";
+            }
+        }
+        if (drawn < COLS * ROWS / 4) wrong += "only " + std::to_string(drawn) + " cells show anything\n";
+        return faults ? wrong + std::to_string(faults) + " cells in all\n" : wrong;
+    }
+
+    // The text is on the screen in each of several frames: every character
+    // of it has its pixels in every frame.
+    void drawn_in_every_frame(const std::string& text) {
+        shown(text);
+        const Place at = find_text(screen(), text);
+        ASSERT_GT(at.col, 0);
+        int frames_with_text = 0;
+        for (int frame = 0; frame < FRAMES; ++frame) {
+            const Image image = x.screenshot();
+            ASSERT_GE(image.width, x.width()) << "no screenshot";
+            bool all = true;
+            for (size_t i = 0; i < text.size(); ++i)
+                if (text[i] != ' ' && paint(image, at.col + static_cast<int>(i), at.row).text_pixels == 0) all = false;
+            frames_with_text += all;
+            sleep_ms(FRAME_GAP_MS);
+        }
+        EXPECT_EQ(frames_with_text, FRAMES) << "\"" << text << "\" drawn in " << frames_with_text << " frames of " << FRAMES;
+    }
+
+    // The calculator window's top-left corner.
+    Place window_corner() const { return find_text(screen(), "\xe2\x95\x94"); }
+};
+
+TEST_F(XtermSession, ColoursBlinkAltKeysAndModes) {
+    EXPECT_EQ(unreadable(shown("Enter All But One Value")), "") << "the entry screen";
+    key("F2");
+    drawn_in_every_frame("DATA IN ERROR");
+    EXPECT_EQ(unreadable(shown("DATA IN ERROR")), "") << "DATA IN ERROR";
+
+    type("10000.00");
+    key("Tab");
+    key("Tab");
+    key("Tab");
+    type("12");
+    key("Tab");
+    type("12.00");
+    key("F2");
+    EXPECT_EQ(unreadable(shown("10,661.86")), "") << "the results";
+
+    key("F8");
+    drawn_in_every_frame("Print Format Desired...?");
+    EXPECT_EQ(unreadable(shown("Print Format Desired...?")), "") << "the print menu";
+    type("A");
+    EXPECT_EQ(unreadable(shown("Enter Print Data")), "") << "the print dialog";
+    key("F2");   // to the printer port the dialog names
+    drawn_in_every_frame("Ready to Print?");
+    EXPECT_EQ(unreadable(shown("Ready to Print?")), "") << "Ready to Print?";
+    type("N");
+
+    key("F8");
+    shown("Print Format Desired...?");
+    type("A");
+    shown("Enter Print Data");
+    for (int k = 0; k < 4; ++k) key("Tab");
+    key("ctrl+y");
+    type("SCREEN");
+    key("F2");
+    drawn_in_every_frame("Hit <Enter> to Continue...");
+    EXPECT_GT(find_text(screen(), "LOAN AMORTIZATION").col, 0) << "the report's heading";
+    EXPECT_EQ(unreadable(shown("Hit <Enter> to Continue...")), "") << "the report";
+    key("Return");
+
+    key("F1");
+    EXPECT_EQ(unreadable(shown("Loan and Savings Calculator - Help")), "") << "the help";
+    key("Escape");
+    shown("10,661.86");
+    // Back from the help reader, in an xterm without the focus.
+    key("F8");
+    shown("Print Format Desired...?");
+    ASSERT_TRUE(x.focus(false));
+    drawn_in_every_frame("Print Format Desired...?");
+    ASSERT_TRUE(x.focus(true));
+    key("Escape");
+    shown("10,661.86");
+
+    // Alt-M moves the window (three columns left), Esc ends the move.
+    const Place corner = window_corner();
+    key("alt+m");
+    for (int k = 0; k < 3; ++k) key("Left");
+    key("Escape");
+    EXPECT_TRUE(wait_until([&] {
+        const Place now = window_corner();
+        return now.col == corner.col - 3 && now.row == corner.row;
+    })) << "the window did not move; the screen:\n" << screen().text();
+    key("alt+x");
+    ASSERT_TRUE(wait_until([&] { return file_exists(dir.file("after")); })) << "Alt-X did not end the calculator";
+    EXPECT_EQ(read_file(dir.file("status")), "0\n");
+    EXPECT_EQ(read_file(dir.file("after")), read_file(dir.file("before"))) << "the terminal's modes changed";
+}
+
+}  // namespace
