@@ -1,17 +1,19 @@
 #include "calc/destinations.h"
 
-#include <fcntl.h>
 #include <strings.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <string>
 
+#include "calc/printer_check.h"
+#include "calc/reports.h"
 #include "calc/settings.h"
+#include "calc/solver.h"
 #include "platform/printer.h"
+#include "platform/report_output.h"
 #include "textwin/critical_error.h"
 #include "textwin/dialogs.h"
 #include "textwin/input.h"
@@ -19,15 +21,22 @@
 #include "textwin/video.h"
 
 PrintJob print_job;
-RawWrite report_raw_write = nullptr;
+ReportWrite report_write_hook = nullptr;
 
 namespace {
 
-constexpr const char* CONTINUE_PROMPT = "Hit <Enter> to Continue...";
+using Clock = std::chrono::steady_clock;
 
-// Bytes for a printer or a file wait here and go out in blocks of this size.
+constexpr const char* CONTINUE_PROMPT = "Hit <Enter> to Continue...";
+constexpr const char* BUSY_TEXT = "Writing Report... Esc Cancels";
+
+// Bytes for a printer or a file wait here and go out in blocks of this size
+// (no more than a pipe takes in one piece, so a pipe gets whole blocks).
 char pending[4096];
 std::size_t pending_length = 0;
+
+// A write stopped in the middle of a block: nothing more may follow it.
+bool cut_off = false;
 
 // While a destination is open, Ctrl-C cancels the report like Esc.
 std::optional<BreakAsKey> break_as_key;
@@ -57,52 +66,88 @@ int port_number(const std::string& name) {
     return name[3] >= '1' && name[3] <= '0' + PRINTER_PORTS ? name[3] - '0' : 0;
 }
 
-// "Ready to Print?" until the printer is ready or the answer is not Yes.
-bool confirm_printer(int port) {
-    for (;;) {
-        if (!askyesno("Ready to Print?", 1, 0)) return false;
-        if (printer_ready(port)) return true;
-        msgbox("Printer not ready", clrtab[CLR_ERROR]);
-    }
-}
-
-// Created or emptied; opening never waits (a pipe without a reader fails).
-int open_file(const std::string& name) {
-    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
 bool to_printer() { return print_job.out == Destination::printer; }
 bool to_stream() { return print_job.out == Destination::stream; }
 
-ssize_t raw_write(const void* data, std::size_t length) {
-    if (report_raw_write) return report_raw_write(print_job.out_fd, data, length);
-    return to_printer() ? printer_write(print_job.out_fd, data, length) : write(print_job.out_fd, data, length);
+int write_some(const char* data, std::size_t length, int ms, std::size_t* written) {
+    return (report_write_hook ? report_write_hook : report_write)(print_job.out_fd, data, length, ms, written);
 }
 
-// One block; a failure goes to the critical-error box: Retry writes the
-// rest again, Ignore drops it, Cancel fails.
-bool write_block(const char* data, std::size_t length) {
+bool cancel_key_waiting() {
+    const int key = kbpoll();
+    if (key == 0) return false;
+    lastkey = static_cast<int16_t>(key);
+    return key == KEY_ESC || key == KEY_CTRL_C;
+}
+
+void cancel() {
+    msgbox("Print Cancelled", clrtab[CLR_ERROR]);
+    print_job.status = PRINT_CANCELLED;
+}
+
+long ms_since(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// One block to a stream: no keyboard and no box; a failure stops the report.
+bool write_stream_block(const char* data, std::size_t length) {
     while (length > 0) {
-        const ssize_t written = raw_write(data, length);
-        if (written > 0) {
-            data += written;
-            length -= static_cast<std::size_t>(written);
-            continue;
-        }
-        const int error = written < 0 ? errno : ENOSPC;
-        if (error == EINTR) continue;
-        if (to_stream()) {
+        std::size_t written = 0;
+        if (const int error = stream_write(print_job.out_fd, data, length, &written)) {
             print_job.write_error = error;
             return false;
         }
-        const CritCause cause = critical_cause(error, to_printer());
-        const int answer = criterr(cause.code, cause.devinfo);
-        if (answer == CRIT_IGNORE) return true;
-        if (answer != CRIT_RETRY) return false;
+        data += written;
+        length -= written;
     }
     return true;
+}
+
+// One block. The destination and the keyboard are watched together, so Esc
+// or Ctrl-C cancels however long the destination takes. A failed write, or
+// a destination that takes nothing for the stall limit, goes to the
+// critical-error box: Retry writes (and waits) again, Ignore drops the rest
+// of the block, Cancel fails.
+bool write_block(const char* data, std::size_t length) {
+    if (to_stream()) return write_stream_block(data, length);
+    const int stall_ms = report_stall_ms();
+    Clock::time_point since = Clock::now();
+    while (length > 0) {
+        if (cancel_key_waiting()) {
+            cancel();
+            cut_off = true;
+            return false;
+        }
+        const long left = stall_ms - ms_since(since);
+        std::size_t written = 0;
+        const int error = write_some(data, length, static_cast<int>(std::max(left, 0L)), &written);
+        if (written > 0) {
+            data += written;
+            length -= written;
+            since = Clock::now();
+            continue;
+        }
+        if (error == 0 && left > 0) continue;
+        const CritCause cause = error ? critical_cause(error, to_printer()) : stall_cause(to_printer());
+        const int answer = criterr(cause.code, cause.devinfo);
+        if (answer == CRIT_IGNORE) return true;
+        if (answer != CRIT_RETRY) {
+            cut_off = true;
+            return false;
+        }
+        since = Clock::now();
+    }
+    return true;
+}
+
+// After a cancel: what the destination takes at once, block by block, and
+// no wait; the rest is dropped.
+void send_without_waiting(const char* data, std::size_t length) {
+    std::size_t written = 0;
+    while (length > 0 && write_some(data, length, 0, &written) == 0 && written > 0) {
+        data += written;
+        length -= written;
+    }
 }
 
 bool flush_pending() {
@@ -137,35 +182,56 @@ bool put_bytes(const char* text, std::size_t length) {
     return true;
 }
 
-bool cancel_key_waiting() {
-    const int key = kbpoll();
-    if (key == 0) return false;
-    lastkey = static_cast<int16_t>(key);
-    return key == KEY_ESC || key == KEY_CTRL_C;
-}
-
 void close_failed(int error) {
     const CritCause cause = critical_cause(error, to_printer());
     msgbox(criterr_message(cause.code, cause.devinfo), clrtab[CLR_ERROR]);
     print_job.status = PRINT_WRITE_ERROR;
 }
 
-// Sends what is still waiting, unless a write failed; a cancelled report
-// keeps the lines written before the cancel, except on a printer, whose
-// job is dropped.
+// Sends what is still waiting, unless a write failed; a report cancelled
+// between two writes keeps the lines written before the cancel, as far as
+// the destination takes them at once, except on a printer, whose job is
+// dropped.
 void finish_output() {
     PrintJob& j = print_job;
     const bool stopped = j.status == PRINT_CANCELLED || j.status == PRINT_WRITE_ERROR;
-    const bool send = j.status != PRINT_WRITE_ERROR && !(to_printer() && stopped);
-    if (send && pending_length > 0 && !flush_pending()) j.status = PRINT_WRITE_ERROR;
-    pending_length = 0;
-    if (to_printer()) {
-        if (printer_close(j.out_fd, j.status == PRINT_CANCELLED || j.status == PRINT_WRITE_ERROR) != 0)
-            close_failed(EPIPE);
-    } else if (!to_stream() && close(j.out_fd) != 0) {  // a stream stays open
-        close_failed(errno);
+    if (!stopped) {
+        if (!flush_pending() && j.status != PRINT_CANCELLED) j.status = PRINT_WRITE_ERROR;
+    } else if (j.status == PRINT_CANCELLED && !to_printer() && !cut_off) {
+        send_without_waiting(pending, pending_length);
     }
+    pending_length = 0;
+    const bool dropped = j.status == PRINT_CANCELLED || j.status == PRINT_WRITE_ERROR;
+    // A stream stays open.
+    const int error = to_printer() ? printer_close(j.out_fd, dropped) : to_stream() ? 0 : report_close(j.out_fd);
+    if (error != 0) close_failed(error);
     j.out_fd = -1;
+}
+
+// The calculator's busy text, on its window under the report window, which
+// gives the screen back as it was when it closes.
+void show_busy_text() {
+    if (!calc_busy_text || !print_job.saved_window) return;
+    wnselect(print_job.saved_window);
+    calc_busy_text(BUSY_TEXT);
+    wnselect(print_job.report_window);
+}
+
+// Opens the printer port, once confirmed, or the file; "Print File Open
+// Error" when that fails.
+OpenResult open_output(const std::string& name) {
+    PrintJob& j = print_job;
+    if (const int port = port_number(name)) {
+        if (!confirm_printer(port)) return OpenResult::declined;
+        j.out = Destination::printer;
+        if (printer_open(port, &j.out_fd) == 0) return OpenResult::opened;
+    } else {
+        j.out = Destination::file;
+        if (report_open_file(name.c_str(), &j.out_fd) == 0) return OpenResult::opened;
+    }
+    j.out = Destination::none;
+    msgbox("Print File Open Error", clrtab[CLR_ERROR]);
+    return OpenResult::failed;
 }
 
 }  // namespace
@@ -179,28 +245,19 @@ OpenResult open_destination() {
     if (first == ' ' || first == '\0') make_screen_destination();
     j.line_count = j.page_count = 0;
     pending_length = 0;
+    cut_off = false;
+    j.page_breaks = true;
     const std::string name = destination_name();
     if (strcasecmp(name.c_str(), "SCREEN") == 0) {
         j.out = Destination::screen;
-        j.page_lines = SCREEN_PAGE_LINES;
-    } else if (const int port = port_number(name)) {
-        if (!confirm_printer(port)) {
-            j.status = PRINT_CANCELLED;
-            return OpenResult::declined;
-        }
-        j.out_fd = printer_open(port);
-        j.out = Destination::printer;
-    } else {
-        j.out_fd = open_file(name);
-        j.out = Destination::file;
-    }
-    if (j.out != Destination::screen && j.out_fd < 0) {
-        j.out = Destination::none;
+        // A page fits above the prompt row, so it starts with its heading in view.
+        j.page_lines = page_lines_holding(screen_rows_shown() - 1);
+    } else if (const OpenResult opened = open_output(name); opened != OpenResult::opened) {
         j.status = PRINT_CANCELLED;
-        msgbox("Print File Open Error", clrtab[CLR_ERROR]);
-        return OpenResult::failed;
+        return opened;
     }
     j.report_window = wnopen(1, 1, vidstate.cols, vidstate.rows, WN_SAVE, 0, 0, nullptr);
+    if (j.out != Destination::screen) show_busy_text();
     break_as_key.emplace();
     end_page();
     return OpenResult::opened;
@@ -223,13 +280,12 @@ void write_out(const char* text, int length) {
     PrintJob& j = print_job;
     if (j.status != PRINT_OK) return;
     if (!to_stream() && cancel_key_waiting()) {
-        msgbox("Print Cancelled", clrtab[CLR_ERROR]);
-        j.status = PRINT_CANCELLED;
+        cancel();
         return;
     }
     if (length == 0) length = static_cast<int>(std::strlen(text));
     if (j.out == Destination::screen) vidwrite(text, length);
-    else if (!put_bytes(text, static_cast<std::size_t>(length))) j.status = PRINT_WRITE_ERROR;
+    else if (!put_bytes(text, static_cast<std::size_t>(length)) && j.status == PRINT_OK) j.status = PRINT_WRITE_ERROR;
 }
 
 void emit_line() {
@@ -253,7 +309,10 @@ void end_page() {
     if (done) j.status = PRINT_OK;
     if (j.status != PRINT_OK) return;
     if (j.out == Destination::screen) {
-        if (j.page_count != 0) continue_prompt();
+        if (j.page_count != 0 && !continue_prompt()) {
+            j.status = done ? PRINT_DONE : PRINT_ENDED;
+            return;
+        }
         vidstate.attr = clrtab[CLR_NORMAL];
         vidclear();
     } else if (j.page_count != 0 && j.page_breaks) {
@@ -265,8 +324,9 @@ void end_page() {
     ++j.page_count;
 }
 
-void continue_prompt() {
+bool continue_prompt() {
     msgline(CONTINUE_PROMPT, 1, vidstate.bottom - vidstate.top + 1, 0, ML_CENTRE | ML_WAIT, clrtab[CLR_PROMPT]);
+    return lastkey != KEY_ESC;
 }
 
 void close_destination() {

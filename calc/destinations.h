@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <sys/types.h>
 
 #include "calc/print_job.h"
 
@@ -26,24 +25,28 @@ OpenResult open_destination();
 void open_stream_destination(int fd, bool page_breaks);
 
 // Writes length bytes (0: up to the terminating zero) unless printing has
-// stopped; Esc or Ctrl-C waiting at the keyboard cancels instead.
+// stopped; Esc or Ctrl-C at the keyboard cancels instead, also while a
+// slow destination is waited for.
 void write_out(const char* text, int length);
 
 // Writes line without its trailing blanks, then CR LF; counts it; blanks line.
 void emit_line();
 
 // Starts the next page: the continue prompt and a cleared screen on the
-// screen, a form feed elsewhere; nothing before the first page.
+// screen, a form feed elsewhere; nothing before the first page. Esc at the
+// prompt ends the report there (status PRINT_ENDED, or PRINT_DONE after
+// the last period).
 void end_page();
 
-// "Hit <Enter> to Continue..." on the last row of the screen; waits for a key.
-void continue_prompt();
+// "Hit <Enter> to Continue..." on the last row of the screen; waits for a
+// key. false when it was Esc: the user has read enough.
+bool continue_prompt();
 
 // Ends the last page if it has lines (unless printing stopped), flushes and
 // closes the destination and closes the report window.
 void close_destination();
 
-// The write under every report write to a printer or a file; null: the
-// destination's own. A test puts a failing one here.
-using RawWrite = ssize_t (*)(int fd, const void* data, std::size_t length);
-extern RawWrite report_raw_write;
+// The write under every report write to a printer or a file (as
+// report_write); null: report_write itself. A test puts a failing one here.
+using ReportWrite = int (*)(int fd, const char* data, std::size_t length, int ms, std::size_t* written);
+extern ReportWrite report_write_hook;

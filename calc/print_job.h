@@ -10,6 +10,9 @@
 
 inline constexpr int16_t PRINT_OK = 0;           // printing goes on
 inline constexpr int16_t PRINT_DONE = 1;         // the amortization report reached its end
+// Esc at a screen page's prompt: nothing more is shown, but the schedule is
+// walked to its end so that the results cover the whole range.
+inline constexpr int16_t PRINT_ENDED = 2;
 inline constexpr int16_t PRINT_WRITE_ERROR = 8;  // a write failed
 inline constexpr int16_t PRINT_CANCELLED = 9;    // the user cancelled or declined
 
@@ -17,7 +20,6 @@ inline constexpr char REPORT_AMORTIZATION = 'A';
 inline constexpr char REPORT_SUMMARY = 'S';
 
 inline constexpr int REPORT_WIDTH = 80;
-inline constexpr int SCREEN_PAGE_LINES = 28;
 
 // stream: a descriptor the program does not own (standard output in the
 // command-line mode), written without the keyboard, the screen or a box.

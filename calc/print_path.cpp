@@ -17,8 +17,9 @@ bool begin_print(CalcState& s, ScheduleWork&) {
 }
 
 bool print_line(ScheduleWork& work, int32_t period, int64_t balance, int64_t payment, int64_t interest) {
+    if (print_job.status == PRINT_ENDED) return true;
     report_line(*print_job.state, work, period, balance, payment, interest);
-    return print_job.status == PRINT_OK;
+    return print_job.status == PRINT_OK || print_job.status == PRINT_ENDED;
 }
 
 void end_print(ScheduleWork&) {

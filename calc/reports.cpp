@@ -11,6 +11,13 @@
 
 namespace {
 
+// A period line starts a new page once the page holds more than its length
+// less this many lines.
+constexpr int PAGE_HEADROOM = 6;
+// What may follow the last period line of a page: the year's subtotal, its
+// empty line and the report total.
+constexpr int LINES_AFTER_PERIOD = 3;
+
 constexpr const char* COLUMN_TITLES =
     "        Period  Year/Pymt    Net Payment       Interest        Balance";
 
@@ -140,7 +147,7 @@ void report_heading(CalcState& s, char kind) {
 void report_line(CalcState& s, ScheduleWork& work, int32_t period, int64_t balance, int64_t payment,
                  int64_t interest) {
     const PrintJob& j = print_job;
-    if (j.page_breaks && j.line_count > j.page_lines - 6) report_heading(s, REPORT_AMORTIZATION);
+    if (j.page_breaks && j.line_count > j.page_lines - PAGE_HEADROOM) report_heading(s, REPORT_AMORTIZATION);
     if (carry_years(work, s.periods_per_year, print_job.report_year)) show_year(s);
     put_count(10, period);
     put(17, s.first_year_text, YEAR_WIDTH);
@@ -155,6 +162,12 @@ void report_line(CalcState& s, ScheduleWork& work, int32_t period, int64_t balan
     put(26, "Int for Report:");
     put_amount(42, s.range_interest);
     emit_line();
+}
+
+int16_t page_lines_holding(int rows) {
+    // The fullest page: PAGE_HEADROOM short of its length, a period line and
+    // what follows it.
+    return static_cast<int16_t>(rows + PAGE_HEADROOM - 1 - LINES_AFTER_PERIOD);
 }
 
 void print_summary(CalcState& s) {

@@ -18,6 +18,9 @@ void report_heading(CalcState& state, char kind);
 void report_line(CalcState& state, ScheduleWork& work, int32_t period, int64_t balance, int64_t payment,
                  int64_t interest);
 
+// The page length whose schedule pages never hold more than rows lines.
+int16_t page_lines_holding(int rows);
+
 // The summary's lines, to the destination already open.
 void summary_report(CalcState& state);
 

@@ -4,6 +4,8 @@
 // come with any look; a mouse event comes only when the program waits, one
 // per wait, and the keys behind it only after the program has looked once
 // more, so it sees the mouse before them.
+#include <poll.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -107,7 +109,21 @@ int run_program(const std::string&, const char* const* argv, int* status) {
     return 0;
 }
 
-Backend record = {"headless", present, pump, bell, shutdown, run_program, true, true};
+// Input a test pushed arrives as during any wait; the destination is
+// really waited for.
+int wait_output(int fd, int ms) {
+    if (arrive(true)) return 0;
+    pollfd p{fd, POLLOUT, 0};
+    return poll(&p, 1, ms) > 0 ? 1 : 0;
+}
+
+Backend make_record() {
+    Backend b = {"headless", present, pump, bell, shutdown, run_program, true, true};
+    b.wait_output = wait_output;
+    return b;
+}
+
+Backend record = make_record();
 
 Event& push(Kind kind) {
     state.input.push_back(Event{});

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/child.h"
+#include "platform/report_output.h"
 
 extern char** environ;
 
@@ -30,6 +31,19 @@ struct SpoolJob {
     pid_t pid = -1;
 };
 SpoolJob job;
+
+// A device the status test found ready stays open for the report: a reader
+// of a pipe would take its closing for the end of the output.
+struct HeldDevice {
+    int fd = -1;
+    std::string path;
+};
+HeldDevice held;
+
+void let_go() {
+    if (held.fd >= 0) close(held.fd);
+    held = {};
+}
 
 long now_ms() {
     timespec t{};
@@ -126,17 +140,19 @@ int wait_or_kill(pid_t pid, long deadline) {
     return -1;
 }
 
-// Runs a spooler command for at most limit_ms; its exit status and what it
-// wrote, or -1 when it could not run or did not end in time (it is killed).
-int run_for_status(std::vector<std::string> args, int limit_ms, std::string& out) {
+// Runs a spooler command for at most limit_ms and collects what it wrote
+// on its standard output. 0, or ENOENT and the like when it could not run,
+// ETIMEDOUT when it did not end in time (it is killed).
+int run_for_output(std::vector<std::string> args, int limit_ms, std::string& out) {
     const long deadline = now_ms() + limit_ms;
     int pipe_fds[2];
-    if (pipe2(pipe_fds, O_CLOEXEC) != 0) return -1;
+    if (pipe2(pipe_fds, O_CLOEXEC) != 0) return errno;
     const pid_t pid = spawn(std::move(args), -1, pipe_fds[1]);
+    const int error = errno;
     close(pipe_fds[1]);
     if (pid < 0) {
         close(pipe_fds[0]);
-        return -1;
+        return error;
     }
     for (;;) {
         const long left = deadline - now_ms();
@@ -152,7 +168,10 @@ int run_for_status(std::vector<std::string> args, int limit_ms, std::string& out
         if (out.size() < STATUS_TEXT_MAX) out.append(buf, static_cast<std::size_t>(n));
     }
     close(pipe_fds[0]);
-    return wait_or_kill(pid, deadline);
+    if (wait_until(pid, deadline) != TIMED_OUT) return 0;
+    stop(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return ETIMEDOUT;
 }
 
 // The line of text that starts with prefix, without its end; "" if none.
@@ -166,36 +185,34 @@ std::string line_starting(const std::string& text, const std::string& prefix) {
     return "";
 }
 
-// The queue (the default printer when empty) is known and not stopped:
-// lpstat -p answers "printer NAME is idle..." or "printer NAME disabled...".
-// One run of lpstat names the default printer and tells its state.
-bool spooler_ready(const std::string& queue) {
-    std::string out, name = queue;
-    if (name.empty()) {
-        if (run_for_status({"lpstat", "-d", "-p"}, PRINTER_STATUS_MS, out) != 0) return false;
+// What the spooler says of the queue (the default printer when empty; then
+// queue is set to its name), in one run of lpstat: -r tells whether its
+// scheduler runs, -d names the default printer, -p gives each queue's
+// state ("printer NAME is idle..." or "printer NAME disabled...").
+PrinterStatus spooler_status(std::string& queue) {
+    std::string out;
+    std::vector<std::string> args = {"lpstat", "-r"};
+    if (queue.empty()) args.insert(args.end(), {"-d", "-p"});
+    else args.push_back("-p" + queue);
+    const int error = run_for_output(std::move(args), PRINTER_STATUS_MS, out);
+    if (error == ETIMEDOUT) return PrinterStatus::no_answer;
+    if (error != 0) return PrinterStatus::no_spooler;
+    if (line_starting(out, "scheduler is running").empty()) return PrinterStatus::spooler_down;
+    if (queue.empty()) {
         const std::string intro = "system default destination: ";
         const std::string line = line_starting(out, intro);
-        if (line.size() <= intro.size()) return false;
-        name = line.substr(intro.size());
-    } else if (run_for_status({"lpstat", "-p" + queue}, PRINTER_STATUS_MS, out) != 0) {
-        return false;
+        if (line.size() <= intro.size()) return PrinterStatus::no_default;
+        queue = line.substr(intro.size());
     }
-    const std::string state = line_starting(out, "printer " + name + " ");
-    return !state.empty() && state.find(" disabled") == std::string::npos;
+    const std::string state = line_starting(out, "printer " + queue + " ");
+    if (state.empty()) return PrinterStatus::unknown_queue;
+    return state.find(" disabled") == std::string::npos ? PrinterStatus::ready : PrinterStatus::queue_stopped;
 }
 
-// Opens without waiting for a reader or a slow device, then makes the
-// writes wait as usual.
-int open_device(const std::string& path) {
-    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return -1;
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
-int start_spooler(const std::string& queue) {
+// lp reading the job from a pipe whose writing end, ours, never blocks.
+int start_spooler(const std::string& queue, int* fd) {
     int pipe_fds[2];
-    if (pipe2(pipe_fds, O_CLOEXEC) != 0) return -1;
+    if (pipe2(pipe_fds, O_CLOEXEC) != 0) return errno;
     std::vector<std::string> args = {"lp", "-s"};
     if (!queue.empty()) args.push_back("-d" + queue);
     const pid_t pid = spawn(std::move(args), pipe_fds[0], -1);
@@ -203,11 +220,12 @@ int start_spooler(const std::string& queue) {
     close(pipe_fds[0]);
     if (pid < 0) {
         close(pipe_fds[1]);
-        errno = error;
-        return -1;
+        return error;
     }
+    fcntl(pipe_fds[1], F_SETFL, fcntl(pipe_fds[1], F_GETFL) | O_NONBLOCK);
     job = {pipe_fds[1], pid};
-    return pipe_fds[1];
+    *fd = pipe_fds[1];
+    return 0;
 }
 
 }  // namespace
@@ -220,50 +238,49 @@ PrinterTarget printer_target(int port) {
     return {PrinterKind::spooler, value};
 }
 
-bool printer_ready(int port) {
-    const PrinterTarget target = printer_target(port);
-    switch (target.kind) {
-    case PrinterKind::device: {
-        const int fd = open_device(target.where);
-        if (fd < 0) return false;
-        close(fd);
-        return true;
-    }
-    case PrinterKind::spooler: return spooler_ready(target.where);
-    case PrinterKind::none: break;
-    }
-    return false;
+const char* printer_setting(int port) {
+    return port >= 1 && port <= PRINTER_PORTS ? PORT_VARIABLES[port - 1] : "";
 }
 
-int printer_open(int port) {
-    const PrinterTarget target = printer_target(port);
-    switch (target.kind) {
-    case PrinterKind::device: return open_device(target.where);
-    case PrinterKind::spooler: return start_spooler(target.where);
-    case PrinterKind::none: break;
+PrinterStatus printer_status(int port, std::string* queue) {
+    PrinterTarget target = printer_target(port);
+    PrinterStatus status = PrinterStatus::no_printer;
+    let_go();
+    if (target.kind == PrinterKind::device) {
+        const int error = report_open_device(target.where.c_str(), &held.fd);
+        if (error == 0) held.path = target.where;
+        status = error == 0 ? PrinterStatus::ready
+                            : error == ENOENT ? PrinterStatus::no_device : PrinterStatus::device_refused;
+    } else if (target.kind == PrinterKind::spooler) {
+        status = spooler_status(target.where);
     }
-    errno = ENODEV;
-    return -1;
+    if (queue) *queue = target.where;
+    return status;
 }
 
-ssize_t printer_write(int fd, const void* data, std::size_t length) {
-    struct sigaction ignore{}, before{};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, &before);
-    const ssize_t written = write(fd, data, length);
-    const int error = errno;
-    sigaction(SIGPIPE, &before, nullptr);
-    errno = error;
-    return written;
+int printer_open(int port, int* fd) {
+    *fd = -1;
+    const PrinterTarget target = printer_target(port);
+    if (target.kind == PrinterKind::device && held.fd >= 0 && held.path == target.where) {
+        *fd = held.fd;
+        held = {};
+        return 0;
+    }
+    let_go();
+    switch (target.kind) {
+    case PrinterKind::device: return report_open_device(target.where.c_str(), fd);
+    case PrinterKind::spooler: return start_spooler(target.where, fd);
+    case PrinterKind::none: break;
+    }
+    return ENODEV;
 }
 
 int printer_close(int fd, bool abandon) {
-    if (fd != job.fd || job.pid < 0) return close(fd) == 0 ? 0 : -1;
+    if (fd != job.fd || job.pid < 0) return report_close(fd);
     const pid_t pid = job.pid;
     job = {};
     if (abandon) stop(pid, SIGTERM);
     close(fd);
     const int status = wait_or_kill(pid, now_ms() + HAND_OVER_MS);
-    return abandon || status == 0 ? 0 : -1;
+    return abandon || status == 0 ? 0 : EIO;
 }

@@ -6,9 +6,7 @@
 // spooler's default printer, and LPT2 and LPT3 have no printer.
 #pragma once
 
-#include <cstddef>
 #include <string>
-#include <sys/types.h>
 
 inline constexpr int PRINTER_PORTS = 3;
 // The longest the status test waits for the spooler to answer.
@@ -24,20 +22,34 @@ struct PrinterTarget {
 // What port 1 to 3 is set to lead to.
 PrinterTarget printer_target(int port);
 
-// Whether the port can take a report now: its device opens for writing
-// without waiting, or the spooler is installed and knows the queue (or has
-// a default printer) and the queue is not stopped. Never waits longer than
-// PRINTER_STATUS_MS.
-bool printer_ready(int port);
+// The name of the setting that chooses port 1 to 3 ("AMORTA_LPT1"...).
+const char* printer_setting(int port);
 
-// Opens the port for writing; a descriptor, or -1 with errno set.
-int printer_open(int port);
+// Whether a port can take a report now, and if not, why.
+enum class PrinterStatus {
+    ready,
+    no_printer,      // the port leads nowhere
+    no_device,       // its device does not exist
+    device_refused,  // its device does not open for writing now (permission, no reader, busy)
+    no_spooler,      // the spooler's commands are not installed
+    spooler_down,    // the spooler's scheduler is not running
+    no_answer,       // the spooler did not answer in time
+    no_default,      // the spooler has no default printer
+    unknown_queue,   // the spooler has no queue of that name
+    queue_stopped,   // the queue is stopped
+};
 
-// write(2) on an open port, where a spooler that has gone away fails with
-// EPIPE instead of ending the program with a signal.
-ssize_t printer_write(int fd, const void* data, std::size_t length);
+// Ready when the port's device opens for writing without waiting, or the
+// spooler runs, knows the queue (or has a default printer) and the queue is
+// not stopped. Never waits longer than PRINTER_STATUS_MS. queue: the queue
+// asked about (the default printer's name when found), when given. A device
+// found ready is kept open for the printer_open that follows.
+PrinterStatus printer_status(int port, std::string* queue = nullptr);
+
+// Opens the port for writing: *fd the descriptor (its writes never block).
+int printer_open(int port, int* fd);
 
 // Ends the output. For the spooler the end of the text hands the job over,
 // unless abandon is set: then the spooler's command is stopped first and
-// nothing is printed. Returns 0, or -1 when the spooler refused the job.
+// nothing is printed. EIO when the spooler refused the job.
 int printer_close(int fd, bool abandon);

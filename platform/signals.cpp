@@ -257,6 +257,11 @@ bool take_resize_flag() { return take(resize_flag); }
 bool take_resume_flag() { return take(resume_flag); }
 
 int wait_readable(int fd, int ms) {
+    const int r = wait_either(fd, -1, ms);
+    return r < 0 ? -1 : r & WAIT_INPUT;
+}
+
+int wait_either(int in_fd, int out_fd, int ms) {
     sigset_t block, old;
     sigemptyset(&block);
     for (int sig : flag_signals) sigaddset(&block, sig);
@@ -264,11 +269,15 @@ int wait_readable(int fd, int ms) {
     sigprocmask(SIG_BLOCK, &block, &old);
     int result = 0;
     if (!break_flag && !resize_flag && !resume_flag) {
-        pollfd p{fd, POLLIN, 0};
+        pollfd p[2] = {{in_fd, POLLIN, 0}, {out_fd, POLLOUT, 0}};
         timespec limit{ms / 1000, (ms % 1000) * 1000000L};
-        int r = ppoll(&p, 1, ms < 0 ? nullptr : &limit, &old);
-        if (r > 0) result = (p.revents & POLLIN) ? 1 : -1;
-        else if (r < 0 && errno != EINTR) result = -1;
+        int r = ppoll(p, 2, ms < 0 ? nullptr : &limit, &old);
+        if (r > 0) {
+            if (p[0].revents) result = (p[0].revents & POLLIN) ? WAIT_INPUT : -1;
+            if (p[1].revents && result >= 0) result |= WAIT_OUTPUT;
+        } else if (r < 0 && errno != EINTR) {
+            result = -1;
+        }
     }
     sigprocmask(SIG_SETMASK, &old, nullptr);
     return result;

@@ -55,3 +55,9 @@ bool take_resume_flag();   // the program was stopped and continued
 // for a signal only), returning early, with 0, when a flag above is raised.
 // 1 readable, 0 timeout or signal, -1 when the terminal is gone.
 int wait_readable(int fd, int ms);
+// As wait_readable for in_fd (< 0: none), and at the same time for out_fd
+// to take more bytes. Bit WAIT_INPUT: in_fd is readable; bit WAIT_OUTPUT:
+// out_fd is writable or failed (its next write says why); 0 timeout or
+// signal; -1 when in_fd, the terminal, is gone.
+inline constexpr int WAIT_INPUT = 1, WAIT_OUTPUT = 2;
+int wait_either(int in_fd, int out_fd, int ms);

@@ -147,6 +147,7 @@ std::string start(int fd, const char* term) {
     record = Backend{"terminal", output_present, input_pump, bell, shutdown, terminal_run_program,
                      state.colours != 0, state.mouse};
     count_rows_shown();
+    record.wait_output = output_wait;
     state.started = true;
     set_backend(&record);
     terminal_enter();

@@ -56,6 +56,7 @@ bool terminal_read_size();
 
 // Input (terminal_input.cpp).
 bool input_pump(int ms);
+int output_wait(int fd, int ms);
 void terminal_input_reset();
 
 // Output (terminal_output.cpp).

@@ -99,6 +99,35 @@ INSTANTIATE_TEST_SUITE_P(Keys, Answers,
                                          Answer{"LeftThenEnter", {KEY_LEFT, KEY_ENTER}, CRIT_FAIL}),
                          CaseName());
 
+std::vector<bool> cursor_seen;
+
+// The box hides the cursor while it waits and puts it back after, shown or
+// not, with its shape and place.
+TEST_F(CriticalError, CursorHiddenInTheBoxAndBackAsItWasAfter) {
+    cursor_seen.clear();
+    headless_on_starve([] {
+        cursor_seen.push_back(headless_cursor().visible);
+        headless_push_key('R');
+    });
+    for (const int shown : {1, 0}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        WNREC* w = wnopen2(30, 10, 2, 1, 1, "Window");
+        ASSERT_NE(w, nullptr);
+        con_gotoxy(4, 3);
+        vidcursor(shown, CUR_BLOCK);
+        const HeadlessCursor before = headless_cursor();
+        EXPECT_EQ(criterr(CRIT_GENERAL_FAILURE, 0), CRIT_RETRY);
+        const HeadlessCursor after = headless_cursor();
+        EXPECT_EQ(after.visible, before.visible);
+        EXPECT_EQ(after.shape, before.shape);
+        EXPECT_EQ(after.col, before.col);
+        EXPECT_EQ(after.row, before.row);
+        EXPECT_EQ(vidstate.cursor, shown);
+        wnclose(w, nullptr);
+    }
+    EXPECT_EQ(cursor_seen, (std::vector<bool>{false, false}));
+}
+
 TEST_F(CriticalError, ClickOnALabelTakesIt) {
     click(43, 13);
     EXPECT_EQ(criterr(CRIT_GENERAL_FAILURE, 0), CRIT_IGNORE);
@@ -147,9 +176,11 @@ TEST(CriticalCause, SystemErrorsReadAsTheBoxTexts) {
         {EDQUOT, false, "Disk Write Error"},     {EIO, false, "General Failure Error"},
         {EACCES, false, "General Failure Error"}, {EPIPE, true, "Printer Error"},
         {EIO, true, "Printer Error"},
+        // 0: a destination that takes nothing for too long.
+        {0, false, "Drive not Ready"},           {0, true, "Printer Error"},
     };
     for (const Cause& c : cases) {
-        const CritCause cause = critical_cause(c.error, c.printer);
+        const CritCause cause = c.error ? critical_cause(c.error, c.printer) : stall_cause(c.printer);
         EXPECT_STREQ(criterr_message(cause.code, cause.devinfo), c.message) << c.error << " " << c.printer;
     }
 }

@@ -11,11 +11,13 @@
 #include "calc/compute.h"
 #include "calc/destinations.h"
 #include "calc/print_job.h"
+#include "calc/printer_check.h"
 #include "calc/settings.h"
 #include "calc/state.h"
 #include "platform/backend.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "platform/report_output.h"
 #include "support/compute_request.h"
 #include "support/named_cases.h"
 #include "support/print_fixture.h"
@@ -38,7 +40,7 @@ struct FailingWriter {
     static inline int failures = 0;
     static inline int error = 0;
     static inline void (*first)() = nullptr;
-    static ssize_t write(int fd, const void* data, std::size_t length) {
+    static int write(int fd, const char* data, std::size_t length, int ms, std::size_t* written) {
         if (first) {
             auto run = first;
             first = nullptr;
@@ -46,23 +48,23 @@ struct FailingWriter {
         }
         if (failures > 0) {
             --failures;
-            errno = error;
-            return -1;
+            *written = 0;
+            return error;
         }
-        return ::write(fd, data, length);
+        return report_write(fd, data, length, ms, written);
     }
     static void install(int count, int err, void (*before)() = nullptr) {
         failures = count;
         error = err;
         first = before;
-        report_raw_write = write;
+        report_write_hook = write;
     }
 };
 
 class Destinations : public PrintTest {
 protected:
     void TearDown() override {
-        report_raw_write = nullptr;
+        report_write_hook = nullptr;
         PrintTest::TearDown();
     }
 };
@@ -212,6 +214,17 @@ TEST_F(Destinations, FullDeviceNeverLeavesATruncatedReportUnsaid) {
     ASSERT_EQ(BoxAnswers::screens.size(), 2u);
     for (const std::string& box : BoxAnswers::screens) EXPECT_NE(box.find("Disk Write Error"), std::string::npos);
     EXPECT_EQ(print_job.status, PRINT_WRITE_ERROR);
+}
+
+// The line under "Printer not ready" fits a box on the screen: a long
+// device name loses its start.
+TEST(NotReadyReason, LongNamesLoseTheirStart) {
+    const std::string device = "/dev/" + std::string(100, 'x') + "/lp0";
+    const std::string line = not_ready_reason(2, PrinterStatus::no_device, device);
+    EXPECT_EQ(line.size(), 75u);
+    EXPECT_EQ(line.rfind("No device ...xxx", 0), 0u) << line;
+    EXPECT_EQ(line.substr(line.size() - 38), "xxx/lp0; AMORTA_LPT2 picks the printer");
+    EXPECT_EQ(not_ready_reason(2, PrinterStatus::no_device, "/dev/lp0"), "No device /dev/lp0; AMORTA_LPT2 picks the printer");
 }
 
 }  // namespace

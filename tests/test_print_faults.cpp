@@ -85,7 +85,8 @@ std::string no_spooler(const std::string& dir) {
 std::string spooler_that_dies(const std::string& dir) {
     mkdir((dir + "/bin").c_str(), 0755);
     write_script(dir + "/bin/lpstat",
-                 "#!/bin/sh\necho 'system default destination: office'\necho 'printer office is idle.'\n");
+                 "#!/bin/sh\necho 'scheduler is running'\necho 'system default destination: office'\n"
+                 "echo 'printer office is idle.'\n");
     write_script(dir + "/bin/lp", "#!/bin/sh\nIFS= read -r a; IFS= read -r b; IFS= read -r c\n"
                                   "printf '%s\\n' \"$a\" \"$b\" \"$c\" > '" +
                                       dir + "/got'\n");

@@ -110,25 +110,49 @@ TEST_F(ReportScreen, ScreenInSmallLettersShowsTheScheduleWithOnePromptAtItsEnd) 
     EXPECT_FALSE(file_exists("screen"));
 }
 
-TEST_F(ReportScreen, PagesOfTwentyEightLinesWhateverTheDialogSays) {
-    enter({'L', "10000.00", "470.73", "24", "12", "S"});
+// The period numbers of the schedule lines among rows.
+std::vector<int> periods_in(const std::vector<std::string>& rows) {
+    std::vector<int> periods;
+    for (const std::string& row : rows)
+        if (row.size() > 24 && row.compare(16, 3, "199") == 0) periods.push_back(std::stoi(row.substr(9, 3)));
+    return periods;
+}
+
+// A page on the screen holds what fits above the prompt row, whatever the
+// dialog's page length, on a terminal of 25 rows and on one that shows 24
+// (the prompt row and rows 1 to 23): each page starts with its heading, no
+// row hidden from view holds a line, and every period is shown once.
+class ScreenPages : public PrintTest, public testing::WithParamInterface<int> {};
+
+TEST_P(ScreenPages, FitAboveThePromptWithTheirHeading) {
+    const int shown = GetParam();
+    headless_set_rows_shown(shown);
+    // 15 payments: the first year with its subtotal and the next three
+    // periods would take 26 lines.
+    enter({'L', "10000.00", "", "15", "12", "S"});
     std::vector<int> keys = dialog("1994", "12", "66", "SCREEN");
-    keys.push_back(KEY_ENTER);
-    keys.push_back(KEY_ENTER);
+    keys.insert(keys.end(), {KEY_ENTER, KEY_ENTER});
     script(keys);
     ASSERT_EQ(compute_request(calc_state, schedule_work, true), COMPUTE_OK);
     ASSERT_EQ(screens_showing(PROMPT), 2);
-    // Page 1: the heading, year 1 (14 lines), periods 13 to 15: line 23 is
-    // the last before the limit of 28 - 6.
-    const std::vector<std::string> first = screen_rows(screens()[screens().size() - 2]);
-    EXPECT_NE(first[0].find("LOAN AMORTIZATION"), std::string::npos);
-    EXPECT_EQ(first[22].substr(0, 12), "          15");
-    EXPECT_EQ(first[23], "");
-    // Page 2 starts on a cleared screen with the heading again.
-    const std::vector<std::string> second = screen_rows(screens().back());
-    EXPECT_NE(second[0].find("LOAN AMORTIZATION"), std::string::npos);
-    EXPECT_EQ(second[6].substr(0, 12), "          16");
+    std::vector<int> periods;
+    for (const std::string& screen : screens()) {
+        if (screen.find(PROMPT) == std::string::npos) continue;
+        const std::vector<std::string> rows = screen_rows(screen);
+        ASSERT_EQ(rows.size(), 25u);
+        EXPECT_NE(rows[0].find("LOAN AMORTIZATION"), std::string::npos) << screen;
+        EXPECT_EQ(rows[1].rfind("     Loan Amt:", 0), 0u) << screen;
+        for (int r = shown; r < 25; ++r) EXPECT_EQ(rows[r - 1], "") << "row " << r << " is out of view:\n" << screen;
+        const std::vector<int> page = periods_in(rows);
+        periods.insert(periods.end(), page.begin(), page.end());
+    }
+    std::vector<int> all(15);
+    for (int k = 0; k < 15; ++k) all[k] = k + 1;
+    EXPECT_EQ(periods, all);
 }
+
+INSTANTIATE_TEST_SUITE_P(RowsShown, ScreenPages, testing::Values(25, 24),
+                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Rows"; });
 
 TEST_F(ReportScreen, SummaryOnTheScreenPromptsOnceAtItsEnd) {
     enter(LOAN);
@@ -155,7 +179,8 @@ TEST_F(ReportScreen, BlankDestinationBecomesTheScreen) {
 // A stand-in spooler: lpstat names a default printer, lp keeps its input.
 TEST_F(ReportScreen, Lpt1InSmallLettersGoesToTheDefaultPrinter) {
     write_script(dir.file("lpstat"),
-                 "#!/bin/sh\necho 'system default destination: office'\necho 'printer office is idle.'\n");
+                 "#!/bin/sh\necho 'scheduler is running'\necho 'system default destination: office'\n"
+                 "echo 'printer office is idle.'\n");
     write_script(dir.file("lp"), "#!/bin/sh\ncat > \"" + dir.file("job") + "\"\n");
     setenv("PATH", (dir.path + ":" + std::getenv("PATH")).c_str(), 1);
     unsetenv("AMORTA_LPT1");

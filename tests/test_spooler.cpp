@@ -108,6 +108,7 @@ struct NotReadyCase {
     const char* name;
     const char* lpt1;   // null: unset, the default printer
     bool stop_queue;
+    const char* reason;   // the box's line under "Printer not ready"
 };
 
 class SpoolerNotReady : public Spooler, public testing::WithParamInterface<NotReadyCase> {};
@@ -127,6 +128,7 @@ TEST_P(SpoolerNotReady, StatusTestSaysNotReadyAndNothingIsQueued) {
     compute_request(calc_state, schedule_work, true);
     EXPECT_EQ(screens().size(), keys.size());
     EXPECT_EQ(screens_showing("Printer not ready"), 1);
+    EXPECT_EQ(screens_showing(std::string(c.reason) + "; AMORTA_LPT1 picks the printer"), 1);
     EXPECT_EQ(print_job.status, PRINT_CANCELLED);
     EXPECT_EQ(wncurrent, entry_window);
     EXPECT_EQ(daemon->command({"lpstat", "-o"}).out, "");
@@ -140,9 +142,9 @@ TEST_P(SpoolerNotReady, StatusTestSaysNotReadyAndNothingIsQueued) {
 
 INSTANTIATE_TEST_SUITE_P(
     Queues, SpoolerNotReady,
-    testing::Values(NotReadyCase{"DefaultPrinterStopped", nullptr, true},
-                    NotReadyCase{"NamedQueueStopped", QUEUE, true},
-                    NotReadyCase{"UnknownQueue", "no-such-queue", false}),
+    testing::Values(NotReadyCase{"DefaultPrinterStopped", nullptr, true, "Print queue amorta is stopped"},
+                    NotReadyCase{"NamedQueueStopped", QUEUE, true, "Print queue amorta is stopped"},
+                    NotReadyCase{"UnknownQueue", "no-such-queue", false, "No print queue no-such-queue"}),
     CaseName());
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "textwin/critical_error.h"
 
-#include <cerrno>
-
 #include "platform/platform.h"
 #include "textwin/dialogs.h"
 #include "textwin/forms.h"
@@ -42,10 +40,30 @@ void draw_box(const char* text) {
     vidstate.attr = clrtab[CLR_DLG_TEXT];
     vidclear();
     msgline(text, 1, 1, 0, ML_CENTRE, clrtab[CLR_ERROR]);
-    vidcursor(0, CUR_KEEP);
     vidstate.cursor = CUR_INVALID;
     wnselect(nullptr);
     show_buttons(&bar, nullptr);
+    // Selecting the screen brought the screen's own cursor back.
+    vidcursor(0, CUR_KEEP);
+}
+
+// The cursor as the box found it: shown or not, its shape and its place.
+struct CursorState {
+    uint8_t state;
+    uint16_t shape;
+    int col, row;
+};
+
+CursorState cursor_now() {
+    CursorState c{vidstate.cursor, bios_cursor_shape(), 1, 1};
+    bios_cursor_pos(&c.col, &c.row);
+    return c;
+}
+
+void put_cursor_back(const CursorState& c) {
+    bios_set_cursor_shape(c.shape);
+    bios_set_cursor_pos(c.col, c.row);
+    vidstate.cursor = c.state;
 }
 
 // Keys straight from the keyboard and the mouse (kbwait): the program's own
@@ -69,15 +87,6 @@ int16_t wait_for_answer() {
 
 }  // namespace
 
-CritCause critical_cause(int error, bool printer) {
-    if (printer) return {CRIT_WRITE_FAULT, CRIT_NOT_DISK};
-    switch (error) {
-    case EROFS: return {CRIT_WRITE_PROTECTED, 0};
-    case ENOSPC: case EDQUOT: case EFBIG: return {CRIT_WRITE_FAULT, 0};
-    default: return {CRIT_GENERAL_FAILURE, 0};
-    }
-}
-
 const char* criterr_message(int code, unsigned devinfo) {
     if (code == CRIT_WRITE_FAULT) return devinfo & CRIT_NOT_DISK ? "Printer Error" : "Disk Write Error";
     if (code < 0 || code >= MESSAGE_COUNT) code = CRIT_GENERAL_FAILURE;
@@ -86,7 +95,7 @@ const char* criterr_message(int code, unsigned devinfo) {
 
 int criterr(int errcode, unsigned devinfo) {
     if (lastkey == KEY_ESC) return CRIT_FAIL;
-    const uint8_t cursor = vidstate.cursor;
+    const CursorState cursor = cursor_now();
     WNREC* before = wncurrent;
     {
         MouseHide hide;
@@ -101,7 +110,7 @@ int criterr(int errcode, unsigned devinfo) {
         if (answer == 'A') abort_program();
         vidstate.cursor = CUR_INVALID;
         wnselect(before);
-        vidcursor(cursor, CUR_KEEP);
+        put_cursor_back(cursor);
     }
     if (answer == 'R') return CRIT_RETRY;
     if (answer == 'I') return CRIT_IGNORE;

@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/platform.h"
 #include "textwin/forms.h"
@@ -34,10 +35,20 @@ int trailing_blanks(const char* field, int width) {
     return t;
 }
 
+// The key that ends a wait: a held mouse button waits for its release, so
+// one click answers once, and the 0 the calculator's reader gives after F1
+// help answers nothing.
+int16_t answering_key() {
+    for (;;) {
+        const int key = read_key();
+        if (key != 0 && !held_code(key)) return static_cast<int16_t>(key);
+    }
+}
+
 void wait_and_blank(int x, int y, int width) {
     uint8_t cursor = vidstate.cursor;
     vidcursor(1, CUR_KEEP);
-    lastkey = static_cast<int16_t>(read_key());
+    lastkey = answering_key();
     char blanks[MSGLINE_MAX + 1];
     std::memset(blanks, ' ', width);
     blanks[width] = '\0';
@@ -75,12 +86,16 @@ void msgline(const char* text, int x, int y, int width, uint16_t flags, uint8_t 
     if (flags & ML_WAIT) wait_and_blank(x, y, width);
 }
 
-void msgbox(const char* text, uint8_t attr) {
-    int n = length(text), prompt = length(CONTINUE_PROMPT);
-    WNREC* w = wnopen2((n > prompt ? n : prompt) + 2, 2, FRAME_DOUBLE, WN_CENTRED, WN_SAVE, "");
+void msgbox(const char* text, uint8_t attr, const char* detail) {
+    int width = length(CONTINUE_PROMPT);
+    for (const char* line : {text, detail})
+        if (line && length(line) > width) width = length(line);
+    const int rows = detail ? 3 : 2;
+    WNREC* w = wnopen2(width + 2, rows, FRAME_DOUBLE, WN_CENTRED, WN_SAVE, "");
     if (!w) return;
     msgline(text, 1, 1, 0, ML_CENTRE, attr);
-    msgline(CONTINUE_PROMPT, 1, 2, 0, ML_CENTRE | ML_WAIT, clrtab[CLR_DLG_TEXT]);
+    if (detail) msgline(detail, 1, 2, 0, ML_CENTRE, clrtab[CLR_DLG_TEXT]);
+    msgline(CONTINUE_PROMPT, 1, rows, 0, ML_CENTRE | ML_WAIT, clrtab[CLR_DLG_TEXT]);
     wnclose(w, w->link);
 }
 

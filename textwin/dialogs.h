@@ -16,8 +16,10 @@ inline constexpr int PICK_MAX = 6;           // buttons of a pick menu
 // x, y 0: the cursor's column or row; width 0: the current area's width.
 // Leaves the cursor just after the last non-blank character of the field.
 void msgline(const char* text, int x, int y, int width, uint16_t flags, uint8_t attr);
-// A centred box with the message over "Hit Any Key to Continue".
-void msgbox(const char* text, uint8_t attr);
+// A centred box with the message over "Hit Any Key to Continue"; detail,
+// when given, is a line between them that says more. The box is as wide as
+// its longest line, which must fit the screen.
+void msgbox(const char* text, uint8_t attr, const char* detail = nullptr);
 // pickmenu(count, placement, prompt, label1, key1, label2, key2, ...):
 // count (1 to 6) pairs of a label (const char*) and its key (int). Returns
 // the chosen button's key, 0 for Esc, -1 when the window did not open.

@@ -1,10 +1,13 @@
 // The calculator's whole entry screen through its real main loop under any
 // keys and clicks, on the headless screen; when the keys run out the user
-// presses Esc until the calculator ends. It must end within that many Escs,
-// with its window closed, the screen it covered given back and no report
-// left open. F1 only records the reader's command (headless runs nothing),
-// the printer ports lead to the null device and files are made in a scratch
-// directory of the run: a typed '/' becomes '_', so a file name stays there.
+// presses Esc until the calculator ends. Esc closes every box, dialog and
+// menu and ends a report, and each input event opens at most one of them,
+// so the calculator must end within one Esc per input event and one for
+// its own window, with its window closed, the screen it covered given back
+// and no report left open. F1 only records the reader's command (headless
+// runs nothing), the printer ports lead to the null device and files are
+// made in a scratch directory of the run: a typed '/' becomes '_', so a
+// file name stays there.
 //
 // Input: byte 0 the mode (bit 0 savings), then the keys, one byte each.
 #include <stdlib.h>
@@ -35,9 +38,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Enough for a 999-line report on the screen, one Esc a page.
-constexpr int MAX_ESCAPES = 64;
-int escapes = 0;
+int escapes_left = 0;
 
 const int16_t keys[] = {
     KEY_ENTER, KEY_TAB, KEY_SHIFT_TAB, KEY_BACKSPACE, KEY_ESC, KEY_F1, KEY_F2, KEY_F8, KEY_F10, KEY_ALT_M,
@@ -46,7 +47,7 @@ const int16_t keys[] = {
 };
 
 void on_starve() {
-    if (++escapes > MAX_ESCAPES) std::abort();  // the calculator does not end on Esc
+    if (escapes_left-- == 0) std::abort();  // the calculator does not end on Esc
     headless_push_key(KEY_ESC);
 }
 
@@ -70,8 +71,9 @@ struct Scratch {
 
 // Byte b: printable characters as themselves ('/' as '_'), 0x80 up the
 // keys of the table, 0xC0 up a left click on a cell of the window's part of
-// the screen, other bytes as control characters.
-void push_input(uint8_t b) {
+// the screen, other bytes as control characters. Returns the number of
+// input events pushed.
+int push_input(uint8_t b) {
     if (b == '/') {
         headless_push_key('_');
     } else if (b >= 32 && b <= 126) {
@@ -82,9 +84,11 @@ void push_input(uint8_t b) {
         const int col = 20 + (b & 0x3F) % 40, row = 1 + (b * 7) % SCREEN_ROWS;
         headless_push_mouse(col, row, 1);
         headless_push_mouse(col, row, 0);
+        return 2;
     } else {
         headless_push_key(b);
     }
+    return 1;
 }
 
 void check(bool ok) {
@@ -110,9 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     calc_init(calc_state, mode);
     std::vector<Cell> before(video_memory(), video_memory() + SCREEN_COLS * SCREEN_ROWS);
 
-    escapes = 0;
+    escapes_left = 1;
     headless_on_starve(on_starve);
-    for (size_t k = 1; k < size; ++k) push_input(data[k]);
+    for (size_t k = 1; k < size; ++k) escapes_left += push_input(data[k]);
     // Only while the calculator runs: the fuzzer's own files stay where it
     // was started.
     const fs::path started = fs::current_path();

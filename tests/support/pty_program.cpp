@@ -89,6 +89,16 @@ bool PtyProgram::wait_for(std::string_view text, int ms) {
     }
 }
 
+bool PtyProgram::wait_until(const std::function<bool(const std::string&)>& ready, int ms) {
+    const long end = now_ms() + ms;
+    for (;;) {
+        if (ready(received_)) return true;
+        const long left = end - now_ms();
+        if (left <= 0) return false;
+        read_some(static_cast<int>(left < 50 ? left : 50));
+    }
+}
+
 bool PtyProgram::reaped() {
     if (!ended_ && waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
     return ended_;
@@ -112,6 +122,13 @@ bool PtyProgram::wait_idle(int ms) {
 
 void PtyProgram::signal(int sig) {
     if (pid_ > 0 && !ended_) kill(pid_, sig);
+}
+
+void PtyProgram::resize(int cols, int rows) {
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(cols);
+    size.ws_row = static_cast<unsigned short>(rows);
+    ioctl(master_, TIOCSWINSZ, &size);
 }
 
 bool PtyProgram::wait_end(int ms, int* status) {

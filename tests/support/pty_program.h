@@ -6,6 +6,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +29,11 @@ public:
     // with no time limit, so it has acted on everything typed so far (true),
     // or has ended (false). The test fails when neither happens within ms.
     bool wait_idle(int ms = 5000);
+    // Reads until ready holds of everything received (true) or ms pass.
+    bool wait_until(const std::function<bool(const std::string& received)>& ready, int ms = 5000);
     void signal(int sig);
+    // The terminal's new size, as a window resized by the user.
+    void resize(int cols, int rows);
     // Waits up to ms for the end: true when it ended, with its wait status.
     bool wait_end(int ms, int* status);
     // The terminal's modes now, and as they were before the program started.
