@@ -9,8 +9,8 @@
 #include "amortacfg/program_image.h"
 #include "amortacfg/user_file.h"
 #include "calc/settings_text.h"
-#include "platform/child.h"
 #include "platform/command_line.h"
+#include "platform/program_path.h"
 
 namespace {
 
@@ -51,8 +51,7 @@ int find_calculator(const std::string& name, std::string& path) {
         path = name;
         return 0;
     }
-    path = find_program(name.c_str());
-    if (!path.empty()) return 0;
+    if (platform_find_program(name.c_str(), &path) == 0) return 0;
     return fail(name + ": no such program in PATH (to name a file in this directory, write ./" + name + ")");
 }
 

@@ -5,6 +5,7 @@
 #include "calc/settings.h"
 #include "calc/state.h"
 #include "platform/files.h"
+#include "platform/program_path.h"
 #include "textwin/dialogs.h"
 #include "textwin/input.h"
 #include "textwin/video.h"

@@ -45,11 +45,8 @@ BreakHook platform_set_break_hook(BreakHook hook);
 // A Ctrl-C not acted on yet is acted on now, as the next look at the input
 // would: for work that reads no input for a while (loading a file).
 void platform_check_break();
-// The program a name stands for: the name when it holds a '/', else the
-// first of that name in PATH. 0 with *path set, or ENOENT.
-int platform_find_program(const char* name, std::string* path);
 // Runs a program directly, without a shell: argv[0] is its path (looked up
-// as platform_find_program does), the list ends with null. The terminal is
+// as platform_find_program does, program_path.h), the list ends with null. The terminal is
 // handed over to it and taken back with a full repaint; when it stops
 // (Ctrl-Z) this program stops after it, and a fatal signal to this program
 // ends it first. 0 with *status its exit status (128 + the signal that

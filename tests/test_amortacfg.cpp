@@ -264,7 +264,7 @@ TEST_F(Amortacfg, ReadsAndChangesOnlyTheCalculator) {
     const struct {
         std::string path, err;
     } cases[] = {
-        {AMORTACFG_EXE, not_it + "what follows its settings marker is no settings record"},
+        {AMORTACFG_EXE, not_it + "no installed-settings record (its marker is not in the file)"},
         {HLPVIEW_EXE, not_it + "no installed-settings record (its marker is not in the file)"},
         {(dir / "notes.txt").string(), not_it + "what follows its settings marker is no settings record"},
     };

@@ -18,6 +18,7 @@
 #include "calc/options.h"
 #include "calc/settings.h"
 #include "platform/child.h"
+#include "platform/program_path.h"
 #include "platform/self_path.h"
 #include "support/temp_dir.h"
 #include "support/terminal_bytes.h"
@@ -282,7 +283,9 @@ TEST(HelpCommand, RunsTheReaderFromAnAwkwardDirectory) {
     fs::current_path(base);
     const char* argv[] = {command.program.c_str(), command.help_file.c_str(), nullptr};
     int status = -1;
-    const int failed = spawn_and_wait(find_program(argv[0]), argv, &status);
+    std::string program;
+    ASSERT_EQ(platform_find_program(argv[0], &program), 0);
+    const int failed = spawn_and_wait(program, argv, &status);
     fs::current_path(cwd);
     EXPECT_EQ(failed, 0);
     EXPECT_EQ(status, 0);
@@ -294,9 +297,11 @@ TEST(HelpCommand, RunsTheReaderFromAnAwkwardDirectory) {
 }
 
 TEST(HelpCommand, AMissingReaderIsNotStarted) {
-    EXPECT_EQ(find_program("/nonexistent-dir/HLPVIEW"), "");
-    EXPECT_EQ(find_program("no-such-program-anywhere"), "");
-    EXPECT_EQ(find_program("sh").empty(), false);
+    std::string path;
+    EXPECT_EQ(platform_find_program("/nonexistent-dir/HLPVIEW", &path), ENOENT);
+    EXPECT_EQ(platform_find_program("no-such-program-anywhere", &path), ENOENT);
+    ASSERT_EQ(platform_find_program("sh", &path), 0);
+    EXPECT_EQ(path.substr(path.size() - 3), "/sh");
     const char* argv[] = {"/nonexistent-dir/HLPVIEW", "AMORTA.HLX", nullptr};
     int status = 0;
     EXPECT_EQ(spawn_and_wait(argv[0], argv, &status), ENOENT);
