@@ -11,7 +11,7 @@ namespace {
 const CalcState* json_state = nullptr;
 bool first_row = true;
 
-void put(const std::string& text) { write_out(text.data(), static_cast<int>(text.size())); }
+void write_text(const std::string& text) { write_out(text.data(), static_cast<int>(text.size())); }
 
 bool json_row(const BatchRow& row) {
     const char* names[ROW_COLUMNS_MAX];
@@ -27,7 +27,7 @@ bool json_row(const BatchRow& row) {
         line += values[k];
     }
     line += '}';
-    put(line);
+    write_text(line);
     first_row = false;
     return print_job.status == PRINT_OK;
 }
@@ -45,14 +45,14 @@ void write_batch_json(int fd, const BatchRequest& r, CalcState& state, const Cal
         head += "\": ";
         head += v.quoted ? "\"" + v.value + "\"" : v.value;
     }
-    put(head);
+    write_text(head);
     if (r.schedule) {
-        put(",\n  \"schedule\": [");
+        write_text(",\n  \"schedule\": [");
         json_state = &state;
         first_row = true;
         walk_batch_rows(r, state, json_row);
-        put(first_row ? "]" : "\n  ]");
+        write_text(first_row ? "]" : "\n  ]");
     }
-    put("\n}\n");
+    write_text("\n}\n");
     close_destination();
 }

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "calc/busy_text.h"
 #include "calc/printer_check.h"
 #include "calc/reports.h"
 #include "calc/settings.h"
-#include "calc/solver.h"
 #include "platform/printer.h"
 #include "platform/report_output.h"
 #include "textwin/critical_error.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "calc/entry_screen.h"
 #include "calc/state.h"
+#include "calc/type_field.h"
 #include "textwin/dialogs.h"
 #include "textwin/input.h"
 #include "textwin/video.h"

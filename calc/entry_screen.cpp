@@ -1,7 +1,9 @@
 #include "calc/entry_screen.h"
 
+#include "calc/busy_text.h"
 #include "calc/compute.h"
 #include "calc/entry_layout.h"
+#include "calc/key_reader.h"
 #include "calc/print.h"
 #include "calc/schedule.h"
 #include "calc/settings.h"
@@ -12,9 +14,10 @@
 #include "textwin/lend.h"
 #include "textwin/video.h"
 
-WNREC* calc_window = nullptr;
-
 namespace {
+
+// The calculator window while run_calculator runs, else null.
+WNREC* calc_window = nullptr;
 
 // The mode's prompt until a compute succeeds, then empty until Reset; while
 // it is empty the second legend shows in its place.
@@ -79,11 +82,11 @@ void compute(bool print_key) {
     centre_line(prompt, ROW_PROMPT, CLR_DLG_TEXT);
     finish_results(calc_state);
     show_results();
-    if (report.summary) print_summary();
+    if (report.summary) print_summary(calc_state);
 }
 
 // Acts on the key that ended a pass; false when the user leaves.
-bool act(int key) {
+bool act_on_key(int key) {
     switch (key) {
     case KEY_ESC: case KEY_ALT_X:
         wnclose(calc_window, nullptr);
@@ -114,6 +117,6 @@ void run_calculator(int mode) {
     do {
         show_heading();
         read_entries();
-    } while (act(lastkey));
+    } while (act_on_key(lastkey));
     calc_busy_text = nullptr;
 }

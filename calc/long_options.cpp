@@ -58,7 +58,7 @@ int print_help() {
     return print_text(text.data(), text.size());
 }
 
-int finish_output() {
+int output_status() {
     if (print_job.status != PRINT_WRITE_ERROR) return 0;
     error_line(std::string("standard output: ") + std::strerror(print_job.write_error));
     return 1;
@@ -76,7 +76,7 @@ int run_batch(const BatchRequest& r) {
     case BatchFormat::csv: write_batch_csv(STDOUT_FILENO, r, state, results); break;
     case BatchFormat::json: write_batch_json(STDOUT_FILENO, r, state, results); break;
     }
-    return finish_output();
+    return output_status();
 }
 
 // A long option after option letters.

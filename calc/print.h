@@ -2,6 +2,7 @@
 // printer, file) and the two reports.
 #pragma once
 
+#include "calc/state.h"
 #include "textwin/forms.h"
 
 // Makes amortization requests print: points the schedule engine's hooks at
@@ -10,6 +11,6 @@
 // screen's type-field check); null: none.
 void install_print_path(FieldCheck validate = nullptr);
 
-// The summary report of calc_state, from its dialog to the close of its
+// The summary report of state, from its dialog to the close of its
 // destination; run after F8 and "Summary Only", once the results are shown.
-void print_summary();
+void print_summary(CalcState& state);

@@ -37,4 +37,10 @@ void install_print_path(FieldCheck validate) {
     print_field_check = validate;
 }
 
-void print_summary() { print_summary(calc_state); }
+void print_summary(CalcState& s) {
+    if (!start_report(s, REPORT_SUMMARY)) return;
+    summary_report(s);
+    if (print_job.out == Destination::screen) continue_prompt();
+    print_job.line_count = 0;
+    close_destination();
+}

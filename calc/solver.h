@@ -5,9 +5,6 @@
 
 #include "calc/state.h"
 
-// Shows a busy text on the entry window; null until the screen exists.
-extern void (*calc_busy_text)(const char* text);
-
 // Why the data admit no answer.
 enum class SolveFault {
     none,

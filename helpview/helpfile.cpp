@@ -7,6 +7,7 @@
 
 #include "helpview/hlxfile.h"
 #include "helpview/lzhuf.h"
+#include "helpview/progress.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "textwin/lend.h"

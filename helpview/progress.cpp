@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "helpview/helpfile.h"
+#include "helpview/progress.h"
 #include "textwin/video.h"
 #include "textwin/windows.h"
 

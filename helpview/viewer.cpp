@@ -113,7 +113,8 @@ bool open_window(Session& s) {
     return true;
 }
 
-int end_page(const Session& s) { return walk_back(s.text, s.topic, s.topic.end, s.viewer->height); }
+// Where the topic's last page starts.
+int last_page(const Session& s) { return walk_back(s.text, s.topic, s.topic.end, s.viewer->height); }
 
 // The button bar drawing the page's links: in the link colours, with the
 // labels exactly as the page shows them (a "~" in one is no hot letter),
@@ -126,7 +127,7 @@ struct LinkBar {
 
 void show_page(Session& s, int first) {
     if (first < s.topic.start) first = s.topic.start;
-    if (first >= s.topic.end) first = end_page(s);  // an empty topic stays an empty page
+    if (first >= s.topic.end) first = last_page(s);  // an empty topic stays an empty page
     s.first = first;
     s.hit_shown = false;
     MouseHide hide;
@@ -167,11 +168,11 @@ int page_for(const Session& s, int key) {
     case KEY_WHEEL_UP: return walk_back(s.text, s.topic, s.first, height);
     case KEY_END:
     case KEY_CTRL_PGDN:
-    case 'G': return end_page(s);
+    case 'G': return last_page(s);
     case KEY_CTRL_HOME: return walk_back(s.text, s.topic, s.first, 0);
     case KEY_CTRL_END: {
         int next = after_form_feed(s.text, s.topic, s.after - 1);
-        return next >= 0 ? next : end_page(s);
+        return next >= 0 ? next : last_page(s);
     }
     default: return -1;
     }

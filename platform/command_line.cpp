@@ -31,6 +31,11 @@ void error_line(const std::string& message) {
     write_text_fd(STDERR_FILENO, line.data(), line.size());
 }
 
+int command_error(const std::string& message) {
+    error_line(message);
+    return FAILURE_STATUS;
+}
+
 int usage_error(const std::string& message) {
     const std::string name = program_name();
     error_line(message + " (see '" + name + " --help')");

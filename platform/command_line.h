@@ -6,6 +6,8 @@
 
 #include <string>
 
+// Exit status of a program that could not do what it was asked.
+inline constexpr int FAILURE_STATUS = 1;
 // Exit status of a command line the program cannot take.
 inline constexpr int USAGE_STATUS = 2;
 
@@ -29,6 +31,9 @@ int print_text(const char* text, std::size_t length);
 
 // "NAME: message" on standard error.
 void error_line(const std::string& message);
+
+// error_line, then FAILURE_STATUS to return.
+int command_error(const std::string& message);
 
 // "NAME: message (see 'NAME --help')" on standard error; returns
 // USAGE_STATUS.

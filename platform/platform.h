@@ -4,7 +4,6 @@
 // the terminal backend and the headless one; only backends touch a terminal.
 #pragma once
 #include <cstdint>
-#include <string>
 
 struct Cell {
     uint8_t ch;    // code page 437
@@ -45,15 +44,6 @@ BreakHook platform_set_break_hook(BreakHook hook);
 // A Ctrl-C not acted on yet is acted on now, as the next look at the input
 // would: for work that reads no input for a while (loading a file).
 void platform_check_break();
-// Runs a program directly, without a shell: argv[0] is its path (looked up
-// as platform_find_program does, program_path.h), the list ends with null. The terminal is
-// handed over to it and taken back with a full repaint; when it stops
-// (Ctrl-Z) this program stops after it, and a fatal signal to this program
-// ends it first. 0 with *status its exit status (128 + the signal that
-// ended it), else the errno value saying why it did not start: ENOENT when
-// there is no such program, the terminal then left untouched.
-int platform_run_program(const char* const* argv, int* status);
-
 // How many rows of the screen the terminal shows at once: 25, or 24 on a
 // terminal of 24 rows (or fewer: the size notice is up), where one row is
 // left out of view. A page of a report on the screen holds at most one row
@@ -126,6 +116,16 @@ void mouse_event(int col, int row, int buttons);
 void mouse_wheel_event(int notches);
 int mouse_wheel_turns();
 
-// ---- Speaker and clock ----
+// ---- Child programs (child.cpp) ----
+// Runs a program directly, without a shell: argv[0] is its path (looked up
+// as platform_find_program does, program_path.h), the list ends with null.
+// The terminal is handed over to it and taken back with a full repaint;
+// when it stops (Ctrl-Z) this program stops after it, and a fatal signal to
+// this program ends it first. 0 with *status its exit status (128 + the signal that
+// ended it), else the errno value saying why it did not start: ENOENT when
+// there is no such program, the terminal then left untouched.
+int platform_run_program(const char* const* argv, int* status);
+
+// ---- Speaker and clock (backend.cpp) ----
 void speaker_tone(int hz, int ms);               // the terminal bell
 void system_date(int* year, int* month, int* day);  // local date

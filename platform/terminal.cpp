@@ -94,8 +94,8 @@ void install_signals() {
 std::string shell_position() {
     int last = output_last_row();
     if (last < 0) return BOTTOM_LINE;
-    if (last < state.rows) return cursor_move(0, 0, 1, last + 1);
-    return cursor_move(0, 0, 1, state.rows) + "\n";
+    if (last < state.rows) return cursor_move_escape(0, 0, 1, last + 1);
+    return cursor_move_escape(0, 0, 1, state.rows) + "\n";
 }
 
 void bell() {

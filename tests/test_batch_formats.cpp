@@ -63,7 +63,7 @@ TEST_P(TextFormat, IsTheFileDestinationWithUnixLineEnds) {
     enter(c.entry);
     script(dialog(c.year, c.first_year_periods, *c.lines ? c.lines : "999", "report.txt"));
     ASSERT_EQ(compute_request(calc_state, schedule_work, c.kind == 'A'), COMPUTE_OK);
-    if (c.kind == 'S') print_summary();
+    if (c.kind == 'S') print_summary(calc_state);
     std::string expected = unix_lines(read_file("report.txt"));
     ASSERT_FALSE(expected.empty());
 

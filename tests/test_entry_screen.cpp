@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "calc/help_key.h"
 #include "calc/entry_screen.h"
+#include "calc/key_reader.h"
+#include "calc/type_field.h"
 #include "calc/schedule.h"
 #include "calc/settings.h"
 #include "calc/state.h"

@@ -7,6 +7,7 @@
 
 #include "helpview/helpfile.h"
 #include "helpview/hlxfile.h"
+#include "helpview/progress.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/screen_fixture.h"

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/help_key.h"
 #include "calc/options.h"
 #include "calc/settings.h"
 #include "platform/child.h"

@@ -64,7 +64,7 @@ TEST_P(ReportFiles, MatchByteForByte) {
         ASSERT_EQ(compute_request(calc_state, schedule_work, true), COMPUTE_OK);
     } else {
         ASSERT_EQ(compute_request(calc_state, schedule_work, false), COMPUTE_OK);
-        print_summary();
+        print_summary(calc_state);
     }
     EXPECT_EQ(read_file("report.txt"), expected(c.expected));
     EXPECT_FALSE(file_exists("REPORT.TXT"));
@@ -160,7 +160,7 @@ TEST_F(ReportScreen, SummaryOnTheScreenPromptsOnceAtItsEnd) {
     keys.push_back(KEY_ENTER);
     script(keys);
     ASSERT_EQ(compute_request(calc_state, schedule_work, false), COMPUTE_OK);
-    print_summary();
+    print_summary(calc_state);
     ASSERT_EQ(screens_showing(PROMPT), 1);
     ASSERT_NE(screens().back().find(PROMPT), std::string::npos);
     expect_report_on_screen(screens().back(), report_lines(expected("loan_summary.txt")));

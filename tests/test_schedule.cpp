@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/busy_text.h"
 #include "calc/compute.h"
 #include "calc/schedule.h"
 #include "calc/solver.h"

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "calc/busy_text.h"
 #include "calc/solver.h"
 #include "calc/state.h"
 #include "calc/money.h"

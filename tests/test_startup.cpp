@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/help_key.h"
 #include "calc/settings.h"
 #include "calc/startup.h"
 #include "platform/backend.h"

@@ -26,7 +26,7 @@ bool swap_with_screen(const CellRect& r, Cell* buf) {
     return true;
 }
 
-int fail(const char* name, int code, WNREC* before) {
+int fatal_back(const char* name, int code, WNREC* before) {
     int result = wnfatal(name, code);
     wnselect(before);
     return result;
@@ -39,7 +39,7 @@ int wnsleep(WNREC* w, WNREC* next) {
     if (!w || !w->buffer || !w->awake) return 0;
     WNREC* before = wncurrent;
     select_parent_area(w);
-    if (!swap_with_screen(cell_rect(w), w->buffer)) return fail("wnsleep", WN_NOMEM, before);
+    if (!swap_with_screen(cell_rect(w), w->buffer)) return fatal_back("wnsleep", WN_NOMEM, before);
     if (w->kind == WN_TOPLEVEL) unlink_window(w);
     w->awake = 0;
     vidstate.cursor = CUR_INVALID;
@@ -64,7 +64,7 @@ int wnawake(WNREC* w, int left, int top) {
     CellRect r = cell_rect(&moved);
     int n = rect_cells(r);
     Cell* image = static_cast<Cell*>(mem_alloc(n * sizeof(Cell)));
-    if (!image) return fail("wnawake", WN_NOMEM, before);
+    if (!image) return fatal_back("wnawake", WN_NOMEM, before);
     w->left = moved.left;
     w->top = moved.top;
     w->right = moved.right;

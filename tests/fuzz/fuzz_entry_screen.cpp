@@ -126,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     headless_on_starve(nullptr);
 
     check(current_backend() == headless_backend());
-    check(calc_window == nullptr && wncurrent == nullptr && wnlist == nullptr);
+    check(wncurrent == nullptr && wnlist == nullptr);
     check(print_job.out == Destination::none && print_job.report_window == nullptr);
     for (int k = 0; k < SCREEN_COLS * SCREEN_ROWS; ++k)
         check(video_memory()[k].ch == before[k].ch && video_memory()[k].attr == before[k].attr);

@@ -1,0 +1,57 @@
+#include "calc/help_key.h"
+
+#include <string>
+
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "platform/program_path.h"
+#include "textwin/dialogs.h"
+#include "textwin/video.h"
+#include "textwin/windows.h"
+
+namespace {
+
+// The widest text a message box takes on the screen.
+constexpr std::size_t HELP_PROBLEM_MAX = SCREEN_COLS - 4;
+
+// Why F1 cannot show help, "" when it can: the reader is there (its path
+// goes to reader) and its help file beside it is a regular file to read.
+std::string help_problem(std::string& reader) {
+    if (platform_find_program(help_command.program.c_str(), &reader) != 0) return "Help Reader Not Found";
+    const std::string file = reader.substr(0, reader.rfind('/') + 1) + help_command.help_file;
+    const int err = readable_regular_file(file.c_str());
+    if (err == 0) return "";
+    return missing_file(err) ? "Help File Not Found" : "Help File Not Found: " + file_error_text(err);
+}
+
+// The help reader over the whole screen. Why it could not start, or "".
+std::string show_help(const std::string& reader) {
+    WNREC* before = wncurrent;
+    WNREC* w = wnopen(1, 1, vidstate.cols, vidstate.rows, WN_SAVE, clrtab[CLR_NORMAL], clrtab[CLR_NORMAL], nullptr);
+    if (!w) return "";
+    vidclear();
+    const char* argv[] = {reader.c_str(), help_command.help_file.c_str(), nullptr};
+    int status = 0;
+    const int failed = platform_run_program(argv, &status);
+    wnclose(w, before);
+    return failed ? "Help Reader Cannot Start: " + file_error_text(failed) : "";
+}
+
+}  // namespace
+
+HelpCommand help_command;
+
+HelpCommand build_help_command(const std::string& program_path) {
+    const std::size_t slash = program_path.rfind('/');
+    HelpCommand command;
+    command.program = (slash == std::string::npos ? std::string() : program_path.substr(0, slash + 1)) + HELP_PROGRAM;
+    return command;
+}
+
+void run_help() {
+    std::string reader;
+    std::string problem = help_problem(reader);
+    if (problem.empty()) problem = show_help(reader);
+    if (problem.size() > HELP_PROBLEM_MAX) problem.resize(HELP_PROBLEM_MAX);
+    if (!problem.empty()) msgbox(problem.c_str(), clrtab[CLR_ERROR]);
+}
