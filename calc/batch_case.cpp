@@ -47,41 +47,11 @@ void set_texts(const BatchRequest& r, CalcState& s) {
         format_into(s.first_year_periods_text, r.first_year_periods, COUNT_WIDTH, FMT_BLANK_ZEROS);
 }
 
-// The walk that hands rows to a sink; the hooks are plain functions.
-struct RowWalk {
-    const CalcState* state = nullptr;
-    RowSink sink = nullptr;
-    int32_t year = 0;
-};
-RowWalk row_walk;
-
-bool begin_rows(CalcState& s, ScheduleWork&) {
-    row_walk.year = decimal_integer(s.first_year_text);
-    return true;
-}
-
-bool row_line(ScheduleWork& work, int32_t period, int64_t balance, int64_t payment, int64_t interest) {
-    const CalcState& s = *row_walk.state;
-    carry_years(work, s.periods_per_year, row_walk.year);
-    const BatchRow row{period,   row_walk.year, work.period_in_year, payment, work.period_extra, interest,
-                       money_sub(money_add(payment, work.period_extra), interest), balance};
-    if (ends_year(work, s.periods_per_year, period == s.period_thru)) next_report_year(work, row_walk.year);
-    return row_walk.sink(row);
-}
-
-// The check walk: the first value beyond reach, or a year beyond 9999.
+// What the check walk found: a value beyond reach, or a year beyond 9999.
 struct Check {
     bool overflow = false;
     bool late_year = false;
 };
-Check check;
-
-bool check_row(const BatchRow& row) {
-    for (const int64_t v : {row.payment, row.extra, row.interest, row.principal, row.balance})
-        check.overflow = check.overflow || money_overflowed(v);
-    check.late_year = check.late_year || row.year > BATCH_YEAR_MAX;
-    return !check.overflow && !check.late_year;
-}
 
 bool results_overflow(const CalcState& s) {
     for (const int64_t v : {s.payment, s.range_interest, s.range_principal, s.range_balance, s.last_payment,
@@ -96,7 +66,7 @@ const char* mode_option(const CalcState& s) { return is_loan(s) ? "--loan" : "--
 
 int prepare_batch_case(const BatchRequest& r, CalcState& s, std::string& error) {
     calc_init(s, r.mode);
-    calc_reset(s);
+    reset_entries(s);
     s.reach = EngineReach{BATCH_AMOUNT_MAX, true};
     s.extras = r.extras.empty() ? nullptr : &r.extras;
     s.type_code[0] = r.type;
@@ -126,18 +96,32 @@ void walk_batch_case(const BatchRequest& r, CalcState& s, const ScheduleHooks& h
     finish_results(s);
 }
 
-void walk_batch_rows(const BatchRequest& r, CalcState& s, RowSink sink) {
-    row_walk = RowWalk{&s, sink, 0};
+void walk_batch_rows(const BatchRequest& r, CalcState& s, const RowSink& sink) {
+    int32_t year = 0;
     ScheduleHooks hooks;
-    hooks.begin_print = begin_rows;
-    hooks.print_line = row_line;
+    hooks.begin_print = [&year](CalcState& state, ScheduleWork&) {
+        year = decimal_integer(state.first_year_text);
+        return true;
+    };
+    hooks.print_line = [&](ScheduleWork& work, int32_t period, int64_t balance, int64_t payment, int64_t interest) {
+        carry_years(work, s.periods_per_year, year);
+        const BatchRow row{period,   year, work.period_in_year, payment, work.period_extra, interest,
+                           money_sub(money_add(payment, work.period_extra), interest), balance};
+        if (ends_year(work, s.periods_per_year, period == s.period_thru)) next_report_year(work, year);
+        return sink(row);
+    };
     walk_batch_case(r, s, hooks);
 }
 
 int check_batch_case(const BatchRequest& r, const CalcState& state, CalcState& results, std::string& error) {
     results = state;
-    check = Check{};
-    walk_batch_rows(r, results, check_row);
+    Check check;
+    walk_batch_rows(r, results, [&check](const BatchRow& row) {
+        for (const int64_t v : {row.payment, row.extra, row.interest, row.principal, row.balance})
+            check.overflow = check.overflow || money_overflowed(v);
+        check.late_year = check.late_year || row.year > BATCH_YEAR_MAX;
+        return !check.overflow && !check.late_year;
+    });
     if (check.overflow || results_overflow(results)) {
         error = std::string(mode_option(state)) + ": a result is above " + plain_amount(BATCH_AMOUNT_MAX) +
                 ", the largest exact amount";

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,10 @@ struct BatchRow {
 };
 
 // Called for each period of the range; false stops the walk.
-using RowSink = bool (*)(const BatchRow& row);
+using RowSink = std::function<bool(const BatchRow& row)>;
 
 // walk_batch_case handing every period of the range to sink.
-void walk_batch_rows(const BatchRequest& request, CalcState& state, RowSink sink);
+void walk_batch_rows(const BatchRequest& request, CalcState& state, const RowSink& sink);
 
 // Walks the case once without output, so that nothing is written when a
 // value is beyond the exact-money limit or a year beyond 9999. Returns 0

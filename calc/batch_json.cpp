@@ -8,16 +8,14 @@
 
 namespace {
 
-const CalcState* json_state = nullptr;
-bool first_row = true;
-
 void write_text(const std::string& text) { write_out(text.data(), static_cast<int>(text.size())); }
 
-bool json_row(const BatchRow& row) {
+// first: no row has been written yet.
+bool json_row(const CalcState& s, const BatchRow& row, bool& first_row) {
     const char* names[ROW_COLUMNS_MAX];
     char values[ROW_COLUMNS_MAX][PLAIN_AMOUNT_SIZE];
-    const int n = row_columns(*json_state, names);
-    row_values(*json_state, row, values);
+    const int n = row_columns(s, names);
+    row_values(s, row, values);
     std::string line = first_row ? "\n    {" : ",\n    {";
     for (int k = 0; k < n; ++k) {
         if (k) line += ", ";
@@ -48,9 +46,8 @@ void write_batch_json(int fd, const BatchRequest& r, CalcState& state, const Cal
     write_text(head);
     if (r.schedule) {
         write_text(",\n  \"schedule\": [");
-        json_state = &state;
-        first_row = true;
-        walk_batch_rows(r, state, json_row);
+        bool first_row = true;
+        walk_batch_rows(r, state, [&](const BatchRow& row) { return json_row(state, row, first_row); });
         write_text(first_row ? "]" : "\n  ]");
     }
     write_text("\n}\n");

@@ -30,16 +30,20 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* CONTINUE_PROMPT = "Hit <Enter> to Continue...";
 constexpr const char* BUSY_TEXT = "Writing Report... Esc Cancels";
 
-// Bytes for a printer or a file wait here and go out in blocks of this size
-// (no more than a pipe takes in one piece, so a pipe gets whole blocks).
-char pending[4096];
-std::size_t pending_length = 0;
+// What an open destination keeps beside the print job: the bytes on their
+// way to a printer or a file, and Ctrl-C taken as a key.
+struct Output {
+    // Bytes wait here and go out in blocks of this size (no more than a pipe
+    // takes in one piece, so a pipe gets whole blocks).
+    char pending[4096];
+    std::size_t pending_length = 0;
+    // A write stopped in the middle of a block: nothing more may follow it.
+    bool cut_off = false;
+    // While a destination is open, Ctrl-C cancels the report like Esc.
+    std::optional<BreakAsKey> break_as_key;
+};
 
-// A write stopped in the middle of a block: nothing more may follow it.
-bool cut_off = false;
-
-// While a destination is open, Ctrl-C cancels the report like Esc.
-std::optional<BreakAsKey> break_as_key;
+Output output;
 
 void blank_line() {
     std::memset(print_job.line, ' ', REPORT_WIDTH);
@@ -115,7 +119,7 @@ bool write_block(const char* data, std::size_t length) {
     while (length > 0) {
         if (cancel_key_waiting()) {
             cancel();
-            cut_off = true;
+            output.cut_off = true;
             return false;
         }
         const long left = stall_ms - ms_since(since);
@@ -132,7 +136,7 @@ bool write_block(const char* data, std::size_t length) {
         const int answer = criterr(cause.code, cause.devinfo);
         if (answer == CRIT_IGNORE) return true;
         if (answer != CRIT_RETRY) {
-            cut_off = true;
+            output.cut_off = true;
             return false;
         }
         since = Clock::now();
@@ -151,8 +155,8 @@ void send_without_waiting(const char* data, std::size_t length) {
 }
 
 bool flush_pending() {
-    const bool written = write_block(pending, pending_length);
-    pending_length = 0;
+    const bool written = write_block(output.pending, output.pending_length);
+    output.pending_length = 0;
     return written;
 }
 
@@ -160,24 +164,24 @@ bool flush_pending() {
 // ever holds whole lines (whatever ends the program); the rest of the block
 // starts the next one.
 bool flush_full_block() {
-    std::size_t cut = pending_length;
-    while (cut > 0 && pending[cut - 1] != '\n') --cut;
-    if (cut == 0) cut = pending_length;  // a line longer than the block
-    const bool written = write_block(pending, cut);
-    std::memmove(pending, pending + cut, pending_length - cut);
-    pending_length -= cut;
+    std::size_t cut = output.pending_length;
+    while (cut > 0 && output.pending[cut - 1] != '\n') --cut;
+    if (cut == 0) cut = output.pending_length;  // a line longer than the block
+    const bool written = write_block(output.pending, cut);
+    std::memmove(output.pending, output.pending + cut, output.pending_length - cut);
+    output.pending_length -= cut;
     return written;
 }
 
 // Fills the block; a full one goes out.
 bool put_bytes(const char* text, std::size_t length) {
     while (length > 0) {
-        const std::size_t n = std::min(length, sizeof pending - pending_length);
-        std::memcpy(pending + pending_length, text, n);
-        pending_length += n;
+        const std::size_t n = std::min(length, sizeof output.pending - output.pending_length);
+        std::memcpy(output.pending + output.pending_length, text, n);
+        output.pending_length += n;
         text += n;
         length -= n;
-        if (pending_length == sizeof pending && !flush_full_block()) return false;
+        if (output.pending_length == sizeof output.pending && !flush_full_block()) return false;
     }
     return true;
 }
@@ -197,10 +201,10 @@ void finish_output() {
     const bool stopped = j.status == PRINT_CANCELLED || j.status == PRINT_WRITE_ERROR;
     if (!stopped) {
         if (!flush_pending() && j.status != PRINT_CANCELLED) j.status = PRINT_WRITE_ERROR;
-    } else if (j.status == PRINT_CANCELLED && !to_printer() && !cut_off) {
-        send_without_waiting(pending, pending_length);
+    } else if (j.status == PRINT_CANCELLED && !to_printer() && !output.cut_off) {
+        send_without_waiting(output.pending, output.pending_length);
     }
-    pending_length = 0;
+    output.pending_length = 0;
     const bool dropped = j.status == PRINT_CANCELLED || j.status == PRINT_WRITE_ERROR;
     // A stream stays open.
     const int error = to_printer() ? printer_close(j.out_fd, dropped) : to_stream() ? 0 : report_close(j.out_fd);
@@ -236,6 +240,14 @@ OpenResult open_output(const std::string& name) {
 
 }  // namespace
 
+void destinations_reset() {
+    output.pending_length = 0;
+    output.cut_off = false;
+    output.break_as_key.reset();
+    print_job = PrintJob{};
+    report_write_hook = nullptr;
+}
+
 OpenResult open_destination() {
     PrintJob& j = print_job;
     j.status = PRINT_OK;
@@ -244,8 +256,8 @@ OpenResult open_destination() {
     const char first = installed_settings.print_destination[0];
     if (first == ' ' || first == '\0') make_screen_destination();
     j.line_count = j.page_count = 0;
-    pending_length = 0;
-    cut_off = false;
+    output.pending_length = 0;
+    output.cut_off = false;
     j.page_breaks = true;
     const std::string name = destination_name();
     if (strcasecmp(name.c_str(), "SCREEN") == 0) {
@@ -258,7 +270,7 @@ OpenResult open_destination() {
     }
     j.report_window = wnopen(1, 1, vidstate.cols, vidstate.rows, WN_SAVE, 0, 0, nullptr);
     if (j.out != Destination::screen) show_busy_text();
-    break_as_key.emplace();
+    output.break_as_key.emplace();
     end_page();
     return OpenResult::opened;
 }
@@ -269,7 +281,7 @@ void open_stream_destination(int fd, bool page_breaks) {
     blank_line();
     j.line_count = j.page_count = 0;
     j.write_error = 0;
-    pending_length = 0;
+    output.pending_length = 0;
     j.out = Destination::stream;
     j.out_fd = fd;
     j.page_breaks = page_breaks;
@@ -336,7 +348,7 @@ void close_destination() {
     if (j.out != Destination::screen) finish_output();
     j.out = Destination::none;
     j.page_breaks = true;
-    break_as_key.reset();
+    output.break_as_key.reset();
     if (j.report_window) {
         wnclose(j.report_window, j.saved_window);
         j.report_window = nullptr;

@@ -46,6 +46,10 @@ bool continue_prompt();
 // closes the destination and closes the report window.
 void close_destination();
 
+// Program start: no destination open, nothing waiting, the print job as
+// new, report_write_hook null.
+void destinations_reset();
+
 // The write under every report write to a printer or a file (as
 // report_write); null: report_write itself. A test puts a failing one here.
 using ReportWrite = int (*)(int fd, const char* data, std::size_t length, int ms, std::size_t* written);

@@ -83,6 +83,11 @@ FieldSet entry_form = {9, field_texts, field_cols, field_rows, field_widths, fie
 ButtonBar legend1 = {2, 0, 3, legend1_keys, legend_cols, legend1_rows, legend1_labels, nullptr};
 ButtonBar legend2 = {2, 0, 3, legend2_keys, legend_cols, legend2_rows, legend2_labels, nullptr};
 
+void entry_layout_reset() {
+    for (uint8_t& col : legend_cols) col = 0;
+    entry_form.state = 0;
+}
+
 void set_mode_labels(bool loan) {
     set_label(amount_label, loan ? "    Loan Amount: " : "   Starting Amt: ");
     set_label(escrow_label, loan ? "(Escrow Amount): " : "   (Maint Fees): ");

@@ -32,7 +32,7 @@ void busy_text(const char* text) {
 
 void reset() {
     prompt = mode_prompt(loan());
-    calc_reset(calc_state);
+    reset_entries(calc_state);
     draw_separators();
     show_entry_labels();
     show_entry_fields();
@@ -104,6 +104,11 @@ bool act_on_key(int key) {
 }
 
 }  // namespace
+
+void entry_screen_reset() {
+    calc_window = nullptr;
+    prompt = "";
+}
 
 void run_calculator(int mode) {
     calc_state.mode = mode == MODE_LOAN ? MODE_LOAN : MODE_SAVINGS;

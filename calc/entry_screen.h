@@ -9,3 +9,6 @@
 // length; every other text is set here).
 void run_calculator(int mode);
 
+// Program start: no calculator window, the prompt not shown yet.
+void entry_screen_reset();
+

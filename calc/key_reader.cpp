@@ -24,6 +24,8 @@ int next_input() {
 
 }  // namespace
 
+void key_reader_reset() { last_held = 0; }
+
 int get_key() {
     const int code = next_input();
     if (code != KEY_F1) return code;

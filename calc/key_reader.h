@@ -6,3 +6,6 @@
 // spinning. F1 runs the help reader over the whole screen and gives 0,
 // which ends the field being edited.
 int get_key();
+
+// Program start: no held button given out.
+void key_reader_reset();

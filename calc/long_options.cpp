@@ -91,13 +91,12 @@ int run_later_long_option(const char* arg) {
 
 }  // namespace
 
-const char* long_help_text() {
-    static std::string text;
-    text = HELP;
+std::string long_help_text() {
+    std::string text = HELP;
     const std::string name = program_name();
     for (std::size_t at = text.find("AMORTA"); at != std::string::npos; at = text.find("AMORTA", at + name.size()))
         text.replace(at, 6, name);
-    return text.c_str();
+    return text;
 }
 
 bool has_long_option(int argc, const char* const* argv) {

@@ -34,7 +34,7 @@ void install_print_path(FieldCheck validate) {
     schedule_hooks.begin_print = begin_print;
     schedule_hooks.print_line = print_line;
     schedule_hooks.end_print = end_print;
-    print_field_check = validate;
+    set_print_field_check(validate);
 }
 
 void print_summary(CalcState& s) {

@@ -10,8 +10,6 @@
 #include "textwin/video.h"
 #include "textwin/windows.h"
 
-FieldCheck print_field_check = nullptr;
-
 namespace {
 
 constexpr int DIALOG_WIDTH = 39, DIALOG_HEIGHT = 11;
@@ -69,7 +67,6 @@ void run_print_dialog(CalcState& s) {
     char* texts[] = {s.heading_text, s.first_year_text, s.first_year_periods_text, s.lines_per_page_text,
                      installed_settings.print_destination};
     std::memcpy(field_texts, texts, sizeof texts);
-    fields.validate = print_field_check;
     show_fields(&labels);
     show_fields(&fields);
     show_buttons(&buttons, dialog);
@@ -99,4 +96,9 @@ bool start_report(CalcState& s, char kind) {
     }
 }
 
-void print_dialog_reset() { fields.state = 0; }
+void print_dialog_reset() {
+    fields.state = 0;
+    fields.validate = nullptr;
+}
+
+void set_print_field_check(FieldCheck validate) { fields.validate = validate; }

@@ -43,6 +43,14 @@ InstalledSettings read_installed_settings() {
     return copy;
 }
 
+namespace {
+
+const InstalledSettings start_settings = read_installed_settings();
+
+}  // namespace
+
+void settings_reset() { installed_settings = start_settings; }
+
 int fold_video_choice(uint8_t choice) {
     switch (choice) {
     case 0: case 1: case 2: return choice;

@@ -38,6 +38,10 @@ extern InstalledSettings& installed_settings;
 // the compiler folded in.
 InstalledSettings read_installed_settings();
 
+// The record back to what the program image held at start, undoing the
+// per-user settings and the print set-up's edits.
+void settings_reset();
+
 // The method argument for the video set-up: 0-2 as they are, 3 as -3,
 // 4 as -1, 5 as -2 (negative: leave the video mode alone). Unknown values
 // count as 5.

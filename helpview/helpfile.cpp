@@ -28,6 +28,8 @@ void show_progress(uint32_t count, uint32_t length) {
 
 int helpload_error() { return load_error; }
 
+void helpload_reset() { load_error = 0; }
+
 char* helpload(const char* name, uint16_t* length) {
     WNREC* before = wncurrent;
     WNREC* box;

@@ -14,3 +14,6 @@ char* helpload(const char* name, uint16_t* length);
 // file from being opened (EISDIR, EINVAL: not a regular file), or 0 when
 // it was opened but holds no help.
 int helpload_error();
+
+// Program start: no load has failed.
+void helpload_reset();

@@ -7,3 +7,6 @@ struct WNREC;
 // bar. Without (null): fills the current box's bar up to percent. Returns
 // the box's window, which the caller closes.
 WNREC* wnprogress(int percent, const char* text);
+
+// Program start: no box open.
+void progress_reset();

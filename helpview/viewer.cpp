@@ -15,11 +15,11 @@
 #include "textwin/video.h"
 #include "textwin/windows.h"
 
-HelpViewer help_viewer = {.width = 78, .height = 23, .frame = FRAME_DOUBLE, .placement = WN_CENTRED, .save = 1,
-                          .marker = '~', .start = "", .link_buffer = 0, .file = "", .loader = nullptr,
-                          .text = nullptr, .length = 0};
-
 namespace {
+
+constexpr HelpViewer VIEWER_START = {.width = 78, .height = 23, .frame = FRAME_DOUBLE, .placement = WN_CENTRED,
+                                     .save = 1, .marker = '~', .start = "", .link_buffer = 0, .file = "",
+                                     .loader = nullptr, .text = nullptr, .length = 0};
 
 constexpr int BACK_DEPTH = 15;
 constexpr int DEFAULT_LINK_BUFFER = 255;
@@ -294,6 +294,10 @@ int helpview(HelpViewer* viewer) {
     mem_free(buffer);
     return result;
 }
+
+HelpViewer help_viewer = VIEWER_START;
+
+void viewer_reset() { help_viewer = VIEWER_START; }
 
 int helprun(const char* start, const char* file) {
     help_viewer.start = start;

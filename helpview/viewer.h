@@ -31,6 +31,10 @@ inline constexpr int HELP_NO_TOPIC = 3;  // no topic or search line matches the 
 // screen, "~" as the marker. The start-up sets the loader and the buffer.
 extern HelpViewer help_viewer;
 
+// Program start: help_viewer as above, with no loader and no text (a text
+// still there is dropped, not freed: its loader owns it).
+void viewer_reset();
+
 int helpview(HelpViewer* viewer);
 // Runs help_viewer on start and file and shows its failures in a box.
 // Returns what helpview returned.

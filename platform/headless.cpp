@@ -148,6 +148,7 @@ void headless_begin(bool colour, bool mouse) {
     keyboard_reset();
     decode_reset();
     mouse_reset();
+    platform_set_break_hook(nullptr);
 }
 
 void headless_push_key(int code) { push(Kind::key).code = code; }

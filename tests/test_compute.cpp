@@ -53,7 +53,7 @@ struct Typed {
 CalcState entered(int mode, const Typed& t) {
     CalcState s;
     calc_init(s, mode);
-    calc_reset(s);
+    reset_entries(s);
     if (t.principal) type_into(s.principal_text, t.principal, AMOUNT);
     if (t.payment) type_into(s.payment_text, t.payment, AMOUNT);
     if (t.escrow) type_into(s.escrow_text, t.escrow, AMOUNT);
