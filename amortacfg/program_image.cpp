@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "calc/settings_text.h"
+#include "platform/file_output.h"
 #include "platform/files.h"
 
 namespace {
@@ -62,6 +63,6 @@ std::string set_image_record(ProgramImage& image, const InstalledSettings& recor
 }
 
 std::string save_image(const ProgramImage& image, const std::string& path) {
-    const int code = replace_file(path, image.bytes, static_cast<int>(image.mode));
+    const int code = write_whole_file(path.c_str(), image.bytes.data(), image.bytes.size(), static_cast<int>(image.mode));
     return code == 0 ? "" : path + ": " + file_error_text(code);
 }

@@ -3,6 +3,7 @@
 #include "calc/settings_text.h"
 #include "calc/user_settings.h"
 #include "platform/command_line.h"
+#include "platform/file_output.h"
 #include "platform/files.h"
 
 namespace {
@@ -56,7 +57,7 @@ int change_user_settings(const std::vector<std::string>& assignments) {
     }
     const std::string dir = path.substr(0, path.rfind('/'));
     if (const int code = make_directories(dir); code != 0) return command_error(dir + ": " + file_error_text(code));
-    if (const int code = replace_file(path, text, KEEP_MODE); code != 0)
+    if (const int code = write_whole_file(path.c_str(), text.data(), text.size()); code != 0)
         return command_error(path + ": " + file_error_text(code));
     return 0;
 }

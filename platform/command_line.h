@@ -1,5 +1,7 @@
 // What the programs and tools do alike on their command lines: the name
 // their messages start with, --help and --version, and a wrong option.
+// Unlike the platform's operations, whatever here returns an int returns
+// the program's exit status, for main to return as it stands.
 #pragma once
 
 #include <getopt.h>
@@ -21,12 +23,12 @@ const char* program_version();
 // An argument that starts with "--" is a long option, never option letters.
 bool is_long_option(const char* arg);
 
-// "NAME VERSION" on standard output. Returns the exit status: 0, or 1 when
-// standard output cannot be written.
+// "NAME VERSION" on standard output. Returns the exit status: 0, or
+// FAILURE_STATUS when standard output cannot be written.
 int print_version();
 
-// The text on standard output as it stands. Returns 0, or 1 when standard
-// output cannot be written.
+// The text on standard output as it stands. Returns the exit status: 0, or
+// FAILURE_STATUS when standard output cannot be written.
 int print_text(const char* text, std::size_t length);
 
 // "NAME: message" on standard error.

@@ -2,6 +2,20 @@
 // video BIOS gave, a text console drawn into that screen, the keyboard, the
 // mouse driver, the speaker and the clock. Everything here works the same on
 // the terminal backend and the headless one; only backends touch a terminal.
+//
+// The platform is the only code that calls the operating system. Its
+// conventions, in every header of this folder:
+// - An operation that can fail returns int: 0, or the positive errno value
+//   saying why; what it gives back comes through out-parameters, and a
+//   message for the user, where there is one, through a std::string* why.
+// - A question (is it ready, was it found, did the size change) answers
+//   bool; a count or a value that may be missing says so with its value
+//   (-1 for none), as documented beside it; an enum only where there are
+//   more than two outcomes (PrinterStatus).
+// - A backend is a handle: null when there is none.
+// - command_line.h alone returns exit statuses, for main to return.
+// Each piece of state belongs to the one file that keeps it; the headless
+// backend's headless_begin starts the whole emulated machine afresh.
 #pragma once
 #include <cstdint>
 
