@@ -55,20 +55,18 @@ int show_or_change_program(const std::string& name, const std::string& out,
     std::string program;
     if (find_calculator(name, program) != 0) return 1;
     ProgramImage image;
-    if (const std::string message = load_image(program, image); !message.empty()) return command_error(message);
+    std::string why;
+    if (load_image(program, image, why) != 0) return command_error(why);
     InstalledSettings record = image_record(image);
     if (assignments.empty() && out.empty()) {
         const std::string text = describe_settings(record);
         return print_text(text.data(), text.size()) == 0 ? 0 : command_error("cannot write the settings");
     }
     for (const std::string& assignment : assignments) {
-        std::string why;
         if (assign_setting(record, assignment, why) != 0) return command_error(why);
-        if (const std::string message = set_image_record(image, record); !message.empty())
-            return command_error("'" + assignment + "' is refused: " + message);
+        if (set_image_record(image, record, why) != 0) return command_error("'" + assignment + "' is refused: " + why);
     }
-    if (const std::string message = save_image(image, out.empty() ? program : out); !message.empty())
-        return command_error(message);
+    if (save_image(image, out.empty() ? program : out, why) != 0) return command_error(why);
     return 0;
 }
 

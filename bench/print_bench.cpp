@@ -76,7 +76,7 @@ void PrintScheduleToFile(benchmark::State& state) {
         print_dialog_reset();
         script_dialog();
         state.ResumeTiming();
-        if (prepare_compute(calc_state, schedule_work) != COMPUTE_OK) std::abort();
+        if (prepare_compute(calc_state, schedule_work) != 0) std::abort();
         run_schedule(calc_state, schedule_work, true);
         finish_results(calc_state);
     }

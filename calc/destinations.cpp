@@ -94,17 +94,18 @@ long ms_since(Clock::time_point start) {
 }
 
 // One block to a stream: no keyboard and no box; a failure stops the report.
-bool write_stream_block(const char* data, std::size_t length) {
+// The block writes below return 0, or 1 when the report is to stop.
+int write_stream_block(const char* data, std::size_t length) {
     while (length > 0) {
         std::size_t written = 0;
         if (const int error = stream_write(print_job.out_fd, data, length, &written)) {
             print_job.write_error = error;
-            return false;
+            return 1;
         }
         data += written;
         length -= written;
     }
-    return true;
+    return 0;
 }
 
 // One block. The destination and the keyboard are watched together, so Esc
@@ -112,7 +113,7 @@ bool write_stream_block(const char* data, std::size_t length) {
 // a destination that takes nothing for the stall limit, goes to the
 // critical-error box: Retry writes (and waits) again, Ignore drops the rest
 // of the block, Cancel fails.
-bool write_block(const char* data, std::size_t length) {
+int write_block(const char* data, std::size_t length) {
     if (to_stream()) return write_stream_block(data, length);
     const int stall_ms = report_stall_ms();
     Clock::time_point since = Clock::now();
@@ -120,7 +121,7 @@ bool write_block(const char* data, std::size_t length) {
         if (cancel_key_waiting()) {
             cancel();
             output.cut_off = true;
-            return false;
+            return 1;
         }
         const long left = stall_ms - ms_since(since);
         std::size_t written = 0;
@@ -134,14 +135,14 @@ bool write_block(const char* data, std::size_t length) {
         if (error == 0 && left > 0) continue;
         const CritCause cause = error ? critical_cause(error, to_printer()) : stall_cause(to_printer());
         const int answer = criterr(cause.code, cause.devinfo);
-        if (answer == CRIT_IGNORE) return true;
+        if (answer == CRIT_IGNORE) return 0;
         if (answer != CRIT_RETRY) {
             output.cut_off = true;
-            return false;
+            return 1;
         }
         since = Clock::now();
     }
-    return true;
+    return 0;
 }
 
 // After a cancel: what the destination takes at once, block by block, and
@@ -154,36 +155,36 @@ void send_without_waiting(const char* data, std::size_t length) {
     }
 }
 
-bool flush_pending() {
-    const bool written = write_block(output.pending, output.pending_length);
+int flush_pending() {
+    const int failed = write_block(output.pending, output.pending_length);
     output.pending_length = 0;
-    return written;
+    return failed;
 }
 
 // A full block goes out up to its last line end, so the destination only
 // ever holds whole lines (whatever ends the program); the rest of the block
 // starts the next one.
-bool flush_full_block() {
+int flush_full_block() {
     std::size_t cut = output.pending_length;
     while (cut > 0 && output.pending[cut - 1] != '\n') --cut;
     if (cut == 0) cut = output.pending_length;  // a line longer than the block
-    const bool written = write_block(output.pending, cut);
+    const int failed = write_block(output.pending, cut);
     std::memmove(output.pending, output.pending + cut, output.pending_length - cut);
     output.pending_length -= cut;
-    return written;
+    return failed;
 }
 
 // Fills the block; a full one goes out.
-bool put_bytes(const char* text, std::size_t length) {
+int put_bytes(const char* text, std::size_t length) {
     while (length > 0) {
         const std::size_t n = std::min(length, sizeof output.pending - output.pending_length);
         std::memcpy(output.pending + output.pending_length, text, n);
         output.pending_length += n;
         text += n;
         length -= n;
-        if (output.pending_length == sizeof output.pending && !flush_full_block()) return false;
+        if (output.pending_length == sizeof output.pending && flush_full_block() != 0) return 1;
     }
-    return true;
+    return 0;
 }
 
 void close_failed(int error) {
@@ -200,7 +201,7 @@ void finish_output() {
     PrintJob& j = print_job;
     const bool stopped = j.status == PRINT_CANCELLED || j.status == PRINT_WRITE_ERROR;
     if (!stopped) {
-        if (!flush_pending() && j.status != PRINT_CANCELLED) j.status = PRINT_WRITE_ERROR;
+        if (flush_pending() != 0 && j.status != PRINT_CANCELLED) j.status = PRINT_WRITE_ERROR;
     } else if (j.status == PRINT_CANCELLED && !to_printer() && !output.cut_off) {
         send_without_waiting(output.pending, output.pending_length);
     }
@@ -297,7 +298,7 @@ void write_out(const char* text, int length) {
     }
     if (length == 0) length = static_cast<int>(std::strlen(text));
     if (j.out == Destination::screen) vidwrite(text, length);
-    else if (!put_bytes(text, static_cast<std::size_t>(length)) && j.status == PRINT_OK) j.status = PRINT_WRITE_ERROR;
+    else if (put_bytes(text, static_cast<std::size_t>(length)) != 0 && j.status == PRINT_OK) j.status = PRINT_WRITE_ERROR;
 }
 
 void emit_line() {

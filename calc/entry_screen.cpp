@@ -71,9 +71,9 @@ Report ask_report() {
 void compute(bool print_key) {
     const Report report = print_key ? ask_report() : Report{};
     blank_results();
-    const int solved = prepare_compute(calc_state, schedule_work);
+    const int failed = prepare_compute(calc_state, schedule_work);
     show_entry_fields();  // written back, or the fallbacks of a failed compute
-    if (solved != COMPUTE_OK) {
+    if (failed) {
         centre_line("DATA IN ERROR", ROW_ERROR, CLR_ERROR);
         return;
     }

@@ -14,27 +14,35 @@ namespace {
 // The widest text a message box takes on the screen.
 constexpr std::size_t HELP_PROBLEM_MAX = SCREEN_COLS - 4;
 
-// Why F1 cannot show help, "" when it can: the reader is there (its path
-// goes to reader) and its help file beside it is a regular file to read.
-std::string help_problem(std::string& reader) {
-    if (platform_find_program(help_command.program.c_str(), &reader) != 0) return "Help Reader Not Found";
+// 0 when F1 can show help: the reader is there (its path goes to reader)
+// and its help file beside it is a regular file to read; else 1 with why.
+int find_help(std::string& reader, std::string& why) {
+    if (platform_find_program(help_command.program.c_str(), &reader) != 0) {
+        why = "Help Reader Not Found";
+        return 1;
+    }
     const std::string file = reader.substr(0, reader.rfind('/') + 1) + help_command.help_file;
     const int err = readable_regular_file(file.c_str());
-    if (err == 0) return "";
-    return missing_file(err) ? "Help File Not Found" : "Help File Not Found: " + file_error_text(err);
+    if (err == 0) return 0;
+    why = missing_file(err) ? "Help File Not Found" : "Help File Not Found: " + file_error_text(err);
+    return 1;
 }
 
-// The help reader over the whole screen. Why it could not start, or "".
-std::string show_help(const std::string& reader) {
+// The help reader over the whole screen: 0, or 1 with why when it could
+// not start. Without memory for the window nothing is shown, and there is
+// nothing to say.
+int show_help(const std::string& reader, std::string& why) {
     WNREC* before = wncurrent;
     WNREC* w = wnopen(1, 1, vidstate.cols, vidstate.rows, WN_SAVE, clrtab[CLR_NORMAL], clrtab[CLR_NORMAL], nullptr);
-    if (!w) return "";
+    if (!w) return 0;
     vidclear();
     const char* argv[] = {reader.c_str(), help_command.help_file.c_str(), nullptr};
     int status = 0;
     const int failed = platform_run_program(argv, &status);
     wnclose(w, before);
-    return failed ? "Help Reader Cannot Start: " + file_error_text(failed) : "";
+    if (failed == 0) return 0;
+    why = "Help Reader Cannot Start: " + file_error_text(failed);
+    return 1;
 }
 
 }  // namespace
@@ -49,9 +57,8 @@ HelpCommand build_help_command(const std::string& program_path) {
 }
 
 void run_help() {
-    std::string reader;
-    std::string problem = help_problem(reader);
-    if (problem.empty()) problem = show_help(reader);
-    if (problem.size() > HELP_PROBLEM_MAX) problem.resize(HELP_PROBLEM_MAX);
-    if (!problem.empty()) msgbox(problem.c_str(), clrtab[CLR_ERROR]);
+    std::string reader, why;
+    if (find_help(reader, why) == 0 && show_help(reader, why) == 0) return;
+    if (why.size() > HELP_PROBLEM_MAX) why.resize(HELP_PROBLEM_MAX);
+    msgbox(why.c_str(), clrtab[CLR_ERROR]);
 }

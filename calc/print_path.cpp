@@ -10,7 +10,7 @@
 namespace {
 
 bool begin_print(CalcState& s, ScheduleWork&) {
-    if (!start_report(s, REPORT_AMORTIZATION)) return false;
+    if (start_report(s, REPORT_AMORTIZATION) != 0) return false;
     print_job.state = &s;
     report_heading(s, REPORT_AMORTIZATION);
     return true;
@@ -38,7 +38,7 @@ void install_print_path(FieldCheck validate) {
 }
 
 void print_summary(CalcState& s) {
-    if (!start_report(s, REPORT_SUMMARY)) return;
+    if (start_report(s, REPORT_SUMMARY) != 0) return;
     summary_report(s);
     if (print_job.out == Destination::screen) continue_prompt();
     print_job.line_count = 0;

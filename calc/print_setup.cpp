@@ -82,15 +82,15 @@ void print_setup(CalcState& s, char kind) {
     run_print_dialog(s);
 }
 
-bool start_report(CalcState& s, char kind) {
+int start_report(CalcState& s, char kind) {
     print_setup(s, kind);
     for (;;) {
-        if (lastkey == KEY_ESC) return false;
+        if (lastkey == KEY_ESC) return 1;
         print_job.report_year = decimal_integer(s.first_year_text);
         print_job.page_lines = static_cast<int16_t>(decimal_integer(s.lines_per_page_text));
         switch (open_destination()) {
-        case OpenResult::opened: return true;
-        case OpenResult::declined: close_destination(); return false;
+        case OpenResult::opened: return 0;
+        case OpenResult::declined: close_destination(); return 1;
         case OpenResult::failed: run_print_dialog(s); break;
         }
     }

@@ -18,9 +18,9 @@ void print_setup(CalcState& state, char kind);
 void run_print_dialog(CalcState& state);
 
 // The dialog, then the destination; after "Print File Open Error" the
-// dialog again, with what the user typed. True with the destination open,
-// false when the user cancelled or declined and nothing is open.
-bool start_report(CalcState& state, char kind);
+// dialog again, with what the user typed. 0 with the destination open, 1
+// when the user cancelled or declined and nothing is open.
+int start_report(CalcState& state, char kind);
 
 // The validate callback of the dialog's fields; null: none.
 void set_print_field_check(FieldCheck validate);

@@ -98,8 +98,8 @@ bool choose_topic(Session& s, TopicCode code) {
 }
 
 // The full-screen window, framed and titled in the help frame colour; with
-// fatal errors off, so a shortage comes back as null.
-bool open_window(Session& s) {
+// fatal errors off, so that a shortage comes back: 1 when it did not open.
+int open_window(Session& s) {
     const HelpViewer& v = *s.viewer;
     std::string title = s.plain ? std::string(v.file ? v.file : "") : title_line(s.text);
     Lend<uint8_t> fatal(fatalon, 0);
@@ -107,10 +107,10 @@ bool open_window(Session& s) {
     Lend<uint8_t> title_colour(clrtab[CLR_DLG_TITLE], clrtab[CLR_HELP_FRAME]);
     s.before = wncurrent;
     s.window = wnopen2(v.width, v.height, v.frame, v.placement, v.save, title.c_str());
-    if (!s.window) return false;
+    if (!s.window) return 1;
     s.message.window = s.window;
     vidcursor(0, CUR_KEEP);
-    return true;
+    return 0;
 }
 
 // Where the topic's last page starts.
@@ -262,7 +262,7 @@ int run(Session& s) {
     s.text = {reinterpret_cast<const uint8_t*>(s.viewer->text), s.viewer->length};
     s.page.text = &s.text;
     if (!choose_topic(s, code_of(s.viewer->start))) return HELP_NO_TOPIC;
-    if (!open_window(s)) return HELP_NOMEM;
+    if (open_window(s) != 0) return HELP_NOMEM;
     show_page(s, s.topic.start);
     for (;;) {
         const Step step = next_step(s);

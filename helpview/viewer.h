@@ -1,6 +1,13 @@
 // The hypertext help viewer: topics shown a page at a time in one window
 // over the whole screen, links chosen with Tab, the arrows, Enter or the
 // mouse, "RET" back along the path followed, Esc to leave.
+//
+// The help reader's conventions, in every header of this folder: the
+// viewer's routines return the HELP_ codes below; other routines that can
+// fail return 0 or 1 (a null text from the loader); a lookup that finds a
+// topic, a word or a line answers bool. The reader's state is the viewer's
+// record and what the loader and the progress box keep; reader_reset
+// (reset.h) gives it its start value.
 #pragma once
 #include <cstdint>
 

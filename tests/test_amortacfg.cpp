@@ -104,11 +104,16 @@ TEST_F(ProgramFiles, RefusesFilesWithoutTheCalculatorsRecord) {
         SCOPED_TRACE(c.name);
         write_file(dir / c.name, c.bytes);
         ProgramImage image;
-        EXPECT_EQ(load_image((dir / c.name).string(), image), (dir / c.name).string() + ": " + c.message);
+        std::string why;
+        EXPECT_EQ(load_image((dir / c.name).string(), image, why), 1);
+        EXPECT_EQ(why, (dir / c.name).string() + ": " + c.message);
     }
     ProgramImage image;
-    EXPECT_EQ(load_image(dir.string(), image), dir.string() + ": not a regular file");
-    EXPECT_EQ(load_image((dir / "none").string(), image), (dir / "none").string() + ": No such file or directory");
+    std::string why;
+    EXPECT_EQ(load_image(dir.string(), image, why), 1);
+    EXPECT_EQ(why, dir.string() + ": not a regular file");
+    EXPECT_EQ(load_image((dir / "none").string(), image, why), 1);
+    EXPECT_EQ(why, (dir / "none").string() + ": No such file or directory");
 }
 
 TEST_F(ProgramFiles, SavesThroughALinkKeepingTheModeAndTheLink) {
@@ -118,12 +123,13 @@ TEST_F(ProgramFiles, SavesThroughALinkKeepingTheModeAndTheLink) {
     const std::string before = file_bytes(program);
 
     ProgramImage image;
-    ASSERT_EQ(load_image((dir / "bin" / "amorta").string(), image), "");
+    std::string why;
+    ASSERT_EQ(load_image((dir / "bin" / "amorta").string(), image, why), 0) << why;
     EXPECT_EQ(image.record_at, 4u);
     InstalledSettings record = image_record(image);
     record.lines_per_page = 60;
-    ASSERT_EQ(set_image_record(image, record), "");
-    ASSERT_EQ(save_image(image, (dir / "bin" / "amorta").string()), "");
+    ASSERT_EQ(set_image_record(image, record, why), 0) << why;
+    ASSERT_EQ(save_image(image, (dir / "bin" / "amorta").string(), why), 0) << why;
 
     EXPECT_TRUE(fs::is_symlink(dir / "bin" / "amorta"));
     EXPECT_EQ(mode_of(program), 0751u);
@@ -137,13 +143,14 @@ TEST_F(ProgramFiles, SavesThroughALinkKeepingTheModeAndTheLink) {
 // the program unreadable to the tool: it is refused and the image kept.
 TEST_F(ProgramFiles, RefusesARecordThatHoldsTheMarkerAgain) {
     ProgramImage image;
-    ASSERT_EQ(load_image(program_file("AMORTA", 0755).string(), image), "");
+    std::string why;
+    ASSERT_EQ(load_image(program_file("AMORTA", 0755).string(), image, why), 0) << why;
     const std::string before = image.bytes;
     InstalledSettings record = image_record(image);
     std::memcpy(record.print_destination, "see Qox@#$%", 11);
-    EXPECT_EQ(set_image_record(image, record),
-              "the program would hold the installed-settings marker Qox@#$% a second time and could not be read "
-              "again");
+    EXPECT_EQ(set_image_record(image, record, why), 1);
+    EXPECT_EQ(why, "the program would hold the installed-settings marker Qox@#$% a second time and could not be read "
+                   "again");
     EXPECT_EQ(image.bytes, before);
 }
 
@@ -153,8 +160,9 @@ TEST_F(ProgramFiles, FailedSaveLeavesNothingBehind) {
     const fs::path program = program_file("AMORTA", 0755);
     fs::create_directories(dir / "taken" / "inside");
     ProgramImage image;
-    ASSERT_EQ(load_image(program.string(), image), "");
-    const std::string message = save_image(image, (dir / "taken").string());
+    std::string message;
+    ASSERT_EQ(load_image(program.string(), image, message), 0) << message;
+    EXPECT_EQ(save_image(image, (dir / "taken").string(), message), 1);
     EXPECT_EQ(message.rfind((dir / "taken").string() + ": ", 0), 0u) << message;
     EXPECT_EQ(entries_in(dir), 2u);
     EXPECT_TRUE(fs::is_directory(dir / "taken" / "inside"));

@@ -115,7 +115,7 @@ protected:
         std::vector<int> keys = dialog("1994", "12", "66", destination);
         keys.insert(keys.end(), after.begin(), after.end());
         script(keys);
-        EXPECT_EQ(compute_request(calc_state, schedule_work, true), COMPUTE_OK);
+        EXPECT_EQ(compute_request(calc_state, schedule_work, true), 0);
         EXPECT_EQ(screens().size(), keys.size()) << "keys left over or missing";
         return print_job.status;
     }

@@ -65,7 +65,7 @@ protected:
         std::vector<int> keys = dialog("1994", "12", "66", destination);
         if (printer) keys.push_back('Y');
         script(keys);
-        return compute_request(calc_state, schedule_work, true) == COMPUTE_OK && print_job.status == PRINT_DONE &&
+        return compute_request(calc_state, schedule_work, true) == 0 && print_job.status == PRINT_DONE &&
                screens().size() == keys.size();
     }
 
