@@ -15,7 +15,6 @@
 #include "calc/print.h"
 #include "calc/print_setup.h"
 #include "calc/reset.h"
-#include "calc/settings.h"
 #include "calc/state.h"
 #include "platform/headless.h"
 #include "textwin/input.h"

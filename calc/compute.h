@@ -2,7 +2,6 @@
 // clamps, the solved values written back, the results formatted.
 #pragma once
 
-#include <cstdint>
 
 #include "calc/schedule.h"
 #include "calc/state.h"

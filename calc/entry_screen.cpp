@@ -7,7 +7,6 @@
 #include "calc/print.h"
 #include "calc/schedule.h"
 #include "calc/settings.h"
-#include "calc/solver.h"
 #include "calc/state.h"
 #include "textwin/dialogs.h"
 #include "textwin/input.h"

@@ -5,7 +5,6 @@
 
 #include "calc/destinations.h"
 #include "calc/print_job.h"
-#include "calc/print_setup.h"
 #include "calc/report_years.h"
 #include "textwin/numtext.h"
 

@@ -1,7 +1,6 @@
 // Finds the loan's one missing value and the rate per period.
 #pragma once
 
-#include <cstdint>
 
 #include "calc/state.h"
 

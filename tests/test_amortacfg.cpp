@@ -19,25 +19,13 @@
 #include "calc/settings_text.h"
 #include "support/pty_program.h"
 #include "support/run_program.h"
+#include "support/shipped_settings.h"
 #include "support/temp_dir.h"
 #include "support/vt_screen.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string DEFAULTS =
-    "video_choice=5\n"
-    "cursor_size=S\n"
-    "default_mode=L\n"
-    "clear_screen=Y\n"
-    "window_column=23\n"
-    "lines_per_page=66\n"
-    "print_destination=LPT1\n";
-
-std::string as_text(const InstalledSettings& record) {
-    return std::string(reinterpret_cast<const char*>(&record), sizeof record);
-}
 
 // The calculator's record as its image holds it: the owner's bytes after it.
 std::string record_in_image(const InstalledSettings& record = read_installed_settings()) {

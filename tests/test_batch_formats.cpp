@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "calc/compute.h"
 #include "calc/print.h"
 #include "calc/state.h"
 #include "support/compute_request.h"

@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "calc/compute.h"
 #include "calc/destinations.h"
 #include "calc/print_job.h"
 #include "calc/printer_check.h"
-#include "calc/settings.h"
 #include "calc/state.h"
 #include "platform/backend.h"
 #include "platform/headless.h"

@@ -8,12 +8,10 @@
 #include <vector>
 
 #include "calc/help_key.h"
-#include "calc/entry_screen.h"
 #include "calc/key_reader.h"
 #include "calc/print.h"
 #include "calc/type_field.h"
 #include "calc/schedule.h"
-#include "calc/settings.h"
 #include "calc/state.h"
 #include "platform/headless.h"
 #include "support/calc_session.h"

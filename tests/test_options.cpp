@@ -21,6 +21,7 @@
 #include "platform/child.h"
 #include "platform/program_path.h"
 #include "platform/self_path.h"
+#include "support/pty_io.h"
 #include "support/temp_dir.h"
 #include "support/terminal_bytes.h"
 
@@ -139,30 +140,41 @@ TEST(Usage, GoesToStandardOutputWithoutATerminal) {
     EXPECT_EQ(r.stderr_bytes, "");
 }
 
+// A pseudo-terminal for a child to take as its controlling terminal.
+struct Pty {
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    std::string slave_name = master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0 ? ptsname(master) : "";
+    ~Pty() {
+        if (master >= 0) close(master);
+    }
+    // In the child: a session of its own, the terminal its controlling one.
+    // The slave side's descriptor, or -1.
+    int take() const {
+        setsid();
+        return open(slave_name.c_str(), O_RDWR);
+    }
+    // What the terminal was sent.
+    std::string sent() const {
+        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+        std::string bytes;
+        read_available(master, bytes);
+        return bytes;
+    }
+};
+
 // With a controlling terminal the text still goes to standard output, so
 // that it can be redirected; the terminal gets nothing.
 TEST(Usage, GoesToStandardOutputNotTheControllingTerminal) {
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    const std::string slave_name = ptsname(master);
-    const ChildResult r = run_child([&slave_name] {
-        setsid();
-        const int slave = open(slave_name.c_str(), O_RDWR);  // becomes the controlling terminal
-        if (slave < 0) return 2;
+    const Pty pty;
+    ASSERT_FALSE(pty.slave_name.empty());
+    const ChildResult r = run_child([&pty] {
+        if (pty.take() < 0) return 2;
         return write_usage() == 0 ? 7 : 1;
     });
     EXPECT_EQ(r.status, 7);
     EXPECT_EQ(r.stdout_bytes, USAGE_PLAIN);
     EXPECT_EQ(r.stderr_bytes, "");
-    std::string seen;
-    char buffer[256];
-    const int flags = fcntl(master, F_GETFL);
-    fcntl(master, F_SETFL, flags | O_NONBLOCK);
-    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) seen.append(buffer, n);
-    close(master);
-    EXPECT_EQ(seen, "");
+    EXPECT_EQ(pty.sent(), "");
 }
 
 #ifdef AMORTA_EXE
@@ -186,14 +198,10 @@ TEST(Usage, TheProgramEndsWithStatusOne) {
 // Standard output a terminal: the text as it has always been, line feed
 // then carriage return (the terminal set raw, so that it adds nothing).
 TEST(Usage, ToATerminalAsItStands) {
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    const std::string slave_name = ptsname(master);
-    const ChildResult r = run_child([&slave_name] {
-        setsid();
-        const int slave = open(slave_name.c_str(), O_RDWR);
+    const Pty pty;
+    ASSERT_FALSE(pty.slave_name.empty());
+    const ChildResult r = run_child([&pty] {
+        const int slave = pty.take();
         if (slave < 0) return 2;
         termios modes{};
         tcgetattr(slave, &modes);
@@ -203,13 +211,7 @@ TEST(Usage, ToATerminalAsItStands) {
         return write_usage() == 0 ? 7 : 1;
     });
     EXPECT_EQ(r.status, 7);
-    std::string seen;
-    char buffer[512];
-    const int flags = fcntl(master, F_GETFL);
-    fcntl(master, F_SETFL, flags | O_NONBLOCK);
-    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) seen.append(buffer, n);
-    close(master);
-    EXPECT_EQ(seen, USAGE_BYTES);
+    EXPECT_EQ(pty.sent(), USAGE_BYTES);
 }
 
 TEST(InstalledSettings, Defaults) {

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "calc/compute.h"
 #include "calc/print_job.h"
 #include "calc/print_setup.h"
 #include "support/compute_request.h"

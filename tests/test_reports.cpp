@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "calc/compute.h"
 #include "calc/print.h"
 #include "calc/settings.h"
 #include "calc/state.h"

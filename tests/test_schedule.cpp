@@ -5,9 +5,7 @@
 #include <vector>
 
 #include "calc/busy_text.h"
-#include "calc/compute.h"
 #include "calc/schedule.h"
-#include "calc/solver.h"
 #include "calc/state.h"
 
 namespace {

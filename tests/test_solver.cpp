@@ -7,7 +7,6 @@
 #include "calc/busy_text.h"
 #include "calc/solver.h"
 #include "calc/state.h"
-#include "calc/money.h"
 #include "textwin/numtext.h"
 
 namespace {

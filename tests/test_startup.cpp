@@ -14,7 +14,6 @@
 #include "platform/platform.h"
 #include "platform/self_path.h"
 #include "support/calc_session.h"
-#include "textwin/input.h"
 #include "textwin/video.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include "calc/reset.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "textwin/forms.h"
 #include "textwin/input.h"
 #include "textwin/video.h"
 
