@@ -1,4 +1,5 @@
-// Plain text straight to the user's console, bypassing standard output.
+// Text written whole to a descriptor, or straight to the user's console
+// bypassing standard output.
 #pragma once
 
 #include <cstddef>
