@@ -260,7 +260,9 @@ TEST_F(Amortacfg, ReadsAndChangesOnlyTheCalculator) {
     const struct {
         std::string path, err;
     } cases[] = {
-        {AMORTACFG_EXE, not_it + "no installed-settings record (its marker is not in the file)"},
+        // Whether the tool's own program holds the marker depends on how it was
+        // linked; refused it is, either way.
+        {AMORTACFG_EXE, not_it},
         {HLPVIEW_EXE, not_it + "no installed-settings record (its marker is not in the file)"},
         {(dir / "notes.txt").string(), not_it + "what follows its settings marker is no settings record"},
     };
