@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "helpformat/hlxfile.h"
+#include "helpformat/lzhuf.h"
 #include "helpview/helpfile.h"
-#include "helpview/hlxfile.h"
-#include "helpview/lzhuf.h"
 #include "platform/headless.h"
 #include "textwin/memory.h"
 #include "textwin/reset.h"

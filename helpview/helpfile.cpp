@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "helpview/hlxfile.h"
-#include "helpview/lzhuf.h"
+#include "helpformat/hlxfile.h"
+#include "helpformat/lzhuf.h"
 #include "helpview/progress.h"
 #include "platform/files.h"
 #include "platform/platform.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "helpformat/hlxfile.h"
 #include "helpview/helpfile.h"
-#include "helpview/hlxfile.h"
 #include "helpview/progress.h"
 #include "platform/headless.h"
 #include "platform/platform.h"

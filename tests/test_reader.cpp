@@ -14,17 +14,17 @@
 #include <string>
 #include <vector>
 
-#include "helpview/reset.h"
-#include "helpview/hlxfile.h"
+#include "helpformat/hlxfile.h"
 #include "helpview/reader.h"
+#include "helpview/reset.h"
 #include "helpview/viewer.h"
+#include "platform/command_line.h"
 #include "platform/self_path.h"
 #include "support/pty_program.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "support/viewer_fixture.h"
 #include "support/vt_screen.h"
-#include "platform/command_line.h"
 #include "textwin/input.h"
 #include "textwin/video.h"
 

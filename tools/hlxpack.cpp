@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "helpview/hlxfile.h"
-#include "helpview/lzhuf.h"
+#include "helpformat/hlxfile.h"
+#include "helpformat/lzhuf.h"
 #include "platform/command_line.h"
 #include "platform/file_output.h"
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "helpformat/hlxfile.h"
 #include "helpview/helpfile.h"
-#include "helpview/hlxfile.h"
 #include "helpview/reset.h"
 #include "platform/headless.h"
 #include "textwin/memory.h"
