@@ -7,10 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "calc/batch_options.h"
-#include "calc/plain_numbers.h"
 #include "calc/schedule.h"
 #include "calc/state.h"
 
@@ -45,18 +43,3 @@ int check_batch_case(const BatchRequest& request, const CalcState& state, CalcSt
 
 // The mode's option, "--loan" or "--savings".
 const char* mode_option(const CalcState& state);
-
-// The summary's values by name, as CSV columns and JSON keys give them:
-// amounts and rates as plain numbers, mode and type as words (quoted true).
-struct SummaryValue {
-    const char* name;
-    std::string value;
-    bool quoted;
-};
-std::vector<SummaryValue> batch_summary(const CalcState& results);
-
-// The schedule's columns, and one row's values in their order (each at
-// most PLAIN_AMOUNT_SIZE bytes). Returns the number of columns.
-int row_columns(const CalcState& state, const char* names[]);
-int row_values(const CalcState& state, const BatchRow& row, char values[][PLAIN_AMOUNT_SIZE]);
-inline constexpr int ROW_COLUMNS_MAX = 8;

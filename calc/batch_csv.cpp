@@ -3,6 +3,7 @@
 
 #include "calc/batch_case.h"
 #include "calc/batch_output.h"
+#include "calc/batch_values.h"
 #include "calc/destinations.h"
 #include "calc/print_job.h"
 
