@@ -1,6 +1,6 @@
-// Where a report goes (the screen, a printer port or a file) and the write
-// layer that gets its lines there page by page, polling the keyboard so the
-// user can cancel.
+// Where a report goes (the screen, a printer port, a file, or for the
+// command-line mode a stream) and the write layer that gets its lines there
+// page by page, polling the keyboard so the user can cancel.
 #pragma once
 
 #include <cstddef>

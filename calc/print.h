@@ -1,5 +1,7 @@
-// The print path: the "Enter Print Data" dialog, the destinations (screen,
-// printer, file) and the two reports.
+// The print path as the entry screen uses it: the schedule engine's hooks
+// that print the amortization schedule, and the summary report. Both go
+// through the "Enter Print Data" dialog (print_setup.h) to a destination
+// (destinations.h) with the reports' lines (reports.h).
 #pragma once
 
 #include "calc/state.h"
