@@ -9,8 +9,8 @@
 #include "amortacfg/program_image.h"
 #include "amortacfg/user_file.h"
 #include "calc/settings_text.h"
-#include "platform/child.h"
 #include "platform/command_line.h"
+#include "platform/program_path.h"
 
 namespace {
 
@@ -40,20 +40,14 @@ const option LONG_OPTIONS[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-int fail(const std::string& message) {
-    error_line(message);
-    return 1;
-}
-
 // The program file a name stands for: a path as it is, a bare name from PATH.
 int find_calculator(const std::string& name, std::string& path) {
     if (name.find('/') != std::string::npos) {
         path = name;
         return 0;
     }
-    path = find_program(name.c_str());
-    if (!path.empty()) return 0;
-    return fail(name + ": no such program in PATH (to name a file in this directory, write ./" + name + ")");
+    if (platform_find_program(name.c_str(), &path) == 0) return 0;
+    return command_error(name + ": no such program in PATH (to name a file in this directory, write ./" + name + ")");
 }
 
 int show_or_change_program(const std::string& name, const std::string& out,
@@ -61,20 +55,18 @@ int show_or_change_program(const std::string& name, const std::string& out,
     std::string program;
     if (find_calculator(name, program) != 0) return 1;
     ProgramImage image;
-    if (const std::string message = load_image(program, image); !message.empty()) return fail(message);
+    std::string why;
+    if (load_image(program, image, why) != 0) return command_error(why);
     InstalledSettings record = image_record(image);
     if (assignments.empty() && out.empty()) {
         const std::string text = describe_settings(record);
-        return print_text(text.data(), text.size()) == 0 ? 0 : fail("cannot write the settings");
+        return print_text(text.data(), text.size()) == 0 ? 0 : command_error("cannot write the settings");
     }
     for (const std::string& assignment : assignments) {
-        std::string why;
-        if (assign_setting(record, assignment, why) != 0) return fail(why);
-        if (const std::string message = set_image_record(image, record); !message.empty())
-            return fail("'" + assignment + "' is refused: " + message);
+        if (assign_setting(record, assignment, why) != 0) return command_error(why);
+        if (set_image_record(image, record, why) != 0) return command_error("'" + assignment + "' is refused: " + why);
     }
-    if (const std::string message = save_image(image, out.empty() ? program : out); !message.empty())
-        return fail(message);
+    if (save_image(image, out.empty() ? program : out, why) != 0) return command_error(why);
     return 0;
 }
 

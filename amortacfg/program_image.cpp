@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "calc/settings_text.h"
+#include "platform/file_output.h"
 #include "platform/files.h"
 
 namespace {
@@ -18,31 +19,34 @@ std::size_t marker_count(const std::string& bytes, std::size_t& first) {
     return count;
 }
 
-// "" when the bytes hold the calculator's record, else what is wrong.
-std::string find_record(const std::string& bytes, std::size_t& record_at) {
+// 0 when the bytes hold the calculator's record, else 1 with what is wrong.
+int find_record(const std::string& bytes, std::size_t& record_at, std::string& why) {
     const std::size_t count = marker_count(bytes, record_at);
-    if (count == 0) return NOT_THE_CALCULATOR + "no installed-settings record (its marker is not in the file)";
-    if (count > 1) {
-        return "the installed-settings marker occurs " + std::to_string(count) + " times; it must occur exactly once";
-    }
-    if (bytes.size() - record_at < RECORD_SIZE)
-        return NOT_THE_CALCULATOR + "the file ends inside its installed-settings record";
+    if (count == 0) why = NOT_THE_CALCULATOR + "no installed-settings record (its marker is not in the file)";
+    else if (count > 1)
+        why = "the installed-settings marker occurs " + std::to_string(count) + " times; it must occur exactly once";
+    else if (bytes.size() - record_at < RECORD_SIZE)
+        why = NOT_THE_CALCULATOR + "the file ends inside its installed-settings record";
+    if (!why.empty()) return 1;
     InstalledSettings record;
     std::memcpy(&record, bytes.data() + record_at, RECORD_SIZE);
-    if (std::string why; check_settings(record, why) != 0)
-        return NOT_THE_CALCULATOR + "what follows its settings marker is no settings record (" + why + ")";
-    if (bytes.compare(record_at + RECORD_SIZE, sizeof SETTINGS_OWNER, SETTINGS_OWNER, sizeof SETTINGS_OWNER) != 0)
-        return NOT_THE_CALCULATOR + "its settings record is not the calculator's";
-    return "";
+    if (std::string bad; check_settings(record, bad) != 0)
+        why = NOT_THE_CALCULATOR + "what follows its settings marker is no settings record (" + bad + ")";
+    else if (bytes.compare(record_at + RECORD_SIZE, sizeof SETTINGS_OWNER, SETTINGS_OWNER, sizeof SETTINGS_OWNER) != 0)
+        why = NOT_THE_CALCULATOR + "its settings record is not the calculator's";
+    return why.empty() ? 0 : 1;
 }
 
 }  // namespace
 
-std::string load_image(const std::string& path, ProgramImage& image) {
+int load_image(const std::string& path, ProgramImage& image, std::string& why) {
+    std::string problem;
     if (const int code = read_regular_file(path, image.bytes, image.mode); code != 0)
-        return path + ": " + file_error_text(code);
-    const std::string why = find_record(image.bytes, image.record_at);
-    return why.empty() ? "" : path + ": " + why;
+        problem = file_error_text(code);
+    else if (find_record(image.bytes, image.record_at, problem) == 0)
+        return 0;
+    why = path + ": " + problem;
+    return 1;
 }
 
 InstalledSettings image_record(const ProgramImage& image) {
@@ -51,17 +55,20 @@ InstalledSettings image_record(const ProgramImage& image) {
     return record;
 }
 
-std::string set_image_record(ProgramImage& image, const InstalledSettings& record) {
+int set_image_record(ProgramImage& image, const InstalledSettings& record, std::string& why) {
     const InstalledSettings before = image_record(image);
     std::memcpy(image.bytes.data() + image.record_at, &record, RECORD_SIZE);
     std::size_t found = 0;
-    if (marker_count(image.bytes, found) == 1) return "";
+    if (marker_count(image.bytes, found) == 1) return 0;
     std::memcpy(image.bytes.data() + image.record_at, &before, RECORD_SIZE);
-    return "the program would hold the installed-settings marker " + std::string(SETTINGS_MARKER) +
-           " a second time and could not be read again";
+    why = "the program would hold the installed-settings marker " + std::string(SETTINGS_MARKER) +
+          " a second time and could not be read again";
+    return 1;
 }
 
-std::string save_image(const ProgramImage& image, const std::string& path) {
-    const int code = replace_file(path, image.bytes, static_cast<int>(image.mode));
-    return code == 0 ? "" : path + ": " + file_error_text(code);
+int save_image(const ProgramImage& image, const std::string& path, std::string& why) {
+    const int code = write_whole_file(path.c_str(), image.bytes.data(), image.bytes.size(), static_cast<int>(image.mode));
+    if (code == 0) return 0;
+    why = path + ": " + file_error_text(code);
+    return 1;
 }

@@ -1,5 +1,6 @@
 // A program file held in memory with the calculator's one installed-settings
-// record in it.
+// record in it. amortacfg's operations return 0, or 1 with a message for
+// the user in their why; the program's main returns what they return.
 #pragma once
 
 #include <cstddef>
@@ -17,22 +18,23 @@ struct ProgramImage {
     unsigned mode = 0;          // permission bits of the file read
 };
 
-// Reads the file at path and finds its record. Returns "" when done, else a
-// message. The file is taken for the calculator only when the marker occurs
-// in it exactly once, every field of the record after it holds a value the
-// calculator takes, and SETTINGS_OWNER follows the record; anything else
-// holding the marker (another program, a text) is refused.
-std::string load_image(const std::string& path, ProgramImage& image);
+// Reads the file at path and finds its record. Returns 0, or 1 with why
+// saying what is wrong. The file is taken for the calculator only when the
+// marker occurs in it exactly once, every field of the record after it
+// holds a value the calculator takes, and SETTINGS_OWNER follows the
+// record; anything else holding the marker (another program, a text) is
+// refused.
+int load_image(const std::string& path, ProgramImage& image, std::string& why);
 
 InstalledSettings image_record(const ProgramImage& image);
 
-// Puts record into the image. Returns "" when done; a record the image could
-// not be read with again (one holding the marker a second time) is refused
-// with a message, and the image is unchanged.
-std::string set_image_record(ProgramImage& image, const InstalledSettings& record);
+// Puts record into the image. Returns 0; a record the image could not be
+// read with again (one holding the marker a second time) is refused with 1
+// and why, and the image is unchanged.
+int set_image_record(ProgramImage& image, const InstalledSettings& record, std::string& why);
 
 // Writes the image to path with the mode it was read with, through a
 // temporary file in the same directory renamed over path, so a failure
 // leaves the old file whole. A symbolic link is followed: the file it names
-// is replaced and the link stays. Returns "" when done, else a message.
-std::string save_image(const ProgramImage& image, const std::string& path);
+// is replaced and the link stays. Returns 0, or 1 with why.
+int save_image(const ProgramImage& image, const std::string& path, std::string& why);

@@ -3,23 +3,19 @@
 #include "calc/settings_text.h"
 #include "calc/user_settings.h"
 #include "platform/command_line.h"
+#include "platform/file_output.h"
 #include "platform/files.h"
 
 namespace {
 
-int fail(const std::string& message) {
-    error_line(message);
-    return 1;
-}
-
 // The file's path and text; a file that is not there has no text.
 int read_user_file(std::string& path, std::string& text) {
     if (user_settings_path(path) != 0)
-        return fail("no settings directory: neither XDG_CONFIG_HOME nor HOME is set");
+        return command_error("no settings directory: neither XDG_CONFIG_HOME nor HOME is set");
     unsigned mode = 0;
     const int code = read_regular_file(path, text, mode);
     if (code == 0 || missing_file(code)) return 0;
-    return fail(path + ": " + file_error_text(code));
+    return command_error(path + ": " + file_error_text(code));
 }
 
 std::string without_line_end(std::string line) {
@@ -45,7 +41,7 @@ int show_user_settings() {
             }
         }
     }
-    if (print_text(shown.data(), shown.size()) != 0) return fail("cannot write the settings");
+    if (print_text(shown.data(), shown.size()) != 0) return command_error("cannot write the settings");
     for (const std::string& warning : warnings) error_line(warning);
     return warnings.empty() ? 0 : 1;
 }
@@ -56,13 +52,13 @@ int change_user_settings(const std::vector<std::string>& assignments) {
     InstalledSettings record{};
     for (const std::string& assignment : assignments) {
         std::string why;
-        if (assign_setting(record, assignment, why) != 0) return fail(why);
+        if (assign_setting(record, assignment, why) != 0) return command_error(why);
         text = with_setting(text, without_line_end(describe_setting(record, setting_name(assignment))));
     }
     const std::string dir = path.substr(0, path.rfind('/'));
-    if (const int code = make_directories(dir); code != 0) return fail(dir + ": " + file_error_text(code));
-    if (const int code = replace_file(path, text, KEEP_MODE); code != 0)
-        return fail(path + ": " + file_error_text(code));
+    if (const int code = make_directories(dir); code != 0) return command_error(dir + ": " + file_error_text(code));
+    if (const int code = write_whole_file(path.c_str(), text.data(), text.size()); code != 0)
+        return command_error(path + ": " + file_error_text(code));
     return 0;
 }
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "helpformat/hlxfile.h"
+#include "helpformat/lzhuf.h"
 #include "helpview/helpfile.h"
-#include "helpview/hlxfile.h"
-#include "helpview/lzhuf.h"
 #include "platform/headless.h"
 #include "textwin/memory.h"
 #include "textwin/reset.h"
@@ -61,7 +61,7 @@ void BM_Helpload(benchmark::State& state) {
     close(fd);
     headless_begin();
     textwin_reset();
-    vidinit(2, 24);
+    vidinit(VID_DIRECT, VID_DETECT | VID_MONO_COLOURS);
     for (auto _ : state) {
         uint16_t length = 0;
         char* loaded = helpload(name, &length);

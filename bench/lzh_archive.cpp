@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "helpview/hlxfile.h"
-#include "helpview/lzhuf.h"
+#include "helpformat/hlxfile.h"
+#include "helpformat/lzhuf.h"
 
 namespace {
 

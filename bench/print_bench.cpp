@@ -14,7 +14,7 @@
 #include "calc/compute.h"
 #include "calc/print.h"
 #include "calc/print_setup.h"
-#include "calc/settings.h"
+#include "calc/reset.h"
 #include "calc/state.h"
 #include "platform/headless.h"
 #include "textwin/input.h"
@@ -50,7 +50,7 @@ void script_dialog() {
 
 void enter_loan() {
     calc_init(calc_state, 'L');
-    calc_reset(calc_state);
+    reset_entries(calc_state);
     put(calc_state.principal_text, "100000.00");
     put(calc_state.num_payments_text, "999");
     put(calc_state.rate_text, "6");
@@ -62,7 +62,8 @@ void PrintScheduleToFile(benchmark::State& state) {
     if (chdir(dir.c_str()) != 0) std::abort();
     headless_begin();
     textwin_reset();
-    vidinit(2, 24);
+    calc_reset();
+    vidinit(VID_DIRECT, VID_DETECT | VID_MONO_COLOURS);
     shadows = 1;
     install_print_path();
     set_key_reader(scripted_key);
@@ -74,7 +75,7 @@ void PrintScheduleToFile(benchmark::State& state) {
         print_dialog_reset();
         script_dialog();
         state.ResumeTiming();
-        if (prepare_compute(calc_state, schedule_work) != COMPUTE_OK) std::abort();
+        if (prepare_compute(calc_state, schedule_work) != 0) std::abort();
         run_schedule(calc_state, schedule_work, true);
         finish_results(calc_state);
     }

@@ -47,41 +47,11 @@ void set_texts(const BatchRequest& r, CalcState& s) {
         format_into(s.first_year_periods_text, r.first_year_periods, COUNT_WIDTH, FMT_BLANK_ZEROS);
 }
 
-// The walk that hands rows to a sink; the hooks are plain functions.
-struct RowWalk {
-    const CalcState* state = nullptr;
-    RowSink sink = nullptr;
-    int32_t year = 0;
-};
-RowWalk row_walk;
-
-bool begin_rows(CalcState& s, ScheduleWork&) {
-    row_walk.year = decimal_integer(s.first_year_text);
-    return true;
-}
-
-bool row_line(ScheduleWork& work, int32_t period, int64_t balance, int64_t payment, int64_t interest) {
-    const CalcState& s = *row_walk.state;
-    carry_years(work, s.periods_per_year, row_walk.year);
-    const BatchRow row{period,   row_walk.year, work.period_in_year, payment, work.period_extra, interest,
-                       money_sub(money_add(payment, work.period_extra), interest), balance};
-    if (ends_year(work, s.periods_per_year, period == s.period_thru)) next_report_year(work, row_walk.year);
-    return row_walk.sink(row);
-}
-
-// The check walk: the first value beyond reach, or a year beyond 9999.
+// What the check walk found: a value beyond reach, or a year beyond 9999.
 struct Check {
     bool overflow = false;
     bool late_year = false;
 };
-Check check;
-
-bool check_row(const BatchRow& row) {
-    for (const int64_t v : {row.payment, row.extra, row.interest, row.principal, row.balance})
-        check.overflow = check.overflow || money_overflowed(v);
-    check.late_year = check.late_year || row.year > BATCH_YEAR_MAX;
-    return !check.overflow && !check.late_year;
-}
 
 bool results_overflow(const CalcState& s) {
     for (const int64_t v : {s.payment, s.range_interest, s.range_principal, s.range_balance, s.last_payment,
@@ -96,7 +66,7 @@ const char* mode_option(const CalcState& s) { return is_loan(s) ? "--loan" : "--
 
 int prepare_batch_case(const BatchRequest& r, CalcState& s, std::string& error) {
     calc_init(s, r.mode);
-    calc_reset(s);
+    reset_entries(s);
     s.reach = EngineReach{BATCH_AMOUNT_MAX, true};
     s.extras = r.extras.empty() ? nullptr : &r.extras;
     s.type_code[0] = r.type;
@@ -126,18 +96,32 @@ void walk_batch_case(const BatchRequest& r, CalcState& s, const ScheduleHooks& h
     finish_results(s);
 }
 
-void walk_batch_rows(const BatchRequest& r, CalcState& s, RowSink sink) {
-    row_walk = RowWalk{&s, sink, 0};
+void walk_batch_rows(const BatchRequest& r, CalcState& s, const RowSink& sink) {
+    int32_t year = 0;
     ScheduleHooks hooks;
-    hooks.begin_print = begin_rows;
-    hooks.print_line = row_line;
+    hooks.begin_print = [&year](CalcState& state, ScheduleWork&) {
+        year = decimal_integer(state.first_year_text);
+        return true;
+    };
+    hooks.print_line = [&](ScheduleWork& work, int32_t period, int64_t balance, int64_t payment, int64_t interest) {
+        carry_years(work, s.periods_per_year, year);
+        const BatchRow row{period,   year, work.period_in_year, payment, work.period_extra, interest,
+                           money_sub(money_add(payment, work.period_extra), interest), balance};
+        if (ends_year(work, s.periods_per_year, period == s.period_thru)) next_report_year(work, year);
+        return sink(row);
+    };
     walk_batch_case(r, s, hooks);
 }
 
 int check_batch_case(const BatchRequest& r, const CalcState& state, CalcState& results, std::string& error) {
     results = state;
-    check = Check{};
-    walk_batch_rows(r, results, check_row);
+    Check check;
+    walk_batch_rows(r, results, [&check](const BatchRow& row) {
+        for (const int64_t v : {row.payment, row.extra, row.interest, row.principal, row.balance})
+            check.overflow = check.overflow || money_overflowed(v);
+        check.late_year = check.late_year || row.year > BATCH_YEAR_MAX;
+        return !check.overflow && !check.late_year;
+    });
     if (check.overflow || results_overflow(results)) {
         error = std::string(mode_option(state)) + ": a result is above " + plain_amount(BATCH_AMOUNT_MAX) +
                 ", the largest exact amount";
@@ -148,72 +132,4 @@ int check_batch_case(const BatchRequest& r, const CalcState& state, CalcState& r
         return 1;
     }
     return 0;
-}
-
-namespace {
-
-bool has_extras(const CalcState& s) { return is_loan(s) && s.extras; }
-
-const char* type_name(char type) {
-    switch (type) {
-    case '7': return "rule78";
-    case 'B': return "begin";
-    case 'E': return "end";
-    default: return "standard";
-    }
-}
-
-SummaryValue amount(const char* name, int64_t cents) { return {name, plain_amount(cents), false}; }
-SummaryValue count(const char* name, int64_t n) { return {name, std::to_string(n), false}; }
-
-}  // namespace
-
-std::vector<SummaryValue> batch_summary(const CalcState& s) {
-    const bool loan = is_loan(s);
-    std::vector<SummaryValue> values = {
-        {"mode", loan ? "loan" : "savings", true},
-        amount("amount", s.principal),
-        amount("payment", s.payment),
-        amount(loan ? "escrow" : "fees", s.escrow),
-        count("payments", s.num_payments),
-        {"rate", plain_rate(s.annual_rate), false},
-        count("per_year", s.periods_per_year),
-        {"type", type_name(s.type_code[0]), true},
-        count("from", s.period_from),
-        count("thru", s.period_thru),
-        amount("range_interest", s.range_interest),
-        amount(loan ? "range_principal" : "range_payments", s.range_principal),
-        amount("range_balance", s.range_balance),
-        loan ? amount("last_payment", s.last_payment) : amount("present_value", s.present_value),
-        loan ? amount("total_payments", s.total_payments) : amount("future_value", s.future_value),
-    };
-    if (has_extras(s)) {
-        values.push_back(count("payments_made", s.payments_made));
-        values.push_back(amount("interest_saved", s.interest_saved));
-        values.push_back(count("payments_saved", int64_t{s.num_payments} - s.payments_made));
-    }
-    return values;
-}
-
-int row_columns(const CalcState& s, const char* names[]) {
-    int n = 0;
-    for (const char* name : {"period", "year", "period_in_year", "payment"}) names[n++] = name;
-    if (has_extras(s)) names[n++] = "extra";
-    names[n++] = "interest";
-    if (is_loan(s)) names[n++] = "principal";
-    names[n++] = "balance";
-    return n;
-}
-
-int row_values(const CalcState& s, const BatchRow& row, char values[][PLAIN_AMOUNT_SIZE]) {
-    int n = 0;
-    plain_count(row.period, values[n++]);
-    plain_count(row.year, values[n++]);
-    plain_count(row.period_in_year, values[n++]);
-    plain_amount(row.payment, values[n++]);
-    if (has_extras(s)) plain_amount(row.extra, values[n++]);
-    plain_amount(row.interest, values[n++]);
-    if (is_loan(s)) plain_amount(row.principal, values[n++]);
-    plain_amount(row.balance, values[n++]);
-    return n;
 }

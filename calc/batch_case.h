@@ -5,11 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
-#include <vector>
 
 #include "calc/batch_options.h"
-#include "calc/plain_numbers.h"
 #include "calc/schedule.h"
 #include "calc/state.h"
 
@@ -32,10 +31,10 @@ struct BatchRow {
 };
 
 // Called for each period of the range; false stops the walk.
-using RowSink = bool (*)(const BatchRow& row);
+using RowSink = std::function<bool(const BatchRow& row)>;
 
 // walk_batch_case handing every period of the range to sink.
-void walk_batch_rows(const BatchRequest& request, CalcState& state, RowSink sink);
+void walk_batch_rows(const BatchRequest& request, CalcState& state, const RowSink& sink);
 
 // Walks the case once without output, so that nothing is written when a
 // value is beyond the exact-money limit or a year beyond 9999. Returns 0
@@ -44,18 +43,3 @@ int check_batch_case(const BatchRequest& request, const CalcState& state, CalcSt
 
 // The mode's option, "--loan" or "--savings".
 const char* mode_option(const CalcState& state);
-
-// The summary's values by name, as CSV columns and JSON keys give them:
-// amounts and rates as plain numbers, mode and type as words (quoted true).
-struct SummaryValue {
-    const char* name;
-    std::string value;
-    bool quoted;
-};
-std::vector<SummaryValue> batch_summary(const CalcState& results);
-
-// The schedule's columns, and one row's values in their order (each at
-// most PLAIN_AMOUNT_SIZE bytes). Returns the number of columns.
-int row_columns(const CalcState& state, const char* names[]);
-int row_values(const CalcState& state, const BatchRow& row, char values[][PLAIN_AMOUNT_SIZE]);
-inline constexpr int ROW_COLUMNS_MAX = 8;

@@ -3,12 +3,11 @@
 
 #include "calc/batch_case.h"
 #include "calc/batch_output.h"
+#include "calc/batch_values.h"
 #include "calc/destinations.h"
 #include "calc/print_job.h"
 
 namespace {
-
-const CalcState* csv_state = nullptr;
 
 void write_record(const char* const fields[], int n) {
     char line[ROW_COLUMNS_MAX * PLAIN_AMOUNT_SIZE + 64];
@@ -23,10 +22,10 @@ void write_record(const char* const fields[], int n) {
     write_out(line, static_cast<int>(length + 2));
 }
 
-bool csv_row(const BatchRow& row) {
+bool csv_row(const CalcState& s, const BatchRow& row) {
     char values[ROW_COLUMNS_MAX][PLAIN_AMOUNT_SIZE];
     const char* fields[ROW_COLUMNS_MAX];
-    const int n = row_values(*csv_state, row, values);
+    const int n = row_values(s, row, values);
     for (int k = 0; k < n; ++k) fields[k] = values[k];
     write_record(fields, n);
     return print_job.status == PRINT_OK;
@@ -50,8 +49,7 @@ void write_batch_csv(int fd, const BatchRequest& r, CalcState& state, const Calc
     if (r.schedule) {
         const char* names[ROW_COLUMNS_MAX];
         write_record(names, row_columns(state, names));
-        csv_state = &state;
-        walk_batch_rows(r, state, csv_row);
+        walk_batch_rows(r, state, [&state](const BatchRow& row) { return csv_row(state, row); });
     } else {
         summary_record(results);
     }

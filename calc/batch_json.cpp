@@ -3,21 +3,20 @@
 
 #include "calc/batch_case.h"
 #include "calc/batch_output.h"
+#include "calc/batch_values.h"
 #include "calc/destinations.h"
 #include "calc/print_job.h"
 
 namespace {
 
-const CalcState* json_state = nullptr;
-bool first_row = true;
+void write_text(const std::string& text) { write_out(text.data(), static_cast<int>(text.size())); }
 
-void put(const std::string& text) { write_out(text.data(), static_cast<int>(text.size())); }
-
-bool json_row(const BatchRow& row) {
+// first: no row has been written yet.
+bool json_row(const CalcState& s, const BatchRow& row, bool& first_row) {
     const char* names[ROW_COLUMNS_MAX];
     char values[ROW_COLUMNS_MAX][PLAIN_AMOUNT_SIZE];
-    const int n = row_columns(*json_state, names);
-    row_values(*json_state, row, values);
+    const int n = row_columns(s, names);
+    row_values(s, row, values);
     std::string line = first_row ? "\n    {" : ",\n    {";
     for (int k = 0; k < n; ++k) {
         if (k) line += ", ";
@@ -27,7 +26,7 @@ bool json_row(const BatchRow& row) {
         line += values[k];
     }
     line += '}';
-    put(line);
+    write_text(line);
     first_row = false;
     return print_job.status == PRINT_OK;
 }
@@ -45,14 +44,13 @@ void write_batch_json(int fd, const BatchRequest& r, CalcState& state, const Cal
         head += "\": ";
         head += v.quoted ? "\"" + v.value + "\"" : v.value;
     }
-    put(head);
+    write_text(head);
     if (r.schedule) {
-        put(",\n  \"schedule\": [");
-        json_state = &state;
-        first_row = true;
-        walk_batch_rows(r, state, json_row);
-        put(first_row ? "]" : "\n  ]");
+        write_text(",\n  \"schedule\": [");
+        bool first_row = true;
+        walk_batch_rows(r, state, [&](const BatchRow& row) { return json_row(state, row, first_row); });
+        write_text(first_row ? "]" : "\n  ]");
     }
-    put("\n}\n");
+    write_text("\n}\n");
     close_destination();
 }

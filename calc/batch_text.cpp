@@ -9,17 +9,6 @@
 
 namespace {
 
-int text_fd = -1;
-bool text_paged = false;
-
-bool begin_text(CalcState& s, ScheduleWork&) {
-    open_stream_destination(text_fd, text_paged);
-    print_job.report_year = decimal_integer(s.first_year_text);
-    print_job.state = &s;
-    report_heading(s, REPORT_AMORTIZATION);
-    return true;
-}
-
 // With extra payments the payment column holds all the period paid, so
 // that each balance is the one before less what the period repaid.
 bool text_line(ScheduleWork& work, int32_t period, int64_t balance, int64_t payment, int64_t interest) {
@@ -43,11 +32,16 @@ void write_batch_text(int fd, const BatchRequest& r, CalcState& state, CalcState
         close_destination();
         return;
     }
-    text_fd = fd;
-    text_paged = r.page_lines > 0;
     print_job.page_lines = static_cast<int16_t>(r.page_lines);
     ScheduleHooks hooks;
-    hooks.begin_print = begin_text;
+    // Page breaks only when page lines were given.
+    hooks.begin_print = [fd, paged = r.page_lines > 0](CalcState& s, ScheduleWork&) {
+        open_stream_destination(fd, paged);
+        print_job.report_year = decimal_integer(s.first_year_text);
+        print_job.state = &s;
+        report_heading(s, REPORT_AMORTIZATION);
+        return true;
+    };
     hooks.print_line = text_line;
     hooks.end_print = end_text;
     walk_batch_case(r, state, hooks);

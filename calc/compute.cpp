@@ -106,10 +106,10 @@ void finish_results(CalcState& s) {
 int prepare_compute(CalcState& s, ScheduleWork& work) {
     clear_for_compute(s, work);
     const int unreadable = read_entry_texts(s);
-    if (unreadable != 0 || solve_missing(s) != 0) return COMPUTE_DATA_ERROR;
+    if (unreadable != 0 || solve_missing(s) != 0) return 1;
     clamp_period_range(s);
     write_back_entries(s);
-    return COMPUTE_OK;
+    return 0;
 }
 
 void run_schedule(CalcState& s, ScheduleWork& work, bool print_amortization, const ScheduleHooks& hooks) {

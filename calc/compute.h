@@ -2,7 +2,6 @@
 // clamps, the solved values written back, the results formatted.
 #pragma once
 
-#include <cstdint>
 
 #include "calc/schedule.h"
 #include "calc/state.h"
@@ -27,12 +26,10 @@ void write_back_entries(CalcState& state);
 // values in their places, and the five result texts.
 void finish_results(CalcState& state);
 
-inline constexpr int COMPUTE_OK = 0;
-inline constexpr int COMPUTE_DATA_ERROR = 1;  // "DATA IN ERROR": the typed texts stay
-
 // A compute up to the schedule: clears the record, reads the entry texts,
 // solves the missing value, clamps the range and writes the solved values
-// back into the entry texts.
+// back into the entry texts. Returns 0, or 1 when the data admit no answer
+// ("DATA IN ERROR": the typed texts stay).
 int prepare_compute(CalcState& state, ScheduleWork& work);
 
 // compute_totals, printing the amortization schedule when asked. When the

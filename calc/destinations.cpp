@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "calc/busy_text.h"
 #include "calc/printer_check.h"
 #include "calc/reports.h"
 #include "calc/settings.h"
-#include "calc/solver.h"
 #include "platform/printer.h"
 #include "platform/report_output.h"
 #include "textwin/critical_error.h"
@@ -30,16 +30,20 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* CONTINUE_PROMPT = "Hit <Enter> to Continue...";
 constexpr const char* BUSY_TEXT = "Writing Report... Esc Cancels";
 
-// Bytes for a printer or a file wait here and go out in blocks of this size
-// (no more than a pipe takes in one piece, so a pipe gets whole blocks).
-char pending[4096];
-std::size_t pending_length = 0;
+// What an open destination keeps beside the print job: the bytes on their
+// way to a printer or a file, and Ctrl-C taken as a key.
+struct Output {
+    // Bytes wait here and go out in blocks of this size (no more than a pipe
+    // takes in one piece, so a pipe gets whole blocks).
+    char pending[4096];
+    std::size_t pending_length = 0;
+    // A write stopped in the middle of a block: nothing more may follow it.
+    bool cut_off = false;
+    // While a destination is open, Ctrl-C cancels the report like Esc.
+    std::optional<BreakAsKey> break_as_key;
+};
 
-// A write stopped in the middle of a block: nothing more may follow it.
-bool cut_off = false;
-
-// While a destination is open, Ctrl-C cancels the report like Esc.
-std::optional<BreakAsKey> break_as_key;
+Output output;
 
 void blank_line() {
     std::memset(print_job.line, ' ', REPORT_WIDTH);
@@ -90,17 +94,18 @@ long ms_since(Clock::time_point start) {
 }
 
 // One block to a stream: no keyboard and no box; a failure stops the report.
-bool write_stream_block(const char* data, std::size_t length) {
+// The block writes below return 0, or 1 when the report is to stop.
+int write_stream_block(const char* data, std::size_t length) {
     while (length > 0) {
         std::size_t written = 0;
         if (const int error = stream_write(print_job.out_fd, data, length, &written)) {
             print_job.write_error = error;
-            return false;
+            return 1;
         }
         data += written;
         length -= written;
     }
-    return true;
+    return 0;
 }
 
 // One block. The destination and the keyboard are watched together, so Esc
@@ -108,15 +113,15 @@ bool write_stream_block(const char* data, std::size_t length) {
 // a destination that takes nothing for the stall limit, goes to the
 // critical-error box: Retry writes (and waits) again, Ignore drops the rest
 // of the block, Cancel fails.
-bool write_block(const char* data, std::size_t length) {
+int write_block(const char* data, std::size_t length) {
     if (to_stream()) return write_stream_block(data, length);
     const int stall_ms = report_stall_ms();
     Clock::time_point since = Clock::now();
     while (length > 0) {
         if (cancel_key_waiting()) {
             cancel();
-            cut_off = true;
-            return false;
+            output.cut_off = true;
+            return 1;
         }
         const long left = stall_ms - ms_since(since);
         std::size_t written = 0;
@@ -130,14 +135,14 @@ bool write_block(const char* data, std::size_t length) {
         if (error == 0 && left > 0) continue;
         const CritCause cause = error ? critical_cause(error, to_printer()) : stall_cause(to_printer());
         const int answer = criterr(cause.code, cause.devinfo);
-        if (answer == CRIT_IGNORE) return true;
+        if (answer == CRIT_IGNORE) return 0;
         if (answer != CRIT_RETRY) {
-            cut_off = true;
-            return false;
+            output.cut_off = true;
+            return 1;
         }
         since = Clock::now();
     }
-    return true;
+    return 0;
 }
 
 // After a cancel: what the destination takes at once, block by block, and
@@ -150,36 +155,36 @@ void send_without_waiting(const char* data, std::size_t length) {
     }
 }
 
-bool flush_pending() {
-    const bool written = write_block(pending, pending_length);
-    pending_length = 0;
-    return written;
+int flush_pending() {
+    const int failed = write_block(output.pending, output.pending_length);
+    output.pending_length = 0;
+    return failed;
 }
 
 // A full block goes out up to its last line end, so the destination only
 // ever holds whole lines (whatever ends the program); the rest of the block
 // starts the next one.
-bool flush_full_block() {
-    std::size_t cut = pending_length;
-    while (cut > 0 && pending[cut - 1] != '\n') --cut;
-    if (cut == 0) cut = pending_length;  // a line longer than the block
-    const bool written = write_block(pending, cut);
-    std::memmove(pending, pending + cut, pending_length - cut);
-    pending_length -= cut;
-    return written;
+int flush_full_block() {
+    std::size_t cut = output.pending_length;
+    while (cut > 0 && output.pending[cut - 1] != '\n') --cut;
+    if (cut == 0) cut = output.pending_length;  // a line longer than the block
+    const int failed = write_block(output.pending, cut);
+    std::memmove(output.pending, output.pending + cut, output.pending_length - cut);
+    output.pending_length -= cut;
+    return failed;
 }
 
 // Fills the block; a full one goes out.
-bool put_bytes(const char* text, std::size_t length) {
+int put_bytes(const char* text, std::size_t length) {
     while (length > 0) {
-        const std::size_t n = std::min(length, sizeof pending - pending_length);
-        std::memcpy(pending + pending_length, text, n);
-        pending_length += n;
+        const std::size_t n = std::min(length, sizeof output.pending - output.pending_length);
+        std::memcpy(output.pending + output.pending_length, text, n);
+        output.pending_length += n;
         text += n;
         length -= n;
-        if (pending_length == sizeof pending && !flush_full_block()) return false;
+        if (output.pending_length == sizeof output.pending && flush_full_block() != 0) return 1;
     }
-    return true;
+    return 0;
 }
 
 void close_failed(int error) {
@@ -196,11 +201,11 @@ void finish_output() {
     PrintJob& j = print_job;
     const bool stopped = j.status == PRINT_CANCELLED || j.status == PRINT_WRITE_ERROR;
     if (!stopped) {
-        if (!flush_pending() && j.status != PRINT_CANCELLED) j.status = PRINT_WRITE_ERROR;
-    } else if (j.status == PRINT_CANCELLED && !to_printer() && !cut_off) {
-        send_without_waiting(pending, pending_length);
+        if (flush_pending() != 0 && j.status != PRINT_CANCELLED) j.status = PRINT_WRITE_ERROR;
+    } else if (j.status == PRINT_CANCELLED && !to_printer() && !output.cut_off) {
+        send_without_waiting(output.pending, output.pending_length);
     }
-    pending_length = 0;
+    output.pending_length = 0;
     const bool dropped = j.status == PRINT_CANCELLED || j.status == PRINT_WRITE_ERROR;
     // A stream stays open.
     const int error = to_printer() ? printer_close(j.out_fd, dropped) : to_stream() ? 0 : report_close(j.out_fd);
@@ -236,6 +241,14 @@ OpenResult open_output(const std::string& name) {
 
 }  // namespace
 
+void destinations_reset() {
+    output.pending_length = 0;
+    output.cut_off = false;
+    output.break_as_key.reset();
+    print_job = PrintJob{};
+    report_write_hook = nullptr;
+}
+
 OpenResult open_destination() {
     PrintJob& j = print_job;
     j.status = PRINT_OK;
@@ -244,8 +257,8 @@ OpenResult open_destination() {
     const char first = installed_settings.print_destination[0];
     if (first == ' ' || first == '\0') make_screen_destination();
     j.line_count = j.page_count = 0;
-    pending_length = 0;
-    cut_off = false;
+    output.pending_length = 0;
+    output.cut_off = false;
     j.page_breaks = true;
     const std::string name = destination_name();
     if (strcasecmp(name.c_str(), "SCREEN") == 0) {
@@ -258,7 +271,7 @@ OpenResult open_destination() {
     }
     j.report_window = wnopen(1, 1, vidstate.cols, vidstate.rows, WN_SAVE, 0, 0, nullptr);
     if (j.out != Destination::screen) show_busy_text();
-    break_as_key.emplace();
+    output.break_as_key.emplace();
     end_page();
     return OpenResult::opened;
 }
@@ -269,7 +282,7 @@ void open_stream_destination(int fd, bool page_breaks) {
     blank_line();
     j.line_count = j.page_count = 0;
     j.write_error = 0;
-    pending_length = 0;
+    output.pending_length = 0;
     j.out = Destination::stream;
     j.out_fd = fd;
     j.page_breaks = page_breaks;
@@ -285,7 +298,7 @@ void write_out(const char* text, int length) {
     }
     if (length == 0) length = static_cast<int>(std::strlen(text));
     if (j.out == Destination::screen) vidwrite(text, length);
-    else if (!put_bytes(text, static_cast<std::size_t>(length)) && j.status == PRINT_OK) j.status = PRINT_WRITE_ERROR;
+    else if (put_bytes(text, static_cast<std::size_t>(length)) != 0 && j.status == PRINT_OK) j.status = PRINT_WRITE_ERROR;
 }
 
 void emit_line() {
@@ -336,7 +349,7 @@ void close_destination() {
     if (j.out != Destination::screen) finish_output();
     j.out = Destination::none;
     j.page_breaks = true;
-    break_as_key.reset();
+    output.break_as_key.reset();
     if (j.report_window) {
         wnclose(j.report_window, j.saved_window);
         j.report_window = nullptr;

@@ -1,6 +1,6 @@
-// Where a report goes (the screen, a printer port or a file) and the write
-// layer that gets its lines there page by page, polling the keyboard so the
-// user can cancel.
+// Where a report goes (the screen, a printer port, a file, or for the
+// command-line mode a stream) and the write layer that gets its lines there
+// page by page, polling the keyboard so the user can cancel.
 #pragma once
 
 #include <cstddef>
@@ -45,6 +45,10 @@ bool continue_prompt();
 // Ends the last page if it has lines (unless printing stopped), flushes and
 // closes the destination and closes the report window.
 void close_destination();
+
+// Program start: no destination open, nothing waiting, the print job as
+// new, report_write_hook null.
+void destinations_reset();
 
 // The write under every report write to a printer or a file (as
 // report_write); null: report_write itself. A test puts a failing one here.

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "calc/entry_screen.h"
 #include "calc/state.h"
+#include "calc/type_field.h"
 #include "textwin/dialogs.h"
 #include "textwin/input.h"
 #include "textwin/video.h"
@@ -82,6 +82,11 @@ FieldSet entry_form = {9, field_texts, field_cols, field_rows, field_widths, fie
                        check_type_field, 0};
 ButtonBar legend1 = {2, 0, 3, legend1_keys, legend_cols, legend1_rows, legend1_labels, nullptr};
 ButtonBar legend2 = {2, 0, 3, legend2_keys, legend_cols, legend2_rows, legend2_labels, nullptr};
+
+void entry_layout_reset() {
+    for (uint8_t& col : legend_cols) col = 0;
+    entry_form.state = 0;
+}
 
 void set_mode_labels(bool loan) {
     set_label(amount_label, loan ? "    Loan Amount: " : "   Starting Amt: ");

@@ -12,6 +12,10 @@ extern FieldSet entry_form;
 extern ButtonBar legend1;  // [Compute: F2] [Exit: Esc ]
 extern ButtonBar legend2;  // [ Print: F8 ] [Reset: F10]
 
+// Program start: the legends spread again on their next display, the entry
+// form at its first field.
+void entry_layout_reset();
+
 // Puts the mode's texts into the labels that differ between loan and savings.
 void set_mode_labels(bool loan);
 const char* mode_title(bool loan);

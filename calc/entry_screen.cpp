@@ -1,20 +1,22 @@
 #include "calc/entry_screen.h"
 
+#include "calc/busy_text.h"
 #include "calc/compute.h"
 #include "calc/entry_layout.h"
+#include "calc/key_reader.h"
 #include "calc/print.h"
 #include "calc/schedule.h"
 #include "calc/settings.h"
-#include "calc/solver.h"
 #include "calc/state.h"
 #include "textwin/dialogs.h"
 #include "textwin/input.h"
 #include "textwin/lend.h"
 #include "textwin/video.h"
 
-WNREC* calc_window = nullptr;
-
 namespace {
+
+// The calculator window while run_calculator runs, else null.
+WNREC* calc_window = nullptr;
 
 // The mode's prompt until a compute succeeds, then empty until Reset; while
 // it is empty the second legend shows in its place.
@@ -29,7 +31,7 @@ void busy_text(const char* text) {
 
 void reset() {
     prompt = mode_prompt(loan());
-    calc_reset(calc_state);
+    reset_entries(calc_state);
     draw_separators();
     show_entry_labels();
     show_entry_fields();
@@ -68,9 +70,9 @@ Report ask_report() {
 void compute(bool print_key) {
     const Report report = print_key ? ask_report() : Report{};
     blank_results();
-    const int solved = prepare_compute(calc_state, schedule_work);
+    const int failed = prepare_compute(calc_state, schedule_work);
     show_entry_fields();  // written back, or the fallbacks of a failed compute
-    if (solved != COMPUTE_OK) {
+    if (failed) {
         centre_line("DATA IN ERROR", ROW_ERROR, CLR_ERROR);
         return;
     }
@@ -79,11 +81,11 @@ void compute(bool print_key) {
     centre_line(prompt, ROW_PROMPT, CLR_DLG_TEXT);
     finish_results(calc_state);
     show_results();
-    if (report.summary) print_summary();
+    if (report.summary) print_summary(calc_state);
 }
 
 // Acts on the key that ended a pass; false when the user leaves.
-bool act(int key) {
+bool act_on_key(int key) {
     switch (key) {
     case KEY_ESC: case KEY_ALT_X:
         wnclose(calc_window, nullptr);
@@ -102,6 +104,11 @@ bool act(int key) {
 
 }  // namespace
 
+void entry_screen_reset() {
+    calc_window = nullptr;
+    prompt = "";
+}
+
 void run_calculator(int mode) {
     calc_state.mode = mode == MODE_LOAN ? MODE_LOAN : MODE_SAVINGS;
     set_mode_labels(loan());
@@ -114,6 +121,6 @@ void run_calculator(int mode) {
     do {
         show_heading();
         read_entries();
-    } while (act(lastkey));
+    } while (act_on_key(lastkey));
     calc_busy_text = nullptr;
 }

@@ -58,7 +58,7 @@ int print_help() {
     return print_text(text.data(), text.size());
 }
 
-int finish_output() {
+int output_status() {
     if (print_job.status != PRINT_WRITE_ERROR) return 0;
     error_line(std::string("standard output: ") + std::strerror(print_job.write_error));
     return 1;
@@ -76,7 +76,7 @@ int run_batch(const BatchRequest& r) {
     case BatchFormat::csv: write_batch_csv(STDOUT_FILENO, r, state, results); break;
     case BatchFormat::json: write_batch_json(STDOUT_FILENO, r, state, results); break;
     }
-    return finish_output();
+    return output_status();
 }
 
 // A long option after option letters.
@@ -91,13 +91,12 @@ int run_later_long_option(const char* arg) {
 
 }  // namespace
 
-const char* long_help_text() {
-    static std::string text;
-    text = HELP;
+std::string long_help_text() {
+    std::string text = HELP;
     const std::string name = program_name();
     for (std::size_t at = text.find("AMORTA"); at != std::string::npos; at = text.find("AMORTA", at + name.size()))
         text.replace(at, 6, name);
-    return text.c_str();
+    return text;
 }
 
 bool has_long_option(int argc, const char* const* argv) {

@@ -2,6 +2,8 @@
 // that --loan or --savings starts. None of them needs a terminal.
 #pragma once
 
+#include <string>
+
 // Whether any argument is a long option (starts with "--").
 bool has_long_option(int argc, const char* const* argv);
 
@@ -14,4 +16,4 @@ bool has_long_option(int argc, const char* const* argv);
 int run_long_options(int argc, const char* const* argv);
 
 // The text --help prints, for the name the program was run by.
-const char* long_help_text();
+std::string long_help_text();

@@ -1,7 +1,6 @@
 #include "calc/options.h"
 
 #include <cctype>
-#include <cstring>
 #include <string>
 
 #include "platform/command_line.h"

@@ -1,7 +1,10 @@
-// The print path: the "Enter Print Data" dialog, the destinations (screen,
-// printer, file) and the two reports.
+// The print path as the entry screen uses it: the schedule engine's hooks
+// that print the amortization schedule, and the summary report. Both go
+// through the "Enter Print Data" dialog (print_setup.h) to a destination
+// (destinations.h) with the reports' lines (reports.h).
 #pragma once
 
+#include "calc/state.h"
 #include "textwin/forms.h"
 
 // Makes amortization requests print: points the schedule engine's hooks at
@@ -10,6 +13,6 @@
 // screen's type-field check); null: none.
 void install_print_path(FieldCheck validate = nullptr);
 
-// The summary report of calc_state, from its dialog to the close of its
+// The summary report of state, from its dialog to the close of its
 // destination; run after F8 and "Summary Only", once the results are shown.
-void print_summary();
+void print_summary(CalcState& state);

@@ -10,7 +10,7 @@
 namespace {
 
 bool begin_print(CalcState& s, ScheduleWork&) {
-    if (!start_report(s, REPORT_AMORTIZATION)) return false;
+    if (start_report(s, REPORT_AMORTIZATION) != 0) return false;
     print_job.state = &s;
     report_heading(s, REPORT_AMORTIZATION);
     return true;
@@ -34,7 +34,13 @@ void install_print_path(FieldCheck validate) {
     schedule_hooks.begin_print = begin_print;
     schedule_hooks.print_line = print_line;
     schedule_hooks.end_print = end_print;
-    print_field_check = validate;
+    set_print_field_check(validate);
 }
 
-void print_summary() { print_summary(calc_state); }
+void print_summary(CalcState& s) {
+    if (start_report(s, REPORT_SUMMARY) != 0) return;
+    summary_report(s);
+    if (print_job.out == Destination::screen) continue_prompt();
+    print_job.line_count = 0;
+    close_destination();
+}

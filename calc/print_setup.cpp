@@ -10,8 +10,6 @@
 #include "textwin/video.h"
 #include "textwin/windows.h"
 
-FieldCheck print_field_check = nullptr;
-
 namespace {
 
 constexpr int DIALOG_WIDTH = 39, DIALOG_HEIGHT = 11;
@@ -69,7 +67,6 @@ void run_print_dialog(CalcState& s) {
     char* texts[] = {s.heading_text, s.first_year_text, s.first_year_periods_text, s.lines_per_page_text,
                      installed_settings.print_destination};
     std::memcpy(field_texts, texts, sizeof texts);
-    fields.validate = print_field_check;
     show_fields(&labels);
     show_fields(&fields);
     show_buttons(&buttons, dialog);
@@ -85,18 +82,23 @@ void print_setup(CalcState& s, char kind) {
     run_print_dialog(s);
 }
 
-bool start_report(CalcState& s, char kind) {
+int start_report(CalcState& s, char kind) {
     print_setup(s, kind);
     for (;;) {
-        if (lastkey == KEY_ESC) return false;
+        if (lastkey == KEY_ESC) return 1;
         print_job.report_year = decimal_integer(s.first_year_text);
         print_job.page_lines = static_cast<int16_t>(decimal_integer(s.lines_per_page_text));
         switch (open_destination()) {
-        case OpenResult::opened: return true;
-        case OpenResult::declined: close_destination(); return false;
+        case OpenResult::opened: return 0;
+        case OpenResult::declined: close_destination(); return 1;
         case OpenResult::failed: run_print_dialog(s); break;
         }
     }
 }
 
-void print_dialog_reset() { fields.state = 0; }
+void print_dialog_reset() {
+    fields.state = 0;
+    fields.validate = nullptr;
+}
+
+void set_print_field_check(FieldCheck validate) { fields.validate = validate; }

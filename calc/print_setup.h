@@ -5,9 +5,6 @@
 #include "calc/state.h"
 #include "textwin/forms.h"
 
-// The validate callback of the dialog's fields; null: none.
-extern FieldCheck print_field_check;
-
 // The dialog's start texts: the heading of the report kind, the current
 // year and the periods per year.
 void fill_print_texts(CalcState& state, char kind);
@@ -21,9 +18,13 @@ void print_setup(CalcState& state, char kind);
 void run_print_dialog(CalcState& state);
 
 // The dialog, then the destination; after "Print File Open Error" the
-// dialog again, with what the user typed. True with the destination open,
-// false when the user cancelled or declined and nothing is open.
-bool start_report(CalcState& state, char kind);
+// dialog again, with what the user typed. 0 with the destination open, 1
+// when the user cancelled or declined and nothing is open.
+int start_report(CalcState& state, char kind);
 
-// Program start: the next dialog starts at its first field.
+// The validate callback of the dialog's fields; null: none.
+void set_print_field_check(FieldCheck validate);
+
+// Program start: the next dialog starts at its first field, and its fields
+// have no validate callback.
 void print_dialog_reset();

@@ -5,7 +5,6 @@
 
 #include "calc/destinations.h"
 #include "calc/print_job.h"
-#include "calc/print_setup.h"
 #include "calc/report_years.h"
 #include "textwin/numtext.h"
 
@@ -22,7 +21,7 @@ constexpr const char* COLUMN_TITLES =
     "        Period  Year/Pymt    Net Payment       Interest        Balance";
 
 // Puts up to n characters of text (0: all of it) at column col, 1-based.
-void put(int col, const char* text, int n = 0) {
+void put_text(int col, const char* text, int n = 0) {
     if (n == 0) n = static_cast<int>(std::strlen(text));
     for (int i = 0; i < n && text[i] != '\0' && col + i <= REPORT_WIDTH; ++i) print_job.line[col - 1 + i] = text[i];
 }
@@ -38,11 +37,11 @@ const char* count_text(int64_t value) {
 void put_count(int col, int64_t value) {
     const char* text = count_text(value);
     const int extra = static_cast<int>(std::strlen(text)) - COUNT_WIDTH;
-    put(col > extra ? col - extra : 1, text);
+    put_text(col > extra ? col - extra : 1, text);
 }
 
 // Sums too wide for the 14 columns show as asterisks.
-void put_amount(int col, int64_t value) { put(col, format_wide(value, AMOUNT_WIDTH, AMOUNT_FORMAT), AMOUNT_WIDTH); }
+void put_amount(int col, int64_t value) { put_text(col, format_wide(value, AMOUNT_WIDTH, AMOUNT_FORMAT), AMOUNT_WIDTH); }
 
 // 69 of the character at columns 6 to 74.
 void rule(char ch) { std::memset(print_job.line + 5, ch, 69); }
@@ -50,7 +49,7 @@ void rule(char ch) { std::memset(print_job.line + 5, ch, 69); }
 void show_year(CalcState& s) { format_into(s.first_year_text, print_job.report_year, YEAR_WIDTH, 0); }
 
 void end_year(CalcState& s, ScheduleWork& work) {
-    put(28, "Int for Year:");
+    put_text(28, "Int for Year:");
     put_amount(42, work.year_interest);
     emit_line();
     next_report_year(work, print_job.report_year);
@@ -66,20 +65,20 @@ void summary_totals_rule(const CalcState& s) {
     range += " Thru ";
     range += count_text(s.period_thru);
     range += " ";
-    put(11, range.c_str());
-    put(36, "         ");
-    if (is_loan(s)) put(54, " Loan Totals ");
-    else put(53, " Savings Totals ");
+    put_text(11, range.c_str());
+    put_text(36, "         ");
+    if (is_loan(s)) put_text(54, " Loan Totals ");
+    else put_text(53, " Savings Totals ");
     emit_line();
 }
 
 // What extra payments saved, after the totals.
 void extras_line(const CalcState& s) {
-    put(6, "Interest Saved: ");
+    put_text(6, "Interest Saved: ");
     put_amount(22, s.interest_saved);
-    put(45, "Pymts Made:");
+    put_text(45, "Pymts Made:");
     put_count(59, s.payments_made);
-    put(63, "Saved:");
+    put_text(63, "Saved:");
     put_count(72, int64_t{s.num_payments} - s.payments_made);
     emit_line();
 }
@@ -91,24 +90,24 @@ void summary_report(CalcState& s) {
     rule('=');
     emit_line();
     report_heading(s, REPORT_SUMMARY);
-    put(33, "Payments/Year: ");
-    put(48, s.periods_per_year_text, COUNT_WIDTH);
+    put_text(33, "Payments/Year: ");
+    put_text(48, s.periods_per_year_text, COUNT_WIDTH);
     emit_line();
     summary_totals_rule(s);
-    put(6, loan ? " Interest Paid: " : "Interst Earned: ");
-    put(22, s.range_interest_text, AMOUNT_WIDTH);
-    put(45, loan ? "Nmber Payments: " : "Number Periods: ");
+    put_text(6, loan ? " Interest Paid: " : "Interst Earned: ");
+    put_text(22, s.range_interest_text, AMOUNT_WIDTH);
+    put_text(45, loan ? "Nmber Payments: " : "Number Periods: ");
     put_count(72, s.num_payments);
     emit_line();
-    put(6, loan ? "Principal Paid: " : " Payments Made: ");
-    put(22, s.range_principal_text, AMOUNT_WIDTH);
-    put(45, loan ? "  Last Payment: " : " Present Value: ");
-    put(61, s.last_payment_text, AMOUNT_WIDTH);
+    put_text(6, loan ? "Principal Paid: " : " Payments Made: ");
+    put_text(22, s.range_principal_text, AMOUNT_WIDTH);
+    put_text(45, loan ? "  Last Payment: " : " Present Value: ");
+    put_text(61, s.last_payment_text, AMOUNT_WIDTH);
     emit_line();
-    put(6, "Ending Balance: ");
-    put(22, s.range_balance_text, AMOUNT_WIDTH);
-    put(45, loan ? "Total Payments: " : "  Future Value: ");
-    put(61, s.total_payments_text, AMOUNT_WIDTH);
+    put_text(6, "Ending Balance: ");
+    put_text(22, s.range_balance_text, AMOUNT_WIDTH);
+    put_text(45, loan ? "Total Payments: " : "  Future Value: ");
+    put_text(61, s.total_payments_text, AMOUNT_WIDTH);
     emit_line();
     if (s.extras && !s.extras->empty()) extras_line(s);
     rule('=');
@@ -121,24 +120,24 @@ void report_heading(CalcState& s, char kind) {
     else ++j.page_count;
     const bool loan = is_loan(s);
     justify_center(s.heading_text, HEADING_WIDTH);
-    put(28, s.heading_text, HEADING_WIDTH);
+    put_text(28, s.heading_text, HEADING_WIDTH);
     emit_line();
-    put(6, loan ? "Loan Amt:" : "Orig Amt:");
-    put(16, s.principal_text, AMOUNT_WIDTH);
-    put(35, loan ? " Type Int:" : "Type Pymt:");
-    put(46, s.type_code, 1);
-    put(52, "Payment:");
-    put(61, s.payment_text, AMOUNT_WIDTH);
+    put_text(6, loan ? "Loan Amt:" : "Orig Amt:");
+    put_text(16, s.principal_text, AMOUNT_WIDTH);
+    put_text(35, loan ? " Type Int:" : "Type Pymt:");
+    put_text(46, s.type_code, 1);
+    put_text(52, "Payment:");
+    put_text(61, s.payment_text, AMOUNT_WIDTH);
     emit_line();
-    put(6, "Int Rate:");
-    put(22, s.rate_text, RATE_WIDTH);
-    put(29, "%");
-    put(52, loan ? " Escrow:" : "   Fees:");
-    put(61, s.escrow_text, AMOUNT_WIDTH);
+    put_text(6, "Int Rate:");
+    put_text(22, s.rate_text, RATE_WIDTH);
+    put_text(29, "%");
+    put_text(52, loan ? " Escrow:" : "   Fees:");
+    put_text(61, s.escrow_text, AMOUNT_WIDTH);
     emit_line();
     if (kind == REPORT_SUMMARY) return;
     emit_line();
-    put(1, COLUMN_TITLES);
+    put_text(1, COLUMN_TITLES);
     emit_line();
     rule('=');
     emit_line();
@@ -150,7 +149,7 @@ void report_line(CalcState& s, ScheduleWork& work, int32_t period, int64_t balan
     if (j.page_breaks && j.line_count > j.page_lines - PAGE_HEADROOM) report_heading(s, REPORT_AMORTIZATION);
     if (carry_years(work, s.periods_per_year, print_job.report_year)) show_year(s);
     put_count(10, period);
-    put(17, s.first_year_text, YEAR_WIDTH);
+    put_text(17, s.first_year_text, YEAR_WIDTH);
     put_count(22, work.period_in_year);
     put_amount(27, payment);
     put_amount(42, interest);
@@ -159,7 +158,7 @@ void report_line(CalcState& s, ScheduleWork& work, int32_t period, int64_t balan
     const bool last = period == s.period_thru;
     if (ends_year(work, s.periods_per_year, last)) end_year(s, work);
     if (!last) return;
-    put(26, "Int for Report:");
+    put_text(26, "Int for Report:");
     put_amount(42, s.range_interest);
     emit_line();
 }
@@ -168,12 +167,4 @@ int16_t page_lines_holding(int rows) {
     // The fullest page: PAGE_HEADROOM short of its length, a period line and
     // what follows it.
     return static_cast<int16_t>(rows + PAGE_HEADROOM - 1 - LINES_AFTER_PERIOD);
-}
-
-void print_summary(CalcState& s) {
-    if (!start_report(s, REPORT_SUMMARY)) return;
-    summary_report(s);
-    if (print_job.out == Destination::screen) continue_prompt();
-    print_job.line_count = 0;
-    close_destination();
 }

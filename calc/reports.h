@@ -23,6 +23,3 @@ int16_t page_lines_holding(int rows);
 
 // The summary's lines, to the destination already open.
 void summary_report(CalcState& state);
-
-// The summary from its dialog to the close of its destination.
-void print_summary(CalcState& state);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calc/solver.h"
+#include "calc/busy_text.h"
 #include "calc/money.h"
 #include "textwin/numtext.h"
 

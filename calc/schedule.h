@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "calc/state.h"
 
@@ -21,17 +22,19 @@ struct ScheduleWork {
 
 extern ScheduleWork schedule_work;
 
-// The printing path, filled in by the print code. With begin_print null an
-// amortization request computes without printing.
+// The printing path, filled in by the print code (the entry screen's) or
+// by a walk that takes the periods elsewhere (the command-line formats),
+// which keeps what it needs in the hooks themselves. With begin_print empty
+// an amortization request computes without printing.
 struct ScheduleHooks {
     // Print set-up, report year and page length, destination, heading.
     // false: cancelled or declined, nothing is computed.
-    bool (*begin_print)(CalcState& state, ScheduleWork& work) = nullptr;
+    std::function<bool(CalcState& state, ScheduleWork& work)> begin_print;
     // One period of the range; false once printing has stopped.
-    bool (*print_line)(ScheduleWork& work, int32_t period, int64_t balance, int64_t payment,
-                       int64_t interest) = nullptr;
+    std::function<bool(ScheduleWork& work, int32_t period, int64_t balance, int64_t payment, int64_t interest)>
+        print_line;
     // Marks the report done unless it stopped, closes the destination.
-    void (*end_print)(ScheduleWork& work) = nullptr;
+    std::function<void(ScheduleWork& work)> end_print;
 };
 
 extern ScheduleHooks schedule_hooks;

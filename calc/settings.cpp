@@ -34,8 +34,6 @@ static_assert(offsetof(SettingsImage, owner) == sizeof(InstalledSettings), "the 
 
 InstalledSettings& installed_settings = settings_image.settings;
 
-HelpCommand help_command;
-
 InstalledSettings read_installed_settings() {
     InstalledSettings copy{};
     const volatile unsigned char* from = reinterpret_cast<const volatile unsigned char*>(&installed_settings);
@@ -45,6 +43,14 @@ InstalledSettings read_installed_settings() {
     return copy;
 }
 
+namespace {
+
+const InstalledSettings start_settings = read_installed_settings();
+
+}  // namespace
+
+void settings_reset() { installed_settings = start_settings; }
+
 int fold_video_choice(uint8_t choice) {
     switch (choice) {
     case 0: case 1: case 2: return choice;
@@ -52,11 +58,4 @@ int fold_video_choice(uint8_t choice) {
     case 4: return -1;
     default: return -2;
     }
-}
-
-HelpCommand build_help_command(const std::string& program_path) {
-    const std::size_t slash = program_path.rfind('/');
-    HelpCommand command;
-    command.program = (slash == std::string::npos ? std::string() : program_path.substr(0, slash + 1)) + HELP_PROGRAM;
-    return command;
 }

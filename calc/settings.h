@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 inline constexpr int DESTINATION_WIDTH = 24;
 // The destination field of the print set-up: the start of print_destination,
@@ -39,25 +38,11 @@ extern InstalledSettings& installed_settings;
 // the compiler folded in.
 InstalledSettings read_installed_settings();
 
+// The record back to what the program image held at start, undoing the
+// per-user settings and the print set-up's edits.
+void settings_reset();
+
 // The method argument for the video set-up: 0-2 as they are, 3 as -3,
 // 4 as -1, 5 as -2 (negative: leave the video mode alone). Unknown values
 // count as 5.
 int fold_video_choice(uint8_t choice);
-
-inline constexpr const char* HELP_PROGRAM = "HLPVIEW";
-inline constexpr const char* HELP_FILE = "AMORTA.HLX";
-
-// The help reader's command: the program and its one argument, started
-// directly, so nothing in either is ever read by a shell.
-struct HelpCommand {
-    std::string program;
-    std::string help_file = HELP_FILE;
-};
-
-// The help reader in the program's own directory: the path up to and
-// including its last '/', then HLPVIEW. A path without '/' gives HLPVIEW
-// alone, found through the search path. Paths of any length.
-HelpCommand build_help_command(const std::string& program_path);
-
-// Built once at start-up; the key reader runs it on F1.
-extern HelpCommand help_command;

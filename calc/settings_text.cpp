@@ -80,51 +80,59 @@ std::string field_names() {
     return names;
 }
 
-std::string set_number(unsigned char* at, const Field& field, std::string_view value) {
+// The field's value from the text: 0, or 1 with why it is refused.
+int set_number(unsigned char* at, const Field& field, std::string_view value, std::string& why) {
     int number = -1;
     const char* end = value.data() + value.size();
     const auto [stop, error] = std::from_chars(value.data(), end, number);
     if (value.empty() || value.front() == '-' || value.front() == '+' || error != std::errc() || stop != end ||
         number < field.low || number > field.high) {
-        return std::string(field.name) + " must be a whole number from " + std::to_string(field.low) + " to " +
-               std::to_string(field.high) + ", not '" + std::string(value) + "'";
+        why = std::string(field.name) + " must be a whole number from " + std::to_string(field.low) + " to " +
+              std::to_string(field.high) + ", not '" + std::string(value) + "'";
+        return 1;
     }
     *at = static_cast<unsigned char>(number);
-    return "";
+    return 0;
 }
 
-std::string set_letter(unsigned char* at, const Field& field, std::string_view value) {
+int set_letter(unsigned char* at, const Field& field, std::string_view value, std::string& why) {
     char letter = value.size() == 1 ? value[0] : '\0';
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-    if (letter == '\0' || std::string_view(field.letters).find(letter) == std::string_view::npos)
-        return std::string(field.name) + " must be " + field.choices + ", not '" + std::string(value) + "'";
+    if (letter == '\0' || std::string_view(field.letters).find(letter) == std::string_view::npos) {
+        why = std::string(field.name) + " must be " + field.choices + ", not '" + std::string(value) + "'";
+        return 1;
+    }
     *at = static_cast<unsigned char>(letter);
-    return "";
+    return 0;
 }
 
-std::string set_text(unsigned char* at, const Field& field, std::string_view value) {
+int set_destination(unsigned char* at, const Field& field, std::string_view value, std::string& why) {
     const std::string name = field.name;
     if (value.size() > std::size_t{DESTINATION_FIELD}) {
-        return name + " must be at most " + std::to_string(DESTINATION_FIELD) + " characters long, not " +
-               std::to_string(value.size());
+        why = name + " must be at most " + std::to_string(DESTINATION_FIELD) + " characters long, not " +
+              std::to_string(value.size());
+        return 1;
     }
     for (const char c : value) {
-        if (c < ' ' || c > '~') return name + " must be printable characters (letters, digits, signs, blanks)";
+        if (c < ' ' || c > '~') {
+            why = name + " must be printable characters (letters, digits, signs, blanks)";
+            return 1;
+        }
     }
     for (std::size_t k = 0; k < DESTINATION_WIDTH; ++k)
         at[k] = k < value.size() ? static_cast<unsigned char>(value[k]) : ' ';
     at[DESTINATION_WIDTH] = '\0';
-    return "";
+    return 0;
 }
 
-std::string set_field(InstalledSettings& record, const Field& field, std::string_view value) {
+int set_field(InstalledSettings& record, const Field& field, std::string_view value, std::string& why) {
     unsigned char* at = bytes_of(record) + field.offset;
     switch (field.kind) {
-    case Kind::Number: return set_number(at, field, value);
-    case Kind::Letter: return set_letter(at, field, value);
+    case Kind::Number: return set_number(at, field, value, why);
+    case Kind::Letter: return set_letter(at, field, value, why);
     case Kind::Text: break;
     }
-    return set_text(at, field, value);
+    return set_destination(at, field, value, why);
 }
 
 }  // namespace
@@ -154,8 +162,7 @@ int assign_setting(InstalledSettings& record, std::string_view assignment, std::
         why = "unknown field '" + std::string(name) + "'; the fields are " + field_names();
         return 1;
     }
-    why = set_field(record, *field, trimmed(assignment.substr(equals + 1)));
-    return why.empty() ? 0 : 1;
+    return set_field(record, *field, trimmed(assignment.substr(equals + 1)), why);
 }
 
 // A field is sound when its value, shown as text and set again from that
@@ -164,7 +171,8 @@ int check_settings(const InstalledSettings& record, std::string& why) {
     for (const Field& field : FIELDS) {
         InstalledSettings again = record;
         const std::string value = shown_value(record, field);
-        if (!set_field(again, field, trimmed(value)).empty() ||
+        std::string refused;
+        if (set_field(again, field, trimmed(value), refused) != 0 ||
             std::memcmp(bytes_of(again), bytes_of(record), sizeof record) != 0) {
             why = std::string(field.name) + "=" + value;
             return 1;

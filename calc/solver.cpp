@@ -2,9 +2,8 @@
 
 #include <cmath>
 
+#include "calc/busy_text.h"
 #include "calc/money.h"
-
-void (*calc_busy_text)(const char* text) = nullptr;
 
 namespace {
 

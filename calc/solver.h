@@ -1,12 +1,8 @@
 // Finds the loan's one missing value and the rate per period.
 #pragma once
 
-#include <cstdint>
 
 #include "calc/state.h"
-
-// Shows a busy text on the entry window; null until the screen exists.
-extern void (*calc_busy_text)(const char* text);
 
 // Why the data admit no answer.
 enum class SolveFault {

@@ -1,11 +1,13 @@
 #include "calc/startup.h"
 
 #include "calc/entry_screen.h"
+#include "calc/help_key.h"
 #include "calc/long_options.h"
 #include "calc/options.h"
 #include "calc/print.h"
 #include "calc/settings.h"
 #include "calc/state.h"
+#include "calc/type_field.h"
 #include "calc/user_settings.h"
 #include "platform/self_path.h"
 #include "textwin/forms.h"

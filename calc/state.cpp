@@ -27,7 +27,7 @@ void calc_init(CalcState& state, int mode) {
     state.mode = mode == MODE_LOAN ? MODE_LOAN : MODE_SAVINGS;
 }
 
-void calc_reset(CalcState& state) {
+void reset_entries(CalcState& state) {
     state.periods_per_year = 12;
     state.period_from = 1;
     state.period_thru = 1;

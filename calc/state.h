@@ -117,7 +117,7 @@ void calc_init(CalcState& state, int mode);
 
 // Start and Reset values of the entry texts, the type code and the three
 // counts behind periods per year, from and thru.
-void calc_reset(CalcState& state);
+void reset_entries(CalcState& state);
 
 bool is_loan(const CalcState& state);
 

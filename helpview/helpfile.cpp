@@ -5,8 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "helpview/hlxfile.h"
-#include "helpview/lzhuf.h"
+#include "helpformat/hlxfile.h"
+#include "helpformat/lzhuf.h"
+#include "helpview/progress.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "textwin/lend.h"
@@ -26,6 +27,8 @@ void show_progress(uint32_t count, uint32_t length) {
 }  // namespace
 
 int helpload_error() { return load_error; }
+
+void helpload_reset() { load_error = 0; }
 
 char* helpload(const char* name, uint16_t* length) {
     WNREC* before = wncurrent;

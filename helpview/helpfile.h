@@ -1,9 +1,7 @@
 // Help files: the 13-byte header and the LZHUF stream behind it, expanded
-// into one block of memory behind a progress box.
+// into one block of memory behind a progress box (progress.h).
 #pragma once
 #include <cstdint>
-
-struct WNREC;
 
 // Reads and expands the help file. The text (length bytes, no terminator,
 // never freed) on success; null with length 0 when the file is missing,
@@ -17,7 +15,5 @@ char* helpload(const char* name, uint16_t* length);
 // it was opened but holds no help.
 int helpload_error();
 
-// With a text: opens the centred progress box with that text and an empty
-// bar. Without (null): fills the current box's bar up to percent. Returns
-// the box's window, which the caller closes.
-WNREC* wnprogress(int percent, const char* text);
+// Program start: no load has failed.
+void helpload_reset();

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "helpview/helpfile.h"
+#include "helpview/progress.h"
 #include "textwin/video.h"
 #include "textwin/windows.h"
 
 namespace {
 
-WNREC* box = nullptr;  // the box the last call with a text opened
-int bar_start = 2;     // the first cell not yet filled
+constexpr int BAR_START = 2;   // the bar's first cell
+WNREC* box = nullptr;          // the box the last call with a text opened
+int bar_start = BAR_START;     // the first cell not yet filled
 
 void draw_bar(int from, int to, int ch) {
     for (int col = from; col <= to; ++col) vidputc(ch, col, 2, clrtab[CLR_PROGRESS]);
@@ -18,13 +19,18 @@ void draw_bar(int from, int to, int ch) {
 
 }  // namespace
 
+void progress_reset() {
+    box = nullptr;
+    bar_start = BAR_START;
+}
+
 WNREC* wnprogress(int percent, const char* text) {
     if (text) {
         box = wnopen2(static_cast<int>(std::strlen(text)) + 2, 2, FRAME_DOUBLE, WN_CENTRED, WN_SAVE, "");
         if (!box) return nullptr;
         vidcursor(0, CUR_KEEP);
         vidputs(text, 2, 1, 0, clrtab[CLR_ATTENTION]);
-        bar_start = 2;
+        bar_start = BAR_START;
     } else if (!box || wncurrent != box) {
         return nullptr;
     }

@@ -15,11 +15,11 @@
 #include "textwin/video.h"
 #include "textwin/windows.h"
 
-HelpViewer help_viewer = {.width = 78, .height = 23, .frame = FRAME_DOUBLE, .placement = WN_CENTRED, .save = 1,
-                          .marker = '~', .start = "", .link_buffer = 0, .file = "", .loader = nullptr,
-                          .text = nullptr, .length = 0};
-
 namespace {
+
+constexpr HelpViewer VIEWER_START = {.width = 78, .height = 23, .frame = FRAME_DOUBLE, .placement = WN_CENTRED,
+                                     .save = 1, .marker = '~', .start = "", .link_buffer = 0, .file = "",
+                                     .loader = nullptr, .text = nullptr, .length = 0};
 
 constexpr int BACK_DEPTH = 15;
 constexpr int DEFAULT_LINK_BUFFER = 255;
@@ -98,8 +98,8 @@ bool choose_topic(Session& s, TopicCode code) {
 }
 
 // The full-screen window, framed and titled in the help frame colour; with
-// fatal errors off, so a shortage comes back as null.
-bool open_window(Session& s) {
+// fatal errors off, so that a shortage comes back: 1 when it did not open.
+int open_window(Session& s) {
     const HelpViewer& v = *s.viewer;
     std::string title = s.plain ? std::string(v.file ? v.file : "") : title_line(s.text);
     Lend<uint8_t> fatal(fatalon, 0);
@@ -107,13 +107,14 @@ bool open_window(Session& s) {
     Lend<uint8_t> title_colour(clrtab[CLR_DLG_TITLE], clrtab[CLR_HELP_FRAME]);
     s.before = wncurrent;
     s.window = wnopen2(v.width, v.height, v.frame, v.placement, v.save, title.c_str());
-    if (!s.window) return false;
+    if (!s.window) return 1;
     s.message.window = s.window;
     vidcursor(0, CUR_KEEP);
-    return true;
+    return 0;
 }
 
-int end_page(const Session& s) { return walk_back(s.text, s.topic, s.topic.end, s.viewer->height); }
+// Where the topic's last page starts.
+int last_page(const Session& s) { return walk_back(s.text, s.topic, s.topic.end, s.viewer->height); }
 
 // The button bar drawing the page's links: in the link colours, with the
 // labels exactly as the page shows them (a "~" in one is no hot letter),
@@ -126,7 +127,7 @@ struct LinkBar {
 
 void show_page(Session& s, int first) {
     if (first < s.topic.start) first = s.topic.start;
-    if (first >= s.topic.end) first = end_page(s);  // an empty topic stays an empty page
+    if (first >= s.topic.end) first = last_page(s);  // an empty topic stays an empty page
     s.first = first;
     s.hit_shown = false;
     MouseHide hide;
@@ -167,11 +168,11 @@ int page_for(const Session& s, int key) {
     case KEY_WHEEL_UP: return walk_back(s.text, s.topic, s.first, height);
     case KEY_END:
     case KEY_CTRL_PGDN:
-    case 'G': return end_page(s);
+    case 'G': return last_page(s);
     case KEY_CTRL_HOME: return walk_back(s.text, s.topic, s.first, 0);
     case KEY_CTRL_END: {
         int next = after_form_feed(s.text, s.topic, s.after - 1);
-        return next >= 0 ? next : end_page(s);
+        return next >= 0 ? next : last_page(s);
     }
     default: return -1;
     }
@@ -261,7 +262,7 @@ int run(Session& s) {
     s.text = {reinterpret_cast<const uint8_t*>(s.viewer->text), s.viewer->length};
     s.page.text = &s.text;
     if (!choose_topic(s, code_of(s.viewer->start))) return HELP_NO_TOPIC;
-    if (!open_window(s)) return HELP_NOMEM;
+    if (open_window(s) != 0) return HELP_NOMEM;
     show_page(s, s.topic.start);
     for (;;) {
         const Step step = next_step(s);
@@ -293,6 +294,10 @@ int helpview(HelpViewer* viewer) {
     mem_free(buffer);
     return result;
 }
+
+HelpViewer help_viewer = VIEWER_START;
+
+void viewer_reset() { help_viewer = VIEWER_START; }
 
 int helprun(const char* start, const char* file) {
     help_viewer.start = start;

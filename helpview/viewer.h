@@ -1,6 +1,13 @@
 // The hypertext help viewer: topics shown a page at a time in one window
 // over the whole screen, links chosen with Tab, the arrows, Enter or the
 // mouse, "RET" back along the path followed, Esc to leave.
+//
+// The help reader's conventions, in every header of this folder: the
+// viewer's routines return the HELP_ codes below; other routines that can
+// fail return 0 or 1 (a null text from the loader); a lookup that finds a
+// topic, a word or a line answers bool. The reader's state is the viewer's
+// record and what the loader and the progress box keep; reader_reset
+// (reset.h) gives it its start value.
 #pragma once
 #include <cstdint>
 
@@ -30,6 +37,10 @@ inline constexpr int HELP_NO_TOPIC = 3;  // no topic or search line matches the 
 // The reader's viewer: 78 x 23 inside a double frame, centred, saving the
 // screen, "~" as the marker. The start-up sets the loader and the buffer.
 extern HelpViewer help_viewer;
+
+// Program start: help_viewer as above, with no loader and no text (a text
+// still there is dropped, not freed: its loader owns it).
+void viewer_reset();
 
 int helpview(HelpViewer* viewer);
 // Runs help_viewer on start and file and shows its failures in a box.

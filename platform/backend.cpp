@@ -1,6 +1,4 @@
 // Choosing the backend and the services every backend shares.
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>

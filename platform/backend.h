@@ -25,9 +25,9 @@ struct Backend {
     // How many of the screen's rows the user sees at once (screen_rows_shown).
     int rows_shown = SCREEN_ROWS;
     // Waits up to ms for fd, a report's destination, to take more bytes,
-    // taking input meanwhile as pump does. 1 when fd can take more; 0 when
-    // input or a signal came first, or the time ran out.
-    int (*wait_output)(int fd, int ms) = nullptr;
+    // taking input meanwhile as pump does. Whether fd can take more: false
+    // when input or a signal came first, or the time ran out.
+    bool (*wait_output)(int fd, int ms) = nullptr;
 };
 
 Backend* current_backend();

@@ -3,7 +3,6 @@
 #include <errno.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -18,6 +17,7 @@
 
 #include "platform/child.h"
 #include "platform/backend.h"
+#include "platform/program_path.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 
@@ -32,12 +32,6 @@ int exit_status(int status) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return -1;
-}
-
-// A regular file this process may run (a directory passes access's test).
-bool executable(const std::string& path) {
-    struct stat st{};
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
 // This process's environment with CALLER_VARIABLE naming this process.
@@ -59,22 +53,6 @@ pid_t caller_pid() {
 }
 
 }  // namespace
-
-std::string find_program(const char* name) {
-    if (!name || !*name) return "";
-    if (std::strchr(name, '/')) return executable(name) ? name : "";
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
-    for (std::size_t start = 0; start <= dirs.size();) {
-        std::size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        std::string dir = dirs.substr(start, end - start);
-        std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + name;
-        if (executable(candidate)) return candidate;
-        start = end + 1;
-    }
-    return "";
-}
 
 void spawn_defaults(posix_spawnattr_t* attr, bool own_group) {
     posix_spawnattr_init(attr);
@@ -137,11 +115,6 @@ int terminal_run_program(const std::string& path, const char* const* argv, int* 
     take_resume_flag();
     terminal_enter();
     return failed;
-}
-
-int platform_find_program(const char* name, std::string* path) {
-    *path = find_program(name);
-    return path->empty() ? ENOENT : 0;
 }
 
 int platform_run_program(const char* const* argv, int* status) {

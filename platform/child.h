@@ -5,10 +5,6 @@
 
 #include <string>
 
-// The file a program name stands for: the name itself when it holds a '/',
-// else the first executable of that name in PATH; "" when there is none.
-std::string find_program(const char* name);
-
 // Spawn attributes (initialised here; the caller destroys them) for a child
 // that starts with every signal this program handles or ignores back at its
 // default and none blocked, whatever this process does with them; in a

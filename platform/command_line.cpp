@@ -19,7 +19,9 @@ const char* program_version() { return AMORTA_VERSION; }
 
 bool is_long_option(const char* arg) { return arg && std::strncmp(arg, "--", 2) == 0; }
 
-int print_text(const char* text, std::size_t length) { return write_text_fd(STDOUT_FILENO, text, length); }
+int print_text(const char* text, std::size_t length) {
+    return write_text_fd(STDOUT_FILENO, text, length) == 0 ? 0 : FAILURE_STATUS;
+}
 
 int print_version() {
     const std::string line = program_name() + " " + program_version() + "\n";
@@ -29,6 +31,11 @@ int print_version() {
 void error_line(const std::string& message) {
     const std::string line = program_name() + ": " + message + "\n";
     write_text_fd(STDERR_FILENO, line.data(), line.size());
+}
+
+int command_error(const std::string& message) {
+    error_line(message);
+    return FAILURE_STATUS;
 }
 
 int usage_error(const std::string& message) {

@@ -1,11 +1,15 @@
 // What the programs and tools do alike on their command lines: the name
 // their messages start with, --help and --version, and a wrong option.
+// Unlike the platform's operations, whatever here returns an int returns
+// the program's exit status, for main to return as it stands.
 #pragma once
 
 #include <getopt.h>
 
 #include <string>
 
+// Exit status of a program that could not do what it was asked.
+inline constexpr int FAILURE_STATUS = 1;
 // Exit status of a command line the program cannot take.
 inline constexpr int USAGE_STATUS = 2;
 
@@ -19,16 +23,19 @@ const char* program_version();
 // An argument that starts with "--" is a long option, never option letters.
 bool is_long_option(const char* arg);
 
-// "NAME VERSION" on standard output. Returns the exit status: 0, or 1 when
-// standard output cannot be written.
+// "NAME VERSION" on standard output. Returns the exit status: 0, or
+// FAILURE_STATUS when standard output cannot be written.
 int print_version();
 
-// The text on standard output as it stands. Returns 0, or 1 when standard
-// output cannot be written.
+// The text on standard output as it stands. Returns the exit status: 0, or
+// FAILURE_STATUS when standard output cannot be written.
 int print_text(const char* text, std::size_t length);
 
 // "NAME: message" on standard error.
 void error_line(const std::string& message);
+
+// error_line, then FAILURE_STATUS to return.
+int command_error(const std::string& message);
 
 // "NAME: message (see 'NAME --help')" on standard error; returns
 // USAGE_STATUS.

@@ -9,7 +9,7 @@ int write_text_fd(int fd, const char* text, std::size_t length) {
         const ssize_t written = ::write(fd, text, length);
         if (written < 0) {
             if (errno == EINTR) continue;
-            return 1;
+            return errno;
         }
         text += written;
         length -= static_cast<std::size_t>(written);

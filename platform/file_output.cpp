@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/console_text.h"
+
 namespace {
 
 constexpr int LINKS_FOLLOWED = 40;   // as many as the kernel follows in one path
@@ -47,15 +49,7 @@ int read_link(const std::string& link, std::string* target) {
 }
 
 int write_all(int fd, const void* data, std::size_t size) {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return 0;
+    return write_text_fd(fd, static_cast<const char*>(data), size);
 }
 
 int write_directly(const std::string& path, const void* data, std::size_t size) {
@@ -73,13 +67,18 @@ mode_t new_file_mode() {
     return 0666 & ~mask;
 }
 
+mode_t mode_of(int mode, const struct stat* old) {
+    if (mode != KEEP_MODE) return static_cast<mode_t>(mode);
+    return old ? old->st_mode & 07777 : new_file_mode();
+}
+
 // Writes the temporary file beside path and renames it over path; old is
 // the file being replaced, or null for a new name.
-int replace(const std::string& path, const struct stat* old, const void* data, std::size_t size) {
+int replace(const std::string& path, const struct stat* old, int mode, const void* data, std::size_t size) {
     std::string temp = directory_of(path) + "/." + base_of(path) + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return errno;
-    int failed = ::fchmod(fd, old ? old->st_mode & 07777 : new_file_mode()) != 0 ? errno : 0;
+    int failed = ::fchmod(fd, mode_of(mode, old)) != 0 ? errno : 0;
     // Only a privileged caller can give the file back to its owner; anyone
     // else replacing a file makes it their own, as any editor does.
     if (old && failed == 0 && ::geteuid() == 0 && ::fchown(fd, old->st_uid, old->st_gid) != 0) failed = errno;
@@ -93,12 +92,12 @@ int replace(const std::string& path, const struct stat* old, const void* data, s
 
 }  // namespace
 
-int write_whole_file(const char* name, const void* data, std::size_t size) {
+int write_whole_file(const char* name, const void* data, std::size_t size, int mode) {
     std::string path = name;
     for (int links = 0;; ++links) {
         struct stat st;
-        if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? replace(path, nullptr, data, size) : errno;
-        if (S_ISREG(st.st_mode)) return replace(path, &st, data, size);
+        if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? replace(path, nullptr, mode, data, size) : errno;
+        if (S_ISREG(st.st_mode)) return replace(path, &st, mode, data, size);
         if (!S_ISLNK(st.st_mode) || names_a_descriptor(path)) return write_directly(path, data, size);
         if (links == LINKS_FOLLOWED) return ELOOP;
         std::string target;

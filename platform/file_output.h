@@ -4,14 +4,19 @@
 
 #include <cstddef>
 
+// The mode argument of write_whole_file that keeps the old file's
+// permission bits (a new file gets 0666 less the umask).
+inline constexpr int KEEP_MODE = -1;
+
 // Writes data as the whole content of the file path names.
 // - A regular file (also one reached through symbolic links, which stay as
 //   they are) and a name that does not exist yet: the data goes into a new
 //   temporary file in the same directory, which is renamed over the name
-//   once it is complete. The old file stays whole until then, and keeps its
-//   permissions (and its owner, where the caller may give it). On failure
-//   only the temporary file is removed.
+//   once it is complete. The old file stays whole until then and keeps its
+//   owner where the caller may give it; the new one gets mode, or with
+//   KEEP_MODE the old one's permissions. On failure only the temporary file
+//   is removed.
 // - Anything else (a device, a FIFO, a terminal, /dev/stdout and the other
 //   names of open descriptors): opened and written directly, never removed.
 // Returns 0, or the errno value of the step that failed.
-int write_whole_file(const char* path, const void* data, std::size_t size);
+int write_whole_file(const char* path, const void* data, std::size_t size, int mode = KEEP_MODE);

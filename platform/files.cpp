@@ -5,10 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-
-#include "platform/console_text.h"
 
 static_assert(NOT_A_REGULAR_FILE == EINVAL);
 
@@ -22,29 +19,6 @@ int read_all(int fd, std::string& bytes) {
         if (got < 0 && errno != EINTR) return errno;
         if (got > 0) bytes.append(chunk, static_cast<std::size_t>(got));
     }
-}
-
-// The file a path names once symbolic links are followed; the path itself
-// when nothing exists there yet.
-std::string final_target(const std::string& path) {
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real) return path;
-    std::string target = real;
-    std::free(real);
-    return target;
-}
-
-// The mode a file made now gets: read and write for all, less the umask.
-mode_t new_file_mode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-mode_t mode_for(const std::string& target, int mode) {
-    if (mode != KEEP_MODE) return static_cast<mode_t>(mode);
-    struct stat info {};
-    return ::stat(target.c_str(), &info) == 0 ? info.st_mode & 07777 : new_file_mode();
 }
 
 }  // namespace
@@ -88,25 +62,6 @@ int open_regular_file(const char* path, std::FILE** file) {
     if (code == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) code = errno;
     if (code == 0 && !(*file = ::fdopen(fd, "rb"))) code = errno;
     if (code != 0) ::close(fd);
-    return code;
-}
-
-int replace_file(const std::string& path, std::string_view bytes, int mode) {
-    const std::string target = final_target(path);
-    const std::size_t slash = target.rfind('/');
-    std::string temporary = slash == std::string::npos
-                                ? "." + target
-                                : target.substr(0, slash + 1) + "." + target.substr(slash + 1);
-    temporary += ".XXXXXX";
-    const mode_t final_mode = mode_for(target, mode);
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return errno;
-    int code = 0;
-    if (write_text_fd(fd, bytes.data(), bytes.size()) != 0 || ::fchmod(fd, final_mode) != 0 || ::fsync(fd) != 0)
-        code = errno;
-    if (::close(fd) != 0 && code == 0) code = errno;
-    if (code == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) code = errno;
-    if (code != 0) ::unlink(temporary.c_str());
     return code;
 }
 

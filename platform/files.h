@@ -1,12 +1,11 @@
-// Files read and replaced: a program image patched in place, a settings
-// file rewritten, a help file read. Only regular files are read, and opening
-// one never waits on a named pipe or a device. Each operation returns 0, or
-// the errno value saying why it failed.
+// Files read, and directories made: a program image and a settings file
+// read, a help file opened. Only regular files are read, and opening one
+// never waits on a named pipe or a device. Each operation returns 0, or the
+// errno value saying why it failed. Writing a file: file_output.h.
 #pragma once
 
 #include <cstdio>
 #include <string>
-#include <string_view>
 
 // The value an operation returns for a path that names something other than
 // a regular file (a directory, a named pipe, a device).
@@ -30,15 +29,6 @@ int readable_regular_file(const char* path);
 // Opens the regular file at path for reading as a stream ("rb"): 0 with
 // *file set, else why not (*file then null).
 int open_regular_file(const char* path, std::FILE** file);
-
-// Replaces the file at path with bytes: they are written to a temporary file
-// in the same directory, which is renamed over path once it is whole, so a
-// failure leaves the old file as it was. A symbolic link is followed: the
-// file it names is replaced and the link stays. The new file gets mode, or
-// with KEEP_MODE the old file's mode (a new file's usual mode when there was
-// none).
-inline constexpr int KEEP_MODE = -1;
-int replace_file(const std::string& path, std::string_view bytes, int mode);
 
 // Makes the directory at path and any missing directories above it, each
 // for its owner alone (mode 0700). An existing directory is fine.

@@ -111,10 +111,10 @@ int run_program(const std::string&, const char* const* argv, int* status) {
 
 // Input a test pushed arrives as during any wait; the destination is
 // really waited for.
-int wait_output(int fd, int ms) {
-    if (arrive(true)) return 0;
+bool wait_output(int fd, int ms) {
+    if (arrive(true)) return false;
     pollfd p{fd, POLLOUT, 0};
-    return poll(&p, 1, ms) > 0 ? 1 : 0;
+    return poll(&p, 1, ms) > 0;
 }
 
 Backend make_record() {
@@ -148,6 +148,7 @@ void headless_begin(bool colour, bool mouse) {
     keyboard_reset();
     decode_reset();
     mouse_reset();
+    platform_set_break_hook(nullptr);
 }
 
 void headless_push_key(int code) { push(Kind::key).code = code; }

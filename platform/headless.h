@@ -12,7 +12,9 @@ struct HeadlessCursor {
 };
 
 // Makes the headless backend current with a fresh blank screen, empty input
-// and the given display: colour or monochrome, with or without a mouse.
+// and the given display: colour or monochrome, with or without a mouse. The
+// whole emulated machine starts afresh (screen, console, keyboard, key
+// decoder, mouse driver), and Ctrl-C has no break hook.
 void headless_begin(bool colour = true, bool mouse = true);
 
 // Pushed input waits in one queue, in order, and arrives over time: keys

@@ -2,9 +2,22 @@
 // video BIOS gave, a text console drawn into that screen, the keyboard, the
 // mouse driver, the speaker and the clock. Everything here works the same on
 // the terminal backend and the headless one; only backends touch a terminal.
+//
+// The platform is the only code that calls the operating system. Its
+// conventions, in every header of this folder:
+// - An operation that can fail returns int: 0, or the positive errno value
+//   saying why; what it gives back comes through out-parameters, and a
+//   message for the user, where there is one, through a std::string* why.
+// - A question (is it ready, was it found, did the size change) answers
+//   bool; a count or a value that may be missing says so with its value
+//   (-1 for none), as documented beside it; an enum only where there are
+//   more than two outcomes (PrinterStatus).
+// - A backend is a handle: null when there is none.
+// - command_line.h alone returns exit statuses, for main to return.
+// Each piece of state belongs to the one file that keeps it; the headless
+// backend's headless_begin starts the whole emulated machine afresh.
 #pragma once
 #include <cstdint>
-#include <string>
 
 struct Cell {
     uint8_t ch;    // code page 437
@@ -45,18 +58,6 @@ BreakHook platform_set_break_hook(BreakHook hook);
 // A Ctrl-C not acted on yet is acted on now, as the next look at the input
 // would: for work that reads no input for a while (loading a file).
 void platform_check_break();
-// The program a name stands for: the name when it holds a '/', else the
-// first of that name in PATH. 0 with *path set, or ENOENT.
-int platform_find_program(const char* name, std::string* path);
-// Runs a program directly, without a shell: argv[0] is its path (looked up
-// as platform_find_program does), the list ends with null. The terminal is
-// handed over to it and taken back with a full repaint; when it stops
-// (Ctrl-Z) this program stops after it, and a fatal signal to this program
-// ends it first. 0 with *status its exit status (128 + the signal that
-// ended it), else the errno value saying why it did not start: ENOENT when
-// there is no such program, the terminal then left untouched.
-int platform_run_program(const char* const* argv, int* status);
-
 // How many rows of the screen the terminal shows at once: 25, or 24 on a
 // terminal of 24 rows (or fewer: the size notice is up), where one row is
 // left out of view. A page of a report on the screen holds at most one row
@@ -129,6 +130,16 @@ void mouse_event(int col, int row, int buttons);
 void mouse_wheel_event(int notches);
 int mouse_wheel_turns();
 
-// ---- Speaker and clock ----
+// ---- Child programs (child.cpp) ----
+// Runs a program directly, without a shell: argv[0] is its path (looked up
+// as platform_find_program does, program_path.h), the list ends with null.
+// The terminal is handed over to it and taken back with a full repaint;
+// when it stops (Ctrl-Z) this program stops after it, and a fatal signal to
+// this program ends it first. 0 with *status its exit status (128 + the signal that
+// ended it), else the errno value saying why it did not start: ENOENT when
+// there is no such program, the terminal then left untouched.
+int platform_run_program(const char* const* argv, int* status);
+
+// ---- Speaker and clock (backend.cpp) ----
 void speaker_tone(int hz, int ms);               // the terminal bell
 void system_date(int* year, int* month, int* day);  // local date

@@ -67,8 +67,9 @@ std::vector<char*> child_environment() {
 // shell: standard input from in_fd, standard output to out_fd (-1: the null
 // device), standard error to the null device, nothing else open. It runs in
 // its own process group, so a Ctrl-C typed at the terminal does not reach
-// it, with default signal handling. Its process id, or -1 with errno set.
-pid_t spawn(std::vector<std::string> args, int in_fd, int out_fd) {
+// it, with default signal handling. 0 with *pid its process id, or the
+// errno value of the failed start.
+int spawn(std::vector<std::string> args, int in_fd, int out_fd, pid_t* pid) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -83,15 +84,10 @@ pid_t spawn(std::vector<std::string> args, int in_fd, int out_fd) {
     posix_spawnattr_t attr;
     spawn_defaults(&attr, true);
     std::vector<char*> env = child_environment();
-    pid_t pid = -1;
-    const int failed = posix_spawnp(&pid, argv[0], &files, &attr, argv.data(), env.data());
+    const int failed = posix_spawnp(pid, argv[0], &files, &attr, argv.data(), env.data());
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&files);
-    if (failed) {
-        errno = failed;
-        return -1;
-    }
-    return pid;
+    return failed;
 }
 
 constexpr int TIMED_OUT = -2;
@@ -147,12 +143,12 @@ int run_for_output(std::vector<std::string> args, int limit_ms, std::string& out
     const long deadline = now_ms() + limit_ms;
     int pipe_fds[2];
     if (pipe2(pipe_fds, O_CLOEXEC) != 0) return errno;
-    const pid_t pid = spawn(std::move(args), -1, pipe_fds[1]);
-    const int error = errno;
+    pid_t pid = -1;
+    const int failed = spawn(std::move(args), -1, pipe_fds[1], &pid);
     close(pipe_fds[1]);
-    if (pid < 0) {
+    if (failed) {
         close(pipe_fds[0]);
-        return error;
+        return failed;
     }
     for (;;) {
         const long left = deadline - now_ms();
@@ -215,12 +211,12 @@ int start_spooler(const std::string& queue, int* fd) {
     if (pipe2(pipe_fds, O_CLOEXEC) != 0) return errno;
     std::vector<std::string> args = {"lp", "-s"};
     if (!queue.empty()) args.push_back("-d" + queue);
-    const pid_t pid = spawn(std::move(args), pipe_fds[0], -1);
-    const int error = errno;
+    pid_t pid = -1;
+    const int failed = spawn(std::move(args), pipe_fds[0], -1, &pid);
     close(pipe_fds[0]);
-    if (pid < 0) {
+    if (failed) {
         close(pipe_fds[1]);
-        return error;
+        return failed;
     }
     fcntl(pipe_fds[1], F_SETFL, fcntl(pipe_fds[1], F_GETFL) | O_NONBLOCK);
     job = {pipe_fds[1], pid};

@@ -46,7 +46,7 @@ int open_in_shared(int dir_fd, const struct stat& dir, const char* base, int* fd
 // Waits for fd to take more, with the keyboard where the backend has one.
 bool output_ready(int fd, int ms) {
     Backend* b = current_backend();
-    if (b->wait_output) return b->wait_output(fd, ms) == 1;
+    if (b->wait_output) return b->wait_output(fd, ms);
     pollfd p{fd, POLLOUT, 0};
     return poll(&p, 1, ms) == 1;
 }

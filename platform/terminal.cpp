@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -94,8 +95,8 @@ void install_signals() {
 std::string shell_position() {
     int last = output_last_row();
     if (last < 0) return BOTTOM_LINE;
-    if (last < state.rows) return cursor_move(0, 0, 1, last + 1);
-    return cursor_move(0, 0, 1, state.rows) + "\n";
+    if (last < state.rows) return cursor_move_escape(0, 0, 1, last + 1);
+    return cursor_move_escape(0, 0, 1, state.rows) + "\n";
 }
 
 void bell() {
@@ -125,15 +126,20 @@ void read_description(const char* term) {
     state.mouse = reports_mouse(term);
 }
 
-// Why the program cannot run on the terminal, "" when it can.
-std::string start(int fd, const char* term) {
+// 0 when the program can run on the terminal, else why not (terminal_open).
+int start(int fd, const char* term, std::string& why) {
     state = TerminalState{};
     state.fd = fd;
-    if (!term || !*term) return "needs a terminal: TERM is not set";
+    if (!term || !*term) {
+        why = "needs a terminal: TERM is not set";
+        return ENOENT;
+    }
     state.term = term;
-    if (tcgetattr(fd, &state.shell_modes) != 0) return "needs a terminal: the terminal's modes cannot be read";
-    std::string reason = terminfo_load(term, fd);
-    if (!reason.empty()) return reason;
+    if (tcgetattr(fd, &state.shell_modes) != 0) {
+        why = "needs a terminal: the terminal's modes cannot be read";
+        return errno;
+    }
+    if (const int failed = terminfo_load(term, fd, &why)) return failed;
     state.program_modes = program_modes(state.shell_modes);
     read_description(term);
     state.utf8 = utf8_locale();
@@ -151,7 +157,7 @@ std::string start(int fd, const char* term) {
     state.started = true;
     set_backend(&record);
     terminal_enter();
-    return "";
+    return 0;
 }
 
 }  // namespace
@@ -160,11 +166,12 @@ TerminalState& terminal_state() { return state; }
 
 Backend* terminal_started() { return state.started ? &record : nullptr; }
 
-bool terminal_open(int fd, const char* term, std::string* why) {
-    if (state.started) return true;
-    std::string reason = start(fd, term);
+int terminal_open(int fd, const char* term, std::string* why) {
+    if (state.started) return 0;
+    std::string reason;
+    const int failed = start(fd, term, reason);
     if (why) *why = reason;
-    return reason.empty();
+    return failed;
 }
 
 Backend* terminal_backend(std::string& why) {
@@ -177,7 +184,7 @@ Backend* terminal_backend(std::string& why) {
         why = "needs a terminal: there is no controlling terminal";
         return nullptr;
     }
-    if (!terminal_open(fd, std::getenv("TERM"), &why)) {
+    if (terminal_open(fd, std::getenv("TERM"), &why) != 0) {
         close(fd);
         return nullptr;
     }

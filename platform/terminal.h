@@ -31,11 +31,12 @@ struct TerminalState {
 TerminalState& terminal_state();
 
 // Takes over an open terminal of type term: reads its description and sets
-// its modes, the output our own. False, with why (when given) as the user
-// should read it, when a full-screen program cannot run on it.
+// its modes, the output our own. 0, or the errno value saying why a
+// full-screen program cannot run on it (ENOENT: no TERM, or no description
+// of it), with why (when given) as the user should read it.
 // terminal_backend() calls it on /dev/tty; tests and benchmarks on a
 // pseudo-terminal.
-bool terminal_open(int fd, const char* term, std::string* why = nullptr);
+int terminal_open(int fd, const char* term, std::string* why = nullptr);
 // The backend record once terminal_open succeeded, else null.
 Backend* terminal_started();
 
@@ -56,7 +57,7 @@ bool terminal_read_size();
 
 // Input (terminal_input.cpp).
 bool input_pump(int ms);
-int output_wait(int fd, int ms);
+bool output_wait(int fd, int ms);
 void terminal_input_reset();
 
 // Output (terminal_output.cpp).

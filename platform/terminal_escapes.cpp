@@ -82,7 +82,7 @@ std::string pen_change(const Pen& from, bool known, const Pen& to) {
     return csi(params, 'm');
 }
 
-std::string cursor_move(int from_col, int from_row, int to_col, int to_row) {
+std::string cursor_move_escape(int from_col, int from_row, int to_col, int to_row) {
     if (from_col == to_col && from_row == to_row) return "";
     std::string absolute = absolute_move(to_col, to_row);
     if (from_col <= 0 || from_row <= 0) return absolute;

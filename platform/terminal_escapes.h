@@ -22,7 +22,7 @@ Pen pen_for(uint8_t attr, int colours);
 std::string pen_change(const Pen& from, bool known, const Pen& to);
 
 // Cursor motion between 1-based terminal cells; from_col 0: position unknown.
-std::string cursor_move(int from_col, int from_row, int to_col, int to_row);
+std::string cursor_move_escape(int from_col, int from_row, int to_col, int to_row);
 
 // DECSCUSR for a PC cursor shape (start line << 8 | end line): up to three
 // scan lines at the bottom show as an underline, anything taller as a block.

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <string>
 
 #include "platform/key_decode.h"
@@ -108,8 +107,8 @@ bool input_pump(int ms) {
 
 // The terminal and the destination in one wait; what the user typed
 // meanwhile is decoded as input_pump decodes it.
-int output_wait(int fd, int ms) {
-    if (!terminal_state().started || handle_flags()) return 0;
+bool output_wait(int fd, int ms) {
+    if (!terminal_state().started || handle_flags()) return false;
     const int tty = signals_entered() ? terminal_state().fd : -1;
     const int r = wait_either(tty, fd, wait_limit(ms));
     if (r < 0) terminal_gone();
@@ -119,7 +118,7 @@ int output_wait(int fd, int ms) {
         if (!pending.empty() && Clock::now() >= pending_until) decode_pending(true);
         handle_flags();
     }
-    return (r & WAIT_OUTPUT) ? 1 : 0;
+    return (r & WAIT_OUTPUT) != 0;
 }
 
 void terminal_input_reset() { pending.clear(); }

@@ -104,7 +104,7 @@ void set_acs(bool on) {
 }
 
 void move_to(int col, int row) {
-    std::string move = cursor_move(out.col, out.row, col, row);
+    std::string move = cursor_move_escape(out.col, out.row, col, row);
     out.moved = out.moved || !move.empty();
     out.buf += move;
     out.col = col;

@@ -5,6 +5,7 @@
 #include <term.h>
 
 #include <cctype>
+#include <cerrno>
 
 namespace {
 
@@ -42,17 +43,21 @@ std::string shown_name(const char* term) {
 
 }  // namespace
 
-std::string terminfo_load(const char* term, int fd) {
+int terminfo_load(const char* term, int fd, std::string* why) {
     terminfo_release();
     int found = 0;
-    if (setupterm(term, fd, &found) != OK || found != 1) return "unknown terminal type '" + shown_name(term) + "'";
+    if (setupterm(term, fd, &found) != OK || found != 1) {
+        *why = "unknown terminal type '" + shown_name(term) + "'";
+        return ENOENT;
+    }
     loaded = cur_term;
     bool hardcopy = tigetflag("hc") > 0;
     if (hardcopy || !string_cap("cup")) {
         terminfo_release();
-        return "the terminal '" + shown_name(term) + "' cannot place the cursor";
+        *why = "the terminal '" + shown_name(term) + "' cannot place the cursor";
+        return ENOTSUP;
     }
-    return "";
+    return 0;
 }
 
 void terminfo_release() {

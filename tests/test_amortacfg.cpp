@@ -19,25 +19,13 @@
 #include "calc/settings_text.h"
 #include "support/pty_program.h"
 #include "support/run_program.h"
+#include "support/shipped_settings.h"
 #include "support/temp_dir.h"
 #include "support/vt_screen.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::string DEFAULTS =
-    "video_choice=5\n"
-    "cursor_size=S\n"
-    "default_mode=L\n"
-    "clear_screen=Y\n"
-    "window_column=23\n"
-    "lines_per_page=66\n"
-    "print_destination=LPT1\n";
-
-std::string as_text(const InstalledSettings& record) {
-    return std::string(reinterpret_cast<const char*>(&record), sizeof record);
-}
 
 // The calculator's record as its image holds it: the owner's bytes after it.
 std::string record_in_image(const InstalledSettings& record = read_installed_settings()) {
@@ -104,11 +92,16 @@ TEST_F(ProgramFiles, RefusesFilesWithoutTheCalculatorsRecord) {
         SCOPED_TRACE(c.name);
         write_file(dir / c.name, c.bytes);
         ProgramImage image;
-        EXPECT_EQ(load_image((dir / c.name).string(), image), (dir / c.name).string() + ": " + c.message);
+        std::string why;
+        EXPECT_EQ(load_image((dir / c.name).string(), image, why), 1);
+        EXPECT_EQ(why, (dir / c.name).string() + ": " + c.message);
     }
     ProgramImage image;
-    EXPECT_EQ(load_image(dir.string(), image), dir.string() + ": not a regular file");
-    EXPECT_EQ(load_image((dir / "none").string(), image), (dir / "none").string() + ": No such file or directory");
+    std::string why;
+    EXPECT_EQ(load_image(dir.string(), image, why), 1);
+    EXPECT_EQ(why, dir.string() + ": not a regular file");
+    EXPECT_EQ(load_image((dir / "none").string(), image, why), 1);
+    EXPECT_EQ(why, (dir / "none").string() + ": No such file or directory");
 }
 
 TEST_F(ProgramFiles, SavesThroughALinkKeepingTheModeAndTheLink) {
@@ -118,12 +111,13 @@ TEST_F(ProgramFiles, SavesThroughALinkKeepingTheModeAndTheLink) {
     const std::string before = file_bytes(program);
 
     ProgramImage image;
-    ASSERT_EQ(load_image((dir / "bin" / "amorta").string(), image), "");
+    std::string why;
+    ASSERT_EQ(load_image((dir / "bin" / "amorta").string(), image, why), 0) << why;
     EXPECT_EQ(image.record_at, 4u);
     InstalledSettings record = image_record(image);
     record.lines_per_page = 60;
-    ASSERT_EQ(set_image_record(image, record), "");
-    ASSERT_EQ(save_image(image, (dir / "bin" / "amorta").string()), "");
+    ASSERT_EQ(set_image_record(image, record, why), 0) << why;
+    ASSERT_EQ(save_image(image, (dir / "bin" / "amorta").string(), why), 0) << why;
 
     EXPECT_TRUE(fs::is_symlink(dir / "bin" / "amorta"));
     EXPECT_EQ(mode_of(program), 0751u);
@@ -137,13 +131,14 @@ TEST_F(ProgramFiles, SavesThroughALinkKeepingTheModeAndTheLink) {
 // the program unreadable to the tool: it is refused and the image kept.
 TEST_F(ProgramFiles, RefusesARecordThatHoldsTheMarkerAgain) {
     ProgramImage image;
-    ASSERT_EQ(load_image(program_file("AMORTA", 0755).string(), image), "");
+    std::string why;
+    ASSERT_EQ(load_image(program_file("AMORTA", 0755).string(), image, why), 0) << why;
     const std::string before = image.bytes;
     InstalledSettings record = image_record(image);
     std::memcpy(record.print_destination, "see Qox@#$%", 11);
-    EXPECT_EQ(set_image_record(image, record),
-              "the program would hold the installed-settings marker Qox@#$% a second time and could not be read "
-              "again");
+    EXPECT_EQ(set_image_record(image, record, why), 1);
+    EXPECT_EQ(why, "the program would hold the installed-settings marker Qox@#$% a second time and could not be read "
+                   "again");
     EXPECT_EQ(image.bytes, before);
 }
 
@@ -153,8 +148,9 @@ TEST_F(ProgramFiles, FailedSaveLeavesNothingBehind) {
     const fs::path program = program_file("AMORTA", 0755);
     fs::create_directories(dir / "taken" / "inside");
     ProgramImage image;
-    ASSERT_EQ(load_image(program.string(), image), "");
-    const std::string message = save_image(image, (dir / "taken").string());
+    std::string message;
+    ASSERT_EQ(load_image(program.string(), image, message), 0) << message;
+    EXPECT_EQ(save_image(image, (dir / "taken").string(), message), 1);
     EXPECT_EQ(message.rfind((dir / "taken").string() + ": ", 0), 0u) << message;
     EXPECT_EQ(entries_in(dir), 2u);
     EXPECT_TRUE(fs::is_directory(dir / "taken" / "inside"));
@@ -264,7 +260,9 @@ TEST_F(Amortacfg, ReadsAndChangesOnlyTheCalculator) {
     const struct {
         std::string path, err;
     } cases[] = {
-        {AMORTACFG_EXE, not_it + "what follows its settings marker is no settings record"},
+        // Whether the tool's own program holds the marker depends on how it was
+        // linked; refused it is, either way.
+        {AMORTACFG_EXE, not_it},
         {HLPVIEW_EXE, not_it + "no installed-settings record (its marker is not in the file)"},
         {(dir / "notes.txt").string(), not_it + "what follows its settings marker is no settings record"},
     };

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "calc/compute.h"
 #include "calc/print.h"
 #include "calc/state.h"
 #include "support/compute_request.h"
@@ -62,8 +61,8 @@ TEST_P(TextFormat, IsTheFileDestinationWithUnixLineEnds) {
     const TextCase& c = GetParam();
     enter(c.entry);
     script(dialog(c.year, c.first_year_periods, *c.lines ? c.lines : "999", "report.txt"));
-    ASSERT_EQ(compute_request(calc_state, schedule_work, c.kind == 'A'), COMPUTE_OK);
-    if (c.kind == 'S') print_summary();
+    ASSERT_EQ(compute_request(calc_state, schedule_work, c.kind == 'A'), 0);
+    if (c.kind == 'S') print_summary(calc_state);
     std::string expected = unix_lines(read_file("report.txt"));
     ASSERT_FALSE(expected.empty());
 
@@ -188,7 +187,7 @@ class ScreenFigures : public PrintTest, public testing::WithParamInterface<Entry
 TEST_P(ScreenFigures, CsvAndJsonSummaryEqualTheEntryScreen) {
     const Entry& e = GetParam();
     enter(e);
-    ASSERT_EQ(compute_request(calc_state, schedule_work, false), COMPUTE_OK);
+    ASSERT_EQ(compute_request(calc_state, schedule_work, false), 0);
     const CalcState& s = calc_state;
     const bool loan = e.mode == 'L';
     const std::vector<std::pair<std::string, std::string>> screen = {

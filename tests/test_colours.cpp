@@ -210,7 +210,7 @@ TEST(Escapes, ShortestCursorMotion) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from_col << "," << c.from_row << " to " << c.to_col << "," << c.to_row);
-        EXPECT_EQ(cursor_move(c.from_col, c.from_row, c.to_col, c.to_row), c.bytes);
+        EXPECT_EQ(cursor_move_escape(c.from_col, c.from_row, c.to_col, c.to_row), c.bytes);
     }
 }
 

@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "calc/compute.h"
 #include "calc/destinations.h"
 #include "calc/print_job.h"
 #include "calc/printer_check.h"
-#include "calc/settings.h"
 #include "calc/state.h"
 #include "platform/backend.h"
 #include "platform/headless.h"
@@ -77,7 +75,7 @@ TEST_F(Destinations, OpenErrorGoesBackToTheDialogWithWhatWasTyped) {
     for (const char c : std::string("ok.txt")) keys.push_back(c);
     keys.push_back(KEY_F2);
     script(keys);
-    ASSERT_EQ(compute_request(calc_state, schedule_work, true), COMPUTE_OK);
+    ASSERT_EQ(compute_request(calc_state, schedule_work, true), 0);
     EXPECT_EQ(screens_showing("Print File Open Error"), 1);
     const std::string& again = screens()[keys.size() - 8];
     EXPECT_NE(again.find("Enter Print Data"), std::string::npos);
@@ -118,7 +116,7 @@ TEST_F(Destinations, DevicePortGetsTheReport) {
     std::vector<int> keys = dialog("1994", "12", "66", "LPT3");
     keys.push_back('Y');
     script(keys);
-    ASSERT_EQ(compute_request(calc_state, schedule_work, true), COMPUTE_OK);
+    ASSERT_EQ(compute_request(calc_state, schedule_work, true), 0);
     EXPECT_EQ(read_file(device), expected("loan_1994.txt"));
 }
 
@@ -136,7 +134,7 @@ TEST_P(CancelWhilePrinting, StopsAtOnceKeepingWhatWasWritten) {
     keys.push_back(KEY_ENTER);
     script(keys);
     FailingWriter::install(0, 0, GetParam().press);
-    ASSERT_EQ(compute_request(calc_state, schedule_work, true), COMPUTE_OK);
+    ASSERT_EQ(compute_request(calc_state, schedule_work, true), 0);
     EXPECT_EQ(screens_showing("Print Cancelled"), 1);
     EXPECT_EQ(print_job.status, PRINT_CANCELLED);
     const std::string written = read_file("report.txt"), whole = expected("loan_60_page_break.txt");
@@ -174,7 +172,7 @@ TEST_P(WriteFailure, AnswerOfTheBoxDecides) {
     script(dialog("1994", "12", "66", "report.txt"));
     FailingWriter::install(1, c.error);
     BoxAnswers::give({c.answer});
-    ASSERT_EQ(compute_request(calc_state, schedule_work, true), COMPUTE_OK);
+    ASSERT_EQ(compute_request(calc_state, schedule_work, true), 0);
     ASSERT_EQ(BoxAnswers::screens.size(), 1u);
     EXPECT_NE(BoxAnswers::screens[0].find(c.message), std::string::npos);
     EXPECT_EQ(print_job.status, c.status);
@@ -210,7 +208,7 @@ TEST_F(Destinations, FullDeviceNeverLeavesATruncatedReportUnsaid) {
     enter(LOAN);
     script(dialog("1994", "12", "66", "/dev/full"));
     BoxAnswers::give({'R', 'C'});
-    ASSERT_EQ(compute_request(calc_state, schedule_work, true), COMPUTE_OK);
+    ASSERT_EQ(compute_request(calc_state, schedule_work, true), 0);
     ASSERT_EQ(BoxAnswers::screens.size(), 2u);
     for (const std::string& box : BoxAnswers::screens) EXPECT_NE(box.find("Disk Write Error"), std::string::npos);
     EXPECT_EQ(print_job.status, PRINT_WRITE_ERROR);

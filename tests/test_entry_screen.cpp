@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "calc/entry_screen.h"
+#include "calc/help_key.h"
+#include "calc/key_reader.h"
+#include "calc/print.h"
+#include "calc/type_field.h"
 #include "calc/schedule.h"
-#include "calc/settings.h"
 #include "calc/state.h"
 #include "platform/headless.h"
 #include "support/calc_session.h"
@@ -249,6 +251,38 @@ TEST_F(EntryScreenTest, PrintKeyAsksTheFormatAndEscStillComputes) {
     // A: the amortization report is begun; cancelled, the results still show.
     EXPECT_EQ(PrintRecorder::begun, 1);
     EXPECT_EQ(inner_row(seen[7], 21), "  Total Payments:      10,661.86");
+}
+
+// What a run leaves behind (the print destination typed into the dialog,
+// the dialog's place in its fields, the pick menu's choice) is gone once
+// the program's parts start over: the calculator run again shows what it
+// showed the first time, screen and cursor alike.
+TEST_F(EntryScreenTest, StartedOverARunSeesWhatTheFirstSaw) {
+    const auto session = [this] {
+        install_print_path(check_type_field);
+        const Step to_screen = [] {
+            headless_push_keys("\t\t\t\t");
+            headless_push_key(KEY_CTRL_Y);
+            headless_push_keys("SCREEN");
+            headless_push_key(KEY_F2);
+        };
+        return run('L', {LOAN_10000, press(KEY_F8), press(KEY_RIGHT), press(KEY_ENTER), to_screen,
+                         press(KEY_ENTER)});
+    };
+    const std::vector<Seen> first = session();
+    ASSERT_EQ(first.size(), 7u);
+    EXPECT_NE(first[4].screen.find("Enter Print Data"), std::string::npos);
+    EXPECT_NE(first[5].screen.find("LOAN SUMMARY"), std::string::npos);
+    TearDown();
+    SetUp();
+    const std::vector<Seen> again = session();
+    ASSERT_EQ(again.size(), first.size());
+    for (std::size_t k = 0; k < first.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(again[k].screen, first[k].screen);
+        EXPECT_EQ(again[k].col, first[k].col);
+        EXPECT_EQ(again[k].row, first[k].row);
+    }
 }
 
 TEST_F(EntryScreenTest, LegendsBeforeAndAfterAComputeAndAfterReset) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "helpview/hlxfile.h"
+#include "helpformat/hlxfile.h"
 #include "support/process_state.h"
 #include "support/pty_session.h"
 #include "support/temp_dir.h"

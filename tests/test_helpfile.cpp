@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "helpformat/hlxfile.h"
 #include "helpview/helpfile.h"
-#include "helpview/hlxfile.h"
+#include "helpview/progress.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/screen_fixture.h"

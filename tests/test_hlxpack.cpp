@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "helpview/hlxfile.h"
+#include "helpformat/hlxfile.h"
 #include "support/temp_dir.h"
 
 #ifdef HLXPACK_EXE

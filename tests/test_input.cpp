@@ -5,7 +5,6 @@
 
 #include "platform/headless.h"
 #include "platform/mouse_driver.h"
-#include "platform/platform.h"
 #include "support/screen_fixture.h"
 #include "textwin/input.h"
 

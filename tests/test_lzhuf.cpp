@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "helpview/lzhuf.h"
+#include "helpformat/lzhuf.h"
 
 namespace {
 

@@ -15,10 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "calc/help_key.h"
 #include "calc/options.h"
 #include "calc/settings.h"
 #include "platform/child.h"
+#include "platform/program_path.h"
 #include "platform/self_path.h"
+#include "support/pty_io.h"
 #include "support/temp_dir.h"
 #include "support/terminal_bytes.h"
 
@@ -137,30 +140,41 @@ TEST(Usage, GoesToStandardOutputWithoutATerminal) {
     EXPECT_EQ(r.stderr_bytes, "");
 }
 
+// A pseudo-terminal for a child to take as its controlling terminal.
+struct Pty {
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    std::string slave_name = master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0 ? ptsname(master) : "";
+    ~Pty() {
+        if (master >= 0) close(master);
+    }
+    // In the child: a session of its own, the terminal its controlling one.
+    // The slave side's descriptor, or -1.
+    int take() const {
+        setsid();
+        return open(slave_name.c_str(), O_RDWR);
+    }
+    // What the terminal was sent.
+    std::string sent() const {
+        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+        std::string bytes;
+        read_available(master, bytes);
+        return bytes;
+    }
+};
+
 // With a controlling terminal the text still goes to standard output, so
 // that it can be redirected; the terminal gets nothing.
 TEST(Usage, GoesToStandardOutputNotTheControllingTerminal) {
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    const std::string slave_name = ptsname(master);
-    const ChildResult r = run_child([&slave_name] {
-        setsid();
-        const int slave = open(slave_name.c_str(), O_RDWR);  // becomes the controlling terminal
-        if (slave < 0) return 2;
+    const Pty pty;
+    ASSERT_FALSE(pty.slave_name.empty());
+    const ChildResult r = run_child([&pty] {
+        if (pty.take() < 0) return 2;
         return write_usage() == 0 ? 7 : 1;
     });
     EXPECT_EQ(r.status, 7);
     EXPECT_EQ(r.stdout_bytes, USAGE_PLAIN);
     EXPECT_EQ(r.stderr_bytes, "");
-    std::string seen;
-    char buffer[256];
-    const int flags = fcntl(master, F_GETFL);
-    fcntl(master, F_SETFL, flags | O_NONBLOCK);
-    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) seen.append(buffer, n);
-    close(master);
-    EXPECT_EQ(seen, "");
+    EXPECT_EQ(pty.sent(), "");
 }
 
 #ifdef AMORTA_EXE
@@ -184,14 +198,10 @@ TEST(Usage, TheProgramEndsWithStatusOne) {
 // Standard output a terminal: the text as it has always been, line feed
 // then carriage return (the terminal set raw, so that it adds nothing).
 TEST(Usage, ToATerminalAsItStands) {
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    const std::string slave_name = ptsname(master);
-    const ChildResult r = run_child([&slave_name] {
-        setsid();
-        const int slave = open(slave_name.c_str(), O_RDWR);
+    const Pty pty;
+    ASSERT_FALSE(pty.slave_name.empty());
+    const ChildResult r = run_child([&pty] {
+        const int slave = pty.take();
         if (slave < 0) return 2;
         termios modes{};
         tcgetattr(slave, &modes);
@@ -201,13 +211,7 @@ TEST(Usage, ToATerminalAsItStands) {
         return write_usage() == 0 ? 7 : 1;
     });
     EXPECT_EQ(r.status, 7);
-    std::string seen;
-    char buffer[512];
-    const int flags = fcntl(master, F_GETFL);
-    fcntl(master, F_SETFL, flags | O_NONBLOCK);
-    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) seen.append(buffer, n);
-    close(master);
-    EXPECT_EQ(seen, USAGE_BYTES);
+    EXPECT_EQ(pty.sent(), USAGE_BYTES);
 }
 
 TEST(InstalledSettings, Defaults) {
@@ -282,7 +286,9 @@ TEST(HelpCommand, RunsTheReaderFromAnAwkwardDirectory) {
     fs::current_path(base);
     const char* argv[] = {command.program.c_str(), command.help_file.c_str(), nullptr};
     int status = -1;
-    const int failed = spawn_and_wait(find_program(argv[0]), argv, &status);
+    std::string program;
+    ASSERT_EQ(platform_find_program(argv[0], &program), 0);
+    const int failed = spawn_and_wait(program, argv, &status);
     fs::current_path(cwd);
     EXPECT_EQ(failed, 0);
     EXPECT_EQ(status, 0);
@@ -294,9 +300,11 @@ TEST(HelpCommand, RunsTheReaderFromAnAwkwardDirectory) {
 }
 
 TEST(HelpCommand, AMissingReaderIsNotStarted) {
-    EXPECT_EQ(find_program("/nonexistent-dir/HLPVIEW"), "");
-    EXPECT_EQ(find_program("no-such-program-anywhere"), "");
-    EXPECT_EQ(find_program("sh").empty(), false);
+    std::string path;
+    EXPECT_EQ(platform_find_program("/nonexistent-dir/HLPVIEW", &path), ENOENT);
+    EXPECT_EQ(platform_find_program("no-such-program-anywhere", &path), ENOENT);
+    ASSERT_EQ(platform_find_program("sh", &path), 0);
+    EXPECT_EQ(path.substr(path.size() - 3), "/sh");
     const char* argv[] = {"/nonexistent-dir/HLPVIEW", "AMORTA.HLX", nullptr};
     int status = 0;
     EXPECT_EQ(spawn_and_wait(argv[0], argv, &status), ENOENT);

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "calc/compute.h"
 #include "calc/print_job.h"
 #include "calc/print_setup.h"
 #include "support/compute_request.h"
@@ -115,7 +114,7 @@ protected:
         std::vector<int> keys = dialog("1994", "12", "66", destination);
         keys.insert(keys.end(), after.begin(), after.end());
         script(keys);
-        EXPECT_EQ(compute_request(calc_state, schedule_work, true), COMPUTE_OK);
+        EXPECT_EQ(compute_request(calc_state, schedule_work, true), 0);
         EXPECT_EQ(screens().size(), keys.size()) << "keys left over or missing";
         return print_job.status;
     }

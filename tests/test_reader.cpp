@@ -14,16 +14,17 @@
 #include <string>
 #include <vector>
 
-#include "helpview/hlxfile.h"
+#include "helpformat/hlxfile.h"
 #include "helpview/reader.h"
+#include "helpview/reset.h"
 #include "helpview/viewer.h"
+#include "platform/command_line.h"
 #include "platform/self_path.h"
 #include "support/pty_program.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "support/viewer_fixture.h"
 #include "support/vt_screen.h"
-#include "platform/command_line.h"
 #include "textwin/input.h"
 #include "textwin/video.h"
 
@@ -83,21 +84,14 @@ const std::string HELP =
 class ReaderTest : public ViewerTest {
 protected:
     static inline std::string asked;
-    HelpViewer saved = help_viewer;
     static char* recording_load(const char* name, uint16_t* length) {
         asked = name;
         return load(name, length);
     }
     void SetUp() override {
         ViewerTest::SetUp();
-        help_viewer.text = nullptr;
-        help_viewer.length = 0;
         text = HELP;
         asked.clear();
-    }
-    void TearDown() override {
-        help_viewer = saved;
-        ViewerTest::TearDown();
     }
     int run(std::vector<std::string> args, std::vector<Input> inputs) {
         script.assign(inputs.begin(), inputs.end());
@@ -107,6 +101,21 @@ protected:
         return reader_main(static_cast<int>(args.size()), argv.data(), recording_load);
     }
 };
+
+// A run keeps its text in the viewer's record, and the next run on the
+// same record shows it again whatever file it names; after the reset the
+// next run loads its own file.
+TEST_F(ReaderTest, AfterTheResetTheNextRunLoadsItsOwnFile) {
+    EXPECT_EQ(run({"HLPVIEW", "/h/FIRST.HLX"}, {KEY_ESC}), 0);
+    ASSERT_NE(help_viewer.text, nullptr);
+    asked.clear();
+    EXPECT_EQ(run({"HLPVIEW", "/h/KEPT.HLX"}, {KEY_ESC}), 0);
+    EXPECT_EQ(asked, "");
+    reader_reset();
+    EXPECT_EQ(help_viewer.text, nullptr);
+    EXPECT_EQ(run({"HLPVIEW", "/h/SECOND.HLX"}, {KEY_ESC}), 0);
+    EXPECT_EQ(asked, "/h/SECOND.HLX");
+}
 
 struct ArgumentCase {
     std::vector<std::string> args;

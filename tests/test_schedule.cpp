@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "calc/compute.h"
+#include "calc/busy_text.h"
 #include "calc/schedule.h"
-#include "calc/solver.h"
 #include "calc/state.h"
 
 namespace {

@@ -13,25 +13,13 @@
 #include "calc/settings_text.h"
 #include "calc/user_settings.h"
 #include "platform/command_line.h"
+#include "support/shipped_settings.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-const std::string DEFAULTS =
-    "video_choice=5\n"
-    "cursor_size=S\n"
-    "default_mode=L\n"
-    "clear_screen=Y\n"
-    "window_column=23\n"
-    "lines_per_page=66\n"
-    "print_destination=LPT1\n";
-
 const std::string FIELD_NAMES =
     "video_choice, cursor_size, default_mode, clear_screen, window_column, lines_per_page, print_destination";
-
-std::string as_text(const InstalledSettings& record) {
-    return std::string(reinterpret_cast<const char*>(&record), sizeof record);
-}
 
 unsigned char* bytes_of(InstalledSettings& record) { return reinterpret_cast<unsigned char*>(&record); }
 

@@ -4,9 +4,9 @@
 #include <limits>
 #include <string>
 
+#include "calc/busy_text.h"
 #include "calc/solver.h"
 #include "calc/state.h"
-#include "calc/money.h"
 #include "textwin/numtext.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "calc/compute.h"
 #include "calc/print_job.h"
 #include "calc/print_setup.h"
 #include "support/compute_request.h"
@@ -65,7 +64,7 @@ protected:
         std::vector<int> keys = dialog("1994", "12", "66", destination);
         if (printer) keys.push_back('Y');
         script(keys);
-        return compute_request(calc_state, schedule_work, true) == COMPUTE_OK && print_job.status == PRINT_DONE &&
+        return compute_request(calc_state, schedule_work, true) == 0 && print_job.status == PRINT_DONE &&
                screens().size() == keys.size();
     }
 

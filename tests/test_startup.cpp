@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/help_key.h"
 #include "calc/settings.h"
 #include "calc/startup.h"
 #include "platform/backend.h"
@@ -13,7 +14,6 @@
 #include "platform/platform.h"
 #include "platform/self_path.h"
 #include "support/calc_session.h"
-#include "textwin/input.h"
 #include "textwin/video.h"
 
 namespace {

@@ -52,7 +52,7 @@ TEST(CalcState, StartAndResetValues) {
         SCOPED_TRACE(m.type);
         CalcState s;
         calc_init(s, m.mode);
-        calc_reset(s);
+        reset_entries(s);
         EXPECT_EQ(field(s.principal_text, 14), std::string(14, '_'));
         EXPECT_EQ(field(s.payment_text, 14), std::string(14, '_'));
         EXPECT_EQ(field(s.escrow_text, 14), std::string(11, ' ') + ".00");
@@ -77,7 +77,7 @@ TEST(CalcState, ResetLeavesOtherNumbersAndResults) {
     std::memcpy(s.range_interest_text, "        661.86", 14);
     std::memcpy(s.lines_per_page_text, " 66", 3);
     std::memcpy(s.principal_text, "     10,000.00", 14);
-    calc_reset(s);
+    reset_entries(s);
     EXPECT_EQ(s.principal, 1000000);
     EXPECT_EQ(s.num_payments, 12);
     EXPECT_EQ(s.range_interest, 66186);

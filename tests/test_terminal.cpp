@@ -38,7 +38,7 @@ protected:
         // The colours come from the description alone.
         unsetenv("COLORTERM");
         unsetenv("XTERM_VERSION");
-        ASSERT_TRUE(terminal_open(slave, "xterm-256color"));
+        ASSERT_EQ(terminal_open(slave, "xterm-256color"), 0);
         backend = terminal_started();
         ASSERT_NE(backend, nullptr);
         for (Cell& c : cells) c = {0xB2, 0x70};
@@ -49,7 +49,7 @@ protected:
     std::string reopen(const char* term) {
         if (terminal_started()) backend->shutdown();
         sent();
-        bool opened = terminal_open(slave, term);
+        const bool opened = terminal_open(slave, term) == 0;
         backend = terminal_started();
         EXPECT_TRUE(opened) << term;
         return opened ? sent() : "";
@@ -262,7 +262,7 @@ TEST_F(Terminal, MonochromeWithNoColor) {
     backend->shutdown();
     sent();
     setenv("NO_COLOR", "1", 1);
-    bool opened = terminal_open(slave, "xterm-256color");
+    const bool opened = terminal_open(slave, "xterm-256color") == 0;
     unsetenv("NO_COLOR");
     ASSERT_TRUE(opened);
     backend = terminal_started();

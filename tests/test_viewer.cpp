@@ -478,20 +478,13 @@ protected:
         *length = answer_length;
         return given;
     }
-    HelpViewer saved = help_viewer;
     void SetUp() override {
         ViewerTest::SetUp();
-        help_viewer.text = nullptr;
-        help_viewer.length = 0;
         help_viewer.loader = answer;
         help_viewer.link_buffer = 250;
         text = BASIC;
         answer_length = static_cast<uint16_t>(text.size());
         answer_text = true;
-    }
-    void TearDown() override {
-        help_viewer = saved;
-        ViewerTest::TearDown();
     }
     // The message shown, or "" when the viewer opened its window instead.
     static std::string message() {

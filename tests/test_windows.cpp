@@ -13,6 +13,7 @@
 #include "textwin/input.h"
 #include "textwin/lend.h"
 #include "textwin/memory.h"
+#include "textwin/reset.h"
 #include "textwin/video.h"
 #include "textwin/windows.h"
 
@@ -42,11 +43,6 @@ void dump_fatal_screen() {
 
 class WindowTest : public ScreenTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        wnreset();
-        set_alloc_hook(nullptr);
-    }
     void TearDown() override {
         set_alloc_hook(nullptr);
         while (wnlist) wnclose(wnlist, nullptr);
@@ -460,6 +456,21 @@ TEST_F(WindowTest, OutOfMemoryWhileFatalonIsOffChangesNothing) {
     EXPECT_EQ(differences(snapshot(), asleep), 0);
     set_alloc_hook(nullptr);
     wnclose(under, nullptr);
+}
+
+// An allocator a test or a fuzz run put in (one that fails) does not
+// outlive the library's reset.
+TEST_F(WindowTest, TheResetPutsMallocBack) {
+    allocations_left = 0;
+    set_alloc_hook(limited_alloc);
+    {
+        Lend<uint8_t> fatal(fatalon, 0);
+        EXPECT_EQ(wnopen(10, 5, 30, 10, WN_SAVE | 2, 0x1F, 0x17, "T"), nullptr);
+    }
+    textwin_reset();
+    WNREC* w = wnopen(10, 5, 30, 10, WN_SAVE | 2, 0x1F, 0x17, "T");
+    ASSERT_NE(w, nullptr);
+    wnclose(w, nullptr);
 }
 
 TEST_F(WindowTest, OutOfMemoryWhileFatalonIsOnEndsTheProgram) {

@@ -126,7 +126,7 @@ void place(ButtonBar* bar) {
 }
 
 // The button the cursor moves to for key, or 0 when key does not move it.
-int cursor_move(const ButtonBar* bar, int key) {
+int moved_button(const ButtonBar* bar, int key) {
     int n = bar->count, at = bar->current;
     if (n == 0) return 0;
     if (key == KEY_TAB || key == KEY_RIGHT || key == KEY_DOWN) return at >= n ? 1 : at + 1;
@@ -188,7 +188,7 @@ int button_key(int16_t& key, ButtonBar* bar, WNREC* w) {
     BarScope scope = enter_bar(w);
     int moved = 0;
     if (bar->current) {
-        moved = cursor_move(bar, key);
+        moved = moved_button(bar, key);
         if (key == KEY_ENTER && bar->current <= bar->count) key = bar->keys[bar->current - 1];
     }
     int matched = match_button(key, bar);

@@ -93,7 +93,7 @@ Place next(const FieldSet* set, Place p) {
 }
 
 // Where a key that left a field leads; done when edit_form returns.
-Place act(const FieldSet* set, Place p, int key) {
+Place place_after(const FieldSet* set, Place p, int key) {
     bool grid = set->rows && set->cols;
     switch (key) {
     case KEY_BACKSPACE: case KEY_SHIFT_TAB: case KEY_LEFT: case KEY_CTRL_LEFT:
@@ -135,7 +135,7 @@ void edit_form(FieldSet* set) {
         }
         int key = printable(lastkey) ? int{KEY_RIGHT} : int{lastkey};
         show_field(set, i);
-        p = act(set, p, key);
+        p = place_after(set, p, key);
     }
     set->state = static_cast<uint16_t>(p.field << 8 | p.pos);
 }

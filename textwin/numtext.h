@@ -58,9 +58,9 @@ int32_t parse_amount(const char* text, int length, int decimals, bool* overflow 
 // Re-formats a numeric field as a form does when the field is left: reads
 // width characters with parse_amount (the decimals of type) and rewrites them
 // with format_into(width, type). An amount beyond 32 bits, or one whose digits
-// would not fit the width, leaves the text as typed and returns false, so
-// that the compute reads what was typed and refuses it.
-bool reformat_number(char* text, int width, unsigned type);
+// would not fit the width, leaves the text as typed and returns 1, so that
+// the compute reads what was typed and refuses it; else 0.
+int reformat_number(char* text, int width, unsigned type);
 
 // Leading blanks, an optional sign, digits up to the first non-digit; the
 // value is cut to 16 bits.

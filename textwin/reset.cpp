@@ -4,6 +4,7 @@
 #include "textwin/dialogs.h"
 #include "textwin/forms.h"
 #include "textwin/input.h"
+#include "textwin/memory.h"
 #include "textwin/video.h"
 #include "textwin/windows.h"
 
@@ -15,4 +16,5 @@ void textwin_reset() {
     criterr_reset();
     button_style = BUTTON_SHADOW;
     insert_mode = false;
+    set_alloc_hook(nullptr);
 }

@@ -21,7 +21,6 @@ const uint8_t frametab[2][8] = {
     {0xDA, 0xBF, 0xC0, 0xD9, 0xB3, 0xB3, 0xC4, 0xC4},
     {0xC9, 0xBB, 0xC8, 0xBC, 0xBA, 0xBA, 0xCD, 0xCD},
 };
-const char* padblanks = " ";
 uint8_t clrtab[CLR_COUNT];
 
 namespace {
@@ -48,6 +47,9 @@ constexpr uint8_t mono_colours[CLR_COUNT] = {
 [[maybe_unused]] const bool clrtab_filled = (std::memcpy(clrtab, colour_start, sizeof clrtab), true);
 
 constexpr uint8_t INTENSITY = 0x08;
+
+// What padfield takes for blanks at the end of a field.
+constexpr const char* PAD_BLANKS = " ";
 
 int area_width() { return vidstate.right - vidstate.left + 1; }
 int area_height() { return vidstate.bottom - vidstate.top + 1; }
@@ -314,7 +316,7 @@ void padfield(char* buf, char ch, int len) {
     while (i < len && buf[i] != '\0') ++i;
     for (; i < len; ++i) buf[i] = '\0';
     for (i = len - 1; i >= 0; --i) {
-        if (buf[i] != '\0' && !std::strchr(padblanks, buf[i])) break;
+        if (buf[i] != '\0' && !std::strchr(PAD_BLANKS, buf[i])) break;
         buf[i] = ch;
     }
 }

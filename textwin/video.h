@@ -29,7 +29,6 @@ extern uint16_t vidmethod;   // one of the VID_ output methods
 extern uint8_t shadows;
 extern uint8_t relief;
 extern const uint8_t frametab[2][8];
-extern const char* padblanks;
 
 // Colour table entries.
 enum : int {

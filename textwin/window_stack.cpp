@@ -14,19 +14,19 @@ namespace {
 constexpr int STACK_REACH = 25;   // wntop looks this far down the stack
 
 // Swaps the cells of r on the screen with buf through a scratch buffer;
-// false when there is no memory for it.
-bool swap_with_screen(const CellRect& r, Cell* buf) {
+// 1 when there is no memory for it.
+int swap_with_screen(const CellRect& r, Cell* buf) {
     int n = rect_cells(r);
     Cell* scratch = static_cast<Cell*>(mem_alloc(n * sizeof(Cell)));
-    if (!scratch) return false;
+    if (!scratch) return 1;
     std::memcpy(scratch, buf, n * sizeof(Cell));
     screen_to_cells(r, buf);
     cells_to_screen(r, scratch);
     mem_free(scratch);
-    return true;
+    return 0;
 }
 
-int fail(const char* name, int code, WNREC* before) {
+int fatal_back(const char* name, int code, WNREC* before) {
     int result = wnfatal(name, code);
     wnselect(before);
     return result;
@@ -39,7 +39,7 @@ int wnsleep(WNREC* w, WNREC* next) {
     if (!w || !w->buffer || !w->awake) return 0;
     WNREC* before = wncurrent;
     select_parent_area(w);
-    if (!swap_with_screen(cell_rect(w), w->buffer)) return fail("wnsleep", WN_NOMEM, before);
+    if (swap_with_screen(cell_rect(w), w->buffer) != 0) return fatal_back("wnsleep", WN_NOMEM, before);
     if (w->kind == WN_TOPLEVEL) unlink_window(w);
     w->awake = 0;
     vidstate.cursor = CUR_INVALID;
@@ -64,7 +64,7 @@ int wnawake(WNREC* w, int left, int top) {
     CellRect r = cell_rect(&moved);
     int n = rect_cells(r);
     Cell* image = static_cast<Cell*>(mem_alloc(n * sizeof(Cell)));
-    if (!image) return fail("wnawake", WN_NOMEM, before);
+    if (!image) return fatal_back("wnawake", WN_NOMEM, before);
     w->left = moved.left;
     w->top = moved.top;
     w->right = moved.right;

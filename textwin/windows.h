@@ -1,6 +1,18 @@
 // Overlapping text windows with frames, titles, drop shadows and save-under.
 // A handle is a WNREC pointer; the null handle is the bare screen. The
 // current window's inner area is the drawing area of the video routines.
+//
+// The window library's conventions, in every header of this folder:
+// - A routine that can fail returns int: 0 on success, 1 (or the code it
+//   names, such as WN_NOMEM) on failure; one that opens something returns
+//   its handle, null when it did not open; pickmenu gives -1 when its
+//   window did not open. The library's own fatal conditions go to wnfatal,
+//   unless fatalon is off around the call.
+// - A question (does it fit, is it held) answers bool; the user's answer
+//   comes back as the key or the letter chosen, and is left in lastkey.
+// - The library-wide state (vidstate, clrtab, wncurrent, wnlist, lastkey,
+//   the mouse state, button_style, the allocator) belongs to the file that
+//   defines it, and textwin_reset (reset.h) gives all of it its start value.
 #pragma once
 #include <cstdint>
 

@@ -6,55 +6,51 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "helpview/hlxfile.h"
-#include "helpview/lzhuf.h"
+#include "helpformat/hlxfile.h"
+#include "helpformat/lzhuf.h"
 #include "platform/command_line.h"
 #include "platform/file_output.h"
 
 namespace {
 
-int fail(const char* what, const char* name) {
-    error_line(std::string(name) + ": " + what);
-    return 1;
-}
+int file_error(const char* name, const char* why) { return command_error(std::string(name) + ": " + why); }
 
-int fail_errno(const char* name) { return fail(std::strerror(errno), name); }
+int errno_error(const char* name) { return file_error(name, std::strerror(errno)); }
 
 int pack(const char* source, const char* target) {
     std::FILE* in = std::fopen(source, "rb");
-    if (!in) return fail_errno(source);
+    if (!in) return errno_error(source);
     // One byte more than a help text may hold tells a text that is too long.
     std::vector<uint8_t> text(HLX_MAX_TEXT + 1);
     const std::size_t size = std::fread(text.data(), 1, text.size(), in);
     const bool bad = std::ferror(in);
     std::fclose(in);
-    if (bad) return fail("read error", source);
-    if (size == 0) return fail("empty: a help text holds 1 to 65535 bytes", source);
-    if (size > HLX_MAX_TEXT) return fail("longer than 65535 bytes, the most a help file holds", source);
+    if (bad) return file_error(source, "read error");
+    if (size == 0) return file_error(source, "empty: a help text holds 1 to 65535 bytes");
+    if (size > HLX_MAX_TEXT) return file_error(source, "longer than 65535 bytes, the most a help file holds");
 
     const std::vector<uint8_t> file = hlx_pack(text.data(), size);
-    if (int failed = write_whole_file(target, file.data(), file.size())) return fail(std::strerror(failed), target);
+    if (int failed = write_whole_file(target, file.data(), file.size())) return file_error(target, std::strerror(failed));
     return 0;
 }
 
 int unpack(const char* name) {
     std::FILE* in = std::fopen(name, "rb");
-    if (!in) return fail_errno(name);
+    if (!in) return errno_error(name);
     const uint16_t size = hlx_read_header(in);
     if (size == 0) {
         std::fclose(in);
-        return fail("not a help file", name);
+        return file_error(name, "not a help file");
     }
     std::vector<uint8_t> text(size);
     lzhuf::expand(in, text.data(), size, nullptr);
     std::fclose(in);
     if (std::fwrite(text.data(), 1, size, stdout) != size || std::fflush(stdout) != 0)
-        return fail_errno("standard output");
+        return errno_error("standard output");
     return 0;
 }
 

@@ -3,8 +3,6 @@
 // F2 shows the pick menu, F5 moves the form with the arrow keys (Esc stops),
 // F6 raises the lowest window, Esc ends.
 #include <cstdio>
-#include <cstring>
-#include <string>
 
 #include "platform/platform.h"
 #include "textwin/dialogs.h"

@@ -16,6 +16,7 @@
 #include "calc/batch_options.h"
 #include "calc/batch_output.h"
 #include "calc/print_job.h"
+#include "calc/reset.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ void write_all_formats(const BatchRequest& r, const CalcState& prepared, CalcSta
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    calc_reset();
     std::vector<std::string> args = {"AMORTA"};
     std::string arg;
     for (size_t k = 0; k < size; ++k) {

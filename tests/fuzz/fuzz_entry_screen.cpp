@@ -22,9 +22,9 @@
 #include "calc/entry_screen.h"
 #include "calc/print.h"
 #include "calc/print_job.h"
-#include "calc/print_setup.h"
-#include "calc/settings.h"
+#include "calc/reset.h"
 #include "calc/state.h"
+#include "calc/type_field.h"
 #include "platform/backend.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -53,7 +53,6 @@ void on_starve() {
 
 struct Scratch {
     fs::path dir;
-    InstalledSettings settings = installed_settings;
     Scratch() {
         std::string path = (fs::temp_directory_path() / "entry-fuzz-XXXXXX").string();
         if (!mkdtemp(path.data())) std::abort();
@@ -102,16 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     headless_begin(true, true);
     textwin_reset();
-    vidinit(2, 24);
-    if (msfunc(0)) msfunc(1);
+    calc_reset();
+    // As the calculator's start-up sets them.
+    install_print_path(check_type_field);
     shadows = 1;
-    button_style = BUTTON_SHADOW;
-    installed_settings = scratch.settings;
-    print_job = PrintJob{};
-    install_print_path();
-    print_dialog_reset();
+    vidinit(VID_DIRECT, VID_DETECT | VID_MONO_COLOURS);
+    if (msfunc(MS_RESET)) msfunc(MS_SHOW);
     const int mode = data[0] & 1 ? MODE_SAVINGS : MODE_LOAN;
-    calc_init(calc_state, mode);
     std::vector<Cell> before(video_memory(), video_memory() + SCREEN_COLS * SCREEN_ROWS);
 
     escapes_left = 1;
@@ -126,11 +122,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     headless_on_starve(nullptr);
 
     check(current_backend() == headless_backend());
-    check(calc_window == nullptr && wncurrent == nullptr && wnlist == nullptr);
+    check(wncurrent == nullptr && wnlist == nullptr);
     check(print_job.out == Destination::none && print_job.report_window == nullptr);
     for (int k = 0; k < SCREEN_COLS * SCREEN_ROWS; ++k)
         check(video_memory()[k].ch == before[k].ch && video_memory()[k].attr == before[k].attr);
-    set_key_reader(nullptr);
     scratch.empty();
     return 0;
 }

@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     headless_begin(true, true);
     textwin_reset();
-    vidinit(2, 24);
+    vidinit(VID_DIRECT, VID_DETECT | VID_MONO_COLOURS);
     if (msfunc(0)) msfunc(1);
     shadows = 1;
     escapes = 0;

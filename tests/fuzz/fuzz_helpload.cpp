@@ -8,8 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "helpformat/hlxfile.h"
 #include "helpview/helpfile.h"
-#include "helpview/hlxfile.h"
+#include "helpview/reset.h"
 #include "platform/headless.h"
 #include "textwin/memory.h"
 #include "textwin/reset.h"
@@ -40,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file.fill(data, size);
     headless_begin();
     textwin_reset();
-    vidinit(2, 24);
+    reader_reset();
+    vidinit(VID_DIRECT, VID_DETECT | VID_MONO_COLOURS);
 
     uint16_t length = 1;
     char* text = helpload(file.path, &length);

@@ -69,7 +69,7 @@ void check_reformat(std::string field, unsigned type) {
     const int decimals = static_cast<int>(type & FMT_DECIMALS);
     bool overflow = false;
     const int32_t amount = parse_amount(typed.data(), width, decimals, &overflow);
-    if (!reformat_number(field.data(), width, type)) {
+    if (reformat_number(field.data(), width, type) != 0) {
         check(field == typed);
         return;
     }
@@ -77,7 +77,7 @@ void check_reformat(std::string field, unsigned type) {
     check(static_cast<int>(field.size()) == width);
     check(parse_amount(field.data(), width, decimals) == amount);
     const std::string once = field;
-    check(reformat_number(field.data(), width, type));
+    check(reformat_number(field.data(), width, type) == 0);
     check(field == once);
 }
 

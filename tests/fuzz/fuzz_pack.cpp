@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "helpview/hlxfile.h"
-#include "helpview/lzhuf.h"
+#include "helpformat/hlxfile.h"
+#include "helpformat/lzhuf.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0 || size > HLX_MAX_TEXT) return 0;

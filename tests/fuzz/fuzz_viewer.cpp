@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "helpview/reset.h"
 #include "helpview/viewer.h"
 #include "platform/headless.h"
 #include "textwin/forms.h"
@@ -105,8 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     headless_begin((options & 8) == 0, true);
     headless_on_starve(starve);
     textwin_reset();
+    reader_reset();
     clrtab_use_reader_colours();
-    vidinit(2, 24);
+    vidinit(VID_DIRECT, VID_DETECT | VID_MONO_COLOURS);
     if (msfunc(0)) msfunc(1);
     relief = 1;
     starved = 0;
@@ -118,8 +120,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const uint8_t style = button_style;
     help_viewer.loader = load;
     help_viewer.link_buffer = (options & 4) ? static_cast<uint16_t>(data[0] % 24) : 250;
-    help_viewer.text = nullptr;
-    help_viewer.length = 0;
     fail_at = help_text.empty() ? 0 : (options >> 4) & 3;
     allocations = 0;
     set_alloc_hook(failing_alloc);
@@ -129,7 +129,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     set_alloc_hook(nullptr);
     std::free(help_viewer.text);
-    help_viewer.text = nullptr;
     check(wnlist == nullptr && wncurrent == nullptr);
     check(fatalon == 1 && button_style == style);
     check(std::memcmp(colours, clrtab, sizeof colours) == 0);

@@ -6,10 +6,9 @@
 #include <deque>
 
 #include "calc/entry_screen.h"
-#include "calc/state.h"
+#include "calc/reset.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "textwin/forms.h"
 #include "textwin/input.h"
 #include "textwin/video.h"
 
@@ -60,8 +59,8 @@ std::string screen_dump() {
 
 void CalcScreenTest::SetUp() {
     ScreenTest::SetUp();
+    calc_reset();
     shadows = 1;
-    calc_init(calc_state, MODE_LOAN);
 }
 
 void CalcScreenTest::TearDown() {

@@ -2,8 +2,8 @@
 
 int compute_request(CalcState& state, ScheduleWork& work, bool print_amortization, const ScheduleHooks& hooks) {
     const int prepared = prepare_compute(state, work);
-    if (prepared != COMPUTE_OK) return prepared;
+    if (prepared != 0) return prepared;
     run_schedule(state, work, print_amortization, hooks);
     finish_results(state);
-    return COMPUTE_OK;
+    return 0;
 }

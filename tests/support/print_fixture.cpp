@@ -9,7 +9,7 @@
 
 #include "calc/print.h"
 #include "calc/print_job.h"
-#include "calc/print_setup.h"
+#include "calc/reset.h"
 #include "calc/settings.h"
 #include "calc/state.h"
 #include "platform/headless.h"
@@ -76,11 +76,10 @@ int BoxAnswers::showing(const std::string& text) { return count_showing(screens,
 void PrintTest::SetUp() {
     ScreenTest::SetUp();
     ASSERT_EQ(chdir(dir.path.c_str()), 0);
+    calc_reset();
     shadows = 1;
     std::memcpy(installed_settings.print_destination, "LPT1                    ", DESTINATION_WIDTH);
-    print_job = PrintJob{};
     install_print_path();
-    print_dialog_reset();
     script({});
     con_gotoxy(23, 1);
     entry_window = wnopen2(33, 21, 2, 0, 1, "");
@@ -91,7 +90,7 @@ void PrintTest::TearDown() { ASSERT_EQ(chdir("/"), 0); }
 
 void PrintTest::enter(const Entry& e) {
     calc_init(calc_state, e.mode);
-    calc_reset(calc_state);
+    reset_entries(calc_state);
     put(calc_state.principal_text, e.principal);
     put(calc_state.payment_text, e.payment);
     put(calc_state.num_payments_text, e.count);

@@ -1,5 +1,6 @@
 #include "support/viewer_fixture.h"
 
+#include "helpview/reset.h"
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "textwin/forms.h"
@@ -38,7 +39,7 @@ std::string Shot::inner() const {
 
 void ViewerTest::SetUp() {
     ScreenTest::SetUp();
-    set_alloc_hook(nullptr);
+    reader_reset();
     viewer = help_viewer;
     viewer.loader = load;
     viewer.link_buffer = 250;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "helpview/lzhuf.h"
+#include "helpformat/lzhuf.h"
 
 namespace lzhuf {
 

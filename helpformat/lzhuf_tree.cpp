@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "helpview/lzhuf.h"
+#include "helpformat/lzhuf.h"
 
 namespace lzhuf {
 

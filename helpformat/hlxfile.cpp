@@ -1,8 +1,8 @@
-#include "helpview/hlxfile.h"
+#include "helpformat/hlxfile.h"
 
 #include <cstring>
 
-#include "helpview/lzhuf.h"
+#include "helpformat/lzhuf.h"
 
 uint16_t hlx_read_header(std::FILE* in) {
     uint8_t header[HLX_HEADER_SIZE];

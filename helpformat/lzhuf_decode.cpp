@@ -2,7 +2,7 @@
 // no more.
 #include <cstring>
 
-#include "helpview/lzhuf.h"
+#include "helpformat/lzhuf.h"
 
 namespace lzhuf {
 

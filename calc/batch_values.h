@@ -1,0 +1,25 @@
+// The values the command-line formats write: the summary's by name, and
+// the schedule's columns and rows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "calc/batch_case.h"
+#include "calc/plain_numbers.h"
+#include "calc/state.h"
+
+// The summary's values by name, as CSV columns and JSON keys give them:
+// amounts and rates as plain numbers, mode and type as words (quoted true).
+struct SummaryValue {
+    const char* name;
+    std::string value;
+    bool quoted;
+};
+std::vector<SummaryValue> batch_summary(const CalcState& results);
+
+// The schedule's columns, and one row's values in their order (each at
+// most PLAIN_AMOUNT_SIZE bytes). Returns the number of columns.
+int row_columns(const CalcState& state, const char* names[]);
+int row_values(const CalcState& state, const BatchRow& row, char values[][PLAIN_AMOUNT_SIZE]);
+inline constexpr int ROW_COLUMNS_MAX = 8;

@@ -1,0 +1,3 @@
+#include "calc/busy_text.h"
+
+void (*calc_busy_text)(const char* text) = nullptr;

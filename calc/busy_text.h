@@ -1,0 +1,6 @@
+// What the calculator shows while it works: a line on the entry window that
+// the solver, the schedule engine and the print path write through.
+#pragma once
+
+// Shows a busy text on the entry window; null while there is none.
+extern void (*calc_busy_text)(const char* text);
