@@ -18,10 +18,10 @@ cp "$3" "$DIR/AMORTA.HLX"
 # The screen with its colours, for comparing before and after.
 screen_colours() { $T capture-pane -p -e -t s; }
 
-# Waits up to 5 seconds for the screen's text or colours to differ from $1.
+# Waits up to WAIT_SECONDS seconds for the screen's text or colours to differ from $1.
 wait_changed() {
     i=0
-    while [ $i -lt 50 ]; do
+    while [ $i -lt $((WAIT_SECONDS * 10)) ]; do
         [ "$(screen_colours)" != "$1" ] && return 0
         sleep 0.1
         i=$((i + 1))
@@ -30,10 +30,10 @@ wait_changed() {
     return 1
 }
 
-# Waits up to 5 seconds for the screen, colours included, to be $1 again.
+# Waits up to WAIT_SECONDS seconds for the screen, colours included, to be $1 again.
 wait_screen() {
     i=0
-    while [ $i -lt 50 ]; do
+    while [ $i -lt $((WAIT_SECONDS * 10)) ]; do
         [ "$(screen_colours)" = "$1" ] && return 0
         sleep 0.1
         i=$((i + 1))

@@ -5,6 +5,10 @@ WORK=$(mktemp -d)
 SOCKET="$SOCKET_NAME-$$"
 T="tmux -L $SOCKET -f /dev/null"
 failures=0
+# How long a wait for the screen gives it before the test fails: set for a
+# loaded machine and a sanitizer build, since every wait ends once the
+# screen is there.
+WAIT_SECONDS=20
 
 # Not a trap on EXIT: dash runs that in the subshells of pipelines too.
 cleanup() {
@@ -20,10 +24,10 @@ fail() {
 
 screen() { $T capture-pane -p -t s; }
 
-# Waits up to 5 seconds for text to show on the screen.
+# Waits up to WAIT_SECONDS seconds for text to show on the screen.
 wait_for() {
     i=0
-    while [ $i -lt 50 ]; do
+    while [ $i -lt $((WAIT_SECONDS * 10)) ]; do
         # Read the whole capture before looking at it: a reader that stops
         # early would cut tmux's answer short.
         case "$(screen)" in *"$1"*) return 0 ;; esac
@@ -35,10 +39,10 @@ wait_for() {
     return 1
 }
 
-# Waits up to 5 seconds for text to be gone from the screen.
+# Waits up to WAIT_SECONDS seconds for text to be gone from the screen.
 wait_gone() {
     i=0
-    while [ $i -lt 50 ]; do
+    while [ $i -lt $((WAIT_SECONDS * 10)) ]; do
         case "$(screen)" in *"$1"*) ;; *) return 0 ;; esac
         sleep 0.1
         i=$((i + 1))
@@ -48,10 +52,10 @@ wait_gone() {
     return 1
 }
 
-# Waits up to 5 seconds for the first row holding the label $1 to show $2.
+# Waits up to WAIT_SECONDS seconds for the first row holding the label $1 to show $2.
 wait_row() {
     i=0
-    while [ $i -lt 50 ]; do
+    while [ $i -lt $((WAIT_SECONDS * 10)) ]; do
         case "$(screen | grep -F -- "$1" | head -n 1)" in *"$2"*) return 0 ;; esac
         sleep 0.1
         i=$((i + 1))
@@ -61,10 +65,10 @@ wait_row() {
     return 1
 }
 
-# Waits up to 5 seconds for a file to be written.
+# Waits up to WAIT_SECONDS seconds for a file to be written.
 wait_file() {
     i=0
-    while [ $i -lt 50 ] && [ ! -s "$1" ]; do sleep 0.1; i=$((i + 1)); done
+    while [ $i -lt $((WAIT_SECONDS * 10)) ] && [ ! -s "$1" ]; do sleep 0.1; i=$((i + 1)); done
     [ -s "$1" ] || fail "$1 never written"
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/wait_limit.h"
 #include "support/pty_program.h"
 #include "support/vt_screen.h"
 
@@ -33,11 +34,11 @@ public:
 
     void type(std::string_view bytes) { program_->type(bytes); }
     // Waits until the screen shows text (true) or ms pass.
-    bool shows(const std::string& text, int ms = 5000);
+    bool shows(const std::string& text, int ms = WAIT_MS);
     // Waits until the screen no longer shows text.
-    bool gone(const std::string& text, int ms = 5000);
+    bool gone(const std::string& text, int ms = WAIT_MS);
     // Waits until ready holds of the screen.
-    bool wait_screen(const std::function<bool(const VtScreen&)>& ready, int ms = 5000);
+    bool wait_screen(const std::function<bool(const VtScreen&)>& ready, int ms = WAIT_MS);
     const VtScreen& screen() const { return vt_; }
     PtyProgram& program() { return *program_; }
 

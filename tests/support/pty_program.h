@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/wait_limit.h"
+
 class PtyProgram {
 public:
     // argv[0] is the program's path; environment entries ("NAME=value") are
@@ -24,13 +26,13 @@ public:
     void type(std::string_view bytes);
     // Reads until text is drawn (escape sequences between its characters do
     // not count) after the last match: true, or false when ms pass first.
-    [[nodiscard]] bool wait_for(std::string_view text, int ms = 5000);
+    [[nodiscard]] bool wait_for(std::string_view text, int ms = WAIT_MS);
     // Waits until the program (and any child of its group) waits for input
     // with no time limit, so it has acted on everything typed so far (true),
     // or has ended (false). The test fails when neither happens within ms.
-    bool wait_idle(int ms = 5000);
+    bool wait_idle(int ms = WAIT_MS);
     // Reads until ready holds of everything received (true) or ms pass.
-    bool wait_until(const std::function<bool(const std::string& received)>& ready, int ms = 5000);
+    bool wait_until(const std::function<bool(const std::string& received)>& ready, int ms = WAIT_MS);
     void signal(int sig);
     // The terminal's new size, as a window resized by the user.
     void resize(int cols, int rows);

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/wait_limit.h"
+
 struct SessionOptions {
     std::string path;                  // the program
     std::string argv0;                 // its name as started ("" for the path)
@@ -38,14 +40,14 @@ public:
     // Waits until text is drawn (escape sequences between its characters
     // do not count) and returns what came up to the end of it. The test
     // fails when it does not come within ms.
-    std::string output_until(std::string_view text, int ms = 5000);
+    std::string output_until(std::string_view text, int ms = WAIT_MS);
     // Waits until every process of the job waits for input with no time
     // limit (it has done all it was given to do) and returns what it sent
     // meanwhile. The test fails when that does not happen within ms.
-    std::string output_idle(int ms = 5000);
+    std::string output_idle(int ms = WAIT_MS);
     // Waits until the program sleeps in a write to a terminal that takes no
     // more (after stall); the test fails when it does not within ms.
-    void wait_blocked(int ms = 5000);
+    void wait_blocked(int ms = WAIT_MS);
     // Types digits and Tabs, each digit another than the one before, so the
     // screen keeps changing, until the program sleeps in a write to a
     // terminal that takes no more (after stall); the test fails when it
@@ -53,7 +55,7 @@ public:
     void type_until_blocked();
     // The next change of the job: "stopped N", "exited N", "killed N" (N a
     // signal or the status), or "none" when none came within ms.
-    std::string event(int ms = 5000);
+    std::string event(int ms = WAIT_MS);
     void fg();                 // the terminal to the job, then continue it
     void bg();                 // continue it, the terminal kept by the shell
     void signal(int sig);      // to the job's process group
@@ -68,7 +70,7 @@ public:
     std::string pending_input();
     // Waits up to ms until the program has read everything typed; false
     // when bytes still wait then.
-    bool input_read(int ms = 5000);
+    bool input_read(int ms = WAIT_MS);
     std::string standard_error();   // all of it, once the program ended
     std::string standard_output();
     pid_t pid() const { return pid_; }
