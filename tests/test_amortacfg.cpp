@@ -22,6 +22,7 @@
 #include "support/shipped_settings.h"
 #include "support/temp_dir.h"
 #include "support/vt_screen.h"
+#include "support/wait_limit.h"
 
 namespace fs = std::filesystem;
 
@@ -342,13 +343,14 @@ public:
     std::string screen() { return tmux({"capture-pane", "-p", "-t", "s"}).out; }
     void keys(const std::string& key) { tmux({"send-keys", "-t", "s", key}); }
 
-    // Waits up to ten seconds for the text to show.
+    // Waits up to WAIT_MS for the text to show.
     bool wait_for(const std::string& text) {
-        for (int k = 0; k < 200; ++k) {
-            if (screen().find(text) != std::string::npos) return true;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
+        while (screen().find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > end) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        return false;
+        return true;
     }
 
 private:

@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "support/process_state.h"
 #include "support/pty_program.h"
 #include "support/temp_dir.h"
 
@@ -69,7 +70,7 @@ protected:
         ASSERT_TRUE(program->wait_for("Enter Print Data")) << program->received();
         key(std::string("\t\t\t\t") + CTRL_Y + destination);
     }
-    int end_status(int ms = 5000) {
+    int end_status(int ms = WAIT_MS) {
         int status = 0;
         EXPECT_TRUE(program->wait_end(ms, &status)) << "the program did not end";
         return status;
@@ -132,11 +133,11 @@ TEST_P(FaultSignalTest, WhileAScreenReportWaits) {
 
 // Reads what a reader of the pipe gets until its writer has closed it or
 // finished() tells it wrote its last; the test fails when neither happens
-// within 5 s.
+// within WAIT_MS of silence.
 std::string read_to_end(int fd, const std::function<bool()>& finished) {
     std::string text;
     char buf[4096];
-    for (int waited = 0; waited < 5000;) {
+    for (int waited = 0; waited < WAIT_MS;) {
         const bool last = finished();
         ssize_t n;
         while ((n = read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
@@ -151,17 +152,15 @@ std::string read_to_end(int fd, const std::function<bool()>& finished) {
 // A long report to a file whose reader is slow (a pipe), so the signal comes
 // while the calculator is writing. What the reader got is the report's start
 // in complete lines.
-// Waits up to 5 s until the pipe read by reader holds something and has
-// stopped filling for 100 ms: its writer is blocked, however slowly it
-// started.
-bool pipe_full(int reader) {
-    int last = -1;
-    for (int waited = 0; waited < 5000; waited += 100) {
+// Waits until the pipe read by reader holds something and its writer, the
+// program, sleeps: it waits in the middle of the report for the pipe to
+// take more. False when that does not happen within WAIT_MS.
+bool pipe_full(int reader, pid_t writer) {
+    for (int waited = 0; waited < WAIT_MS; waited += 5) {
         int held = 0;
         if (ioctl(reader, FIONREAD, &held) != 0) return false;
-        if (held > 0 && held == last) return true;
-        last = held;
-        pause_ms(100);
+        if (held > 0 && sleeping_in_call(writer)) return true;
+        pause_ms(5);
     }
     return false;
 }
@@ -187,7 +186,7 @@ TEST_P(FaultSignalTest, WhileAFileReportIsWritten) {
     open_print_dialog("SLOW");
     program->type(F2);
     // The pipe full: the calculator is in the middle of the report.
-    ASSERT_TRUE(pipe_full(reader));
+    ASSERT_TRUE(pipe_full(reader, program->pid()));
     program->signal(sig);
     bool cancelled = false;
     const std::string got =
@@ -226,7 +225,8 @@ TEST_P(KilledReaderTest, CalculatorGoesOn) {
     start(exe);
     program->type(F1);
     std::string pid_text;
-    for (int k = 0; k < 100 && (pid_text = read_file(dir.file("reader.pid"))).empty(); ++k) pause_ms(20);
+    for (int waited = 0; waited < WAIT_MS && (pid_text = read_file(dir.file("reader.pid"))).empty(); waited += 20)
+        pause_ms(20);
     ASSERT_FALSE(pid_text.empty()) << "the reader did not start";
     const size_t before = program->received().size();
     ASSERT_EQ(kill(std::stoi(pid_text), sig), 0);

@@ -189,6 +189,7 @@ TEST(Session, CtrlCDuringAHeldUpLoadEndsTheReaderAtOnce) {
     const std::string bytes = s.output_until("User Break...");
     EXPECT_EQ(s.event(), "exited 130");
     const std::string drawn = drawn_text(bytes + s.output());
+    EXPECT_TRUE(has(drawn, "Loading File...")) << "the reader ended before its load began";
     EXPECT_FALSE(has(drawn, "\u2588")) << "the load went on: " << drawn.substr(drawn.find_first_not_of('x'));
 }
 

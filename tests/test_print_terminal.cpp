@@ -20,6 +20,7 @@
 #include "support/calc_terminal.h"
 #include "support/named_cases.h"
 #include "support/temp_dir.h"
+#include "support/wait_limit.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ struct Fifo {
     // Waits until the writer has put something in: it is in the report.
     bool written_to() const {
         pollfd p{reader, POLLIN, 0};
-        return poll(&p, 1, 5000) == 1 && (p.revents & POLLIN);
+        return poll(&p, 1, WAIT_MS) == 1 && (p.revents & POLLIN);
     }
     // Reads until the writer closes its end (or gives up after a minute).
     std::string read_to_end() const {

@@ -17,6 +17,7 @@
 #include "support/pty_program.h"
 #include "support/terminal_bytes.h"
 #include "support/vt_screen.h"
+#include "support/wait_limit.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ protected:
         char buf[4096];
         while (got.size() < SYNC.size() || got.compare(got.size() - SYNC.size(), SYNC.size(), SYNC) != 0) {
             pollfd p{master, POLLIN, 0};
-            if (poll(&p, 1, 5000) <= 0) return got + "<timed out>";
+            if (poll(&p, 1, WAIT_MS) <= 0) return got + "<timed out>";
             ssize_t n = read(master, buf, sizeof buf);
             if (n <= 0) return got + "<closed>";
             got.append(buf, static_cast<size_t>(n));
@@ -94,7 +95,7 @@ protected:
 
     // Everything typed so far read and decoded (one key or report a look).
     void take_input() {
-        backend->pump(1000);
+        backend->pump(WAIT_MS);
         while (backend->pump(0)) {
         }
     }
@@ -243,7 +244,7 @@ TEST_F(Terminal, TwentyFourRowsShowAllButOne) {
 
 TEST_F(Terminal, KeysFromTheTerminal) {
     type("\033[A\033[1;5Dx\177");
-    backend->pump(1000);
+    backend->pump(WAIT_MS);
     EXPECT_EQ(next_key(), 328);
     EXPECT_EQ(next_key(), 371);
     EXPECT_EQ(next_key(), 'x');
@@ -251,9 +252,9 @@ TEST_F(Terminal, KeysFromTheTerminal) {
     // A lone ESC is the Esc key once the escape delay is over: not at the
     // first look, but when the program waits.
     type("\033");
-    backend->pump(1000);
+    backend->pump(WAIT_MS);
     EXPECT_EQ(next_key(), 0);
-    backend->pump(1000);
+    backend->pump(WAIT_MS);
     EXPECT_EQ(next_key(), 27);
     EXPECT_EQ(next_key(), 0);
 }
@@ -477,7 +478,7 @@ TEST_F(Terminal, PrivateModesGivenBackExactly) {
 TEST_F(Terminal, RxvtShiftF11AndShiftF12) {
     reopen("rxvt");
     type("\033[23$\033[24$");
-    backend->pump(1000);
+    backend->pump(WAIT_MS);
     EXPECT_EQ(next_key(), 256 + 0x87);
     EXPECT_EQ(next_key(), 256 + 0x88);
 }

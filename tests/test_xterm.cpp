@@ -19,12 +19,13 @@
 #include "platform/colours.h"
 #include "support/temp_dir.h"
 #include "support/vt_screen.h"
+#include "support/wait_limit.h"
 #include "support/x_display.h"
 
 namespace {
 
 constexpr int COLS = 80, ROWS = 24;
-constexpr int WAIT_MS = 10000, POLL_MS = 50;
+constexpr int POLL_MS = 50;
 constexpr int FRAMES = 6, FRAME_GAP_MS = 200;   // longer than xterm's blink cycle together
 // How far a pixel may be from the PC's colour it stands for (the sum over
 // red, green and blue): the 256-colour palette's nearest is within this.

@@ -23,6 +23,21 @@ expect_row() {
     esac
 }
 
+# Waits up to WAIT_SECONDS seconds for the screen to be $2 again (a screen
+# as captured) in every row but those holding $1; fails with $3. A repaint
+# reaches tmux in pieces, so one look could catch it half done.
+wait_same_but() {
+    want=$(printf '%s\n' "$2" | grep -v -- "$1")
+    i=0
+    while [ $i -lt $((WAIT_SECONDS * 10)) ]; do
+        [ "$(screen | grep -v -- "$1")" = "$want" ] && return 0
+        sleep 0.1
+        i=$((i + 1))
+    done
+    fail "$3"
+    return 1
+}
+
 # Runs a program in a new session between two stty -g. Its path goes through
 # a file, since the awkward directory's name cannot be quoted for tmux's shell.
 # The shell writes a line first, which must be on the screen again after
@@ -50,7 +65,8 @@ start "$AMORTA"
 wait_for "Enter All But One Value"
 $T send-keys -t s "10000.00" Tab Tab Tab "12" Tab "12.00"
 $T send-keys -t s F2
-wait_for "888.49"
+# The last result drawn.
+wait_row "Total Payments:" "10,661.86"
 expect_row "Payment Amount:" "888.49"
 expect_row "Number Payments:" "12"
 expect_row "Annual Int Rate:" "12.0000"
@@ -98,9 +114,7 @@ wait_file "$WORK/reader-args"
 [ "$(cat "$WORK/reader-args" 2>/dev/null)" = "AMORTA.HLX|" ] || fail "the reader got \"$(cat "$WORK/reader-args" 2>/dev/null)\""
 # The field was left by F1, so it shows its re-formatted text; the rest is as before.
 wait_row "Loan Amount:" ".12"
-after=$(screen)
-[ "$(echo "$before" | grep -v "Loan Amount")" = "$(echo "$after" | grep -v "Loan Amount")" ] ||
-    fail "the screen differs after the reader"
+wait_same_but "Loan Amount" "$before" "the screen differs after the reader"
 for f in INJECTED INJECTED2; do
     [ -e "$WORK/$f" ] && fail "the directory's name ran as a command ($f)"
     [ -e "$DIR/$f" ] && fail "the directory's name ran as a command ($f)"
@@ -142,8 +156,7 @@ $T send-keys -t s Enter
 # The field F1 left shows its re-formatted text; the rest is as before.
 wait_row "Loan Amount:" ".12"
 wait_gone "Help Reader Not Found"
-[ "$(echo "$before" | grep -v "Loan Amount")" = "$(screen | grep -v "Loan Amount")" ] ||
-    fail "the screen is not as before the box"
+wait_same_but "Loan Amount" "$before" "the screen is not as before the box"
 $T send-keys -t s Escape
 wait_file "$WORK/status"
 stop

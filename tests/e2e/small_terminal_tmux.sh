@@ -19,17 +19,37 @@ cp "$3" "$DIR/AMORTA.HLX"
 start() {
     # The shell outlives a Ctrl-C to write the status; the program gets
     # Ctrl-C as usual (a trapped signal is reset for a program it starts).
+    # The program's process id goes to $WORK/pid.
     cat > "$WORK/run" <<RUN
 #!/bin/sh
 trap : INT
-"$DIR/AMORTA"
+sh -c 'echo \$\$ > "$WORK/pid"; exec "$DIR/AMORTA"'
 echo \$? > "$WORK/status"
 sleep 30
 RUN
     $T new-session -d -s s -x 80 -y "$1" "sh '$WORK/run'"
 }
 
-stop() { $T kill-session -t s 2>/dev/null; rm -f "$WORK/status"; }
+stop() { $T kill-session -t s 2>/dev/null; rm -f "$WORK/status" "$WORK/pid"; }
+
+# How many bytes the program has read so far, from the terminal or any file.
+bytes_read() { sed -n 's/^rchar: //p' "/proc/$(cat "$WORK/pid" 2>/dev/null)/io" 2>/dev/null; }
+
+# Types $1 as it stands and waits up to WAIT_SECONDS seconds until the
+# program has read all of it.
+type_and_wait_read() {
+    before=$(bytes_read)
+    $T send-keys -t s -l "$1"
+    i=0
+    while [ $i -lt $((WAIT_SECONDS * 10)) ]; do
+        now=$(bytes_read)
+        [ -n "$before" ] && [ -n "$now" ] && [ $((now - before)) -ge ${#1} ] && return 0
+        sleep 0.1
+        i=$((i + 1))
+    done
+    fail "the program never read what was typed"
+    return 1
+}
 
 # Row n (1-based) of the pane.
 pane_row() { screen | sed -n "${1}p"; }
@@ -88,10 +108,9 @@ stop
 # ---- 80 x 20: the notice, typing dropped, then Ctrl-C.
 start 20
 wait_for "This program needs a terminal of 80 x 24."
-$T send-keys -t s "10000.00" Tab Tab Tab "12" Tab "12.00" F2
-# Nothing on the screen tells when the keys were read: give the program a
-# moment (the pseudo-terminal test waits for the input queue instead).
-sleep 0.5
+# Nothing on the screen tells when the keys were read: the program's count
+# of bytes read does. A loan and F2:
+type_and_wait_read "$(printf '10000.00\t\t\t12\t12.00\033OQ')"
 $T resize-window -t s -x 80 -y 25
 wait_for "Enter All But One Value"
 wait_for "Loan Amount: ______________"

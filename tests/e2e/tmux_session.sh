@@ -3,7 +3,11 @@
 # The script sets SOCKET_NAME before sourcing this.
 WORK=$(mktemp -d)
 SOCKET="$SOCKET_NAME-$$"
-T="tmux -L $SOCKET -f /dev/null"
+# One server for the whole script: it stays when a session ends, or a new
+# session started at once could meet it on its way out ("server exited
+# unexpectedly").
+printf 'set -s exit-empty off\n' > "$WORK/tmux.conf"
+T="tmux -L $SOCKET -f $WORK/tmux.conf"
 failures=0
 # How long a wait for the screen gives it before the test fails: set for a
 # loaded machine and a sanitizer build, since every wait ends once the

@@ -126,3 +126,10 @@ bool blocked_writing(pid_t pid) {
     return read_task(pid, t) && (t.state == 'S' || t.state == 'D') && current_call(pid, call, args) &&
            (call == SYS_write || call == SYS_writev);
 }
+
+bool sleeping_in_call(pid_t pid) {
+    Task t{};
+    long call = -1;
+    uint64_t args[6] = {};
+    return read_task(pid, t) && t.state == 'S' && current_call(pid, call, args);
+}

@@ -18,3 +18,7 @@ bool group_exists(pid_t pgid);
 
 // The process sleeps inside a write: a terminal or pipe that takes no more.
 bool blocked_writing(pid_t pid);
+
+// The process sleeps in a system call (waits for a descriptor, a child, a
+// signal or a time), with or without a time limit.
+bool sleeping_in_call(pid_t pid);

@@ -292,13 +292,17 @@ void PtySession::stall() {
     // Big blocks, then single bytes, so not even a short write fits. What
     // the terminal passes on to its master side, in its own time, frees room
     // again, so the filling goes on until the master side holds all it can.
+    // Only a write that takes nothing after the master side was seen full
+    // proves the terminal full: the passing on may free room between the
+    // last write and the look at the master side.
     std::string block(4096, 'x');
     for (int waited = 0;; ++waited) {
-        for (size_t size : {block.size(), size_t{1}})
-            while (write(fd, block.data(), size) > 0) {
-            }
         int held = 0;
-        if (ioctl(master_, FIONREAD, &held) != 0 || held >= MASTER_HOLDS) break;
+        if (ioctl(master_, FIONREAD, &held) != 0) break;
+        bool took = false;
+        for (size_t size : {block.size(), size_t{1}})
+            while (write(fd, block.data(), size) > 0) took = true;
+        if (held >= MASTER_HOLDS && !took) break;
         if (waited == 5000) {
             ADD_FAILURE() << "the terminal's master side never filled";
             break;

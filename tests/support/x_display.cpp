@@ -9,9 +9,11 @@
 #include <sstream>
 #include <thread>
 
+#include "support/wait_limit.h"
+
 namespace {
 
-constexpr int START_LIMIT_MS = 10000;
+constexpr int START_LIMIT_MS = WAIT_MS;
 constexpr int POLL_MS = 50;
 constexpr unsigned COMMAND_LIMIT_S = 20;
 const std::string SCREEN_SIZE = "1280x1024", SCREEN_WIDTH_HEIGHT = "1280 1024";

@@ -41,7 +41,7 @@ public:
     const std::string& why_not() const { return why_not_; }
 
     // Starts the xterm at the top left corner, without a frame or scroll
-    // bar, logging what it receives; waits up to 10 s for its window.
+    // bar, logging what it receives; waits up to WAIT_MS for its window.
     // "" when it is up, else what went wrong.
     std::string start_xterm(const XtermOptions& options);
     // The xterm's window in pixels, and one cell of its text.
