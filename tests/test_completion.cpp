@@ -65,6 +65,8 @@ const CompletionCase CASES[] = {
     {{"amortacfg", "notes.txt", "c"}, ""},
     {{"amorta", ""}, "--help\n--loan\n--savings\n--version\n"},
     {{"amorta", "--loan", "--format", ""}, "csv\njson\ntext\n"},
+    {{"amorta", "--loan", "--format", "=", "j"}, "json\n"},
+    {{"amorta", "--loan", "--amount", "=", ""}, ""},
     {{"amorta", "--loan", "--ex"}, "--extra\n"},
     {{"amorta", "--savings", "--ex"}, ""},
     {{"amorta", "--savings", "--b"}, "--begin\n"},
