@@ -73,6 +73,14 @@ int open_regular_file(const char* path, std::FILE** file) {
     return code;
 }
 
+std::string path_directory(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string path_base(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
 int make_directories(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;

@@ -33,6 +33,11 @@ int readable_regular_file(const char* path);
 // *file set, else why not (*file then null).
 int open_regular_file(const char* path, std::FILE** file);
 
+// The directory a path names its file in ("." for a bare name, "/" for one
+// at the root), and the name after its last '/'.
+std::string path_directory(const std::string& path);
+std::string path_base(const std::string& path);
+
 // Makes the directory at path and any missing directories above it, each
 // for its owner alone (mode 0700). An existing directory is fine.
 int make_directories(const std::string& path);
