@@ -4,13 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "amortacfg/program_image.h"
@@ -345,12 +343,7 @@ public:
 
     // Waits up to WAIT_MS for the text to show.
     bool wait_for(const std::string& text) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
-        while (screen().find(text) == std::string::npos) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return true;
+        return wait_until([&] { return screen().find(text) != std::string::npos; });
     }
 
 private:
