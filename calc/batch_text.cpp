@@ -28,7 +28,6 @@ void write_batch_text(int fd, const BatchRequest& r, CalcState& state, CalcState
     if (!r.schedule) {
         open_stream_destination(fd, false);
         summary_report(results);
-        print_job.line_count = 0;  // a summary ends without a form feed
         close_destination();
         return;
     }
