@@ -10,6 +10,9 @@
 
 namespace {
 
+// The mode's option, "--loan" or "--savings".
+const char* mode_option(const CalcState& s) { return is_loan(s) ? "--loan" : "--savings"; }
+
 // The option whose value the solver was to find.
 const char* missing_option(const BatchRequest& r) {
     if (!r.has_amount) return "--amount";
@@ -61,8 +64,6 @@ bool results_overflow(const CalcState& s) {
 }
 
 }  // namespace
-
-const char* mode_option(const CalcState& s) { return is_loan(s) ? "--loan" : "--savings"; }
 
 int prepare_batch_case(const BatchRequest& r, CalcState& s, std::string& error) {
     calc_init(s, r.mode);

@@ -40,6 +40,3 @@ void walk_batch_rows(const BatchRequest& request, CalcState& state, const RowSin
 // value is beyond the exact-money limit or a year beyond 9999. Returns 0
 // with results holding the finished results, else 1 with error.
 int check_batch_case(const BatchRequest& request, const CalcState& state, CalcState& results, std::string& error);
-
-// The mode's option, "--loan" or "--savings".
-const char* mode_option(const CalcState& state);

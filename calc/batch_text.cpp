@@ -16,19 +16,12 @@ bool text_line(ScheduleWork& work, int32_t period, int64_t balance, int64_t paym
     return print_job.status == PRINT_OK;
 }
 
-void end_text(ScheduleWork&) {
-    if (print_job.status == PRINT_OK) print_job.status = PRINT_DONE;
-    close_destination();
-    print_job.state = nullptr;
-}
-
 }  // namespace
 
 void write_batch_text(int fd, const BatchRequest& r, CalcState& state, CalcState& results) {
     if (!r.schedule) {
         open_stream_destination(fd, false);
         summary_report(results);
-        print_job.line_count = 0;  // a summary ends without a form feed
         close_destination();
         return;
     }
@@ -43,6 +36,6 @@ void write_batch_text(int fd, const BatchRequest& r, CalcState& state, CalcState
         return true;
     };
     hooks.print_line = text_line;
-    hooks.end_print = end_text;
+    hooks.end_print = end_schedule_report;
     walk_batch_case(r, state, hooks);
 }

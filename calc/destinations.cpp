@@ -213,6 +213,18 @@ void finish_output() {
     j.out_fd = -1;
 }
 
+// A report starts: nothing written or waiting, no page begun.
+void start_job(bool page_breaks) {
+    PrintJob& j = print_job;
+    j.status = PRINT_OK;
+    blank_line();
+    j.line_count = j.page_count = 0;
+    j.write_error = 0;
+    j.page_breaks = page_breaks;
+    output.pending_length = 0;
+    output.cut_off = false;
+}
+
 // The calculator's busy text, on its window under the report window, which
 // gives the screen back as it was when it closes.
 void show_busy_text() {
@@ -251,15 +263,10 @@ void destinations_reset() {
 
 OpenResult open_destination() {
     PrintJob& j = print_job;
-    j.status = PRINT_OK;
-    blank_line();
+    start_job(true);
     j.saved_window = wncurrent;
     const char first = installed_settings.print_destination[0];
     if (first == ' ' || first == '\0') make_screen_destination();
-    j.line_count = j.page_count = 0;
-    output.pending_length = 0;
-    output.cut_off = false;
-    j.page_breaks = true;
     const std::string name = destination_name();
     if (strcasecmp(name.c_str(), "SCREEN") == 0) {
         j.out = Destination::screen;
@@ -277,15 +284,9 @@ OpenResult open_destination() {
 }
 
 void open_stream_destination(int fd, bool page_breaks) {
-    PrintJob& j = print_job;
-    j.status = PRINT_OK;
-    blank_line();
-    j.line_count = j.page_count = 0;
-    j.write_error = 0;
-    output.pending_length = 0;
-    j.out = Destination::stream;
-    j.out_fd = fd;
-    j.page_breaks = page_breaks;
+    start_job(page_breaks);
+    print_job.out = Destination::stream;
+    print_job.out_fd = fd;
     end_page();
 }
 
@@ -348,7 +349,6 @@ void close_destination() {
     if (j.line_count > 0) end_page();
     if (j.out != Destination::screen) finish_output();
     j.out = Destination::none;
-    j.page_breaks = true;
     output.break_as_key.reset();
     if (j.report_window) {
         wnclose(j.report_window, j.saved_window);

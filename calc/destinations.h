@@ -29,7 +29,8 @@ void open_stream_destination(int fd, bool page_breaks);
 // slow destination is waited for.
 void write_out(const char* text, int length);
 
-// Writes line without its trailing blanks, then CR LF; counts it; blanks line.
+// Writes line without its trailing blanks, then CR LF (LF on a stream);
+// counts it; blanks line.
 void emit_line();
 
 // Starts the next page: the continue prompt and a cleared screen on the

@@ -53,6 +53,15 @@ const char HELP[] =
     "Exit status: 0 done; 1 values that admit no answer, or the usage text;\n"
     "2 a command line the program cannot take.\n";
 
+// The text --help prints, for the name the program was run by.
+std::string long_help_text() {
+    std::string text = HELP;
+    const std::string name = program_name();
+    for (std::size_t at = text.find("AMORTA"); at != std::string::npos; at = text.find("AMORTA", at + name.size()))
+        text.replace(at, 6, name);
+    return text;
+}
+
 int print_help() {
     const std::string text = long_help_text();
     return print_text(text.data(), text.size());
@@ -90,14 +99,6 @@ int run_later_long_option(const char* arg) {
 }
 
 }  // namespace
-
-std::string long_help_text() {
-    std::string text = HELP;
-    const std::string name = program_name();
-    for (std::size_t at = text.find("AMORTA"); at != std::string::npos; at = text.find("AMORTA", at + name.size()))
-        text.replace(at, 6, name);
-    return text;
-}
 
 bool has_long_option(int argc, const char* const* argv) {
     for (int k = 1; k < argc; ++k)

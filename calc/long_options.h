@@ -2,8 +2,6 @@
 // that --loan or --savings starts. None of them needs a terminal.
 #pragma once
 
-#include <string>
-
 // Whether any argument is a long option (starts with "--").
 bool has_long_option(int argc, const char* const* argv);
 
@@ -14,6 +12,3 @@ bool has_long_option(int argc, const char* const* argv);
 // Returns the exit status: 0 done, 1 no answer or no output, 2 a command
 // line the program cannot take.
 int run_long_options(int argc, const char* const* argv);
-
-// The text --help prints, for the name the program was run by.
-std::string long_help_text();

@@ -22,18 +22,12 @@ bool print_line(ScheduleWork& work, int32_t period, int64_t balance, int64_t pay
     return print_job.status == PRINT_OK || print_job.status == PRINT_ENDED;
 }
 
-void end_print(ScheduleWork&) {
-    if (print_job.status == PRINT_OK) print_job.status = PRINT_DONE;
-    close_destination();
-    print_job.state = nullptr;
-}
-
 }  // namespace
 
 void install_print_path(FieldCheck validate) {
     schedule_hooks.begin_print = begin_print;
     schedule_hooks.print_line = print_line;
-    schedule_hooks.end_print = end_print;
+    schedule_hooks.end_print = end_schedule_report;
     set_print_field_check(validate);
 }
 

@@ -46,18 +46,7 @@ const char* heading_of(const CalcState& s, char kind) {
     return kind == 'A' ? "SAVINGS AMORTIZATION" : "SAVINGS SUMMARY";
 }
 
-}  // namespace
-
-void fill_print_texts(CalcState& s, char kind) {
-    std::memset(s.heading_text, ' ', HEADING_WIDTH);
-    s.heading_text[HEADING_WIDTH] = '\0';
-    const char* heading = heading_of(s, kind);
-    std::memcpy(s.heading_text, heading, std::strlen(heading));
-    const char* date = date_text(today(), 2);
-    std::memcpy(s.first_year_text, date + std::strlen(date) - YEAR_WIDTH, YEAR_WIDTH);
-    std::memcpy(s.first_year_periods_text, s.periods_per_year_text, COUNT_WIDTH);
-}
-
+// Runs the dialog with its texts as they stand.
 void run_print_dialog(CalcState& s) {
     WNREC* dialog = wnopen2(DIALOG_WIDTH, DIALOG_HEIGHT, FRAME_DOUBLE, WN_CENTRED, WN_SAVE, "Enter Print Data");
     if (!dialog) {
@@ -73,6 +62,18 @@ void run_print_dialog(CalcState& s) {
     lastkey = 0;
     while (button_key(lastkey, &buttons, dialog) == 0) edit_form(&fields);
     wnclose(dialog, dialog->link);
+}
+
+}  // namespace
+
+void fill_print_texts(CalcState& s, char kind) {
+    std::memset(s.heading_text, ' ', HEADING_WIDTH);
+    s.heading_text[HEADING_WIDTH] = '\0';
+    const char* heading = heading_of(s, kind);
+    std::memcpy(s.heading_text, heading, std::strlen(heading));
+    const char* date = date_text(today(), 2);
+    std::memcpy(s.first_year_text, date + std::strlen(date) - YEAR_WIDTH, YEAR_WIDTH);
+    std::memcpy(s.first_year_periods_text, s.periods_per_year_text, COUNT_WIDTH);
 }
 
 void print_setup(CalcState& s, char kind) {

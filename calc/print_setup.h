@@ -14,9 +14,6 @@ void fill_print_texts(CalcState& state, char kind);
 // on or Esc.
 void print_setup(CalcState& state, char kind);
 
-// Runs the dialog with its texts as they stand.
-void run_print_dialog(CalcState& state);
-
 // The dialog, then the destination; after "Print File Open Error" the
 // dialog again, with what the user typed. 0 with the destination open, 1
 // when the user cancelled or declined and nothing is open.

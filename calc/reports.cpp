@@ -163,6 +163,12 @@ void report_line(CalcState& s, ScheduleWork& work, int32_t period, int64_t balan
     emit_line();
 }
 
+void end_schedule_report(ScheduleWork&) {
+    if (print_job.status == PRINT_OK) print_job.status = PRINT_DONE;
+    close_destination();
+    print_job.state = nullptr;
+}
+
 int16_t page_lines_holding(int rows) {
     // The fullest page: PAGE_HEADROOM short of its length, a period line and
     // what follows it.

@@ -9,16 +9,16 @@ namespace {
 
 using Fault = SolveFault;
 
+bool within_reach(const CalcState& s, int64_t value) {
+    return !money_overflowed(value) && value <= s.reach.amount_max && value >= -s.reach.amount_max - 1;
+}
+
 // A worked-out amount within the engine's reach, in *out.
 bool solved_amount(const CalcState& s, double x, int64_t* out) {
     const int64_t value = nearest_cent_wide(x);
-    if (money_overflowed(value) || value > s.reach.amount_max || value < -s.reach.amount_max - 1) return false;
+    if (!within_reach(s, value)) return false;
     *out = value;
     return true;
-}
-
-bool within_reach(const CalcState& s, int64_t value) {
-    return !money_overflowed(value) && value <= s.reach.amount_max && value >= -s.reach.amount_max - 1;
 }
 
 // interest_free: the rate was given as 0 (command-line mode only).
