@@ -170,23 +170,24 @@ void draw_link_shadows(const Page& page) {
     }
 }
 
-int page_after(const Page& page, int first) {
+int page_holding(const Page& page, int first, int pos, int* row) {
     const HelpText& t = *page.text;
     const int end = page.topic->end;
-    int pos = first;
-    for (int row = 1; row <= page.height; ++row) pos = next_line(t, skip_leading(t, pos, end), end);
-    return pos;
-}
-
-int row_on_page(const Page& page, int first, int pos) {
-    const HelpText& t = *page.text;
-    const int end = page.topic->end;
-    for (int row = 1, at = first; row <= page.height && at < end; ++row) {
+    *row = 0;
+    if (page.height < 1) return first;
+    for (int at = first, n = 1; at < end; ++n) {
+        if (n > page.height) {   // the next page starts here
+            first = at;
+            n = 1;
+        }
         const int next = next_line(t, skip_leading(t, at, end), end);
-        if (pos >= at && pos < next) return row;
+        if (pos >= at && pos < next) {
+            *row = n;
+            break;
+        }
         at = next;
     }
-    return 0;
+    return first;
 }
 
 int shown_line(const Page& page, const Topic& topic, int pos, uint8_t* out) {

@@ -42,11 +42,11 @@ struct Page {
 // row only.
 int draw_page(Page* page, int first);
 
-// Without drawing: the position after the last row of the page at first
-// (what draw_page returns), and the row (1-based) on which the line at pos
-// shows on that page, 0 when it is not on it.
-int page_after(const Page& page, int first);
-int row_on_page(const Page& page, int first, int pos);
+// Without drawing: the first line of the page that shows the line at pos,
+// paging on from the page at first as draw_page's return leads, and in row
+// the row (1-based) it shows on there; row 0 when no page from first on
+// shows it (pos before first or past the topic).
+int page_holding(const Page& page, int first, int pos, int* row);
 
 // The characters the row of the line at pos of topic shows, as draw_page
 // lays it out (escapes taken, blanks where nothing shows): the number of

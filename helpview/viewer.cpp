@@ -222,10 +222,9 @@ void show_found(Session& s, const Found& hit) {
     } else if (line.pos < s.first) {
         first = s.topic.start;
     }
-    for (int next; row_on_page(s.page, first, line.pos) == 0; first = next)
-        if ((next = page_after(s.page, first)) <= first) break;
-    show_page(s, first);
-    highlight_cells(s.page, hit.col, row_on_page(s.page, s.first, line.pos), static_cast<int>(std::strlen(s.word)));
+    int row = 0;
+    show_page(s, page_holding(s.page, first, line.pos, &row));
+    highlight_cells(s.page, hit.col, row, static_cast<int>(std::strlen(s.word)));
     s.hit = hit;
     s.hit_shown = true;
 }
