@@ -40,8 +40,7 @@ struct Session {
     Page page{};
     int first = 0, after = 0;     // the page shown
     MessageRow message{};
-    Book book{};                  // built for the first search
-    bool book_built = false;
+    Book book{};                  // empty until the first search builds it
     char word[SEARCH_WORD_MAX + 1] = "";   // the word searched for
     bool hit_shown = false;       // the page shows the word found at hit
     Found hit{};
@@ -179,8 +178,7 @@ int page_for(const Session& s, int key) {
 }
 
 const Book& book(Session& s) {
-    if (!s.book_built) s.book = book_of(s.text, s.plain);
-    s.book_built = true;
+    if (s.book.topics.empty()) s.book = book_of(s.text, s.plain);
     return s.book;
 }
 
