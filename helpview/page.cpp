@@ -146,15 +146,21 @@ bool in_link(const PageLinks& l, int col, int row) {
     return false;
 }
 
+// The screen's cell at column col, row row of the page in the current
+// area; null outside the page or the area.
+const Cell* page_cell(const Page& page, int col, int row) {
+    const int width = std::min(page.width, vidstate.right - vidstate.left + 1);
+    const int height = std::min(page.height, vidstate.bottom - vidstate.top + 1);
+    if (col < 1 || col > width || row < 1 || row > height) return nullptr;
+    return &screen_cell(vidstate.left + col - 1, vidstate.top + row - 1);
+}
+
 // One cell of a shadow, drawn only where the page shows a blank that
 // belongs to no link.
 void shadow_cell(const Page& page, int col, int row, uint8_t ch) {
-    const int width = std::min(page.width, vidstate.right - vidstate.left + 1);
-    const int height = std::min(page.height, vidstate.bottom - vidstate.top + 1);
-    if (col < 1 || col > width || row < 1 || row > height || in_link(*page.links, col, row)) return;
-    const Cell& cell = screen_cell(vidstate.left + col - 1, vidstate.top + row - 1);
-    if (cell.ch != ' ') return;
-    vidputc(ch, col, row, static_cast<uint8_t>((cell.attr & 0xF0) | (clrtab[CLR_BUTTON_SHADOW] & 0x0F)));
+    const Cell* cell = page_cell(page, col, row);
+    if (!cell || cell->ch != ' ' || in_link(*page.links, col, row)) return;
+    vidputc(ch, col, row, static_cast<uint8_t>((cell->attr & 0xF0) | (clrtab[CLR_BUTTON_SHADOW] & 0x0F)));
 }
 
 }  // namespace
@@ -201,10 +207,8 @@ int shown_line(const Page& page, const Topic& topic, int pos, uint8_t* out) {
 }
 
 void highlight_cells(const Page& page, int col, int row, int n) {
-    const int width = std::min(page.width, vidstate.right - vidstate.left + 1);
-    if (row < 1 || row > std::min(page.height, vidstate.bottom - vidstate.top + 1)) return;
     const uint8_t attr = vidtype == ADAPTER_MONO ? MATCH_MONO : MATCH_COLOUR;
     MouseHide hide;
-    for (int c = std::max(col, 1); c < col + n && c <= width; ++c)
-        vidputc(screen_cell(vidstate.left + c - 1, vidstate.top + row - 1).ch, c, row, attr);
+    for (int c = col; c < col + n; ++c)
+        if (const Cell* cell = page_cell(page, c, row)) vidputc(cell->ch, c, row, attr);
 }
