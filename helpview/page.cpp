@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int ROW_MAX = ROW_CELLS;  // the record's width is a byte
 constexpr int LETTERS = 26;
 const char EMPTY_LABEL[] = "";
 // A word the search found: bright yellow on black, which the colour table
@@ -125,8 +124,8 @@ int draw_page(Page* page, int first) {
     clear_links(*page->links);
     const HelpText& t = *page->text;
     int end = page->topic->end;
-    int width = std::min(page->width, ROW_MAX);
-    Cell cells[ROW_MAX];
+    int width = std::min(page->width, ROW_CELLS);
+    Cell cells[ROW_CELLS];
     Walk w{page, first};
     for (int row = 1; row <= page->height; ++row) {
         w.pos = skip_leading(t, w.pos, end);
@@ -201,7 +200,7 @@ int shown_line(const Page& page, const Topic& topic, int pos, uint8_t* out) {
     layout.topic = &topic;
     layout.plain = true;   // no links recorded
     Walk w{&layout, skip_leading(*page.text, pos, topic.end)};
-    const int width = std::min(page.width, ROW_MAX);
+    const int width = std::min(page.width, ROW_CELLS);
     for (int col = 1; col <= width; ++col) out[col - 1] = next_cell(w, col, 1).ch;
     return width;
 }

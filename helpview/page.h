@@ -51,7 +51,7 @@ int page_holding(const Page& page, int first, int pos, int* row);
 // The characters the row of the line at pos of topic shows, as draw_page
 // lays it out (escapes taken, blanks where nothing shows): the number of
 // cells, at most ROW_CELLS, put into out.
-inline constexpr int ROW_CELLS = 255;
+inline constexpr int ROW_CELLS = 255;   // the viewer record's width is a byte
 int shown_line(const Page& page, const Topic& topic, int pos, uint8_t* out);
 
 // Shows n cells of row from col in the colour of a found word, cut at the
