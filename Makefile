@@ -5,7 +5,10 @@
 # make fuzz-run FUZZ_SECONDS=60   run each fuzz target that long
 # make deb    the Debian package amorta_VERSION_ARCH.deb in build/
 BUILD ?= build
-GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+# Ninja where it is installed, for a build directory not configured yet: one
+# configured before keeps its generator (CMake refuses to change it, and
+# make test installs ninja after make run may have configured without it).
+generator = $(if $(wildcard $(1)/CMakeCache.txt),,$(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja"))
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 
@@ -15,7 +18,7 @@ all: build
 
 # Developers' builds: warnings are errors. Tests and benchmarks are built
 # when GoogleTest and Google Benchmark are installed; make test insists.
-CONFIGURE = cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMORTA_WERROR=ON
+CONFIGURE = cmake -S . -B $(BUILD) $(call generator,$(BUILD)) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMORTA_WERROR=ON
 
 $(BUILD)/CMakeCache.txt:
 	$(CONFIGURE)
@@ -27,7 +30,9 @@ build: $(BUILD)/CMakeCache.txt
 deps:
 	sh tools/install-deps.sh
 
-run: deps build
+# The build after the packages, also under make -j.
+run: deps
+	$(MAKE) build
 	$(BUILD)/AMORTA
 
 test:
@@ -56,13 +61,13 @@ deb:
 
 sanitize:
 	sh tools/install-deps.sh test
-	cmake -S . -B build-asan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DAMORTA_SANITIZE=ON -DAMORTA_WERROR=ON -DAMORTA_TESTS=ON -DAMORTA_BENCH=OFF
+	cmake -S . -B build-asan $(call generator,build-asan) -DCMAKE_BUILD_TYPE=Debug -DAMORTA_SANITIZE=ON -DAMORTA_WERROR=ON -DAMORTA_TESTS=ON -DAMORTA_BENCH=OFF
 	cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 fuzz:
 	sh tools/install-deps.sh fuzz
-	cmake -S . -B build-fuzz $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DAMORTA_FUZZ=ON -DAMORTA_WERROR=ON
+	cmake -S . -B build-fuzz $(call generator,build-fuzz) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DAMORTA_FUZZ=ON -DAMORTA_WERROR=ON
 	cmake --build build-fuzz -j $(JOBS)
 
 fuzz-run: fuzz

@@ -2,7 +2,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
-#include <unistd.h>
 
 #include "platform/backend.h"
 #include "platform/child.h"
@@ -17,14 +16,9 @@ Backend* backend = nullptr;
 bool shut_down = false;
 BreakHook break_hook = nullptr;
 
-constexpr int NO_TERMINAL_STATUS = 1;
-
-// The terminal was never touched: the reason goes to standard error.
-[[noreturn]] void no_terminal(const std::string& why) {
-    std::string line = program_name() + ": " + why + "\n";
-    write_text_fd(STDERR_FILENO, line.data(), line.size());
-    std::exit(NO_TERMINAL_STATUS);
-}
+// The terminal was never touched: the reason goes to standard error, as
+// any other error line of the program.
+[[noreturn]] void no_terminal(const std::string& why) { std::exit(command_error(why)); }
 
 }  // namespace
 

@@ -3,7 +3,10 @@
 #include <errno.h>
 #include <signal.h>
 #include <spawn.h>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #ifdef __linux__
 #include <sys/prctl.h>
@@ -95,6 +98,45 @@ int spawn_and_wait(const std::string& path, const char* const* argv, int* status
     }
     signals_child(0);
     *status = result ? -1 : exit_status(wait_status);
+    return result;
+}
+
+namespace {
+
+long monotonic_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+}
+
+}  // namespace
+
+int wait_child(pid_t pid, long ms) {
+    const long deadline = monotonic_ms() + ms;
+    const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    int result = CHILD_RUNNING;
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            break;
+        }
+        if (done < 0 && errno != EINTR) {
+            result = -1;
+            break;
+        }
+        const long left = deadline - monotonic_ms();
+        if (left <= 0) break;
+        if (pidfd >= 0) {
+            pollfd p{pidfd, POLLIN, 0};
+            poll(&p, 1, static_cast<int>(left));
+        } else {   // a kernel without process descriptors
+            const timespec pause{0, 5 * 1000000L};
+            nanosleep(&pause, nullptr);
+        }
+    }
+    if (pidfd >= 0) close(pidfd);
     return result;
 }
 

@@ -20,6 +20,13 @@ void spawn_defaults(posix_spawnattr_t* attr, bool own_group);
 // signal ended it), else the errno value of the failed start.
 int spawn_and_wait(const std::string& path, const char* const* argv, int* status);
 
+// Waits at most ms for the child pid to end, and reaps it; on a process
+// descriptor, so that nothing polls, where the kernel has them.
+// Async-signal-safe. Its exit status, -1 when a signal ended it (or it is
+// no child of this process), CHILD_RUNNING when it still runs.
+inline constexpr int CHILD_RUNNING = -2;
+int wait_child(pid_t pid, long ms);
+
 // This program was started by spawn_and_wait in another program of ours,
 // which repaints the terminal after it.
 bool run_by_caller();

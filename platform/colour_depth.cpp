@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/colours.h"
 #include "platform/terminfo.h"
@@ -11,20 +12,18 @@ namespace {
 // xterm has shown any 24-bit colour exactly since this patch.
 constexpr int XTERM_DIRECT_PATCH = 331;
 
-bool starts(const char* text, const char* prefix) {
-    return text && std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
-
 bool set(const char* value) { return value && *value; }
 
 // A multiplexer passes on the environment of the terminal it was started
 // from, whatever the terminal it runs in now.
-bool multiplexer(const char* term) { return starts(term, "screen") || starts(term, "tmux"); }
+bool multiplexer(const char* term) { return term_family(term, "screen") || term_family(term, "tmux"); }
 
 // The patch number of a real xterm ("XTerm(379)"), 0 when it is not one.
 int xterm_patch(const ColourClues& c) {
-    if (!starts(c.term, "xterm") || !starts(c.xterm_version, "XTerm(")) return 0;
-    return std::atoi(c.xterm_version + std::strlen("XTerm("));
+    constexpr std::string_view NAME = "XTerm(";
+    if (!term_family(c.term, "xterm") || !c.xterm_version || !std::string_view(c.xterm_version).starts_with(NAME))
+        return 0;
+    return std::atoi(c.xterm_version + NAME.size());
 }
 
 }  // namespace

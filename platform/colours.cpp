@@ -1,6 +1,7 @@
 #include "platform/colours.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -39,6 +40,22 @@ int distance(uint32_t a, uint32_t b) {
     return d;
 }
 
+int nearest_palette_entry(int pc) {
+    int best = CUBE_START;
+    for (int i = CUBE_START; i < 256; ++i)
+        if (distance(palette_rgb(i), pc_rgb(pc)) < distance(palette_rgb(best), pc_rgb(pc))) best = i;
+    return best;
+}
+
+int background_of(uint8_t attr) {
+    int fg = attr & 0x0F, bg = (attr >> 4) & 7;
+    if (!(attr & 0x80)) return bg;
+    double normal = contrast_ratio(pc_rgb(fg), pc_rgb(bg));
+    double bright = contrast_ratio(pc_rgb(fg), pc_rgb(bg + 8));
+    constexpr double READABLE = 3.0;
+    return bright >= std::min(READABLE, normal) ? bg + 8 : bg;
+}
+
 }  // namespace
 
 uint32_t pc_rgb(int pc) { return VGA[pc & 15]; }
@@ -53,20 +70,24 @@ int ansi_colour(int pc) {
     return order[pc & 7] + (pc & 8);
 }
 
+// Both are asked for each cell sent: worked out once for every colour and
+// attribute.
 int palette_colour(int pc) {
-    int best = CUBE_START;
-    for (int i = CUBE_START; i < 256; ++i)
-        if (distance(palette_rgb(i), pc_rgb(pc)) < distance(palette_rgb(best), pc_rgb(pc))) best = i;
-    return best;
+    static const std::array<int, 16> nearest = [] {
+        std::array<int, 16> table{};
+        for (int c = 0; c < 16; ++c) table[c] = nearest_palette_entry(c);
+        return table;
+    }();
+    return nearest[pc & 15];
 }
 
 int shown_background(uint8_t attr) {
-    int fg = attr & 0x0F, bg = (attr >> 4) & 7;
-    if (!(attr & 0x80)) return bg;
-    double normal = contrast_ratio(pc_rgb(fg), pc_rgb(bg));
-    double bright = contrast_ratio(pc_rgb(fg), pc_rgb(bg + 8));
-    constexpr double READABLE = 3.0;
-    return bright >= std::min(READABLE, normal) ? bg + 8 : bg;
+    static const std::array<uint8_t, 256> background = [] {
+        std::array<uint8_t, 256> table{};
+        for (int a = 0; a < 256; ++a) table[a] = static_cast<uint8_t>(background_of(static_cast<uint8_t>(a)));
+        return table;
+    }();
+    return background[attr];
 }
 
 TermStyle colour_style(uint8_t attr, int colours) {

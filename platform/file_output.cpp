@@ -12,27 +12,17 @@
 #include <vector>
 
 #include "platform/console_text.h"
+#include "platform/files.h"
 
 namespace {
 
 constexpr int LINKS_FOLLOWED = 40;   // as many as the kernel follows in one path
 
-std::string directory_of(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string base_of(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // /dev/stdout, /dev/fd/N and /proc/self/fd/N name an open descriptor: the
 // link lives in /proc.
 bool names_a_descriptor(const std::string& link) {
     struct statfs fs;
-    return ::statfs(directory_of(link).c_str(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+    return ::statfs(path_directory(link).c_str(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
 }
 
 int read_link(const std::string& link, std::string* target) {
@@ -75,7 +65,7 @@ mode_t mode_of(int mode, const struct stat* old) {
 // Writes the temporary file beside path and renames it over path; old is
 // the file being replaced, or null for a new name.
 int replace(const std::string& path, const struct stat* old, int mode, const void* data, std::size_t size) {
-    std::string temp = directory_of(path) + "/." + base_of(path) + ".XXXXXX";
+    std::string temp = path_directory(path) + "/." + path_base(path) + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return errno;
     int failed = ::fchmod(fd, mode_of(mode, old)) != 0 ? errno : 0;
@@ -102,6 +92,6 @@ int write_whole_file(const char* name, const void* data, std::size_t size, int m
         if (links == LINKS_FOLLOWED) return ELOOP;
         std::string target;
         if (int failed = read_link(path, &target)) return failed;
-        path = !target.empty() && target[0] == '/' ? target : directory_of(path) + "/" + target;
+        path = !target.empty() && target[0] == '/' ? target : path_directory(path) + "/" + target;
     }
 }

@@ -21,6 +21,19 @@ int read_all(int fd, std::string& bytes) {
     }
 }
 
+// Opens the regular file at path for reading: non-blocking, so that a named
+// pipe or a device is refused, not waited on.
+int open_regular(const char* path, int* fd, struct stat* info) {
+    *fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (*fd < 0) return errno;
+    const int code = ::fstat(*fd, info) != 0 ? errno : S_ISREG(info->st_mode) ? 0 : NOT_A_REGULAR_FILE;
+    if (code != 0) {
+        ::close(*fd);
+        *fd = -1;
+    }
+    return code;
+}
+
 }  // namespace
 
 std::string file_error_text(int code) { return code == NOT_A_REGULAR_FILE ? "not a regular file" : std::strerror(code); }
@@ -28,42 +41,45 @@ std::string file_error_text(int code) { return code == NOT_A_REGULAR_FILE ? "not
 bool missing_file(int code) { return code == ENOENT || code == ENOTDIR; }
 
 int read_regular_file(const std::string& path, std::string& bytes, unsigned& mode) {
-    // Non-blocking, so that a named pipe is refused, not waited on.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno;
-    struct stat info {};
     bytes.clear();
-    int code = 0;
-    if (::fstat(fd, &info) != 0)
-        code = errno;
-    else if (!S_ISREG(info.st_mode))
-        code = NOT_A_REGULAR_FILE;
-    else
-        code = read_all(fd, bytes);
+    int fd = -1;
+    struct stat info {};
+    int code = open_regular(path.c_str(), &fd, &info);
+    if (code != 0) return code;
+    code = read_all(fd, bytes);
     ::close(fd);
     mode = info.st_mode & 07777;
     return code;
 }
 
-int readable_regular_file(const char* path) {
+int regular_file_access(const char* path, int how) {
     struct stat info {};
     if (::stat(path, &info) != 0) return errno;
     if (!S_ISREG(info.st_mode)) return NOT_A_REGULAR_FILE;
-    return ::access(path, R_OK) == 0 ? 0 : errno;
+    return ::access(path, how) == 0 ? 0 : errno;
 }
+
+int readable_regular_file(const char* path) { return regular_file_access(path, R_OK); }
 
 int open_regular_file(const char* path, std::FILE** file) {
     *file = nullptr;
-    // Non-blocking, so that a named pipe is refused, not waited on.
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return errno;
+    int fd = -1;
     struct stat info {};
-    int code = ::fstat(fd, &info) != 0 ? errno : S_ISREG(info.st_mode) ? 0 : NOT_A_REGULAR_FILE;
-    if (code == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) code = errno;
+    int code = open_regular(path, &fd, &info);
+    if (code != 0) return code;
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) code = errno;
     if (code == 0 && !(*file = ::fdopen(fd, "rb"))) code = errno;
     if (code != 0) ::close(fd);
     return code;
 }
+
+std::string path_directory(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string path_base(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 int make_directories(const std::string& path) {
     struct stat info {};

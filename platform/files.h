@@ -23,12 +23,20 @@ bool missing_file(int code);
 // mode. Never waits on a named pipe or a device: those are refused.
 int read_regular_file(const std::string& path, std::string& bytes, unsigned& mode);
 
-// 0 when path is a regular file this process may read, else why not.
+// 0 when path is a regular file this process may use as how asks
+// (access(2)'s R_OK, X_OK...), else why not.
+int regular_file_access(const char* path, int how);
+// regular_file_access for reading.
 int readable_regular_file(const char* path);
 
 // Opens the regular file at path for reading as a stream ("rb"): 0 with
 // *file set, else why not (*file then null).
 int open_regular_file(const char* path, std::FILE** file);
+
+// The directory a path names its file in ("." for a bare name, "/" for one
+// at the root), and the name after its last '/'.
+std::string path_directory(const std::string& path);
+std::string path_base(const std::string& path);
 
 // Makes the directory at path and any missing directories above it, each
 // for its owner alone (mode 0700). An existing directory is fine.

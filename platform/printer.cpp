@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,47 +89,14 @@ int spawn(std::vector<std::string> args, int in_fd, int out_fd, pid_t* pid) {
     return failed;
 }
 
-constexpr int TIMED_OUT = -2;
-
-// Waits until deadline (a now_ms time) for the child to end, on a process
-// descriptor so that nothing polls. Its exit status, -1 when a signal ended
-// it, TIMED_OUT when it still runs (it is not reaped then).
-int wait_until(pid_t pid, long deadline) {
-    const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-    int result = TIMED_OUT;
-    for (;;) {
-        int status = 0;
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) {
-            result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            break;
-        }
-        if (done < 0 && errno != EINTR) {
-            result = -1;
-            break;
-        }
-        const long left = deadline - now_ms();
-        if (left <= 0) break;
-        if (pidfd >= 0) {
-            pollfd p{pidfd, POLLIN, 0};
-            poll(&p, 1, static_cast<int>(left));
-        } else {   // a kernel without process descriptors
-            const timespec pause{0, 5 * 1000000L};
-            nanosleep(&pause, nullptr);
-        }
-    }
-    if (pidfd >= 0) close(pidfd);
-    return result;
-}
-
 // The child leads its own process group; the signal reaches all of it.
 void stop(pid_t pid, int sig) { kill(-pid, sig); }
 
-// Waits for the child as wait_until does; one still running at the deadline
-// is killed and reaped, and counts as failed.
+// Waits for the child as wait_child does until deadline (a now_ms time);
+// one still running then is killed and reaped, and counts as failed.
 int wait_or_kill(pid_t pid, long deadline) {
-    const int status = wait_until(pid, deadline);
-    if (status != TIMED_OUT) return status;
+    const int status = wait_child(pid, deadline - now_ms());
+    if (status != CHILD_RUNNING) return status;
     stop(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     return -1;
@@ -164,7 +130,7 @@ int run_for_output(std::vector<std::string> args, int limit_ms, std::string& out
         if (out.size() < STATUS_TEXT_MAX) out.append(buf, static_cast<std::size_t>(n));
     }
     close(pipe_fds[0]);
-    if (wait_until(pid, deadline) != TIMED_OUT) return 0;
+    if (wait_child(pid, deadline - now_ms()) != CHILD_RUNNING) return 0;
     stop(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     return ETIMEDOUT;

@@ -1,19 +1,17 @@
 #include "platform/program_path.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/files.h"
+
 namespace {
 
 // A regular file this process may run (a directory passes access's test).
-bool executable(const std::string& path) {
-    struct stat st{};
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
-}
+bool executable(const std::string& path) { return regular_file_access(path.c_str(), X_OK) == 0; }
 
 }  // namespace
 

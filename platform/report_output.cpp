@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -69,10 +70,7 @@ ssize_t write_quietly(int fd, const char* data, std::size_t length) {
 
 int report_open_file(const char* name, int* fd) {
     *fd = -1;
-    const std::string path = name;
-    const std::size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string dir = path_directory(name), base = path_base(name);
     if (base.empty()) return EISDIR;
     const int dir_fd = open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (dir_fd < 0) return errno;

@@ -1,5 +1,7 @@
 #include "platform/signals.h"
 
+#include "platform/child.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -18,7 +20,6 @@ constexpr size_t MAX_BYTES = 256;
 constexpr int WRITE_LIMIT_MS = 500;
 // How long a fatal signal waits for the child to end before killing it.
 constexpr int CHILD_END_MS = 2000;
-constexpr int CHILD_POLL_MS = 10;
 
 char leave_bytes[MAX_BYTES];
 char enter_bytes[MAX_BYTES];
@@ -121,10 +122,7 @@ void end_child(int sig) {
     if (pid <= 0) return;
     kill(pid, sig == SIGHUP ? SIGHUP : SIGTERM);
     kill(pid, SIGCONT);
-    for (int waited = 0; waited < CHILD_END_MS; waited += CHILD_POLL_MS) {
-        if (waitpid(pid, nullptr, WNOHANG) != 0) return;   // ended, or not ours any more
-        poll(nullptr, 0, CHILD_POLL_MS);
-    }
+    if (wait_child(pid, CHILD_END_MS) != CHILD_RUNNING) return;   // ended, or not ours any more
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
 }

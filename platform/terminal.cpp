@@ -45,13 +45,9 @@ bool utf8_locale() {
 // Fewer than 25 rows show 24 of the screen's, or the size notice.
 void count_rows_shown() { record.rows_shown = state.rows < SCREEN_ROWS ? LEAST_ROWS : SCREEN_ROWS; }
 
-bool name_starts(const char* term, const char* prefix) {
-    return std::strncmp(term, prefix, std::strlen(prefix)) == 0;
-}
-
 bool reports_mouse(const char* term) {
-    return terminfo_find("kmous") || name_starts(term, "xterm") || name_starts(term, "tmux") ||
-           name_starts(term, "screen") || name_starts(term, "rxvt");
+    return terminfo_find("kmous") || term_family(term, "xterm") || term_family(term, "tmux") ||
+           term_family(term, "screen") || term_family(term, "rxvt");
 }
 
 // Bytes in, signals kept (Ctrl-C, Ctrl-Z, Ctrl-\), no echo, no flow
@@ -121,8 +117,8 @@ void read_description(const char* term) {
     state.cols = terminfo_number("cols") > 0 ? terminfo_number("cols") : 80;
     state.rows = terminfo_number("lines") > 0 ? terminfo_number("lines") : 24;
     terminal_read_size();
-    state.cursor_styles = terminfo_find("Ss") || name_starts(term, "tmux");
-    state.console_cursor = !state.cursor_styles && name_starts(term, "linux");
+    state.cursor_styles = terminfo_find("Ss") || term_family(term, "tmux");
+    state.console_cursor = !state.cursor_styles && term_family(term, "linux");
     state.mouse = reports_mouse(term);
 }
 

@@ -1,22 +1,19 @@
 #include "platform/terminal_modes.h"
 
-#include <cstring>
 #include <vector>
+
+#include "platform/terminfo.h"
 
 namespace {
 
 constexpr int WRAP = 7, CURSOR_BLINK = 12, CURSOR_SHOWN = 25, MOUSE_BUTTONS = 1000, MOUSE_SGR = 1006,
               META_SENDS_ESCAPE = 1036;
 
-bool starts(const char* text, const char* prefix) {
-    return text && std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
-
-bool is_xterm(const char* term) { return starts(term, "xterm"); }
+bool is_xterm(const char* term) { return term_family(term, "xterm"); }
 
 // xterm and rxvt keep the values of the private modes named (CSI ? Pm s)
 // and put them back (CSI ? Pm r).
-bool keeps_modes(const char* term) { return is_xterm(term) || starts(term, "rxvt"); }
+bool keeps_modes(const char* term) { return is_xterm(term) || term_family(term, "rxvt"); }
 
 std::string private_sequence(const std::vector<int>& modes, char final_byte) {
     std::string s = "\033[?";

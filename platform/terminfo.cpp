@@ -88,6 +88,8 @@ int terminfo_number(const char* name) {
 
 bool terminfo_flag(const char* name) { return loaded && tigetflag(name) > 0; }
 
+bool term_family(const char* term, const char* family) { return term && std::string_view(term).starts_with(family); }
+
 std::string strip_padding(std::string_view cap) {
     std::string out;
     for (size_t i = 0; i < cap.size();) {

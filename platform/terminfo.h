@@ -27,6 +27,10 @@ int terminfo_number(const char* name);
 // A boolean capability (extended ones included).
 bool terminfo_flag(const char* name);
 
+// Whether TERM names a terminal of the family ("xterm" for
+// "xterm-256color"); false when term is null.
+bool term_family(const char* term, const char* family);
+
 // The text without its padding specifications ($<5>, $<2*>, $<20/>): the
 // terminals this runs on keep up without delays, and the specifications must
 // not reach the screen as text.

@@ -5,13 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "amortacfg/program_image.h"
@@ -347,17 +345,11 @@ public:
     // Waits up to WAIT_MS for all the texts to show at once: tmux may get a
     // screen in pieces.
     bool wait_for(std::initializer_list<std::string> texts) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
-        const auto shown = [&] {
+        return wait_until([&] {
             const std::string now = screen();
             return std::all_of(texts.begin(), texts.end(),
                                [&](const std::string& t) { return now.find(t) != std::string::npos; });
-        };
-        while (!shown()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return true;
+        });
     }
 
 private:

@@ -83,10 +83,8 @@ TEST_P(TextFormat, IsTheFileDestinationWithUnixLineEnds) {
     EXPECT_EQ(run.out, expected);
 }
 
-constexpr Entry LOAN_60 = {'L', "10000.00", "222.44", "60", "12", "S"};
 constexpr Entry PAYMENT_LEFT_OUT = {'L', "100000.00", "", "360", "8.25", "S"};
 constexpr Entry RULE78 = {'L', "10000.00", "888.49", "12", "12", "7"};
-constexpr Entry SAVINGS_BEGIN = {'A', "1000.00", "100.00", "12", "6", "B"};
 
 INSTANTIATE_TEST_SUITE_P(
     BatchMode, TextFormat,

@@ -24,20 +24,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The program's full path on PATH; "" when there is none.
-std::string on_path(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::istringstream dirs(path ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        const std::string candidate = dir + "/" + name;
-        if (!dir.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return "";
-}
-
 std::string first_line(const std::string& text) { return text.substr(0, text.find('\n')); }
 
-std::string architecture() { return first_line(run_program({on_path("dpkg"), "--print-architecture"}).out); }
+std::string architecture() { return first_line(run_program({program_on_path("dpkg"), "--print-architecture"}).out); }
 
 // A name of the unpacked package as make install would have written it:
 // debhelper compresses manual pages and long documents.
@@ -60,7 +49,7 @@ class DebianPackage : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         for (const char* tool : {"dpkg-buildpackage", "dpkg-parsechangelog", "dpkg-deb", "dh"})
-            if (on_path(tool).empty()) {
+            if (program_on_path(tool).empty()) {
                 missing_ = "The Debian package is not built: " + std::string(tool) +
                            " is not installed (tools/install-deps.sh installs it)";
                 return;
@@ -70,7 +59,7 @@ protected:
                              {"JOBS=4"}, 600);
         deb_ = out_->file("amorta_" PROJECT_VERSION "_" + architecture() + ".deb");
         unpacked_ = out_->file("root");
-        run_program({on_path("dpkg-deb"), "-x", deb_, unpacked_});
+        run_program({program_on_path("dpkg-deb"), "-x", deb_, unpacked_});
     }
     static void TearDownTestSuite() { out_.reset(); }
 
@@ -88,9 +77,9 @@ protected:
 };
 
 TEST_F(DebianPackage, ControlFieldsNameThePackageAndItsLibraries) {
-    const ProgramRun fields = run_program({on_path("dpkg-deb"), "-f", deb_, "Package", "Version", "Architecture"});
+    const ProgramRun fields = run_program({program_on_path("dpkg-deb"), "-f", deb_, "Package", "Version", "Architecture"});
     EXPECT_EQ(fields.out, "Package: amorta\nVersion: " PROJECT_VERSION "\nArchitecture: " + architecture() + "\n");
-    const std::string depends = run_program({on_path("dpkg-deb"), "-f", deb_, "Depends"}).out;
+    const std::string depends = run_program({program_on_path("dpkg-deb"), "-f", deb_, "Depends"}).out;
     EXPECT_NE(depends.find("libc6"), std::string::npos) << depends;
     EXPECT_NE(depends.find("libtinfo"), std::string::npos) << depends;
 }
@@ -119,7 +108,7 @@ TEST_F(DebianPackage, HoldsWhatMakeInstallPutsUnderUsr) {
 }
 
 TEST_F(DebianPackage, LintianFindsNoErrors) {
-    const std::string lintian = on_path("lintian");
+    const std::string lintian = program_on_path("lintian");
     if (lintian.empty()) GTEST_SKIP() << "lintian is not installed (tools/install-deps.sh installs it)";
     const ProgramRun run = run_program({lintian, "--fail-on", "error", deb_}, {}, 300);
     EXPECT_EQ(run.status, 0) << run.out << run.err;

@@ -27,9 +27,6 @@ namespace {
 
 using named_cases::PrintTo;
 
-// The 60-payment loan: its report is longer than one output block, so the
-// first block goes out while the report is still being written.
-constexpr Entry LOAN_60 = {'L', "10000.00", "222.44", "60", "12", "S"};
 constexpr std::size_t BLOCK = 4096;
 
 // The write under the report: fails the first `failures` times with

@@ -13,16 +13,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "support/process_state.h"
 #include "support/pty_program.h"
 #include "support/temp_dir.h"
+#include "support/wait_limit.h"
 
 namespace {
 
@@ -33,8 +32,6 @@ const char* const F1 = "\033OP";
 const char* const F2 = "\033OQ";
 const char* const F8 = "\033[19~";
 const char* const CTRL_Y = "\x19";
-
-void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 std::string signal_name(int sig) { return sig == SIGTERM ? "SIGTERM" : sig == SIGHUP ? "SIGHUP" : "SIGINT"; }
 
@@ -156,13 +153,10 @@ std::string read_to_end(int fd, const std::function<bool()>& finished) {
 // program, sleeps: it waits in the middle of the report for the pipe to
 // take more. False when that does not happen within WAIT_MS.
 bool pipe_full(int reader, pid_t writer) {
-    for (int waited = 0; waited < WAIT_MS; waited += 5) {
+    return wait_until([&] {
         int held = 0;
-        if (ioctl(reader, FIONREAD, &held) != 0) return false;
-        if (held > 0 && sleeping_in_call(writer)) return true;
-        pause_ms(5);
-    }
-    return false;
+        return ioctl(reader, FIONREAD, &held) == 0 && held > 0 && sleeping_in_call(writer);
+    }, WAIT_MS, 5);
 }
 
 TEST_P(FaultSignalTest, WhileAFileReportIsWritten) {
@@ -225,9 +219,8 @@ TEST_P(KilledReaderTest, CalculatorGoesOn) {
     start(exe);
     program->type(F1);
     std::string pid_text;
-    for (int waited = 0; waited < WAIT_MS && (pid_text = read_file(dir.file("reader.pid"))).empty(); waited += 20)
-        pause_ms(20);
-    ASSERT_FALSE(pid_text.empty()) << "the reader did not start";
+    ASSERT_TRUE(wait_until([&] { return !(pid_text = read_file(dir.file("reader.pid"))).empty(); }, WAIT_MS, 20))
+        << "the reader did not start";
     const size_t before = program->received().size();
     ASSERT_EQ(kill(std::stoi(pid_text), sig), 0);
     ASSERT_TRUE(program->wait_for("Loan Calculator")) << "the calculator's screen did not come back";

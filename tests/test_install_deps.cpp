@@ -89,6 +89,35 @@ TEST(InstallDeps, EachGroupAddsItsToolsToWhatBuildingNeeds) {
     }
 }
 
+// dpkg-buildpackage refuses to start while a build dependency is missing,
+// so the deb group must install each package debian/control names.
+TEST(InstallDeps, TheDebGroupHoldsThePackagesBuildDependencies) {
+    const std::string control = read_file(DEBIAN_CONTROL);
+    const std::string field = "\nBuild-Depends:";
+    const std::size_t start = control.find(field);
+    ASSERT_NE(start, std::string::npos) << control;
+    std::string list = control.substr(start + field.size());
+    // The field runs on over lines that start with a blank.
+    for (std::size_t eol = 0; (eol = list.find('\n', eol)) != std::string::npos; ++eol)
+        if (eol + 1 >= list.size() || (list[eol + 1] != ' ' && list[eol + 1] != '\t')) {
+            list.resize(eol);
+            break;
+        }
+    Packages needed;
+    std::istringstream entries(list);
+    for (std::string entry; std::getline(entries, entry, ',');) {
+        std::istringstream words(entry);
+        std::string name;
+        words >> name;  // the name before any "(>= version)"
+        needed.insert(name == "debhelper-compat" ? "debhelper" : name);
+    }
+    ASSERT_TRUE(needed.count("debhelper")) << list;
+
+    const Asked asked = run_install_deps({"deb"});
+    EXPECT_EQ(asked.status, 0) << asked.err;
+    for (const std::string& p : needed) EXPECT_TRUE(asked.plain.count(p)) << p << " is not installed";
+}
+
 TEST(InstallDeps, AsksOnlyForWhatIsMissing) {
     Asked asked = run_install_deps({}, "g++ cmake");
     EXPECT_EQ(asked.plain, Packages{"libncurses-dev"});

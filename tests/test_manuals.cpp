@@ -47,8 +47,10 @@ TEST(Manuals, NameEveryOptionOfTheTools) {
     const struct {
         const char* program;
         const char* page;
-    } cases[] = {{AMORTACFG_EXE, "amortacfg.1"}, {HLXPACK_EXE, "hlxpack.1"}, {AMORTA_EXE, "amorta.1"}};
-    const std::regex option("(^|[ ,|\\[])(--?[a-z]+)");
+        std::size_t at_least;  // options the usage names, so that the pattern finds them
+    } cases[] = {{AMORTACFG_EXE, "amortacfg.1", 6}, {HLXPACK_EXE, "hlxpack.1", 3}, {AMORTA_EXE, "amorta.1", 20},
+                 {HLPVIEW_EXE, "hlpview.1", 2}};
+    const std::regex option("(^|[ ,|\\[])(--?[a-z0-9]+(-[a-z0-9]+)*)");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
         const std::string usage = run_program({c.program, "--help"}).out;
@@ -56,7 +58,7 @@ TEST(Manuals, NameEveryOptionOfTheTools) {
         std::set<std::string> options;
         for (auto it = std::sregex_iterator(usage.begin(), usage.end(), option); it != std::sregex_iterator(); ++it)
             options.insert((*it)[2]);
-        EXPECT_GE(options.size(), 3u) << usage;
+        EXPECT_GE(options.size(), c.at_least) << usage;
         for (const std::string& name : options) EXPECT_NE(page.find(name), std::string::npos) << name;
     }
 }

@@ -26,7 +26,6 @@ namespace {
 
 using named_cases::PrintTo;
 
-constexpr Entry LOAN_60 = {'L', "10000.00", "222.44", "60", "12", "S"};
 // 999 monthly payments: a schedule longer than a pipe holds, so a spooler
 // that stops reading makes a later write fail whatever the timing.
 constexpr Entry LOAN_999 = {'L', "100000.00", "", "999", "6", "S"};

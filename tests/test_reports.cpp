@@ -70,8 +70,6 @@ TEST_P(ReportFiles, MatchByteForByte) {
     EXPECT_EQ(wncurrent, entry_window);
 }
 
-constexpr Entry LOAN_60 = {'L', "10000.00", "222.44", "60", "12", "S"};
-constexpr Entry SAVINGS_BEGIN = {'A', "1000.00", "100.00", "12", "6", "B"};
 
 INSTANTIATE_TEST_SUITE_P(
     Reports, ReportFiles,

@@ -21,8 +21,6 @@ namespace {
 
 using named_cases::PrintTo;
 
-// Longer than one output block and than one page: two blocks, a form feed.
-constexpr Entry LOAN_60 = {'L', "10000.00", "222.44", "60", "12", "S"};
 constexpr const char* QUEUE = "amorta";
 
 class Spooler : public PrintTest {

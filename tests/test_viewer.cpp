@@ -33,18 +33,8 @@ const std::string BASIC =
     "@LOAp\n"
     "Topic LOA\n";
 
-std::string trimmed(std::string s) { return s.erase(s.find_last_not_of(' ') + 1); }
-std::string first_row(const Shot& s) { return trimmed(s.row(1)); }
-
 // A prefix and a number of two digits: T07.
 std::string numbered_code(const char* prefix, int n) { return prefix + std::string(n < 10 ? "0" : "") + std::to_string(n); }
-
-// "Line 01\n" ... for the numbers from to to; a form feed ends line ff.
-std::string numbered(int from, int to, int ff = 0) {
-    std::string out;
-    for (int n = from; n <= to; ++n) out += numbered_code("Line ", n) + (n == ff ? '\f' : '\n');
-    return out;
-}
 
 // The first rows of the shots, with repeats in a row kept once.
 std::vector<std::string> path_of(const std::vector<Shot>& shots) {

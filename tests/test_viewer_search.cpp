@@ -13,16 +13,6 @@
 
 namespace {
 
-std::string trimmed(std::string s) { return s.erase(s.find_last_not_of(' ') + 1); }
-std::string first_row(const Shot& s) { return trimmed(s.row(1)); }
-
-// "Line 01\n" ... "Line 60\n".
-std::string numbered(int from, int to) {
-    std::string out;
-    for (int n = from; n <= to; ++n) out += std::string("Line ") + (n < 10 ? "0" : "") + std::to_string(n) + "\n";
-    return out;
-}
-
 const std::string LONG = "Paging\n@NDXp\n" + numbered(1, 60) + "@ENDp\nAfter\n";
 
 struct KeyCase {

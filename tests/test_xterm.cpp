@@ -25,7 +25,6 @@
 namespace {
 
 constexpr int COLS = 80, ROWS = 24;
-constexpr int POLL_MS = 50;
 constexpr int FRAMES = 6, FRAME_GAP_MS = 200;   // longer than xterm's blink cycle together
 // How far a pixel may be from the PC's colour it stands for (the sum over
 // red, green and blue): the 256-colour palette's nearest is within this.
@@ -37,14 +36,6 @@ constexpr double READABLE = 3.0;
 const std::vector<std::string> MODES = {"7", "12", "25", "1000", "1002", "1003", "1006", "1036"};
 
 void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-bool wait_until(const std::function<bool()>& done, int ms = WAIT_MS) {
-    for (int waited = 0; waited < ms; waited += POLL_MS) {
-        if (done()) return true;
-        sleep_ms(POLL_MS);
-    }
-    return done();
-}
 
 int distance(uint32_t a, uint32_t b) {
     int d = 0;
@@ -130,12 +121,12 @@ protected:
         EXPECT_TRUE(wait_until([&] { return find_text(screen(), text).col > 0; }))
             << "\"" << text << "\" never came; the screen:\n" << screen().text();
         Image last = x.screenshot();
-        for (int k = 0; k < 20; ++k) {
-            sleep_ms(POLL_MS);
+        EXPECT_TRUE(wait_until([&] {
             Image now = x.screenshot();
-            if (now == last) break;
+            const bool same = now == last;
             last = std::move(now);
-        }
+            return same;
+        })) << "the window never stopped changing after \"" << text << "\"";
         return last;
     }
 

@@ -10,7 +10,8 @@ set -e
 PKGS="g++ cmake libncurses-dev"
 # Installed without their recommendations.
 LEAN_PKGS=""
-DEB_PKGS="debhelper lintian"
+# debian/control's Build-Depends, and lintian to check the package.
+DEB_PKGS="debhelper ninja-build lintian"
 for group in "$@"; do
   case $group in
     # make itself, for CI on a bare machine; groff and mandoc check the

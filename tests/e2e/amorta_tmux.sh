@@ -23,20 +23,13 @@ expect_row() {
     esac
 }
 
-# Waits up to WAIT_SECONDS seconds for the screen to be $2 again (a screen
-# as captured) in every row but those holding $1; fails with $3. A repaint
-# reaches tmux in pieces, so one look could catch it half done.
-wait_same_but() {
-    want=$(printf '%s\n' "$2" | grep -v -- "$1")
-    i=0
-    while [ $i -lt $((WAIT_SECONDS * 10)) ]; do
-        [ "$(screen | grep -v -- "$1")" = "$want" ] && return 0
-        sleep 0.1
-        i=$((i + 1))
-    done
-    fail "$3"
-    return 1
-}
+# The screen without the rows holding $1 is $2.
+same_but() { [ "$(screen | grep -v -- "$1")" = "$2" ]; }
+
+# Waits for the screen to be $2 again (a screen as captured) in every row
+# but those holding $1; fails with $3. A repaint reaches tmux in pieces, so
+# one look could catch it half done.
+wait_same_but() { poll "$3" same_but "$1" "$(printf '%s\n' "$2" | grep -v -- "$1")"; }
 
 # Runs a program in a new session between two stty -g. Its path goes through
 # a file, since the awkward directory's name cannot be quoted for tmux's shell.

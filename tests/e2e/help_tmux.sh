@@ -18,27 +18,15 @@ cp "$3" "$DIR/AMORTA.HLX"
 # The screen with its colours, for comparing before and after.
 screen_colours() { $T capture-pane -p -e -t s; }
 
-# Waits up to WAIT_SECONDS seconds for the screen's text or colours to differ from $1.
-wait_changed() {
-    i=0
-    while [ $i -lt $((WAIT_SECONDS * 10)) ]; do
-        [ "$(screen_colours)" != "$1" ] && return 0
-        sleep 0.1
-        i=$((i + 1))
-    done
-    fail "the screen never changed"
-    return 1
-}
+colours_are() { [ "$(screen_colours)" = "$1" ]; }
+colours_differ() { ! colours_are "$1"; }
 
-# Waits up to WAIT_SECONDS seconds for the screen, colours included, to be $1 again.
+# Waits for the screen's text or colours to differ from $1.
+wait_changed() { poll "the screen never changed" colours_differ "$1"; }
+
+# Waits for the screen, colours included, to be $1 again; else fails with $2.
 wait_screen() {
-    i=0
-    while [ $i -lt $((WAIT_SECONDS * 10)) ]; do
-        [ "$(screen_colours)" = "$1" ] && return 0
-        sleep 0.1
-        i=$((i + 1))
-    done
-    fail "$2"
+    poll "$2" colours_are "$1" && return 0
     printf '%s\n' "$1" > "$WORK/before.txt"
     screen_colours > "$WORK/after.txt"
     diff "$WORK/before.txt" "$WORK/after.txt"
@@ -77,7 +65,7 @@ wait_for "Using help"
 # The first link is current: Enter follows it.
 $T send-keys -t s Enter
 wait_for "LOAN MODE"
-case "$(screen)" in *"$INDEX_TEXT"*) fail "the index is still on the screen" ;; esac
+wait_gone "$INDEX_TEXT"
 # Shift-Tab from the first link goes round to the last, Back.
 $T send-keys -t s BTab BTab Enter
 wait_for "$INDEX_TEXT"
@@ -93,7 +81,7 @@ stop
 # ---- The reader on its own, from another directory, at a search word.
 start "$DIR/HLPVIEW" "AMORTA Print"
 wait_for "PRINTING"
-case "$(screen)" in *"$INDEX_TITLE"*) ;; *) fail "the reader's own start lacks the title" ;; esac
+wait_for "$INDEX_TITLE"
 # The End key on a one-page topic keeps the page. Tab after it moves the
 # current link, so once the colours change End has been acted on.
 wait_for "Back   Index"

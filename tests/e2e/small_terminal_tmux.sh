@@ -35,31 +35,26 @@ stop() { $T kill-session -t s 2>/dev/null; rm -f "$WORK/status" "$WORK/pid"; }
 # How many bytes the program has read so far, from the terminal or any file.
 bytes_read() { sed -n 's/^rchar: //p' "/proc/$(cat "$WORK/pid" 2>/dev/null)/io" 2>/dev/null; }
 
-# Types $1 as it stands and waits up to WAIT_SECONDS seconds until the
-# program has read all of it.
+# The program has read at least $2 bytes more than the count $1.
+read_more() {
+    now=$(bytes_read)
+    [ -n "$1" ] && [ -n "$now" ] && [ $((now - $1)) -ge "$2" ]
+}
+
+# Types $1 as it stands and waits until the program has read all of it.
 type_and_wait_read() {
     before=$(bytes_read)
     $T send-keys -t s -l "$1"
-    i=0
-    while [ $i -lt $((WAIT_SECONDS * 10)) ]; do
-        now=$(bytes_read)
-        [ -n "$before" ] && [ -n "$now" ] && [ $((now - before)) -ge ${#1} ] && return 0
-        sleep 0.1
-        i=$((i + 1))
-    done
-    fail "the program never read what was typed"
-    return 1
+    poll "the program never read what was typed" read_more "$before" ${#1}
 }
 
 # Row n (1-based) of the pane.
 pane_row() { screen | sed -n "${1}p"; }
 
-expect_on_row() {
-    case "$(pane_row "$1")" in
-    *"$2"*) ;;
-    *) fail "row $1 shows \"$(pane_row "$1")\", not \"$2\"" ;;
-    esac
-}
+row_n_shows() { case "$(pane_row "$1")" in *"$2"*) return 0 ;; esac; return 1; }
+
+# Waits for row $1 to show $2: a screen can reach tmux in pieces.
+expect_on_row() { poll "row $1 never showed \"$2\"" row_n_shows "$1" "$2" || pane_row "$1"; }
 
 expect_nowhere() {
     case "$(screen)" in *"$1"*) fail "\"$1\" shows" ;; esac

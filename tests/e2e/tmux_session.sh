@@ -28,53 +28,36 @@ fail() {
 
 screen() { $T capture-pane -p -t s; }
 
-# Waits up to WAIT_SECONDS seconds for text to show on the screen.
-wait_for() {
+# Runs the command $2 ... every tenth of a second until it succeeds, for up
+# to WAIT_SECONDS seconds; else the test fails with the message $1.
+poll() {
+    poll_message=$1
+    shift
     i=0
     while [ $i -lt $((WAIT_SECONDS * 10)) ]; do
-        # Read the whole capture before looking at it: a reader that stops
-        # early would cut tmux's answer short.
-        case "$(screen)" in *"$1"*) return 0 ;; esac
+        "$@" && return 0
         sleep 0.1
         i=$((i + 1))
     done
-    fail "\"$1\" never showed"
-    screen
+    fail "$poll_message"
     return 1
 }
 
-# Waits up to WAIT_SECONDS seconds for text to be gone from the screen.
-wait_gone() {
-    i=0
-    while [ $i -lt $((WAIT_SECONDS * 10)) ]; do
-        case "$(screen)" in *"$1"*) ;; *) return 0 ;; esac
-        sleep 0.1
-        i=$((i + 1))
-    done
-    fail "\"$1\" never went away"
-    screen
-    return 1
-}
+# Read the whole capture before looking at it: a reader that stops early
+# would cut tmux's answer short.
+shows() { case "$(screen)" in *"$1"*) return 0 ;; esac; return 1; }
+hides() { ! shows "$1"; }
+# The first row holding the label $1 shows $2.
+row_shows() { case "$(screen | grep -F -- "$1" | head -n 1)" in *"$2"*) return 0 ;; esac; return 1; }
 
-# Waits up to WAIT_SECONDS seconds for the first row holding the label $1 to show $2.
-wait_row() {
-    i=0
-    while [ $i -lt $((WAIT_SECONDS * 10)) ]; do
-        case "$(screen | grep -F -- "$1" | head -n 1)" in *"$2"*) return 0 ;; esac
-        sleep 0.1
-        i=$((i + 1))
-    done
-    fail "row \"$1\" never showed \"$2\""
-    screen
-    return 1
-}
-
-# Waits up to WAIT_SECONDS seconds for a file to be written.
-wait_file() {
-    i=0
-    while [ $i -lt $((WAIT_SECONDS * 10)) ] && [ ! -s "$1" ]; do sleep 0.1; i=$((i + 1)); done
-    [ -s "$1" ] || fail "$1 never written"
-}
+# Waits for text to show on the screen.
+wait_for() { poll "\"$1\" never showed" shows "$1" || { screen; return 1; }; }
+# Waits for text to be gone from the screen.
+wait_gone() { poll "\"$1\" never went away" hides "$1" || { screen; return 1; }; }
+# Waits for the first row holding the label $1 to show $2.
+wait_row() { poll "row \"$1\" never showed \"$2\"" row_shows "$1" "$2" || { screen; return 1; }; }
+# Waits for a file to be written.
+wait_file() { poll "$1 never written" test -s "$1"; }
 
 # Waits for the program's exit status in $WORK/status and checks it.
 expect_status() {

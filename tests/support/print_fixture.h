@@ -29,6 +29,12 @@ struct Entry {
     const char* type;
 };
 
+// 10,000.00 at 12 % in 60 payments of 222.44: a schedule of two pages,
+// longer than one output block.
+inline constexpr Entry LOAN_60 = {'L', "10000.00", "222.44", "60", "12", "S"};
+// Savings paid at the beginning of each period.
+inline constexpr Entry SAVINGS_BEGIN = {'A', "1000.00", "100.00", "12", "6", "B"};
+
 class PrintTest : public ScreenTest {
 public:
     // The 10,000.00 loan at 12 % in 12 payments of 888.49.

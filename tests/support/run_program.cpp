@@ -6,10 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
+
+#include "support/wait_limit.h"
 
 namespace {
 
@@ -99,11 +99,7 @@ pid_t start_background(const std::vector<std::string>& argv, const std::vector<s
 void stop_background(pid_t pid, int limit_ms) {
     if (pid <= 0) return;
     ::kill(pid, SIGTERM);
-    constexpr int POLL_MS = 20;
-    for (int waited = 0; waited < limit_ms; waited += POLL_MS) {
-        if (::waitpid(pid, nullptr, WNOHANG) == pid) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(POLL_MS));
-    }
+    if (wait_until([&] { return ::waitpid(pid, nullptr, WNOHANG) == pid; }, limit_ms, 20)) return;
     ::kill(-pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
 }

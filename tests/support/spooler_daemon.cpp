@@ -7,10 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
+
+#include "support/wait_limit.h"
 
 namespace {
 
@@ -46,8 +46,6 @@ constexpr const char* PASS_THROUGH_PPD = R"PPD(*PPD-Adobe: "4.3"
 *DefaultPaperDimension: Letter
 *PaperDimension Letter: "612 792"
 )PPD";
-
-void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 }  // namespace
 
@@ -116,17 +114,19 @@ std::string SpoolerDaemon::start() {
     pid = start_background({cupsd, "-f", "-c", conf, "-s", files}, {}, daemon_out);
     if (pid < 0) return "fork failed";
     set_environment();
-    for (int waited = 0; waited < WAIT_LIMIT_MS; waited += POLL_MS) {
+    bool ended = false;
+    const bool answered = wait_until([&] {
         int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            pid = -1;
-            return "the CUPS scheduler did not start: " + read_file(daemon_out) + log_tail();
-        }
+        if (waitpid(pid, &status, WNOHANG) == pid) return ended = true;
         const ProgramRun run = command({"lpstat", "-r"});
-        if (run.status == 0 && run.out.find("scheduler is running") != std::string::npos) return "";
-        sleep_ms(POLL_MS);
+        return run.status == 0 && run.out.find("scheduler is running") != std::string::npos;
+    }, WAIT_LIMIT_MS, POLL_MS);
+    if (ended) {
+        pid = -1;
+        return "the CUPS scheduler did not start: " + read_file(daemon_out) + log_tail();
     }
-    return "the CUPS scheduler did not answer within a minute: " + log_tail();
+    if (!answered) return "the CUPS scheduler did not answer within a minute: " + log_tail();
+    return "";
 }
 
 void SpoolerDaemon::stop() {
@@ -145,12 +145,10 @@ std::string SpoolerDaemon::add_queue(const std::string& name) {
 }
 
 bool SpoolerDaemon::wait_until_idle(const std::string& queue) const {
-    for (int waited = 0; waited < WAIT_LIMIT_MS; waited += POLL_MS) {
+    return wait_until([&] {
         const ProgramRun run = command({"lpstat", "-o", queue});
-        if (run.status == 0 && run.out.empty()) return true;
-        sleep_ms(POLL_MS);
-    }
-    return false;
+        return run.status == 0 && run.out.empty();
+    }, WAIT_LIMIT_MS, POLL_MS);
 }
 
 std::string SpoolerDaemon::log_tail() const {

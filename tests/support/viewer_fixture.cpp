@@ -14,6 +14,15 @@ std::vector<Input> typed(std::vector<Input> before, const std::string& text, std
     return before;
 }
 
+std::string trimmed(std::string s) { return s.erase(s.find_last_not_of(' ') + 1); }
+std::string first_row(const Shot& s) { return trimmed(s.row(1)); }
+
+std::string numbered(int from, int to, int ff) {
+    std::string out;
+    for (int n = from; n <= to; ++n) out += std::string("Line ") + (n < 10 ? "0" : "") + std::to_string(n) + (n == ff ? '\f' : '\n');
+    return out;
+}
+
 std::string Shot::row(int r) const {
     std::string out;
     for (int c = 2; c <= 79; ++c) cp437_append_utf8(out, cells[r * SCREEN_COLS + c - 1].ch);

@@ -41,6 +41,11 @@ struct Shot {
     std::string screen_row(int r) const;       // whole screen row, trimmed
 };
 
+std::string trimmed(std::string s);     // without its trailing blanks
+std::string first_row(const Shot& s);   // inner row 1, trimmed
+// "Line 01\n" ... for the numbers from to to; a form feed ends line ff.
+std::string numbered(int from, int to, int ff = 0);
+
 class ViewerTest : public ScreenTest {
 protected:
     HelpViewer viewer{};

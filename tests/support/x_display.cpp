@@ -4,10 +4,8 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <sstream>
-#include <thread>
 
 #include "support/wait_limit.h"
 
@@ -130,12 +128,12 @@ std::string XDisplay::start_xterm(const XtermOptions& o) {
     env.push_back("DISPLAY=" + display_);
     xterm_ = start_background(argv, env, dir_.file("xterm.out"));
     if (xterm_ < 0) return "xterm could not be started";
-    for (int waited = 0; waited < START_LIMIT_MS && window_.empty(); waited += POLL_MS) {
+    const bool shown = wait_until([&] {
         const ProgramRun found = run({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(xterm_)});
         if (found.status == 0) window_ = found.out.substr(0, found.out.find('\n'));
-        else std::this_thread::sleep_for(std::chrono::milliseconds(POLL_MS));
-    }
-    if (window_.empty())
+        return found.status == 0;
+    }, START_LIMIT_MS, POLL_MS);
+    if (!shown)
         return "xterm's window never showed: " + read_file(dir_.file("xterm.out")) + "\nthe X server on " + display_ +
                " said: " + read_file(dir_.file("xvfb.log"));
     const ProgramRun geometry = run({"xdotool", "getwindowgeometry", "--shell", window_});
