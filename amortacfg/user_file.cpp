@@ -1,5 +1,7 @@
 #include "amortacfg/user_file.h"
 
+#include <algorithm>
+
 #include "calc/settings_text.h"
 #include "calc/user_settings.h"
 #include "platform/command_line.h"
@@ -33,14 +35,9 @@ int show_user_settings() {
     const std::vector<std::string> warnings = apply_settings_text(record, text, path, &names);
     const std::string all = describe_settings(record);
     std::string shown;
-    for (const SettingsLine& line : settings_lines(all)) {
-        for (const std::string& name : names) {
-            if (setting_name(line.text) == name) {
-                shown += std::string(line.text) + "\n";
-                break;
-            }
-        }
-    }
+    for (const SettingsLine& line : settings_lines(all))
+        if (std::find(names.begin(), names.end(), setting_name(line.text)) != names.end())
+            shown += std::string(line.text) + "\n";
     if (print_text(shown.data(), shown.size()) != 0) return command_error("cannot write the settings");
     for (const std::string& warning : warnings) error_line(warning);
     return warnings.empty() ? 0 : 1;

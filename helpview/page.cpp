@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int ROW_MAX = ROW_CELLS;  // the record's width is a byte
 constexpr int LETTERS = 26;
 const char EMPTY_LABEL[] = "";
 // A word the search found: bright yellow on black, which the colour table
@@ -125,8 +124,8 @@ int draw_page(Page* page, int first) {
     clear_links(*page->links);
     const HelpText& t = *page->text;
     int end = page->topic->end;
-    int width = std::min(page->width, ROW_MAX);
-    Cell cells[ROW_MAX];
+    int width = std::min(page->width, ROW_CELLS);
+    Cell cells[ROW_CELLS];
     Walk w{page, first};
     for (int row = 1; row <= page->height; ++row) {
         w.pos = skip_leading(t, w.pos, end);
@@ -146,15 +145,21 @@ bool in_link(const PageLinks& l, int col, int row) {
     return false;
 }
 
+// The screen's cell at column col, row row of the page in the current
+// area; null outside the page or the area.
+const Cell* page_cell(const Page& page, int col, int row) {
+    const int width = std::min(page.width, vidstate.right - vidstate.left + 1);
+    const int height = std::min(page.height, vidstate.bottom - vidstate.top + 1);
+    if (col < 1 || col > width || row < 1 || row > height) return nullptr;
+    return &screen_cell(vidstate.left + col - 1, vidstate.top + row - 1);
+}
+
 // One cell of a shadow, drawn only where the page shows a blank that
 // belongs to no link.
 void shadow_cell(const Page& page, int col, int row, uint8_t ch) {
-    const int width = std::min(page.width, vidstate.right - vidstate.left + 1);
-    const int height = std::min(page.height, vidstate.bottom - vidstate.top + 1);
-    if (col < 1 || col > width || row < 1 || row > height || in_link(*page.links, col, row)) return;
-    const Cell& cell = screen_cell(vidstate.left + col - 1, vidstate.top + row - 1);
-    if (cell.ch != ' ') return;
-    vidputc(ch, col, row, static_cast<uint8_t>((cell.attr & 0xF0) | (clrtab[CLR_BUTTON_SHADOW] & 0x0F)));
+    const Cell* cell = page_cell(page, col, row);
+    if (!cell || cell->ch != ' ' || in_link(*page.links, col, row)) return;
+    vidputc(ch, col, row, static_cast<uint8_t>((cell->attr & 0xF0) | (clrtab[CLR_BUTTON_SHADOW] & 0x0F)));
 }
 
 }  // namespace
@@ -170,23 +175,24 @@ void draw_link_shadows(const Page& page) {
     }
 }
 
-int page_after(const Page& page, int first) {
+int page_holding(const Page& page, int first, int pos, int* row) {
     const HelpText& t = *page.text;
     const int end = page.topic->end;
-    int pos = first;
-    for (int row = 1; row <= page.height; ++row) pos = next_line(t, skip_leading(t, pos, end), end);
-    return pos;
-}
-
-int row_on_page(const Page& page, int first, int pos) {
-    const HelpText& t = *page.text;
-    const int end = page.topic->end;
-    for (int row = 1, at = first; row <= page.height && at < end; ++row) {
+    *row = 0;
+    if (page.height < 1) return first;
+    for (int at = first, n = 1; at < end; ++n) {
+        if (n > page.height) {   // the next page starts here
+            first = at;
+            n = 1;
+        }
         const int next = next_line(t, skip_leading(t, at, end), end);
-        if (pos >= at && pos < next) return row;
+        if (pos >= at && pos < next) {
+            *row = n;
+            break;
+        }
         at = next;
     }
-    return 0;
+    return first;
 }
 
 int shown_line(const Page& page, const Topic& topic, int pos, uint8_t* out) {
@@ -194,16 +200,14 @@ int shown_line(const Page& page, const Topic& topic, int pos, uint8_t* out) {
     layout.topic = &topic;
     layout.plain = true;   // no links recorded
     Walk w{&layout, skip_leading(*page.text, pos, topic.end)};
-    const int width = std::min(page.width, ROW_MAX);
+    const int width = std::min(page.width, ROW_CELLS);
     for (int col = 1; col <= width; ++col) out[col - 1] = next_cell(w, col, 1).ch;
     return width;
 }
 
 void highlight_cells(const Page& page, int col, int row, int n) {
-    const int width = std::min(page.width, vidstate.right - vidstate.left + 1);
-    if (row < 1 || row > std::min(page.height, vidstate.bottom - vidstate.top + 1)) return;
     const uint8_t attr = vidtype == ADAPTER_MONO ? MATCH_MONO : MATCH_COLOUR;
     MouseHide hide;
-    for (int c = std::max(col, 1); c < col + n && c <= width; ++c)
-        vidputc(screen_cell(vidstate.left + c - 1, vidstate.top + row - 1).ch, c, row, attr);
+    for (int c = col; c < col + n; ++c)
+        if (const Cell* cell = page_cell(page, c, row)) vidputc(cell->ch, c, row, attr);
 }

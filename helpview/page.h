@@ -42,16 +42,16 @@ struct Page {
 // row only.
 int draw_page(Page* page, int first);
 
-// Without drawing: the position after the last row of the page at first
-// (what draw_page returns), and the row (1-based) on which the line at pos
-// shows on that page, 0 when it is not on it.
-int page_after(const Page& page, int first);
-int row_on_page(const Page& page, int first, int pos);
+// Without drawing: the first line of the page that shows the line at pos,
+// paging on from the page at first as draw_page's return leads, and in row
+// the row (1-based) it shows on there; row 0 when no page from first on
+// shows it (pos before first or past the topic).
+int page_holding(const Page& page, int first, int pos, int* row);
 
 // The characters the row of the line at pos of topic shows, as draw_page
 // lays it out (escapes taken, blanks where nothing shows): the number of
 // cells, at most ROW_CELLS, put into out.
-inline constexpr int ROW_CELLS = 255;
+inline constexpr int ROW_CELLS = 255;   // the viewer record's width is a byte
 int shown_line(const Page& page, const Topic& topic, int pos, uint8_t* out);
 
 // Shows n cells of row from col in the colour of a found word, cut at the

@@ -40,8 +40,7 @@ struct Session {
     Page page{};
     int first = 0, after = 0;     // the page shown
     MessageRow message{};
-    Book book{};                  // built for the first search
-    bool book_built = false;
+    Book book{};                  // empty until the first search builds it
     char word[SEARCH_WORD_MAX + 1] = "";   // the word searched for
     bool hit_shown = false;       // the page shows the word found at hit
     Found hit{};
@@ -179,8 +178,7 @@ int page_for(const Session& s, int key) {
 }
 
 const Book& book(Session& s) {
-    if (!s.book_built) s.book = book_of(s.text, s.plain);
-    s.book_built = true;
+    if (s.book.topics.empty()) s.book = book_of(s.text, s.plain);
     return s.book;
 }
 
@@ -222,10 +220,9 @@ void show_found(Session& s, const Found& hit) {
     } else if (line.pos < s.first) {
         first = s.topic.start;
     }
-    for (int next; row_on_page(s.page, first, line.pos) == 0; first = next)
-        if ((next = page_after(s.page, first)) <= first) break;
-    show_page(s, first);
-    highlight_cells(s.page, hit.col, row_on_page(s.page, s.first, line.pos), static_cast<int>(std::strlen(s.word)));
+    int row = 0;
+    show_page(s, page_holding(s.page, first, line.pos, &row));
+    highlight_cells(s.page, hit.col, row, static_cast<int>(std::strlen(s.word)));
     s.hit = hit;
     s.hit_shown = true;
 }

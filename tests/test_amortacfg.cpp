@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -341,9 +342,14 @@ public:
     std::string screen() { return tmux({"capture-pane", "-p", "-t", "s"}).out; }
     void keys(const std::string& key) { tmux({"send-keys", "-t", "s", key}); }
 
-    // Waits up to WAIT_MS for the text to show.
-    bool wait_for(const std::string& text) {
-        return wait_until([&] { return screen().find(text) != std::string::npos; });
+    // Waits up to WAIT_MS for all the texts to show at once: tmux may get a
+    // screen in pieces.
+    bool wait_for(std::initializer_list<std::string> texts) {
+        return wait_until([&] {
+            const std::string now = screen();
+            return std::all_of(texts.begin(), texts.end(),
+                               [&](const std::string& t) { return now.find(t) != std::string::npos; });
+        });
     }
 
 private:
@@ -372,7 +378,8 @@ int column_of(const std::string& line, const std::string& text) {
 TEST_F(Amortacfg, PatchedCalculatorStartsInTheNewModeWithTheNewDestination) {
     ASSERT_EQ(amortacfg({program, "default_mode=S", "window_column=40", "print_destination=patched.txt"}).status, 0);
     TmuxPane pane("cd '" + dir.string() + "' && exec ./AMORTA");
-    ASSERT_TRUE(pane.wait_for("Velmora Savings Calculator 2.1")) << pane.screen();
+    ASSERT_TRUE(pane.wait_for({"Velmora Savings Calculator 2.1", "Enter Savings Data", "Starting Amt:"}))
+        << pane.screen();
     const std::string screen = pane.screen();
     EXPECT_EQ(column_of(screen.substr(0, screen.find('\n')), "\u2554"), 40) << screen;  // the window's corner
     EXPECT_NE(screen.find("Enter Savings Data"), std::string::npos) << screen;
@@ -380,9 +387,10 @@ TEST_F(Amortacfg, PatchedCalculatorStartsInTheNewModeWithTheNewDestination) {
     EXPECT_EQ(screen.find("Loan Amount:"), std::string::npos) << screen;
 
     pane.keys("F8");
-    ASSERT_TRUE(pane.wait_for("Print Format Desired...?")) << pane.screen();
+    ASSERT_TRUE(pane.wait_for({"Print Format Desired...?"})) << pane.screen();
     pane.keys("a");
-    ASSERT_TRUE(pane.wait_for("Enter Print Data")) << pane.screen();
+    ASSERT_TRUE(pane.wait_for({"Enter Print Data", "Prnt to: patched.txt ", "Heading: SAVINGS AMORTIZATION"}))
+        << pane.screen();
     EXPECT_NE(pane.screen().find("Prnt to: patched.txt "), std::string::npos) << pane.screen();
     EXPECT_NE(pane.screen().find("Heading: SAVINGS AMORTIZATION"), std::string::npos) << pane.screen();
     pane.keys("Escape");
@@ -495,6 +503,7 @@ TEST_F(UserSettings, CalculatorStartsWithTheUsersSettings) {
     PtyProgram run({program}, {"TERM=xterm-256color", "XDG_CONFIG_HOME=" + (dir / "config").string()}, dir);
     ASSERT_GT(run.pid(), 0);
     ASSERT_TRUE(run.wait_for("Velmora Savings Calculator 2.1")) << run.received();
+    ASSERT_TRUE(run.wait_idle());   // the whole screen is in
     const std::string warning = "AMORTA: " + file().string() +
                                 ":4: lines_per_page must be a whole number from 7 to 255, not '3'; the line is "
                                 "skipped\r\n";
@@ -507,6 +516,7 @@ TEST_F(UserSettings, CalculatorStartsWithTheUsersSettings) {
     ASSERT_TRUE(run.wait_for("Print Format Desired...?")) << run.received();
     run.type("a");
     ASSERT_TRUE(run.wait_for("Enter Print Data")) << run.received();
+    ASSERT_TRUE(run.wait_idle());
     VtScreen dialog(80, 25);
     dialog.feed(run.received());
     EXPECT_NE(dialog.text().find("Prnt to: mine.txt "), std::string::npos) << dialog.text();

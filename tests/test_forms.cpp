@@ -423,6 +423,38 @@ TEST_F(FormTest, ClickOnAButtonEndsTheDialogLoop) {
     wnclose(w, nullptr);
 }
 
+// A click chooses a button on the cells its label shows and not on the one
+// after them: the "~" before a hot letter takes no cell, unless the labels
+// are shown literally, and then it is counted in the width too.
+TEST_F(FormTest, ClickChoosesOnTheCellsTheLabelShows) {
+    const char* const labels[] = {" ~Go "};   // " Go " from column 5, or " ~Go " literally
+    const int16_t keys[] = {'G'};
+    uint8_t cols[] = {5};
+    uint8_t rows[] = {3};
+    const struct {
+        uint8_t style;
+        int col;
+        int result;
+    } cases[] = {
+        {0, 4, 0}, {0, 5, 'G'}, {0, 8, 'G'}, {0, 9, 0},
+        {BUTTON_LITERAL, 9, 'G'}, {BUTTON_LITERAL, 10, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style * 100 + c.col);
+        button_style = c.style;
+        ButtonBar bar = {1, 0, 3, keys, cols, rows, labels, nullptr};
+        show_buttons(&bar, nullptr);
+        click(c.col, 3);
+        int16_t key = static_cast<int16_t>(kbwait());
+        ASSERT_EQ(key, KEY_MOUSE_LEFT);
+        EXPECT_EQ(button_key(key, &bar, nullptr), c.result);
+    }
+    button_style = BUTTON_LITERAL;
+    EXPECT_EQ(button_width(" ~Go ", 0), 5);
+    EXPECT_EQ(button_width(" ~Go ", 1), 6);
+    button_style = BUTTON_SHADOW;
+}
+
 struct KeyCase {
     int key;
     int result;

@@ -51,6 +51,13 @@ int button_row(const ButtonBar* bar, int i) { return bar->rows ? bar->rows[i] : 
 
 bool literal_labels() { return button_style & BUTTON_LITERAL; }
 
+// The cells a whole label shows: its characters but the "~" before a hot
+// letter.
+int label_cells(const char* label) {
+    const int length = static_cast<int>(std::strlen(label));
+    return !literal_labels() && std::strchr(label, '~') ? length - 1 : length;
+}
+
 // Cuts text so that what it shows from column x ends at the current area's
 // right edge; the number of cells it shows.
 int cut_to_area(char* text, int x) {
@@ -139,7 +146,7 @@ bool clicked(const ButtonBar* bar, int i) {
     int framed = (button_style & BUTTON_FRAME) ? 1 : 0;
     int col = mscol - vidstate.left + 1, row = msrow - vidstate.top + 1;
     int x = button_col(bar, i), y = button_row(bar, i);
-    int last = x + static_cast<int>(std::strlen(bar->labels[i])) - 1;
+    int last = x + label_cells(bar->labels[i]) - 1;
     return row >= y - framed && row <= y + framed && col >= x - framed && col <= last + framed;
 }
 
@@ -161,11 +168,7 @@ int match_button(int16_t& key, const ButtonBar* bar) {
 
 }  // namespace
 
-int button_width(const char* label, int shadow) {
-    int width = static_cast<int>(std::strlen(label));
-    if (std::strchr(label, '~')) --width;
-    return shadow ? width + 1 : width;
-}
+int button_width(const char* label, int shadow) { return label_cells(label) + (shadow ? 1 : 0); }
 
 int find_key(const int16_t* list, int key) {
     if (!list) return -1;

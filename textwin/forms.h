@@ -51,6 +51,7 @@ void edit_form(FieldSet* set);
 
 void show_buttons(ButtonBar* bar, WNREC* w);
 int button_key(int16_t& key, ButtonBar* bar, WNREC* w);
+// The cells a label takes on the screen, one more with a shadow.
 int button_width(const char* label, int shadow);
 // Index of key in a zero-terminated list, or -1.
 int find_key(const int16_t* list, int key);
