@@ -74,9 +74,49 @@ void spawn_defaults(posix_spawnattr_t* attr, bool own_group) {
     posix_spawnattr_setflags(attr, flags);
 }
 
+namespace {
+
+// How long a fatal signal waits for the child to end before killing it.
+constexpr long CHILD_END_MS = 2000;
+
+// The child that has the terminal ends first, restoring it as it goes:
+// told with SIGHUP after a hangup, else SIGTERM, and killed when it has not
+// ended within CHILD_END_MS.
+void end_child(pid_t pid, int sig) {
+    kill(pid, sig == SIGHUP ? SIGHUP : SIGTERM);
+    kill(pid, SIGCONT);
+    if (wait_child(pid, CHILD_END_MS) != CHILD_RUNNING) return;   // ended, or not ours any more
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+// Waits for the child to end, following its stops, with the fatal signals
+// held: one of them ends the child, then this process.
+int wait_following(pid_t pid, const sigset_t& waited, int* wait_status) {
+    for (;;) {
+        const pid_t done = waitpid(pid, wait_status, WUNTRACED | WNOHANG);
+        if (done < 0 && errno != EINTR) return errno;
+        if (done == pid) {
+            if (!WIFSTOPPED(*wait_status)) return 0;
+            signals_stop_with_child();
+            continue;
+        }
+        const int sig = sigwaitinfo(&waited, nullptr);   // the child changed, or a fatal signal
+        if (sig > 0 && sig != SIGCHLD) {
+            end_child(pid, sig);
+            signals_end_by(sig);
+        }
+    }
+}
+
+}  // namespace
+
 int spawn_and_wait(const std::string& path, const char* const* argv, int* status) {
     // The child starts with the usual Ctrl-C, Ctrl-\ and Ctrl-Z, whatever
-    // this process does with them while it waits.
+    // this process does with them while it waits. The fatal signals are
+    // held from before the start, so none slips past the wait.
+    sigset_t waited, old;
+    signals_hold_fatal(&waited, &old);
     posix_spawnattr_t attr;
     spawn_defaults(&attr, false);
     ChildEnvironment env;
@@ -84,19 +124,13 @@ int spawn_and_wait(const std::string& path, const char* const* argv, int* status
     const int failed =
         posix_spawn(&pid, path.c_str(), nullptr, &attr, const_cast<char* const*>(argv), env.entries.data());
     posix_spawnattr_destroy(&attr);
-    if (failed) return failed;
-    signals_child(pid);
-    int result = 0, wait_status = 0;
-    for (;;) {
-        if (waitpid(pid, &wait_status, WUNTRACED) < 0) {
-            if (errno == EINTR) continue;
-            result = errno;
-            break;
-        }
-        if (!WIFSTOPPED(wait_status)) break;
-        signals_stop_with_child();
+    int result = failed, wait_status = 0;
+    if (!failed) {
+        signals_child(pid);
+        result = wait_following(pid, waited, &wait_status);
+        signals_child(0);
     }
-    signals_child(0);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
     *status = result ? -1 : exit_status(wait_status);
     return result;
 }

@@ -21,8 +21,7 @@ void spawn_defaults(posix_spawnattr_t* attr, bool own_group);
 int spawn_and_wait(const std::string& path, const char* const* argv, int* status);
 
 // Waits at most ms for the child pid to end, and reaps it; on a process
-// descriptor, so that nothing polls, where the kernel has them.
-// Async-signal-safe. Its exit status, -1 when a signal ended it (or it is
+// descriptor, so that nothing polls, where the kernel has them. Its exit status, -1 when a signal ended it (or it is
 // no child of this process), CHILD_RUNNING when it still runs.
 inline constexpr int CHILD_RUNNING = -2;
 int wait_child(pid_t pid, long ms);

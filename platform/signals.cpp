@@ -18,9 +18,6 @@ namespace {
 constexpr size_t MAX_BYTES = 256;
 // How long a write from a handler may wait for a terminal that does not read.
 constexpr int WRITE_LIMIT_MS = 500;
-// How long a fatal signal waits for the child to end before killing it.
-constexpr int CHILD_END_MS = 2000;
-
 char leave_bytes[MAX_BYTES];
 char enter_bytes[MAX_BYTES];
 TerminalRestore saved;
@@ -29,7 +26,6 @@ volatile sig_atomic_t entered = 0;
 volatile sig_atomic_t break_flag = 0;
 volatile sig_atomic_t resize_flag = 0;
 volatile sig_atomic_t resume_flag = 0;
-volatile sig_atomic_t child_pid = 0;   // a child program that has the terminal
 
 constexpr int fatal_signals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int flag_signals[] = {SIGINT, SIGWINCH, SIGCONT};
@@ -114,31 +110,10 @@ void set_handler(int sig, void (*handler)(int), int flags) {
 
 void set_fatal_handler(int sig) { set_handler(sig, on_fatal, SA_RESETHAND); }
 
-// The child that has the terminal ends first, restoring it as it goes:
-// told with SIGHUP after a hangup, else SIGTERM, and killed when it has not
-// ended within CHILD_END_MS.
-void end_child(int sig) {
-    const pid_t pid = child_pid;
-    if (pid <= 0) return;
-    kill(pid, sig == SIGHUP ? SIGHUP : SIGTERM);
-    kill(pid, SIGCONT);
-    if (wait_child(pid, CHILD_END_MS) != CHILD_RUNNING) return;   // ended, or not ours any more
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-}
-
 void on_fatal(int sig) {
     int e = errno;
-    end_child(sig);
-    signals_leave(true);
-    have_terminal = 0;
+    signals_end_by(sig);
     errno = e;
-    // The handler was reset on entry: the default action once unblocked.
-    raise(sig);
-    sigset_t self;
-    sigemptyset(&self);
-    sigaddset(&self, sig);
-    sigprocmask(SIG_UNBLOCK, &self, nullptr);
 }
 
 void on_flag(int sig) {
@@ -206,7 +181,6 @@ void signals_release() {
 }
 
 void signals_child(pid_t child) {
-    child_pid = child;
     if (child > 0) {
         set_handler(SIGINT, SIG_IGN, 0);
         set_handler(SIGQUIT, SIG_IGN, 0);
@@ -216,6 +190,25 @@ void signals_child(pid_t child) {
         set_fatal_handler(SIGQUIT);
         set_handler(SIGTSTP, on_stop, SA_RESTART);
     }
+}
+
+void signals_hold_fatal(sigset_t* waited, sigset_t* old) {
+    sigemptyset(waited);
+    sigaddset(waited, SIGCHLD);
+    for (int sig : fatal_signals)
+        if (sig != SIGQUIT && !was_ignored(sig)) sigaddset(waited, sig);
+    sigprocmask(SIG_BLOCK, waited, old);
+}
+
+void signals_end_by(int sig) {
+    signals_leave(true);
+    have_terminal = 0;
+    set_handler(sig, SIG_DFL, 0);
+    raise(sig);
+    sigset_t self;
+    sigemptyset(&self);
+    sigaddset(&self, sig);
+    sigprocmask(SIG_UNBLOCK, &self, nullptr);
 }
 
 void signals_stop_with_child() {

@@ -5,6 +5,7 @@
 // from the background, so a stalled, stopped or background program can
 // always be ended.
 #pragma once
+#include <signal.h>
 #include <sys/types.h>
 #include <termios.h>
 
@@ -27,10 +28,15 @@ void signals_install(const TerminalRestore& restore);
 void signals_release();
 // While a child program (child > 0; 0 when it has ended) has the terminal:
 // Ctrl-C, Ctrl-\ and Ctrl-Z are the child's alone (this process follows its
-// stops, see signals_stop_with_child), and a fatal signal ends the child
-// before this process, so the child restores the terminal and nothing is
-// drawn after.
+// stops, see signals_stop_with_child).
 void signals_child(pid_t child);
+// Blocks SIGCHLD and the fatal signals that would end this process (not
+// Ctrl-\, nor one it was started with ignored), putting them in *waited
+// and the mask before in *old, so that whoever waits for a child takes
+// them with sigwaitinfo, outside any handler.
+void signals_hold_fatal(sigset_t* waited, sigset_t* old);
+// Puts the terminal back and ends this process with sig's default action.
+void signals_end_by(int sig);
 // Stops this process as Ctrl-Z would, once its child stopped, so the shell
 // sees the job stopped only after the child put the terminal back. Returns
 // when continued.

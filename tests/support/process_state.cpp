@@ -72,6 +72,8 @@ bool untimed_wait(long call, const uint64_t* a) {
             return true;
         case SYS_ppoll:
             return a[2] == 0;
+        case SYS_rt_sigtimedwait:   // sigwaitinfo: no time limit
+            return a[2] == 0;
         case SYS_pselect6:
             return a[4] == 0;
         case SYS_epoll_pwait:
