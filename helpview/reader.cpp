@@ -52,8 +52,6 @@ std::string directory_of(const std::string& program) {
     return last == std::string::npos ? std::string() : program.substr(0, last + 1);
 }
 
-bool readable(const char* path) { return readable_regular_file(path) == 0; }
-
 int print_usage() {
     const std::string text = "Usage: " + program_name() + USAGE;
     return print_text(text.data(), text.size());
@@ -90,12 +88,12 @@ std::string failure(int result, const std::string& path, const char* topic) {
 
 }  // namespace
 
-std::string help_path(const char* name, const std::string& program, bool (*exists)(const char*)) {
+std::string help_path(const char* name, const std::string& program, int (*check)(const char*)) {
     const std::string extension = std::strchr(name, '.') ? "" : EXTENSION;
     std::string path = name + extension;
     if (!used_as_given(name) && !std::strchr(name, '/')) {
         std::string beside = directory_of(program) + path;
-        if (exists(beside.c_str()) || !exists(path.c_str())) path = beside;
+        if (check(beside.c_str()) == 0 || missing_file(check(path.c_str()))) path = beside;
     }
     return path;
 }
@@ -107,7 +105,7 @@ int reader_main(int argc, char** argv, HelpLoader loader) {
         std::fputs(NOTICE, stdout);
         return READER_NO_FILE_STATUS;
     }
-    const std::string path = help_path(request.operands[0], self_path(argv[0]), readable);
+    const std::string path = help_path(request.operands[0], self_path(argv[0]), readable_regular_file);
     const char* topic = request.operands.size() == 2 ? request.operands[1] : START_TOPIC;
     clrtab_use_reader_colours();
     vidinit(VID_DIRECT, VID_DETECT | VID_MONO_COLOURS);

@@ -7,9 +7,10 @@
 // The help file's path from the name on the command line, of any length. A
 // name starting with '/' or '\' or a drive letter is used as given, one
 // holding a '/' is relative to the working directory, and a bare name is
-// looked for beside the program, then in the working directory (exists
-// tells). ".HLX" is added when the name holds no dot.
-std::string help_path(const char* name, const std::string& program, bool (*exists)(const char*));
+// looked for beside the program, then in the working directory, where
+// anything of that name is taken, so that its error names it (check: 0 for
+// a file to read, else why not). ".HLX" is added when the name holds no dot.
+std::string help_path(const char* name, const std::string& program, int (*check)(const char*));
 
 // Exit statuses beyond 0 (the viewer was left) and the shared ones of a wrong
 // option (2) and a user break (130).

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <cerrno>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,14 +33,15 @@ namespace {
 
 const std::string PROGRAM = "/opt/amorta/HLPVIEW";
 
-std::set<std::string> existing;
-bool exists(const char* path) { return existing.count(path) > 0; }
+std::set<std::string> existing, others;
+int check(const char* path) { return existing.count(path) ? 0 : others.count(path) ? EISDIR : ENOENT; }
 
 struct PathCase {
     const char* name;
     std::vector<std::string> files;   // what exists
     std::string path;
     std::string program = PROGRAM;
+    std::vector<std::string> not_files = {};   // there, but no file to read
 };
 
 TEST(HelpPath, CommandLineNameToPath) {
@@ -63,11 +65,15 @@ TEST(HelpPath, CommandLineNameToPath) {
         {"AMORTA", {}, long_dir + "AMORTA.HLX", long_dir + "HLPVIEW"},
         {"AMORTA", {"AMORTA.HLX"}, "AMORTA.HLX", long_dir + "HLPVIEW"},
         {long_name.c_str(), {}, long_name + ".HLX"},
+        // A directory of that name in the working directory is what fails.
+        {"d.hlx", {}, "d.hlx", PROGRAM, {"d.hlx"}},
+        {"d.hlx", {"/opt/amorta/d.hlx"}, "/opt/amorta/d.hlx", PROGRAM, {"d.hlx"}},
     };
     for (const PathCase& c : cases) {
         SCOPED_TRACE(std::string(c.name).substr(0, 40) + " from " + c.program.substr(0, 40));
         existing = std::set<std::string>(c.files.begin(), c.files.end());
-        EXPECT_EQ(help_path(c.name, c.program, exists), c.path);
+        others = std::set<std::string>(c.not_files.begin(), c.not_files.end());
+        EXPECT_EQ(help_path(c.name, c.program, check), c.path);
     }
 }
 
