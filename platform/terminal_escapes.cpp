@@ -12,6 +12,14 @@ struct Params {
     void add(int p) { v[n++] = p; }
 };
 
+// A control sequence put together in place, then appended in one go.
+struct Sequence {
+    char bytes[96];
+    char* end = bytes;
+    void add(char c) { *end++ = c; }
+    void add_number(int n) { end = std::to_chars(end, bytes + sizeof bytes, n).ptr; }
+};
+
 void append_number(std::string& out, int n) {
     char digits[12];
     const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
@@ -19,12 +27,15 @@ void append_number(std::string& out, int n) {
 }
 
 void append_csi(std::string& out, const Params& params, char final_byte) {
-    out += "\033[";
+    Sequence s;
+    s.add('\033');
+    s.add('[');
     for (int i = 0; i < params.n; ++i) {
-        if (i) out += ';';
-        append_number(out, params.v[i]);
+        if (i) s.add(';');
+        s.add_number(params.v[i]);
     }
-    out += final_byte;
+    s.add(final_byte);
+    out.append(s.bytes, s.end);
 }
 
 // SGR parameters for a colour: base is 30 for the foreground, 40 for the

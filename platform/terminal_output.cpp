@@ -79,6 +79,7 @@ const Pen& pen_of(Cell cell) { return looks.pen[cell.attr]; }
 const Glyph& glyph(Cell cell) { return cell_glyph(looks, cell.ch, cell.attr); }
 
 void set_pen(const Pen& pen) {
+    if (out.pen_known && out.pen == pen) return;
     append_pen_change(out.buf, out.pen, out.pen_known, pen);
     out.pen = pen;
     out.pen_known = true;
@@ -91,6 +92,7 @@ void set_acs(bool on) {
 }
 
 void move_to(int col, int row) {
+    if (col == out.col && row == out.row) return;
     const size_t before = out.buf.size();
     append_cursor_move(out.buf, out.col, out.row, col, row);
     out.moved = out.moved || out.buf.size() != before;
@@ -150,8 +152,9 @@ void send_cell(const Cell* cells, int i) {
 // Only plain ASCII is repeated: tmux, among others, announces the repeat
 // but drops it after a multi-byte character.
 int send_repeats(const Cell* cells, int i) {
-    int n = run_length(cells, i) - 1;
-    if (!caps.rep || n <= 0 || !glyph(cells[i]).repeatable) return 0;
+    if (!caps.rep || !glyph(cells[i]).repeatable) return 0;
+    const int n = run_length(cells, i) - 1;
+    if (n <= 0) return 0;
     const size_t rep_size = 3 + (n >= 10) + (n >= 100) + (n >= 1000) + 1;   // CSI digits b
     if (rep_size >= static_cast<size_t>(n)) return 0;
     out.buf += "\033[";
@@ -166,14 +169,18 @@ int send_repeats(const Cell* cells, int i) {
 int view_cells() { return out.layout.rows_shown * SCREEN_COLS; }
 
 // True when any cell was sent.
+// Rows that did not change are passed over whole.
 bool send_cells(const Cell* cells) {
     bool sent = false;
-    for (int i = 0; i < view_cells(); ++i) {
-        if (out.valid && same(out.shown[i], cells[i])) continue;
-        send_cell(cells, i);
-        out.shown[i] = cells[i];
-        i += send_repeats(cells, i);
-        sent = true;
+    for (int start = 0; start < view_cells(); start += SCREEN_COLS) {
+        if (out.valid && std::memcmp(out.shown + start, cells + start, SCREEN_COLS * sizeof(Cell)) == 0) continue;
+        for (int i = start; i < start + SCREEN_COLS; ++i) {
+            if (out.valid && same(out.shown[i], cells[i])) continue;
+            send_cell(cells, i);
+            out.shown[i] = cells[i];
+            i += send_repeats(cells, i);
+            sent = true;
+        }
     }
     out.valid = true;
     return sent;
