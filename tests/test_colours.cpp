@@ -56,7 +56,7 @@ TEST(Colours, EveryColourDepth) {
         {0x70, 8, 0, 7, false},
         // The blink bit: the bright background unless the text is harder
         // to read on it. Bright white on bright red is 3.14:1, on red 7.75:1
-        // (on the 256's nearest 2.98:1 and 7.02:1, in xterm's 16 4.00:1 and
+        // (on the 256's nearest 2.98:1 and 7.44:1, in xterm's 16 4.00:1 and
         // 5.84:1); on dark grey 7.46:1, on black 21:1.
         {0xCF, COLOURS_DIRECT, RGB_COLOUR | 0xFFFFFF, RGB_COLOUR | 0xAA0000, false},
         {0xCF, 256, 231, 124, false},
