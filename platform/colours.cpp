@@ -96,7 +96,8 @@ struct Look {
 constexpr Look LOOKS_16[] = {{0, true}, {1, true}};
 constexpr Look LOOKS_8[] = {{0, true}, {0, false}, {1, true}, {1, false}};
 
-// Colours 0-7 of a terminal and bold.
+// A foreground as the terminal is sent it: its colour (0-15; with 8
+// colours 0-7, and bold for the bright ones).
 struct Ink {
     int colour;
     bool bold;
@@ -124,10 +125,11 @@ double worst_contrast(Ink fg, int bg, int colours) {
     return worst;
 }
 
-// Where a PC colour cannot be read on a background, the colours tried in
-// its place, in order: a highlight on a light background turns blue, or
-// red where it was yellow or brown; dark grey turns light grey; anything
-// left turns black or white.
+// Where a PC colour cannot be read on a background, the PC colours tried
+// in its place, in order: bright white on a light background turns blue;
+// bright yellow turns bright cyan (on blue with 8 colours, where bold may
+// leave it brown), else red or blue; brown turns red; dark grey light grey.
+// Where none will do, black or white, whichever reads better.
 struct StandIns {
     int colours[4];
     int count;

@@ -155,8 +155,8 @@ int send_repeats(const Cell* cells, int i) {
     if (!caps.rep || !glyph(cells[i]).repeatable) return 0;
     const int n = run_length(cells, i) - 1;
     if (n <= 0) return 0;
-    const size_t rep_size = 3 + (n >= 10) + (n >= 100) + (n >= 1000) + 1;   // CSI digits b
-    if (rep_size >= static_cast<size_t>(n)) return 0;
+    const int digits = n < 10 ? 1 : n < 100 ? 2 : 3;   // in CSI n b, a row's run at most
+    if (3 + digits >= n) return 0;
     out.buf += "\033[";
     out.buf += std::to_string(n);
     out.buf += 'b';
@@ -168,8 +168,7 @@ int send_repeats(const Cell* cells, int i) {
 
 int view_cells() { return out.layout.rows_shown * SCREEN_COLS; }
 
-// True when any cell was sent.
-// Rows that did not change are passed over whole.
+// True when any cell was sent. Rows that did not change are passed over whole.
 bool send_cells(const Cell* cells) {
     bool sent = false;
     for (int start = 0; start < view_cells(); start += SCREEN_COLS) {
