@@ -21,7 +21,10 @@ void decode_set_screen(int col, int row, bool shown, int hidden_row = 0);
 // ahead of the built-in ones. Sequences of one byte are not taken.
 void decode_add_terminfo(const char* (*lookup)(const char* capname));
 // Bytes from 0x80 up: UTF-8 characters (true, the default) or Alt through
-// the meta bit (false, for terminals that are not UTF-8).
+// the meta bit (false, for terminals that are not UTF-8). In UTF-8 the
+// characters that are a letter or digit with the meta bit set (U+00B0 to
+// U+00B9, U+00C1 to U+00DA, U+00E1 to U+00FA) are queued with both
+// readings (kb_push_meta): the character, and Alt with that key.
 void decode_set_utf8(bool on);
 // Back to the start: built-in table only, UTF-8, no buttons held, the
 // screen shown at 1, 1.
