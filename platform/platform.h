@@ -112,7 +112,7 @@ int kb_dos_getch();            // waits; extended keys come as 0 then the scan c
 void kb_push(uint16_t word);   // backends queue decoded keys here
 // A character that may be an Alt key through the meta bit: a terminal that
 // sends Alt by setting a key's eighth bit, in a UTF-8 stream, sends Alt-M as
-// "\u00ED" ('m' | 0x80), the character a user may also have typed. Queued
+// U+00ED ("í", 'm' | 0x80), the character a user may also have typed. Queued
 // with both readings: word the character (0 when the PC has none for it),
 // alt the Alt key's word. kb_bios_read and kb_dos_getch give the character,
 // or the Alt key when there is no character; kb_take gives both.

@@ -69,7 +69,7 @@ void set_key_reader(KeyReader reader);
 int read_key();
 // read_key for a field that takes letters (a text field). A character that
 // a terminal sending Alt through the meta bit also sends for Alt with a
-// letter or digit ("\u00ED" for Alt-M, kb_push_meta) is that character
+// letter or digit ("í" for Alt-M, kb_push_meta) is that character
 // here, and the Alt key everywhere else: numeric fields, menus, boxes,
 // moving a window, the help reader.
 int read_text_key();
