@@ -26,10 +26,13 @@ struct DecoderState {
 
 DecoderState state;
 
+constexpr int CTRL_L = 12;
+
 // Keys typed while the screen is not shown are dropped: the user cannot
-// see what they would do.
+// see what they would do. Ctrl-L, which only draws again what is shown,
+// is kept.
 void push_key(int code) {
-    if (state.screen_shown) kb_push(key_word(code));
+    if (state.screen_shown || code == CTRL_L) kb_push(key_word(code));
 }
 
 void push_meta(int ch, int alt) {

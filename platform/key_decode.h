@@ -13,7 +13,8 @@ size_t decode_input(const unsigned char* bytes, size_t n, bool final);
 // centring offset; 1, 1 by default) and the screen row left out of the
 // terminal's rows (0 none, screen_view.h), so mouse reports land on the
 // screen cells the user sees; shown false while the terminal shows
-// something else (the size notice), when keys and mouse reports are dropped.
+// something else (the size notice), when keys and mouse reports are dropped
+// (all but Ctrl-L, which draws the notice again).
 void decode_set_screen(int col, int row, bool shown, int hidden_row = 0);
 
 // Terminal set-up. lookup gives a terminal description's string for a

@@ -262,4 +262,13 @@ TEST_F(KeyDecode, WheelNotchesOnTheScreenOnly) {
     EXPECT_EQ(mouse_wheel_turns(), 0);
 }
 
+// While the size notice is up keys are dropped, but for Ctrl-L, which
+// draws the notice again.
+TEST_F(KeyDecode, OnlyCtrlLGetsThroughTheSizeNotice) {
+    decode_set_screen(1, 1, false);
+    EXPECT_EQ(decode("a\x0c\r\033[A\xc3\xad").keys, std::vector<int>{12});
+    decode_set_screen(1, 1, true);
+    EXPECT_EQ(decode("a\x0c").keys, (std::vector<int>{'a', 12}));
+}
+
 }  // namespace
