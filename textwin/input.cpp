@@ -50,10 +50,9 @@ int read_key_taking(bool letters) {
     return code;
 }
 
-}  // namespace
-
-namespace {
-
+// The next key as a field that takes letters reads it, or as everywhere
+// else; *also, when not null, the Alt key a character read as a letter is
+// elsewhere. Ctrl-L repaints and is passed over.
 int poll_key(bool letters, int* also) {
     uint16_t word, alt;
     while (kb_take(&word, &alt)) {
