@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // The value an operation returns for a path that names something other than
 // a regular file (a directory, a named pipe, a device).
@@ -32,6 +33,10 @@ int readable_regular_file(const char* path);
 // Opens the regular file at path for reading as a stream ("rb"): 0 with
 // *file set, else why not (*file then null).
 int open_regular_file(const char* path, std::FILE** file);
+
+// The names of what the directory at path holds ("." and ".." left out),
+// in the order the system lists them, into names: 0, or why not.
+int directory_names(const std::string& path, std::vector<std::string>& names);
 
 // The directory a path names its file in ("." for a bare name, "/" for one
 // at the root), and the name after its last '/'.

@@ -133,6 +133,16 @@ TEST_F(CriticalError, ClickOnALabelTakesIt) {
     EXPECT_EQ(criterr(CRIT_GENERAL_FAILURE, 0), CRIT_IGNORE);
 }
 
+// Alt-R through the meta bit (U+00F2 in UTF-8) is Alt-R to the box; a
+// Ctrl-L repaints and answers nothing.
+TEST_F(CriticalError, MetaAltKeyAnswersAndCtrlLDoesNot) {
+    const int before = headless_repaints();
+    headless_push_key(12);
+    headless_push_bytes("\xc3\xb2");
+    EXPECT_EQ(criterr(CRIT_WRITE_FAULT, 0), CRIT_RETRY);
+    EXPECT_EQ(headless_repaints(), before + 1);
+}
+
 TEST_F(CriticalError, EnterOnTheFirstBoxAborts) {
     EXPECT_EXIT(
         {

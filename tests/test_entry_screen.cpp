@@ -348,13 +348,27 @@ TEST_F(EntryScreenTest, BusyTextsReachTheTerminal) {
     EXPECT_EQ(legend_colour, clrtab[CLR_BUTTON]);  // the legend took the row again
 }
 
+Step bytes(const std::string& sent) {
+    return [sent] { headless_push_bytes(sent); };
+}
+
+// As the keys, and as a terminal that sends Alt through the meta bit in
+// UTF-8 sends them (a multiplexer between): Alt-M as U+00ED, Alt-X as
+// U+00F8, in the amount field the cursor starts in.
 TEST_F(EntryScreenTest, AltMMovesTheWindowAndAltXLeaves) {
-    const std::vector<Seen> seen =
-        run('L', {press(KEY_ALT_M), press(KEY_RIGHT), press(KEY_RIGHT), press(KEY_DOWN), press(KEY_ESC),
-                  press(KEY_ALT_X)});
-    ASSERT_EQ(seen.size(), 6u);  // Alt-X ended the calculator: no Esc was needed
-    EXPECT_EQ(seen[5].screen.substr(0, 28), "\n" + std::string(24, ' ') + "╔");  // two right, one down
-    EXPECT_EQ(screen_dump(), "\n");
+    const std::pair<const char*, std::vector<Step>> ways[] = {
+        {"keys", {press(KEY_ALT_M), press(KEY_RIGHT), press(KEY_RIGHT), press(KEY_DOWN), press(KEY_ESC),
+                  press(KEY_ALT_X)}},
+        {"meta bit", {bytes("\xc3\xad"), press(KEY_RIGHT), press(KEY_RIGHT), press(KEY_DOWN), press(KEY_ESC),
+                      bytes("\xc3\xb8")}},
+    };
+    for (const auto& [how, steps] : ways) {
+        SCOPED_TRACE(how);
+        const std::vector<Seen> seen = run('L', steps);
+        ASSERT_EQ(seen.size(), 6u);  // Alt-X ended the calculator: no Esc was needed
+        EXPECT_EQ(seen[5].screen.substr(0, 28), "\n" + std::string(24, ' ') + "╔");  // two right, one down
+        EXPECT_EQ(screen_dump(), "\n");
+    }
 }
 
 // A directory holding blanks, quotes, $(...) and ; with a stand-in reader
