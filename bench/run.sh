@@ -31,7 +31,7 @@ export XDG_CONFIG_HOME=$work/config LESSHISTFILE=-
 errors=$(cd "$work" && pwd)/stderr
 failed=$(cd "$work" && pwd)/failed
 
-PEAK_RUNS=7
+PEAK_RUNS=21
 START_RUNS=21
 CANCEL_RUNS=10
 CSV_RUNS=21

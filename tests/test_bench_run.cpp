@@ -30,8 +30,9 @@ echo '|---|---|---|---|---|'
 echo "| \`$1\` | 0.00 ms | 0.0000 % | 0 | 0 |"
 )SH";
 
-// Seven runs of each program give seven different peaks, whose median is
-// the fourth of them sorted; minimal_curses gives 2500 every time. With -k
+// The runs of each program go round seven different peaks, so that the
+// median of any multiple of seven runs is the fourth of them sorted;
+// minimal_curses gives 2500 every time. With -k
 // it prints the schedule the keys ask for, unless NO_SCHEDULE is set.
 const char* const PEAK_RSS = R"SH(#!/bin/sh
 if [ "$1" = -k ]; then
@@ -41,7 +42,7 @@ if [ "$1" = -k ]; then
 fi
 counter="$STANDIN_STATE/peak-$(basename "$1")"
 echo x >> "$counter"
-run=$(wc -l < "$counter")
+run=$(( ($(wc -l < "$counter") - 1) % 7 + 1 ))
 case $(basename "$1") in
     minimal_curses) peak=2500 ;;
     AMORTA) peak=$(echo 3100 2900 3000 3050 2950 3020 2990 | cut -d' ' -f"$run") ;;
