@@ -171,7 +171,7 @@ memory() {
     local keys='100000.00\t\t\t3608.25\eOQ\e[19~\r\t\t\t\tsched.txt\eOQ'
     echo "### Memory at the first screen"
     echo
-    echo "Each $PEAK_RUNS times, the median; the schedule is printed in \`$work\`:"
+    echo "$PEAK_RUNS runs of each, the median; the schedule is printed in \`$work\`:"
     echo
     show "$build/bench/peak_rss" "$build/AMORTA"
     printf '    (cd %s && %s)\n' "$work" "$(quoted ../bench/peak_rss -k "$keys" ../AMORTA)"
@@ -289,7 +289,7 @@ help_files() {
             "$(commas "$(field "$text" 'hlxpack -d')")" "$(commas "$(field "$text" 'lzhuf::expand')")"
     done
     echo
-    echo "Sizes, whole files (the help file's header included) against \`gzip -9\`, from the first run:"
+    echo "Sizes, whole files (the help file's header included) against \`gzip -9\`, from the 65535-byte run:"
     echo
     echo "| Text | Size | hlxpack | gzip -9 |"
     echo "|---|---|---|---|"
