@@ -4,6 +4,9 @@
 # make fuzz   build the fuzz targets with clang into build-fuzz/
 # make fuzz-run FUZZ_SECONDS=60   run each fuzz target that long
 # make deb    the Debian package amorta_VERSION_ARCH.deb in build/
+# make bench  install what the benchmarks need, build them, run them all:
+#             the figures as Markdown on standard output and in
+#             build/bench-figures.md (bench/run.sh, bench/README.md)
 BUILD ?= build
 # Ninja where it is installed, for a build directory not configured yet: one
 # configured before keeps its generator (CMake refuses to change it, and
@@ -58,6 +61,13 @@ deb:
 	sh tools/install-deps.sh deb
 	$(MAKE) $(BUILD)/CMakeCache.txt
 	JOBS=$(JOBS) cmake --build $(BUILD) --target deb
+
+# The benchmarks and the programs they measure, built like make build.
+bench:
+	sh tools/install-deps.sh bench
+	$(CONFIGURE) -DAMORTA_BENCH=ON
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+	bash bench/run.sh $(BUILD)
 
 sanitize:
 	sh tools/install-deps.sh test

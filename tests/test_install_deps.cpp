@@ -74,7 +74,11 @@ TEST(InstallDeps, EachGroupAddsItsToolsToWhatBuildingNeeds) {
          {"clang", "lhasa", "valgrind"}},
         {{"fuzz"}, {"clang", "libclang-rt-dev"}, {}, {"libgtest-dev", "tmux"}},
         {{"deb"}, {"debhelper", "lintian"}, {}, {"libgtest-dev", "clang"}},
-        {{"bench"}, {"lhasa", "valgrind"}, {}, {"libgtest-dev", "clang"}},
+        // What make bench builds with, runs and sets its figures beside.
+        {{"bench"},
+         {"make", "libbenchmark-dev", "valgrind", "lhasa", "gzip", "less", "mawk", "procps"},
+         {},
+         {"libgtest-dev", "clang", "tmux"}},
         {{"test", "fuzz"}, {"libgtest-dev", "tmux", "clang", "libclang-rt-dev"}, {"cups"}, {"lhasa"}},
     };
     for (const auto& c : cases) {

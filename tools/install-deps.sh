@@ -4,7 +4,8 @@
 #   sh tools/install-deps.sh test         and the tools the tests use
 #   sh tools/install-deps.sh fuzz         and clang with its fuzzer runtime
 #   sh tools/install-deps.sh deb          and what makes the Debian package
-#   sh tools/install-deps.sh bench        and what the benchmarks compare with
+#   sh tools/install-deps.sh bench        and what the benchmarks need and
+#                                         compare with
 # Several groups may be named at once (CI: test fuzz).
 set -e
 PKGS="g++ cmake libncurses-dev"
@@ -28,7 +29,10 @@ for group in "$@"; do
       LEAN_PKGS="$LEAN_PKGS cups cups-client" ;;
     fuzz) PKGS="$PKGS clang libclang-rt-dev" ;;
     deb) PKGS="$PKGS $DEB_PKGS" ;;
-    bench) PKGS="$PKGS lhasa valgrind gzip less" ;;
+    # Google Benchmark; valgrind's callgrind counts instructions; lhasa, gzip,
+    # less, mawk and top (procps) are what the figures are set beside;
+    # base-files has the licence texts the help file benchmarks take as prose.
+    bench) PKGS="$PKGS make libbenchmark-dev valgrind lhasa gzip less mawk procps base-files" ;;
     *)
       echo "install-deps.sh: no group '$group' (test, fuzz, deb, bench)" >&2
       exit 2 ;;
