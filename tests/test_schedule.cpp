@@ -142,9 +142,12 @@ TEST(ComputeTotals, RuleOf78sSpreadsTheStandardTotal) {
 }
 
 TEST(ComputeTotals, RuleOf78sDivisorFor360Payments) {
+    // 10,000.00 at 8.25 % over 360 months: PMT gives 75.13 (the 888.49 of
+    // the 12-month loan would repay it in 12 periods, and so have 1 + ... + 12).
     CalcState s = loan('7', 1, 1);
     s.num_payments = 360;
     s.periodic_rate = 0.0825 / 12;
+    s.net_payment = s.payment = 7513;
     ScheduleWork w;
     compute_totals(s, w, false);
     EXPECT_EQ(w.period_number_sum, 64980);
