@@ -328,6 +328,23 @@ TEST_F(EntryScreenTest, DataInErrorOnRowTwentyKeepsWhatWasTyped) {
     EXPECT_EQ(inner_row(seen[6], 7), "  Payment Amount:         100.00");
 }
 
+// 1,000.00 at 12 % with 300.00 a month and 12 payments typed: by hand,
+// 10.00, 7.10, 4.17 and 1.21 interest, and 121.27 + 1.21 = 122.48 repays
+// the loan in period 4. The screen writes the 4 payments back and cuts the
+// range to them; F2 again shows the same.
+TEST_F(EntryScreenTest, LargerPaymentWritesThePaymentsMadeBack) {
+    const std::vector<Seen> seen = run('L', {type("1000.00\t300.00\t\t12 12.00"), press(KEY_F2), press(KEY_F2)});
+    ASSERT_EQ(seen.size(), 4u);
+    const char* const expected[][2] = {
+        {"9", " Number Payments:              4"}, {"12", " Periods Desired:     1 Thru   4"},
+        {"16", "   Int in Period:          22.48"}, {"17", "  Prin in Period:       1,000.00"},
+        {"18", "  Period Balance:            .00"}, {"20", "    Last Payment:         122.48"},
+        {"21", "  Total Payments:       1,022.48"},
+    };
+    for (const auto& [row, text] : expected) EXPECT_EQ(inner_row(seen[2], std::stoi(row)), text) << row;
+    EXPECT_EQ(seen[3].screen, seen[2].screen);
+}
+
 // The busy texts are sent to the terminal while the compute runs, before
 // the program waits for the next key.
 TEST_F(EntryScreenTest, BusyTextsReachTheTerminal) {
