@@ -1,6 +1,7 @@
 // The per-user settings file: name=value lines over the installed record.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,10 +15,16 @@ inline constexpr const char* USER_SETTINGS_FILE = "amorta/settings";
 // has no settings directory.
 int user_settings_path(std::string& path);
 
+// The wrong lines of one file that are each named in a warning.
+inline constexpr std::size_t MOST_LINE_WARNINGS = 10;
+
 // Applies each setting line of text, the contents of the file at path, to
 // record in order, later lines over earlier ones. A wrong line is skipped;
-// each gives a warning "PATH:LINE: problem". The names of the fields set go
-// to names when it is not null.
+// each of the first MOST_LINE_WARNINGS gives a warning "PATH:LINE: problem",
+// and one more warning "PATH: N more wrong lines are skipped" counts the
+// rest. What the file says is shown with its control bytes escaped
+// (printable_text) and long values cut short. The names of the fields set
+// go to names when it is not null.
 std::vector<std::string> apply_settings_text(InstalledSettings& record, std::string_view text,
                                              const std::string& path, std::vector<std::string>* names = nullptr);
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <iconv.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -479,6 +481,52 @@ TEST_F(UserSettings, WrongValuesAreRefusedAndWrongLinesNamed) {
     run = user({"default_mode=S"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "amortacfg: " + file().string() + ": not a regular file\n");
+}
+
+// Whether text is whole UTF-8 characters (as iconv decodes them) with no
+// control among them but the line end: nothing a terminal would obey.
+bool harmless_on_a_terminal(const std::string& text) {
+    iconv_t decoder = ::iconv_open("UTF-32LE", "UTF-8");
+    if (decoder == reinterpret_cast<iconv_t>(-1)) return false;
+    std::string in = text;
+    std::string out(text.size() * 4, '\0');
+    char* from = in.data();
+    char* to = out.data();
+    std::size_t left = in.size(), room = out.size();
+    const bool whole = ::iconv(decoder, &from, &left, &to, &room) != static_cast<std::size_t>(-1) && left == 0;
+    ::iconv_close(decoder);
+    if (!whole) return false;
+    for (std::size_t k = 0; k + 4 <= out.size() - room; k += 4) {
+        uint32_t code = 0;
+        std::memcpy(&code, out.data() + k, 4);
+        if ((code < 0x20 && code != '\n') || (code >= 0x7F && code < 0xA0)) return false;
+    }
+    return true;
+}
+
+// A damaged file (random bytes, or thousands of wrong lines) gives at most
+// eleven lines of warnings, none with a byte a terminal would obey.
+TEST_F(UserSettings, ADamagedFileGivesAFewHarmlessWarnings) {
+    std::string random_bytes;
+    unsigned seed = 12345;
+    for (int k = 0; k < 200000; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        random_bytes += static_cast<char>(seed >> 16);
+    }
+    std::string wrong_lines;
+    for (int k = 0; k < 10000; ++k) wrong_lines += "default_mode=\x1B(0X\n";
+    fs::create_directories(file().parent_path());
+    for (const std::string* text : {&random_bytes, &wrong_lines}) {
+        write_file(file(), *text);
+        const ProgramRun run = user({});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 11) << run.err;
+        EXPECT_LT(run.err.size(), 11u * 400u);
+        EXPECT_TRUE(harmless_on_a_terminal(run.err)) << run.err;
+        EXPECT_NE(run.err.find(" more wrong lines are skipped\n"), std::string::npos) << run.err;
+    }
+    EXPECT_NE(user({}).err.find("amortacfg: " + file().string() + ": 9990 more wrong lines are skipped\n"),
+              std::string::npos);
 }
 
 // Without XDG_CONFIG_HOME (or with one that is not an absolute path) the
