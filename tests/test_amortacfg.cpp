@@ -55,12 +55,20 @@ std::size_t entries_in(const fs::path& dir) {
 
 }  // namespace
 
+// The smallest whole ELF file: a 64-bit header naming no tables.
+std::string bare_elf_header() {
+    std::string header(64, '\0');
+    header.replace(0, 7, "\x7F" "ELF\x02\x01\x01");
+    header[52] = 64;  // e_ehsize
+    return header;
+}
+
 class ProgramFiles : public ::testing::Test {
 protected:
-    // A small file holding one record after some bytes of code.
+    // A small program file holding one record after some bytes of code.
     fs::path program_file(const std::string& name, mode_t mode) {
         const fs::path path = dir / name;
-        write_file(path, "code" + record_in_image() + "more code");
+        write_file(path, bare_elf_header() + "code" + record_in_image() + "more code");
         ::chmod(path.c_str(), mode);
         return path;
     }
@@ -115,7 +123,8 @@ TEST_F(ProgramFiles, SavesThroughALinkKeepingTheModeAndTheLink) {
     ProgramImage image;
     std::string why;
     ASSERT_EQ(load_image((dir / "bin" / "amorta").string(), image, why), 0) << why;
-    EXPECT_EQ(image.record_at, 4u);
+    const std::size_t record_at = bare_elf_header().size() + 4;
+    EXPECT_EQ(image.record_at, record_at);
     InstalledSettings record = image_record(image);
     record.lines_per_page = 60;
     ASSERT_EQ(set_image_record(image, record, why), 0) << why;
@@ -124,7 +133,7 @@ TEST_F(ProgramFiles, SavesThroughALinkKeepingTheModeAndTheLink) {
     EXPECT_TRUE(fs::is_symlink(dir / "bin" / "amorta"));
     EXPECT_EQ(mode_of(program), 0751u);
     std::string expected = before;
-    expected[4 + offsetof(InstalledSettings, lines_per_page)] = 60;
+    expected[record_at + offsetof(InstalledSettings, lines_per_page)] = 60;
     EXPECT_EQ(file_bytes(program), expected);
     EXPECT_EQ(entries_in(dir), 2u);  // no temporary left
 }
@@ -282,6 +291,35 @@ TEST_F(Amortacfg, ReadsAndChangesOnlyTheCalculator) {
         EXPECT_EQ(file_bytes(dir / "copy"), before);
     }
     EXPECT_EQ(amortacfg({program}).out, DEFAULTS);
+}
+
+// A copy of the calculator cut short still holds its record, but would
+// crash: it is refused, shown or changed, and left as it is. readelf puts
+// the section header table at the end of the file, so the headers account
+// for the whole length.
+TEST_F(Amortacfg, RefusesACopyCutShort) {
+    const std::size_t record_end = original.find(SETTINGS_MARKER) + RECORD_SIZE + sizeof SETTINGS_OWNER;
+    const std::size_t lengths[] = {record_end, record_end + 4096, original.size() / 2 + record_end / 2,
+                                   original.size() - 64, original.size() - 1};
+    for (const std::size_t length : lengths) {
+        SCOPED_TRACE(length);
+        ASSERT_LT(length, original.size());
+        const fs::path copy = dir / "cut";
+        write_file(copy, original.substr(0, length));
+        const std::string said = "amortacfg: " + copy.string() + ": not a whole program: it holds " +
+                                 std::to_string(length) + " bytes, its headers account for " +
+                                 std::to_string(original.size()) + "; it was cut short\n";
+        for (const std::vector<std::string>& args : {std::vector<std::string>{copy}, {copy, "default_mode=S"}}) {
+            const ProgramRun run = amortacfg(args);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, said);
+        }
+        EXPECT_EQ(file_bytes(copy), original.substr(0, length));
+    }
+    // One byte more than the headers account for is still the calculator.
+    write_file(dir / "padded", original + '\0');
+    EXPECT_EQ(amortacfg({dir / "padded"}).out, DEFAULTS);
 }
 
 // A value that would put the marker into the program a second time is
