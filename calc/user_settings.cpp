@@ -34,10 +34,11 @@ std::vector<std::string> apply_settings_text(InstalledSettings& record, std::str
     return warnings;
 }
 
-void apply_user_settings(InstalledSettings& record) {
-    std::string path, text;
+std::string system_settings_path() { return path_from_environment(SYSTEM_SETTINGS_VARIABLE, AMORTA_SYSTEM_SETTINGS); }
+
+void apply_settings_file(InstalledSettings& record, const std::string& path) {
+    std::string text;
     unsigned mode = 0;
-    if (user_settings_path(path) != 0) return;
     const int code = read_regular_file(path, text, mode);
     if (missing_file(code)) return;
     if (code != 0) {
@@ -45,4 +46,14 @@ void apply_user_settings(InstalledSettings& record) {
         return;
     }
     for (const std::string& warning : apply_settings_text(record, text, path)) error_line(warning);
+}
+
+void apply_user_settings(InstalledSettings& record) {
+    std::string path;
+    if (user_settings_path(path) == 0) apply_settings_file(record, path);
+}
+
+void apply_settings_files(InstalledSettings& record) {
+    apply_settings_file(record, system_settings_path());
+    apply_user_settings(record);
 }

@@ -614,3 +614,151 @@ TEST_F(UserSettings, CalculatorStartsWithTheUsersSettings) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(file_bytes(program), original);
 }
+
+// amortacfg --system on a system-wide file of the test's own.
+class SystemSettings : public Amortacfg {
+protected:
+    ProgramRun system(std::vector<std::string> assignments) {
+        assignments.insert(assignments.begin(), "--system");
+        return amortacfg(assignments, {"AMORTA_SYSTEM_SETTINGS=" + file().string(),
+                                       "XDG_CONFIG_HOME=" + (dir / "config").string()});
+    }
+    fs::path file() const { return dir / "etc" / "amorta" / "settings"; }
+};
+
+TEST_F(SystemSettings, ChangesTheSystemFileReadableByAll) {
+    ProgramRun run = system({});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out + run.err, "");
+
+    const mode_t mask = ::umask(077);  // a strict umask: the file is still for everyone
+    run = system({"default_mode=s", "lines_per_page=60"});
+    ::umask(mask);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(file_bytes(file()), "default_mode=S\nlines_per_page=60\n");
+    EXPECT_EQ(mode_of(file()), 0644u);
+
+    // The shipped file's comments stay; its mode too.
+    write_file(file(), file_bytes(SOURCE_DIR "/etc/settings"));
+    ::chmod(file().c_str(), 0664);
+    run = system({"window_column=30"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(file_bytes(file()), file_bytes(SOURCE_DIR "/etc/settings") + "window_column=30\n");
+    EXPECT_EQ(mode_of(file()), 0664u);
+    EXPECT_EQ(system({}).out, "window_column=30\n");
+    EXPECT_FALSE(fs::exists(dir / "config"));  // the user's file is not touched
+    EXPECT_EQ(file_bytes(program), original);
+
+    // A wrong value changes nothing; a wrong line is named with the file.
+    run = system({"window_column=99"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "amortacfg: window_column must be a whole number from 1 to 45, not '99'\n");
+    write_file(file(), "cursor_size=X\n");
+    run = system({});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "amortacfg: " + file().string() +
+                           ":1: cursor_size must be B (block) or S (small), not 'X'; the line is skipped\n");
+}
+
+TEST_F(SystemSettings, RefusesOptionsThatDoNotGoWithIt) {
+    const std::string see_help = " (see 'amortacfg --help')\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"--system", "--user"}, "amortacfg: --user and --system name two files; give one" + see_help},
+        {{"--system", "-o", "out", "default_mode=S"},
+         "amortacfg: --system writes the settings file; -o does not go with it" + see_help},
+        {{"--system", "--force", "default_mode=S"},
+         "amortacfg: --system writes the settings file; --force does not go with it" + see_help},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        const ProgramRun run = amortacfg(c.args, {"AMORTA_SYSTEM_SETTINGS=" + file().string()});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_FALSE(fs::exists(file()));
+    }
+}
+
+// The calculator on a terminal: the system-wide file over its record, the
+// user's over that, and a wrong line of the system's file named with it.
+TEST_F(SystemSettings, CalculatorStartsWithTheSystemsSettingsUnderTheUsers) {
+    ASSERT_EQ(system({"default_mode=S", "window_column=30", "print_destination=office.txt"}).status, 0);
+    write_file(file(), file_bytes(file()) + "lines_per_page=3\n");
+    fs::create_directories(dir / "config" / "amorta");
+    write_file(dir / "config" / "amorta" / "settings", "window_column=40\n");
+    PtyProgram run({program}, {"TERM=xterm-256color", "XDG_CONFIG_HOME=" + (dir / "config").string(),
+                               "AMORTA_SYSTEM_SETTINGS=" + file().string()}, dir);
+    ASSERT_GT(run.pid(), 0);
+    ASSERT_TRUE(run.wait_for("Velmora Savings Calculator 2.1")) << run.received();
+    ASSERT_TRUE(run.wait_idle());
+    const std::string warning = "AMORTA: " + file().string() +
+                                ":4: lines_per_page must be a whole number from 7 to 255, not '3'; the line is "
+                                "skipped\r\n";
+    EXPECT_EQ(run.received().find(warning), 0u) << run.received();
+    VtScreen screen(80, 25);
+    screen.feed(run.received());
+    EXPECT_EQ(column_of(screen.row(1), "\u2554"), 40) << screen.text();
+
+    run.type("\x1b[19~");  // F8
+    ASSERT_TRUE(run.wait_for("Print Format Desired...?")) << run.received();
+    run.type("a");
+    ASSERT_TRUE(run.wait_for("Enter Print Data")) << run.received();
+    ASSERT_TRUE(run.wait_idle());
+    VtScreen dialog(80, 25);
+    dialog.feed(run.received());
+    EXPECT_NE(dialog.text().find("Prnt to: office.txt "), std::string::npos) << dialog.text();
+    run.type("\x1b");
+    run.type("\x1b");
+    int status = -1;
+    ASSERT_TRUE(run.wait_end(5000, &status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// A program file that an installed package owns, as a stand-in for
+// dpkg-query says, is not changed without --force; amortacfg says what to
+// use instead. The stand-in owns the calculator's real path only, so a
+// link to it is caught by the file it leads to.
+TEST_F(Amortacfg, LeavesAProgramThatAPackageOwnsUnlessForced) {
+    const fs::path stubs = dir / "stubs";
+    fs::create_directories(stubs);
+    fs::create_directories(dir / "bin");
+    fs::create_symlink("../AMORTA", dir / "bin" / "amorta");
+    write_file(stubs / "dpkg-query",
+               "#!/bin/sh\n[ \"$1\" = -S ] || exit 2\n"
+               "case $2 in '" + program.string() + "') echo \"amorta: $2\"; echo \"amorta-extra: $2.d\"; exit 0 ;;\n"
+               "*) echo \"dpkg-query: no path found matching pattern $2\" >&2; exit 1 ;; esac\n");
+    ::chmod((stubs / "dpkg-query").c_str(), 0755);
+    const std::vector<std::string> with_dpkg = {"PATH=" + stubs.string() + ":/usr/bin:/bin"};
+    const std::string refused = " belongs to the installed package amorta, whose next upgrade would undo the change; "
+                                "set the defaults for every user with 'amortacfg --system name=value', or give --force "
+                                "to change the file all the same\n";
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> environment;
+        std::string err;
+        bool changed;
+    } cases[] = {
+        {"owned", {program, "default_mode=S"}, with_dpkg, "amortacfg: " + program.string() + refused, false},
+        {"owned, through a link", {dir / "bin" / "amorta", "default_mode=S"}, with_dpkg,
+         "amortacfg: " + (dir / "bin" / "amorta").string() + refused, false},
+        {"only shown", {program}, with_dpkg, "", false},
+        {"written elsewhere", {"-o", dir / "MINE", program, "default_mode=S"}, with_dpkg, "", false},
+        {"forced", {"--force", program, "default_mode=S"}, with_dpkg, "", true},
+        {"no package manager", {program, "default_mode=S"}, {"PATH=/nowhere"}, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(program, original);
+        const ProgramRun run = amortacfg(c.args, c.environment);
+        EXPECT_EQ(run.status, c.err.empty() ? 0 : 1);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(file_bytes(program) != original, c.changed);
+        if (c.changed) {
+            EXPECT_NE(amortacfg({program}).out.find("default_mode=S\n"), std::string::npos);
+        }
+    }
+    EXPECT_NE(amortacfg({dir / "MINE"}).out.find("default_mode=S\n"), std::string::npos);
+}

@@ -325,3 +325,75 @@ TEST(SettingsText, UserFileThatCannotBeReadIsNamedOnceAndChangesNothing) {
     if (before) ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
     else ::unsetenv("XDG_CONFIG_HOME");
 }
+
+namespace {
+
+// An environment variable set for the length of a test, put back after.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) {
+        const char* before = std::getenv(name);
+        had_ = before != nullptr;
+        if (had_) before_ = before;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (had_) ::setenv(name_, before_.c_str(), 1);
+        else ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string before_;
+};
+
+}  // namespace
+
+// The installed record, then the system-wide file, then the user's: each
+// field from the last that sets it; the warnings name the file they are in.
+TEST(SettingsText, SystemFileCountsOverTheRecordAndTheUsersOverBoth) {
+    TempDir dir;
+    const ScopedVariable system(SYSTEM_SETTINGS_VARIABLE, dir.file("etc/amorta/settings"));
+    const ScopedVariable user("XDG_CONFIG_HOME", dir.file("config"));
+    ::mkdir(dir.file("etc").c_str(), 0755);
+    ::mkdir(dir.file("etc/amorta").c_str(), 0755);
+    ::mkdir(dir.file("config").c_str(), 0700);
+    ::mkdir(dir.file("config/amorta").c_str(), 0700);
+    EXPECT_EQ(system_settings_path(), dir.file("etc/amorta/settings"));
+
+    const struct {
+        const char* name;
+        std::string system, user;
+        std::string settings, warnings;
+    } cases[] = {
+        {"neither file", "", "", DEFAULTS, ""},
+        {"the system's alone", "default_mode=S\nwindow_column=30\n", "",
+         defaults_with("default_mode=S").replace(DEFAULTS.find("window_column=23"), 16, "window_column=30"), ""},
+        {"the user's over the system's",
+         "default_mode=S\nwindow_column=30\nprint_destination=office.txt\n", "window_column=40\n",
+         "video_choice=5\ncursor_size=S\ndefault_mode=S\nclear_screen=Y\nwindow_column=40\nlines_per_page=66\n"
+         "print_destination=office.txt\n", ""},
+        {"a wrong line in each", "# site\nlines_per_page=3\n", "cursor_size=Q\ndefault_mode=S\n",
+         defaults_with("default_mode=S"),
+         "etc/amorta/settings:2: lines_per_page must be a whole number from 7 to 255, not '3'; the line is skipped\n"
+         "config/amorta/settings:1: cursor_size must be B (block) or S (small), not 'Q'; the line is skipped\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(dir.file("etc/amorta/settings").c_str());
+        std::remove(dir.file("config/amorta/settings").c_str());
+        if (!c.system.empty()) dir.write("etc/amorta/settings", c.system);
+        if (!c.user.empty()) dir.write("config/amorta/settings", c.user);
+        InstalledSettings record = read_installed_settings();
+        testing::internal::CaptureStderr();
+        apply_settings_files(record);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(describe_settings(record), c.settings);
+        // Each warning "NAME: DIR/FILE:LINE: ..." with DIR the test's directory.
+        std::string expected;
+        for (const SettingsLine& line : settings_lines(c.warnings))
+            expected += program_name() + ": " + dir.path + "/" + std::string(line.text) + "\n";
+        EXPECT_EQ(err, expected);
+    }
+}
