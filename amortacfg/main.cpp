@@ -9,6 +9,7 @@
 #include "amortacfg/program_image.h"
 #include "amortacfg/user_file.h"
 #include "calc/settings_text.h"
+#include "calc/user_settings.h"
 #include "platform/command_line.h"
 #include "platform/package_owner.h"
 #include "platform/program_path.h"
@@ -101,7 +102,10 @@ int main(int argc, char** argv) {
     while ((result = ::getopt_long(argc, argv, ":ho:", LONG_OPTIONS, nullptr)) != -1) {
         switch (result) {
         case 'h':
-        case HELP: return print_text(USAGE, std::strlen(USAGE));
+        case HELP: {
+            const std::string usage = USAGE + ("The system-wide settings file is " + system_settings_path() + ".\n");
+            return print_text(usage.data(), usage.size());
+        }
         case VERSION: return print_version();
         case USER: user = true; break;
         case SYSTEM: system = true; break;

@@ -112,7 +112,7 @@ TEST_F(DebianPackage, HoldsWhatMakeInstallPutsUnderUsr) {
 }
 
 // The system-wide settings file is a conffile holding only comments, and
-// the calculator has its path built in.
+// the programs have its path built in, as amortacfg's help says.
 TEST_F(DebianPackage, ShipsTheSystemSettingsAsAConffile) {
     TempDir control;
     ASSERT_EQ(run_program({program_on_path("dpkg-deb"), "-e", deb_, control.path}).status, 0);
@@ -121,8 +121,8 @@ TEST_F(DebianPackage, ShipsTheSystemSettingsAsAConffile) {
     ASSERT_FALSE(settings.empty());
     std::istringstream lines(settings);
     for (std::string line; std::getline(lines, line);) EXPECT_TRUE(line.empty() || line[0] == '#') << line;
-    const std::string calculator = read_file(unpacked("usr/lib/amorta/AMORTA"));
-    EXPECT_NE(calculator.find(std::string("/etc/amorta/settings\0", 21)), std::string::npos);
+    const ProgramRun help = run_program({unpacked("usr/bin/amortacfg"), "--help"}, {"AMORTA_SYSTEM_SETTINGS="});
+    EXPECT_NE(help.out.find("\nThe system-wide settings file is /etc/amorta/settings.\n"), std::string::npos) << help.out;
 }
 
 TEST_F(DebianPackage, LintianFindsNoErrors) {
