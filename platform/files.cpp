@@ -90,6 +90,8 @@ int make_directories(const std::string& path, unsigned mode) {
     if (slash != std::string::npos && slash > 0) {
         if (const int code = make_directories(path.substr(0, slash), mode); code != 0) return code;
     }
-    if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) return errno;
+    if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) != 0) return errno == EEXIST ? 0 : errno;
+    // The mode as asked, whatever the umask took from it.
+    if (::chmod(path.c_str(), static_cast<mode_t>(mode)) != 0) return errno;
     return 0;
 }

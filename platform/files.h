@@ -39,6 +39,6 @@ std::string path_directory(const std::string& path);
 std::string path_base(const std::string& path);
 
 // Makes the directory at path and any missing directories above it, each
-// with mode (less the umask): by default for its owner alone. An existing
-// directory is fine.
+// with mode whatever the umask: by default for its owner alone. An existing
+// directory is fine, and keeps its mode.
 int make_directories(const std::string& path, unsigned mode = 0700);

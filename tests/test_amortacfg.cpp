@@ -637,6 +637,8 @@ TEST_F(SystemSettings, ChangesTheSystemFileReadableByAll) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(file_bytes(file()), "default_mode=S\nlines_per_page=60\n");
     EXPECT_EQ(mode_of(file()), 0644u);
+    EXPECT_EQ(mode_of(file().parent_path()), 0755u);
+    EXPECT_EQ(mode_of(dir / "etc"), 0755u);
 
     // The shipped file's comments stay; its mode too.
     write_file(file(), file_bytes(SOURCE_DIR "/etc/settings"));
