@@ -1,12 +1,8 @@
 // The length an ELF file's headers account for, on headers built by hand in
-// both classes and byte orders, and on the calculator itself as readelf
-// describes it.
+// both classes and byte orders (test_amortacfg cuts the calculator itself).
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
