@@ -44,18 +44,25 @@ test:
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# make install [PREFIX=/usr/local] [DESTDIR=]  the programs, tools and manual
-#   pages (cmake/install.cmake says what goes where)
-# make uninstall [PREFIX=...] [DESTDIR=]       removes what make install put there
+# make install [PREFIX=/usr/local] [DESTDIR=] [DEBUG_SYMBOLS=1]
+#   the programs (stripped, unless DEBUG_SYMBOLS is set), tools, manual
+#   pages and the system-wide settings file (cmake/install.cmake says what
+#   goes where), and the manifest of what was installed. The build is
+#   configured for PREFIX first: the calculator has the path of the
+#   system-wide settings file built in.
+# make uninstall [PREFIX=...] [DESTDIR=]   removes what the manifest there
+#   lists; needs no build directory and builds nothing
 PREFIX ?= /usr/local
 
 .PHONY: install uninstall
 
-install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+install:
+	$(CONFIGURE) -DCMAKE_INSTALL_PREFIX="$(PREFIX)"
+	cmake --build $(BUILD) -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" $(if $(DEBUG_SYMBOLS),,--strip)
 
-uninstall: build
-	DESTDIR="$(DESTDIR)" cmake -DPREFIX="$(PREFIX)" -P $(BUILD)/uninstall.cmake
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DPREFIX="$(PREFIX)" -P cmake/uninstall.cmake
 
 deb:
 	sh tools/install-deps.sh deb

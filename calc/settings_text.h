@@ -38,6 +38,11 @@ std::string_view setting_name(std::string_view assignment);
 // else 1 with why set to the first field that does not ("name=value").
 int check_settings(const InstalledSettings& record, std::string& why);
 
+// text as it can be shown on a terminal: printable ASCII and whole UTF-8
+// characters from U+00A0 on as they are, every other byte (controls, DEL,
+// the C1 controls, bytes of no whole character) as \xNN.
+std::string printable_text(std::string_view text);
+
 // The lines of a settings file that hold settings: blank lines and lines
 // whose first non-blank character is '#' are left out, blanks and a carriage
 // return at either end taken away. Numbers count from 1.

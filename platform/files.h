@@ -44,5 +44,6 @@ std::string path_directory(const std::string& path);
 std::string path_base(const std::string& path);
 
 // Makes the directory at path and any missing directories above it, each
-// for its owner alone (mode 0700). An existing directory is fine.
-int make_directories(const std::string& path);
+// with mode whatever the umask: by default for its owner alone. An existing
+// directory is fine, and keeps its mode.
+int make_directories(const std::string& path, unsigned mode = 0700);
