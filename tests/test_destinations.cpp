@@ -95,12 +95,14 @@ TEST_F(Destinations, PrinterNotReadyAsksAgain) {
     setenv("AMORTA_LPT2", dir.file("missing-device").c_str(), 1);
     enter(LOAN);
     std::vector<int> keys = dialog("1994", "12", "66", "LPT2");
-    keys.insert(keys.end(), {'Y', KEY_ENTER, 'N'});
+    keys.insert(keys.end(), {'Y', KEY_ENTER, 'N', KEY_ENTER});
     script(keys);
     compute_request(calc_state, schedule_work, true);
     EXPECT_EQ(screens().size(), keys.size());
     EXPECT_EQ(screens_showing("Printer not ready"), 1);
     EXPECT_EQ(screens_showing("Ready to Print?"), 2);
+    // No, as Esc, is told.
+    EXPECT_NE(screens().back().find("Print Cancelled"), std::string::npos) << screens().back();
     EXPECT_EQ(print_job.status, PRINT_CANCELLED);
     EXPECT_FALSE(file_exists("LPT2"));
 }

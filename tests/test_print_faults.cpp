@@ -164,12 +164,12 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const std::string& dir, const std::string&) {
                       EXPECT_EQ(read_file(dir + "/reports/kept.txt"), "kept\n");
                   }},
-        FaultCase{"MissingDevice", LOAN_60, missing_device, {'Y', KEY_ENTER, 'N'}, {}, "Printer not ready", 1,
+        FaultCase{"MissingDevice", LOAN_60, missing_device, {'Y', KEY_ENTER, 'N', KEY_ENTER}, {}, "Printer not ready", 1,
                   PRINT_CANCELLED, false,
                   [](const std::string& dir, const std::string&) {
                       EXPECT_FALSE(file_exists(dir + "/no-such-device"));
                   }},
-        FaultCase{"SpoolerNotInstalled", LOAN_60, no_spooler, {'Y', KEY_ENTER, 'N'}, {}, "Printer not ready", 1,
+        FaultCase{"SpoolerNotInstalled", LOAN_60, no_spooler, {'Y', KEY_ENTER, 'N', KEY_ENTER}, {}, "Printer not ready", 1,
                   PRINT_CANCELLED, false, nullptr},
         // Retry meets the same broken pipe; Cancel stops the report. The
         // program is not ended by SIGPIPE on the way.

@@ -358,8 +358,8 @@ bool spooler_installed() {
 }
 
 // A printer port that cannot print: the box says why and names the setting
-// that picks the printer; then the question again, and No gives the
-// calculator back.
+// that picks the printer; then the question again, and No says "Print
+// Cancelled" and gives the calculator back.
 TEST_P(PrinterNotReady, TheBoxSaysWhy) {
     const NotReadyCase& c = GetParam();
     if (std::string(c.reason).find("spooler is not running") != std::string::npos && !spooler_installed())
@@ -379,6 +379,9 @@ TEST_P(PrinterNotReady, TheBoxSaysWhy) {
     ASSERT_TRUE(calc.shows("Ready to Print?")) << calc.screen().text();
     calc.type("N");
     ASSERT_TRUE(calc.gone("Ready to Print?")) << calc.screen().text();
+    ASSERT_TRUE(calc.shows("Print Cancelled")) << calc.screen().text();
+    calc.type("\r");
+    ASSERT_TRUE(calc.gone("Print Cancelled")) << calc.screen().text();
     EXPECT_EQ(calc.leave(), 0);
 }
 
