@@ -35,8 +35,8 @@ void emit_line();
 
 // Starts the next page: the continue prompt and a cleared screen on the
 // screen, a form feed elsewhere; nothing before the first page. Esc or
-// Ctrl-C at the prompt ends the report there (status PRINT_ENDED, or PRINT_DONE after
-// the last period).
+// Ctrl-C at the prompt ends the report there (status PRINT_ENDED, or
+// PRINT_DONE after the last period).
 void end_page();
 
 // "Hit <Enter> to Continue..." on the last row of the screen; waits for a

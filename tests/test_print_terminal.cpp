@@ -353,7 +353,7 @@ TEST_F(PipeDestination, RetryTakesTheBoxAwayAtOnceAndEscInItCancels) {
     ASSERT_TRUE(calc->shows("Drive not Ready")) << calc->screen().text();
     calc->type(xterm::ESC);
     ASSERT_TRUE(calc->gone("Drive not Ready")) << calc->screen().text();
-    EXPECT_EQ(calc->screen().text().find(BUSY), std::string::npos) << calc->screen().text();
+    ASSERT_TRUE(calc->gone(BUSY)) << calc->screen().text();
     expect_calculator_goes_on();
 }
 
