@@ -24,7 +24,7 @@ const Field FIELDS[] = {
     {"default_mode", offsetof(InstalledSettings, default_mode), Kind::Letter, 0, 0, "LS", "L (loan) or S (savings)"},
     {"clear_screen", offsetof(InstalledSettings, clear_screen), Kind::Letter, 0, 0, "YN", "Y (yes) or N (no)"},
     {"window_column", offsetof(InstalledSettings, window_column), Kind::Number, 1, LAST_WINDOW_COLUMN},
-    {"lines_per_page", offsetof(InstalledSettings, lines_per_page), Kind::Number, FEWEST_PAGE_LINES, 255},
+    {"lines_per_page", offsetof(InstalledSettings, lines_per_page), Kind::Number, FEWEST_PAGE_LINES, MOST_PAGE_LINES},
     {"print_destination", offsetof(InstalledSettings, print_destination), Kind::Text},
 };
 

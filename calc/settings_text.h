@@ -16,8 +16,10 @@
 // shadow (one column) must fit the screen.
 inline constexpr int LAST_WINDOW_COLUMN = SCREEN_COLS - (CALC_WIDTH + 3) + 1;
 
-// A report page holds the six heading lines and at least one period line.
+// A report page holds the six heading lines and at least one period line;
+// the length is kept in a byte.
 inline constexpr int FEWEST_PAGE_LINES = 7;
+inline constexpr int MOST_PAGE_LINES = 255;
 
 // Every field after the marker as "name=value" lines, in record order.
 // Bytes that are not printable show as \xNN.

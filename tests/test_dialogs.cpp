@@ -236,6 +236,22 @@ TEST_F(DialogTest, CtrlLInAMessageBoxRepaintsAndWaitsOn) {
     EXPECT_EQ(headless_repaints(), before + 1);
 }
 
+// A question opens on its first answer whatever button a pick menu was
+// left on, and leaves the menu's own highlight as it was.
+TEST_F(DialogTest, AskYesNoOpensOnItsFirstButtonAfterAMenu) {
+    Reader::start({KEY_RIGHT, KEY_ENTER});
+    ASSERT_EQ(format_menu(), 'S');
+    Reader::start({KEY_ENTER});
+    EXPECT_EQ(askyesno("Ready to Print?", 1, 0), 1);
+    EXPECT_EQ(Reader::attr(31, 12), clrtab[CLR_BUTTON_FOCUS]) << "Yes highlighted";
+    Reader::start({KEY_RIGHT, KEY_ENTER});
+    EXPECT_EQ(askyesno("Ready to Print?", 1, 0), 0);
+    Reader::start({KEY_ENTER});
+    EXPECT_EQ(askyesno("Ready to Print?", 1, 0), 1) << "No was kept from the last question";
+    Reader::start({KEY_ENTER});
+    EXPECT_EQ(format_menu(), 'S');
+}
+
 TEST_F(DialogTest, AskYesNoBoxWithYesFirst) {
     Reader::start({KEY_ESC});
     askyesno("Ready to Print?", 1, 0);

@@ -12,11 +12,13 @@
 #include "calc/print.h"
 #include "calc/type_field.h"
 #include "calc/schedule.h"
+#include "calc/settings.h"
 #include "calc/state.h"
 #include "platform/headless.h"
 #include "support/calc_session.h"
 #include "support/temp_dir.h"
 #include "textwin/input.h"
+#include "textwin/numtext.h"
 #include "textwin/video.h"
 
 namespace {
@@ -260,6 +262,8 @@ TEST_F(EntryScreenTest, PrintKeyAsksTheFormatAndEscStillComputes) {
 TEST_F(EntryScreenTest, StartedOverARunSeesWhatTheFirstSaw) {
     const auto session = [this] {
         install_print_path(check_type_field);
+        // The page length the program starts with, from its settings.
+        format_into(calc_state.lines_per_page_text, installed_settings.lines_per_page, COUNT_WIDTH, FMT_BLANK_ZEROS);
         const Step to_screen = [] {
             headless_push_keys("\t\t\t\t");
             headless_push_key(KEY_CTRL_Y);
