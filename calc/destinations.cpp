@@ -9,6 +9,7 @@
 #include <string>
 
 #include "calc/busy_text.h"
+#include "calc/print_environment.h"
 #include "calc/printer_check.h"
 #include "calc/reports.h"
 #include "calc/settings.h"
