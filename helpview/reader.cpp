@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/child.h"
 #include "platform/command_line.h"
 #include "platform/files.h"
+#include "platform/platform.h"
 #include "platform/self_path.h"
 #include "textwin/input.h"
 #include "textwin/user_break.h"
@@ -20,6 +22,8 @@ namespace {
 constexpr int LINK_BUFFER = 250;
 constexpr const char* START_TOPIC = "NDX";
 constexpr const char* EXTENSION = ".HLX";
+// The calculator sets it to its process id for the reader it runs on F1.
+constexpr const char* CALLER_VARIABLE = "AMORTA_CALLER";
 
 const char NOTICE[] =
     "HLPVIEW 2.1  Hypertext Help Reader\n"
@@ -113,6 +117,12 @@ std::string failure(int result, const std::string& path, const char* topic) {
     return path + ": " + (err ? file_error_text(err) : std::string("not a help file"));
 }
 
+// The program of ours that says it runs this one; 0 for none.
+pid_t caller_named() {
+    const char* value = std::getenv(CALLER_VARIABLE);
+    return value ? static_cast<pid_t>(std::atol(value)) : 0;
+}
+
 }  // namespace
 
 std::string help_path(const char* name, const std::string& program, int (*check)(const char*),
@@ -132,6 +142,7 @@ std::string help_path(const char* name, const std::string& program, int (*check)
 }
 
 int reader_main(int argc, char** argv, HelpLoader loader) {
+    platform_set_caller(caller_named());
     const Request request = read_command_line(argc, argv);
     if (request.status >= 0) return request.status;
     if (request.operands.empty()) {

@@ -19,7 +19,7 @@ struct Backend {
     void (*shutdown)();
     // Hands the terminal to the program at path, started directly with
     // argv, and takes it back: platform_run_program's contract.
-    int (*run_program)(const std::string& path, const char* const* argv, int* status);
+    int (*run_program)(const std::string& path, const char* const* argv, const char* caller_variable, int* status);
     bool colour;  // false on monochrome terminals or with NO_COLOR
     bool mouse;   // the terminal reports the mouse
     // After shutdown: the program's last screen stays on the terminal for

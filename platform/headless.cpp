@@ -105,7 +105,7 @@ void bell() { ++state.bells; }
 
 void shutdown() {}
 
-int run_program(const std::string&, const char* const* argv, int* status) {
+int run_program(const std::string&, const char* const* argv, const char*, int* status) {
     state.last_program.clear();
     for (; argv && *argv; ++argv) state.last_program.push_back(*argv);
     *status = 0;

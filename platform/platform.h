@@ -17,6 +17,8 @@
 // Each piece of state belongs to the one file that keeps it; the headless
 // backend's headless_begin starts the whole emulated machine afresh.
 #pragma once
+#include <sys/types.h>
+
 #include <cstdint>
 
 struct Cell {
@@ -147,12 +149,21 @@ int mouse_wheel_turns();
 // ---- Child programs (child.cpp) ----
 // Runs a program directly, without a shell: argv[0] is its path (looked up
 // as platform_find_program does, program_path.h), the list ends with null.
+// caller_variable, when not null, names the environment variable the child
+// finds set to this process's id, whatever it held: how a program of ours
+// learns who runs it.
 // The terminal is handed over to it and taken back with a full repaint;
 // when it stops (Ctrl-Z) this program stops after it, and a fatal signal to
 // this program ends it first. 0 with *status its exit status (128 + the signal that
 // ended it), else the errno value saying why it did not start: ENOENT when
 // there is no such program, the terminal then left untouched.
-int platform_run_program(const char* const* argv, int* status);
+int platform_run_program(const char* const* argv, const char* caller_variable, int* status);
+// The program of ours that runs this one, as its environment told the
+// program (0 for none); called before platform_init. When it is this
+// process's parent, this program ends with it (from the terminal's start
+// on), and platform_exit leaves its message unsaid: the caller's screen
+// comes back over it.
+void platform_set_caller(pid_t pid);
 
 // ---- Speaker and clock (backend.cpp) ----
 void speaker_tone(int hz, int ms);               // the terminal bell

@@ -75,4 +75,5 @@ bool output_finish();
 // when what the terminal shows is not known.
 int output_last_row();
 
-int terminal_run_program(const std::string& path, const char* const* argv, int* status);   // child.cpp
+int terminal_run_program(const std::string& path, const char* const* argv, const char* caller_variable,
+                         int* status);   // child.cpp
