@@ -44,8 +44,8 @@ char* helpload(const char* name, uint16_t* length) {
     std::FILE* in = nullptr;
     load_error = name ? open_regular_file(name, &in) : ENOENT;
     if (in) {
-        const uint16_t size = hlx_read_header(in);
-        if (size) {
+        uint16_t size = 0;
+        if (hlx_read_header(in, &size) == HlxHeader::ok) {
             text = static_cast<char*>(mem_alloc(size));
             if (text) lzhuf::expand(in, reinterpret_cast<uint8_t*>(text), size, show_progress);
             *length = size;

@@ -92,9 +92,9 @@ namespace {
 int wait_key(bool wheel) {
     for (;;) {
         int code = kbpoll();
-        if (code == 0 && wheel) code = mswheel();
-        if (code == 0) code = mspoll();
-        if (code != 0 && !held_code(code)) return code;
+        if (code == KEY_NONE && wheel) code = mswheel();
+        if (code == KEY_NONE) code = mspoll();
+        if (code != KEY_NONE && !held_code(code)) return code;
         input_idle();
     }
 }

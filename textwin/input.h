@@ -4,6 +4,10 @@
 #include <cstdint>
 
 enum : int16_t {
+    // No key: none is waiting (kbpoll, mspoll), or the program's key reader
+    // acted on the input itself (set_key_reader); it ends a field being
+    // edited and answers no question.
+    KEY_NONE = 0,
     KEY_CTRL_A = 1, KEY_CTRL_C = 3, KEY_BACKSPACE = 8, KEY_TAB = 9, KEY_ENTER = 13,
     KEY_CTRL_Y = 25, KEY_ESC = 27,
     KEY_SHIFT_TAB = 271, KEY_ALT_X = 301, KEY_ALT_M = 306,
@@ -27,7 +31,7 @@ extern int16_t lastkey;
 extern uint8_t msactive;
 extern uint8_t mscol, msrow;
 
-// The next key, without waiting (kbpoll, 0 for none) or waiting (kbread).
+// The next key, without waiting (kbpoll, KEY_NONE for none) or waiting (kbread).
 // Ctrl-L is no key: it repaints the whole terminal (platform_repaint)
 // wherever a key is read.
 int kbpoll();
@@ -39,7 +43,7 @@ int kbpoll_text(int* alt = nullptr);
 inline bool held_code(int code) { return code >= KEY_MOUSE_RIGHT_HELD && code <= KEY_MOUSE_LEFT_HELD; }
 int kbwait();
 // kbwait that also gives the mouse wheel's notches, one KEY_WHEEL_UP or
-// KEY_WHEEL_DOWN each: for a reader that binds the wheel (the help viewer).
+// KEY_WHEEL_DOWN each: for a program that binds the wheel.
 // Everywhere else the wheel does nothing.
 int kbwait_wheel();
 int kbletter(int code);
@@ -55,7 +59,7 @@ inline constexpr int MS_LEFT_RELEASES = 8, MS_MIDDLE_RELEASES = 9, MS_RIGHT_RELE
 inline constexpr int MS_LEFT = 1, MS_RIGHT = 2, MS_MIDDLE = 4;
 int msfunc(int op);
 int mspoll();
-// One notch of the wheel: KEY_WHEEL_UP, KEY_WHEEL_DOWN, or 0 when it has
+// One notch of the wheel: KEY_WHEEL_UP, KEY_WHEEL_DOWN, or KEY_NONE when it has
 // not turned (or there is no mouse).
 int mswheel();
 
@@ -63,7 +67,8 @@ int mswheel();
 const uint8_t* today();
 
 // The program's wait-for-key, used by the library's dialogs and forms:
-// the calculator sets its own reader, the help reader leaves kbwait.
+// kbwait unless the program sets a reader of its own, which may act on a
+// key itself and give KEY_NONE for it.
 using KeyReader = int (*)();
 void set_key_reader(KeyReader reader);
 int read_key();
