@@ -141,6 +141,14 @@ std::string help_path(const char* name, const std::string& program, int (*check)
     return missing_file(check(path.c_str())) ? beside : path;
 }
 
+void use_reader_colours() {
+    clrtab_reset();
+    clrtab[CLR_FIELD_EDIT] = 0x6F;
+    clrtab[CLR_SPARE_6] = 0x0F;
+    clrtab[CLR_PROMPT] = 0x8F;
+    clrtab[CLR_SPARE_14] = 0x6F;
+}
+
 int reader_main(int argc, char** argv, HelpLoader loader) {
     platform_set_caller(caller_named());
     const Request request = read_command_line(argc, argv);
@@ -151,7 +159,7 @@ int reader_main(int argc, char** argv, HelpLoader loader) {
     }
     const std::string path = help_path(request.operands[0], self_path(argv[0]), readable_regular_file, directory_names);
     const char* topic = request.operands.size() == 2 ? request.operands[1] : START_TOPIC;
-    clrtab_use_reader_colours();
+    use_reader_colours();
     vidinit(VID_DIRECT, VID_DETECT | VID_MONO_COLOURS);
     install_userbreak();
     help_viewer.loader = loader;

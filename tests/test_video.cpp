@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "helpview/reader.h"
 #include "platform/headless.h"
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
@@ -426,7 +427,7 @@ TEST_F(VideoTest, InitReadsTheCursorShape) {
 }
 
 TEST_F(VideoTest, ReaderColoursChangeFourEntries) {
-    clrtab_use_reader_colours();
+    use_reader_colours();
     EXPECT_EQ(clrtab[5], 0x6F);
     EXPECT_EQ(clrtab[6], 0x0F);
     EXPECT_EQ(clrtab[8], 0x8F);
