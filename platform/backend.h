@@ -34,11 +34,10 @@ struct Backend {
 };
 
 Backend* current_backend();
-void set_backend(Backend* backend);   // used by headless_begin and the terminal start
+void set_backend(Backend* backend);   // used by each backend's start
 // The terminal backend on the controlling terminal; null, with why as the
 // user should read it, when there is no terminal a full-screen program can use.
 Backend* terminal_backend(std::string& why);
-Backend* headless_backend();
 
 // Ctrl-C, seen by a backend's pump in the main flow (the signal handler only
 // sets a flag): runs the hook given to platform_set_break_hook, or without

@@ -14,8 +14,9 @@
 //   more than two outcomes (PrinterStatus).
 // - A backend is a handle: null when there is none.
 // - command_line.h alone returns exit statuses, for main to return.
-// Each piece of state belongs to the one file that keeps it; the headless
-// backend's headless_begin starts the whole emulated machine afresh.
+// Each piece of state belongs to the one file that keeps it; a backend that
+// starts over (the tests' headless one) starts the whole emulated machine
+// afresh with the resets of machine.h.
 #pragma once
 #include <sys/types.h>
 
@@ -34,8 +35,8 @@ constexpr int SCREEN_ROWS = 25;
 constexpr int USER_BREAK_STATUS = 130;
 
 // ---- Lifecycle (backend.cpp) ----
-// Picks the backend: headless when a test asked for it (headless.h), else
-// the terminal. Without a terminal the program can use, it says why on
+// Picks the backend: the one a test made current (its headless backend),
+// else the terminal. Without a terminal the program can use, it says why on
 // standard error ("AMORTA: needs a terminal: ...") and ends with status 1.
 // Idempotent.
 void platform_init();

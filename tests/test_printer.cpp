@@ -10,11 +10,11 @@
 #include <string>
 
 #include "calc/print_environment.h"
-#include "platform/headless.h"
 #include "platform/printer.h"
 #include "platform/report_output.h"
 #include "support/named_cases.h"
 #include "support/temp_dir.h"
+#include "testkit/headless.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "helpview/reader.h"
-#include "platform/headless.h"
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
 #include "platform/platform.h"
 #include "support/screen_fixture.h"
+#include "testkit/headless.h"
 #include "textwin/input.h"
 #include "textwin/video.h"
 

@@ -13,7 +13,7 @@
 // - A question (does it fit, is it held) answers bool; the user's answer
 //   comes back as the key or the letter chosen, and is left in lastkey.
 // - The library-wide state (vidstate, clrtab, wncurrent, wnlist, lastkey,
-//   the mouse state, button_style, the allocator) belongs to the file that
+//   the mouse state, button_style) belongs to the file that
 //   defines it, and textwin_reset (reset.h) gives all of it its start value.
 #pragma once
 #include <cstdint>

@@ -4,6 +4,8 @@
 // come with any look; a mouse event comes only when the program waits, one
 // per wait, and the keys behind it only after the program has looked once
 // more, so it sees the mouse before them.
+#include "testkit/headless.h"
+
 #include <poll.h>
 
 #include <cstdio>
@@ -13,10 +15,10 @@
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
-#include "platform/headless.h"
 #include "platform/key_decode.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
+#include "testkit/alloc_hook.h"
 
 namespace {
 
@@ -152,6 +154,7 @@ void headless_begin(bool colour, bool mouse) {
     decode_reset();
     mouse_reset();
     platform_set_break_hook(nullptr);
+    set_alloc_hook(nullptr);
 }
 
 void headless_push_key(int code) { push(Kind::key).code = code; }
