@@ -28,10 +28,17 @@ namespace {
 // row number is cut to the last row).
 constexpr const char* BOTTOM_LINE = "\033[999;1H\n";
 
-TerminalState state;
+// All the backend keeps about its terminal, started afresh by each
+// terminal_open. The backend record is made whole once the terminal is
+// taken over.
+struct Terminal {
+    TerminalState state;
+    // Leaving: the settings undone, the cursor placed, then the main screen.
+    std::string leave_settings, leave_screen, enter_bytes, signal_leave_bytes;
+};
+Terminal terminal;
+TerminalState& state = terminal.state;
 Backend record;
-// Leaving: the settings undone, the cursor placed, then the main screen.
-std::string leave_settings, leave_screen, enter_bytes, signal_leave_bytes;
 
 // A locale the program chose is kept; else the user's, for its character set.
 bool utf8_locale() {
@@ -70,18 +77,18 @@ void build_restore_bytes() {
     std::string default_shape = state.cursor_styles ? "\033[0 q" : "";
     std::string cursor_shown = without_cursor_blink(terminfo_sequence("cnorm"));
     const PrivateModes modes = private_modes(state.term.c_str(), state.mouse);
-    leave_settings = modes.reset + default_shape + terminfo_sequence("rmacs") + terminfo_sequence("sgr0") + wrap_on +
+    terminal.leave_settings = modes.reset + default_shape + terminfo_sequence("rmacs") + terminfo_sequence("sgr0") + wrap_on +
                      cursor_shown + modes.restore;
     // An alternate screen is cleared before it is left: after a resize tmux
     // reflows the screens it swaps and would carry our rows into the shell's.
-    leave_screen = state.alternate ? clear_sequence() + terminfo_sequence("rmcup") : "";
-    enter_bytes = modes.save + terminfo_sequence("smcup") + terminfo_sequence("enacs") + wrap_off + modes.set;
-    signal_leave_bytes = leave_settings + (state.alternate ? "" : BOTTOM_LINE) + leave_screen;
+    terminal.leave_screen = state.alternate ? clear_sequence() + terminfo_sequence("rmcup") : "";
+    terminal.enter_bytes = modes.save + terminfo_sequence("smcup") + terminfo_sequence("enacs") + wrap_off + modes.set;
+    terminal.signal_leave_bytes = terminal.leave_settings + (state.alternate ? "" : BOTTOM_LINE) + terminal.leave_screen;
 }
 
 void install_signals() {
-    signals_install({state.fd, signal_leave_bytes.data(), signal_leave_bytes.size(), enter_bytes.data(),
-                     enter_bytes.size(), state.shell_modes, state.program_modes});
+    signals_install({state.fd, terminal.signal_leave_bytes.data(), terminal.signal_leave_bytes.size(), terminal.enter_bytes.data(),
+                     terminal.enter_bytes.size(), state.shell_modes, state.program_modes});
 }
 
 // Without an alternate screen, column 1 of a line that shows nothing of
@@ -131,7 +138,7 @@ void read_description(const char* term) {
 
 // 0 when the program can run on the terminal, else why not (terminal_open).
 int start(int fd, const char* term, std::string& why) {
-    state = TerminalState{};
+    terminal = Terminal{};
     state.fd = fd;
     if (!term || !*term) {
         why = "needs a terminal: TERM is not set";
@@ -199,7 +206,7 @@ Backend* terminal_backend(std::string& why) {
 
 void terminal_leave() {
     if (!signals_entered()) return;
-    terminal_write(leave_settings + (state.alternate ? "" : shell_position()) + leave_screen);
+    terminal_write(terminal.leave_settings + (state.alternate ? "" : shell_position()) + terminal.leave_screen);
     signals_leave(false);
     output_invalidate();
 }

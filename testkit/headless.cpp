@@ -146,14 +146,13 @@ void headless_begin(bool colour, bool mouse) {
     record.colour = colour;
     record.mouse = mouse;
     record.rows_shown = SCREEN_ROWS;
-    set_backend(&record);
+    platform_reset(&record);
     state = Headless{};
     screen_buffer_reset();
     console_reset();
     keyboard_reset();
     decode_reset();
     mouse_reset();
-    platform_set_break_hook(nullptr);
     set_alloc_hook(nullptr);
 }
 
