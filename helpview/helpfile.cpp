@@ -16,7 +16,11 @@
 
 namespace {
 
-int load_error = 0;
+// What the loader keeps from one load to the next (helpload_reset).
+struct LastLoad {
+    int error = 0;   // helpload_error
+};
+LastLoad last_load;
 
 // A Ctrl-C ends a slow load as it comes, not once the text is shown.
 void show_progress(uint32_t count, uint32_t length) {
@@ -26,9 +30,9 @@ void show_progress(uint32_t count, uint32_t length) {
 
 }  // namespace
 
-int helpload_error() { return load_error; }
+int helpload_error() { return last_load.error; }
 
-void helpload_reset() { load_error = 0; }
+void helpload_reset() { last_load = LastLoad{}; }
 
 char* helpload(const char* name, uint16_t* length) {
     WNREC* before = wncurrent;
@@ -42,7 +46,7 @@ char* helpload(const char* name, uint16_t* length) {
     char* text = nullptr;
     *length = 0;
     std::FILE* in = nullptr;
-    load_error = name ? open_regular_file(name, &in) : ENOENT;
+    last_load.error = name ? open_regular_file(name, &in) : ENOENT;
     if (in) {
         uint16_t size = 0;
         if (hlx_read_header(in, &size) == HlxHeader::ok) {
