@@ -7,7 +7,7 @@
 // conventions, in every header of this folder:
 // - An operation that can fail returns int: 0, or the positive errno value
 //   saying why; what it gives back comes through out-parameters, and a
-//   message for the user, where there is one, through a std::string* why.
+//   message for the user, where there is one, through a std::string& why.
 // - A question (is it ready, was it found, did the size change) answers
 //   bool; a count or a value that may be missing says so with its value
 //   (-1 for none), as documented beside it; an enum only where there are

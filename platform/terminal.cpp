@@ -149,7 +149,7 @@ int start(int fd, const char* term, std::string& why) {
         why = "needs a terminal: the terminal's modes cannot be read";
         return errno;
     }
-    if (const int failed = terminfo_load(term, fd, &why)) return failed;
+    if (const int failed = terminfo_load(term, fd, why)) return failed;
     state.program_modes = program_modes(state.shell_modes);
     read_description(term);
     state.utf8 = utf8_locale();
@@ -176,11 +176,11 @@ TerminalState& terminal_state() { return state; }
 
 Backend* terminal_started() { return state.started ? &record : nullptr; }
 
-int terminal_open(int fd, const char* term, std::string* why) {
+int terminal_open(int fd, const char* term, std::string& why) {
     if (state.started) return 0;
     std::string reason;
     const int failed = start(fd, term, reason);
-    if (why) *why = reason;
+    why = reason;
     return failed;
 }
 
@@ -194,7 +194,7 @@ Backend* terminal_backend(std::string& why) {
         why = "needs a terminal: there is no controlling terminal";
         return nullptr;
     }
-    if (terminal_open(fd, std::getenv("TERM"), &why) != 0) {
+    if (terminal_open(fd, std::getenv("TERM"), why) != 0) {
         close(fd);
         return nullptr;
     }

@@ -33,10 +33,10 @@ TerminalState& terminal_state();
 // Takes over an open terminal of type term: reads its description and sets
 // its modes, the output our own. 0, or the errno value saying why a
 // full-screen program cannot run on it (ENOENT: no TERM, or no description
-// of it), with why (when given) as the user should read it.
+// of it), with why as the user should read it (empty on success).
 // terminal_backend() calls it on /dev/tty; tests and benchmarks on a
 // pseudo-terminal.
-int terminal_open(int fd, const char* term, std::string* why = nullptr);
+int terminal_open(int fd, const char* term, std::string& why);
 // The backend record once terminal_open succeeded, else null.
 Backend* terminal_started();
 
