@@ -52,6 +52,17 @@ bool utf8_locale() {
 // Fewer than 25 rows show 24 of the screen's, or the size notice.
 void count_rows_shown() { record.rows_shown = state.rows < SCREEN_ROWS ? LEAST_ROWS : SCREEN_ROWS; }
 
+// Reads the terminal's size again; true when it changed.
+bool read_size() {
+    winsize ws{};
+    if (ioctl(state.fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return false;
+    bool changed = ws.ws_col != state.cols || ws.ws_row != state.rows;
+    state.cols = ws.ws_col;
+    state.rows = ws.ws_row;
+    count_rows_shown();
+    return changed;
+}
+
 bool reports_mouse(const char* term) {
     return terminfo_find("kmous") || term_family(term, "xterm") || term_family(term, "tmux") ||
            term_family(term, "screen") || term_family(term, "rxvt");
@@ -105,7 +116,7 @@ std::string shell_position() {
 // The terminal's size is read again too: a size change may be what was
 // missed.
 void forget_screen() {
-    terminal_read_size();
+    read_size();
     output_invalidate();
 }
 
@@ -130,7 +141,7 @@ void read_description(const char* term) {
     state.alternate = terminfo_find("smcup") != nullptr;
     state.cols = terminfo_number("cols") > 0 ? terminfo_number("cols") : 80;
     state.rows = terminfo_number("lines") > 0 ? terminfo_number("lines") : 24;
-    terminal_read_size();
+    read_size();
     state.cursor_styles = terminfo_find("Ss") || term_family(term, "tmux");
     state.console_cursor = !state.cursor_styles && term_family(term, "linux");
     state.mouse = reports_mouse(term);
@@ -224,21 +235,11 @@ void terminal_enter() {
 }
 
 void terminal_repaint() {
-    terminal_read_size();
+    read_size();
     output_invalidate();
     if (state.cells) output_present(state.cells, state.cursor_col, state.cursor_row, state.cursor_shape);
 }
 
 void terminal_write(const std::string& bytes) {
     if (signals_entered()) write_text_fd(state.fd, bytes.data(), bytes.size());
-}
-
-bool terminal_read_size() {
-    winsize ws{};
-    if (ioctl(state.fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return false;
-    bool changed = ws.ws_col != state.cols || ws.ws_row != state.rows;
-    state.cols = ws.ws_col;
-    state.rows = ws.ws_row;
-    count_rows_shown();
-    return changed;
 }

@@ -52,8 +52,6 @@ void terminal_repaint();
 // Writes bytes straight to the terminal (nothing while it is not the
 // program's).
 void terminal_write(const std::string& bytes);
-// Reads the terminal's size again; true when it changed.
-bool terminal_read_size();
 
 // Input (terminal_input.cpp).
 bool input_pump(int ms);

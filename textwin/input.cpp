@@ -89,6 +89,17 @@ int kbread() {
 
 namespace {
 
+// One notch of the wheel: KEY_WHEEL_UP, KEY_WHEEL_DOWN, or KEY_NONE when it
+// has not turned (or there is no mouse).
+int mswheel() {
+    if (!msactive) return KEY_NONE;
+    if (wheel_notches == 0) wheel_notches = mouse_wheel_turns();
+    if (wheel_notches == 0) return KEY_NONE;
+    const bool up = wheel_notches < 0;
+    wheel_notches += up ? 1 : -1;
+    return up ? KEY_WHEEL_UP : KEY_WHEEL_DOWN;
+}
+
 int wait_key(bool wheel) {
     for (;;) {
         int code = kbpoll();
@@ -155,15 +166,6 @@ int mspoll() {
     case MS_RIGHT: return KEY_MOUSE_RIGHT_HELD;
     default: return 0;
     }
-}
-
-int mswheel() {
-    if (!msactive) return 0;
-    if (wheel_notches == 0) wheel_notches = mouse_wheel_turns();
-    if (wheel_notches == 0) return 0;
-    const bool up = wheel_notches < 0;
-    wheel_notches += up ? 1 : -1;
-    return up ? KEY_WHEEL_UP : KEY_WHEEL_DOWN;
 }
 
 const uint8_t* today() {

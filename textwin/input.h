@@ -59,9 +59,6 @@ inline constexpr int MS_LEFT_RELEASES = 8, MS_MIDDLE_RELEASES = 9, MS_RIGHT_RELE
 inline constexpr int MS_LEFT = 1, MS_RIGHT = 2, MS_MIDDLE = 4;
 int msfunc(int op);
 int mspoll();
-// One notch of the wheel: KEY_WHEEL_UP, KEY_WHEEL_DOWN, or KEY_NONE when it has
-// not turned (or there is no mouse).
-int mswheel();
 
 // century, year in the century, month, day; overwritten by each call.
 const uint8_t* today();
