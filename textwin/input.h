@@ -73,7 +73,7 @@ int read_key();
 // a terminal sending Alt through the meta bit also sends for Alt with a
 // letter or digit ("í" for Alt-M, kb_push_meta) is that character
 // here, and the Alt key everywhere else: numeric fields, menus, boxes,
-// moving a window, the help reader.
+// moving a window, and whatever a program reads with read_key.
 int read_text_key();
 
 // Brackets screen output so the mouse pointer is hidden while cells change;

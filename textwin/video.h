@@ -32,7 +32,7 @@ extern const uint8_t frametab[2][8];
 
 // Colour table entries. Those without a name are drawn with by no part and
 // keep their place in the table; so are the spare ones, which a program
-// sets to its own start values (the help reader does).
+// may set to start values of its own.
 enum : int {
     CLR_NORMAL = 0, CLR_CRITICAL = 1, CLR_FIELD_EDIT = 5, CLR_SPARE_6 = 6,
     CLR_ERROR = 7, CLR_PROMPT = 8, CLR_DLG_TEXT = 9, CLR_DLG_FRAME = 10,
