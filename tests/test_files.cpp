@@ -76,7 +76,8 @@ TEST(FileErrorText, NoSystemErrorReadsAsNotARegularFile) {
     EXPECT_EQ(file_error_text(EINVAL), "Invalid argument");
     for (int code = 1; code < 256; ++code) {
         EXPECT_NE(code, NOT_A_REGULAR_FILE);
-        EXPECT_EQ(file_error_text(code), std::strerror(code)) << code;
+        const std::string system = std::strerror(code);   // copied: the next call may reuse its buffer
+        EXPECT_EQ(file_error_text(code), system) << code;
     }
 }
 
