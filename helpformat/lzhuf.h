@@ -78,6 +78,13 @@ using Progress = void (*)(uint32_t count, uint32_t length);
 // decoder state.
 void expand(std::FILE* in, uint8_t* out, uint32_t length, Progress progress);
 
+// The same a part at a time: expand_begin sets the one static state going
+// (in stays open and unread until then), and each expand_to expands on
+// until at least until bytes of the length are out, and returns how many
+// are; the bytes come out as expand gives them, whatever the parts.
+void expand_begin(std::FILE* in, uint8_t* out, uint32_t length, Progress progress);
+uint32_t expand_to(uint32_t until);
+
 // The bit stream for data, padded with zero bits to a whole byte.
 std::vector<uint8_t> compress(const uint8_t* data, std::size_t size);
 

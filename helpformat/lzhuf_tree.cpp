@@ -24,10 +24,15 @@ void start_huff(Tree& t) {
 namespace {
 
 // The last node l after c with freq[l] < k, given that freq[c + 1] < k.
-// Counts are in node order, so the search gallops, then halves; it stays
-// within the nodes and the sentinel whatever the counts.
+// Most runs of equal counts are short: the first few nodes are looked at
+// one by one (the sentinel stops that at the end). Past them, counts being
+// in node order, the search gallops, then halves; it stays within the
+// nodes and the sentinel whatever the counts.
 int last_below(const Tree& t, int c, uint16_t k) {
-    int lo = c + 1, hi = std::min(c + 2, T), step = 1;
+    constexpr int NEAR = 4;
+    for (int l = c + 1; l <= c + NEAR; ++l)
+        if (t.freq[l + 1] >= k) return l;
+    int lo = c + NEAR + 1, hi = std::min(lo + 1, T), step = 1;
     while (t.freq[hi] < k) {
         lo = hi;
         step *= 2;
