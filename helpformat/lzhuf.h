@@ -54,13 +54,19 @@ inline constexpr const std::array<uint8_t, 256>& d_len = POSITION.d_len;
 inline constexpr const std::array<uint8_t, 64>& p_code = POSITION.p_code;
 inline constexpr const std::array<uint8_t, 64>& p_len = POSITION.p_len;
 
+// Counts below this have their first node noted.
+inline constexpr int SMALL_COUNTS = 128;
+
 // The adaptive tree. Nodes are kept in order of count; son[i] >= T marks a
 // leaf of symbol son[i] - T, otherwise son[i] and son[i] + 1 are the
 // children. prnt[T + s] is the leaf node of symbol s; freq[T] is a sentinel.
+// first_at[k] is the first node whose count is k or more (T for none), for
+// the small counts, which long runs of nodes share.
 struct Tree {
     uint16_t freq[T + 1];
     int16_t son[T];
     int16_t prnt[T + N_CHAR];
+    int16_t first_at[SMALL_COUNTS];
 };
 
 void start_huff(Tree& t);

@@ -6,6 +6,19 @@
 
 namespace lzhuf {
 
+namespace {
+
+// Notes the first node of each small count.
+void note_small_counts(Tree& t) {
+    int i = 0;
+    for (int k = 0; k < SMALL_COUNTS; ++k) {
+        while (t.freq[i] < k) ++i;  // the sentinel ends it
+        t.first_at[k] = static_cast<int16_t>(i);
+    }
+}
+
+}  // namespace
+
 void start_huff(Tree& t) {
     for (int i = 0; i < N_CHAR; ++i) {
         t.freq[i] = 1;
@@ -19,6 +32,7 @@ void start_huff(Tree& t) {
     }
     t.freq[T] = 0xFFFF;
     t.prnt[R] = 0;
+    note_small_counts(t);
 }
 
 namespace {
@@ -61,9 +75,11 @@ void update(Tree& t, int s) {
     do {
         const uint16_t k = ++t.freq[c];
         // Counts are in node order: a node that outgrows its successors
-        // trades places with the last of those it passed.
+        // trades places with the last of those it passed, which then is
+        // the first of count k. Nothing else changes place, so no other
+        // first node does.
         if (k > t.freq[c + 1]) {
-            const int l = last_below(t, c, k);
+            const int l = k < SMALL_COUNTS ? t.first_at[k] - 1 : last_below(t, c, k);
             t.freq[c] = t.freq[l];
             t.freq[l] = k;
             const int i = t.son[c];
@@ -74,6 +90,7 @@ void update(Tree& t, int s) {
             t.son[c] = static_cast<int16_t>(j);
             c = l;
         }
+        if (k < SMALL_COUNTS) t.first_at[k] = static_cast<int16_t>(c);
         c = t.prnt[c];
     } while (c != 0);
 }
@@ -100,6 +117,7 @@ void reconst(Tree& t) {
         t.son[k] = static_cast<int16_t>(i);
     }
     for (int i = 0; i < T; ++i) adopt(t, t.son[i], i);
+    note_small_counts(t);
 }
 
 }  // namespace lzhuf
