@@ -17,7 +17,8 @@ using namespace lzhuf;
 
 // What every tree must keep: counts in node order below the sentinel, each
 // inner node the sum of its two children, which lie before it and point
-// back to it, and every symbol at exactly one leaf, node 0 among them.
+// back to it, every symbol at exactly one leaf, node 0 among them, and the
+// first node of each small count noted.
 void expect_sound(const Tree& t) {
     ASSERT_EQ(t.freq[T], 0xFFFF);
     ASSERT_GE(t.son[0], T);
@@ -39,6 +40,12 @@ void expect_sound(const Tree& t) {
         ASSERT_EQ(t.prnt[s + 1], i);
     }
     for (int s = 0; s < N_CHAR; ++s) ASSERT_EQ(leaves[s], 1) << "symbol " << s;
+    // Nodes being in order of count, the first of count k or more comes
+    // after all those of less.
+    for (int k = 1; k < SMALL_COUNTS; ++k) {
+        const auto below = std::count_if(std::begin(t.freq), std::begin(t.freq) + T, [k](uint16_t f) { return f < k; });
+        ASSERT_EQ(t.first_at[k], below) << "count " << k;
+    }
 }
 
 // Mostly a few symbols, as in text, with every symbol now and then.
