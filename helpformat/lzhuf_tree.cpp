@@ -9,7 +9,7 @@ namespace lzhuf {
 namespace {
 
 // Notes the first node of each small count.
-void note_small_counts(Tree& t) {
+constexpr void note_small_counts(Tree& t) {
     int i = 0;
     for (int k = 0; k < SMALL_COUNTS; ++k) {
         while (t.freq[i] < k) ++i;  // the sentinel ends it
@@ -17,9 +17,8 @@ void note_small_counts(Tree& t) {
     }
 }
 
-}  // namespace
-
-void start_huff(Tree& t) {
+constexpr Tree starting_tree() {
+    Tree t{};
     for (int i = 0; i < N_CHAR; ++i) {
         t.freq[i] = 1;
         t.son[i] = static_cast<int16_t>(i + T);
@@ -33,7 +32,15 @@ void start_huff(Tree& t) {
     t.freq[T] = 0xFFFF;
     t.prnt[R] = 0;
     note_small_counts(t);
+    return t;
 }
+
+// Worked out when the program is built: every load starts from it.
+constexpr Tree STARTING_TREE = starting_tree();
+
+}  // namespace
+
+void start_huff(Tree& t) { t = STARTING_TREE; }
 
 namespace {
 
