@@ -289,10 +289,11 @@ TEST_F(HelpFileTest, ALoadFinishesTheTextLeftUnfinished) {
 // program ends as at the first load. Nothing left to expand opens no box.
 TEST_F(HelpFileTest, TheRestLoadsBehindTheProgressBox) {
     const std::string path = dir.write("help.hlx", pack(help_like_text(20000, 12)));
+    std::vector<char*> texts;
     const auto rest_without_memory = [&](uint16_t until) {
         set_alloc_hook(nullptr);
         uint16_t length;
-        helpload_first(path.c_str(), &length);
+        texts.push_back(helpload_first(path.c_str(), &length));
         fatalon = 0;
         big_allocation_limit = 0;
         set_alloc_hook(small_allocations_only);
@@ -302,6 +303,7 @@ TEST_F(HelpFileTest, TheRestLoadsBehindTheProgressBox) {
     EXPECT_EQ(rest_without_memory(0), rest_without_memory(HELPLOAD_FIRST));
     set_alloc_hook(nullptr);
     EXPECT_EQ(helpload_more(UINT16_MAX), 20000);
+    for (char* text : texts) mem_free(text);
 }
 
 // The progress box of "Loading File...": 17 by 2 inside a double frame,
