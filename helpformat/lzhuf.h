@@ -84,10 +84,12 @@ using Progress = void (*)(uint32_t count, uint32_t length);
 // decoder state.
 void expand(std::FILE* in, uint8_t* out, uint32_t length, Progress progress);
 
-// The same a part at a time: expand_begin sets the one static state going
-// (in stays open and unread until then), and each expand_to expands on
-// until at least until bytes of the length are out, and returns how many
-// are; the bytes come out as expand gives them, whatever the parts.
+// The same a part at a time: expand_begin sets the one static state going,
+// and each expand_to expands on until at least until bytes of the length
+// are out (a match is not cut short to stop there) and returns how many
+// are; in is read from as they need it, so it stays open until the whole
+// length is out. The bytes come out as expand gives them, whatever the
+// parts; bytes past those out may already have been written.
 void expand_begin(std::FILE* in, uint8_t* out, uint32_t length, Progress progress);
 uint32_t expand_to(uint32_t until);
 

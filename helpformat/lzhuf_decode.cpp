@@ -2,6 +2,7 @@
 // stands), as help loading needs no more. The text is its own history: a
 // match is copied from the output already written, and only a match that
 // reaches back before the text reads the ring's starting bytes.
+#include <bit>
 #include <cstring>
 
 #include "helpformat/lzhuf.h"
@@ -55,7 +56,8 @@ inline void refill(BitInput& b) {
 inline uint64_t peek(const BitInput& b) {
     uint64_t w;
     std::memcpy(&w, b.bytes + (b.bit >> 3), sizeof w);
-    return __builtin_bswap64(w) << (b.bit & 7);
+    if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+    return w << (b.bit & 7);
 }
 
 struct State {
@@ -88,7 +90,7 @@ int decode_char(BitInput& in) {
     }
     const int s = c - T;
     if (w == 0 || s < 0 || s >= N_CHAR) return -1;
-    in.bit += static_cast<uint32_t>(__builtin_ctzll(w) - (63 - PEEK_BITS));
+    in.bit += static_cast<uint32_t>(std::countr_zero(w) - (63 - PEEK_BITS));
     update(state.tree, s);
     return s;
 }

@@ -52,15 +52,15 @@ void expand_last(uint16_t until) {
     }
 }
 
-// Loads the file, expanding its text as far as until.
+// Loads the file, expanding its text as far as until. A text not yet
+// whole is expanded to its end first: the decoder is one, and no text is
+// left half made.
 char* load(const char* name, uint16_t* length, uint16_t until) {
+    helpload_more(UINT16_MAX);
+    last = {};
     WNREC* before = wncurrent;
     WNREC* box = open_box(0);
     platform_check_break();
-    // A text not yet whole is expanded to its end first: the decoder is
-    // one, and no text is left half made.
-    if (last.in) expand_last(last.length);
-    last = {};
     char* text = nullptr;
     *length = 0;
     std::FILE* in = nullptr;
