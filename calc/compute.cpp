@@ -1,9 +1,11 @@
 #include "calc/compute.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
-#include "calc/solver.h"
+#include "calc/busy_text.h"
+#include "loan/solve.h"
 #include "textwin/numtext.h"
 
 // Every text shows an overflowed sum as asterisks: MONEY_OVERFLOW's digits
@@ -72,12 +74,6 @@ int read_entry_texts(CalcState& s) {
     return overflow ? 1 : 0;
 }
 
-void clamp_period_range(CalcState& s) {
-    if (s.period_from > s.num_payments) s.period_from = s.num_payments;
-    if (s.period_thru < s.period_from) s.period_thru = s.period_from;
-    if (s.period_thru > s.num_payments) s.period_thru = s.num_payments;
-}
-
 void write_back_entries(CalcState& s) {
     s.payment = money_add(s.net_payment, s.escrow);
     format_wide_into(s.principal_text, s.principal, AMOUNT_WIDTH, AMOUNT_FORMAT);
@@ -88,14 +84,13 @@ void write_back_entries(CalcState& s) {
     format_wide_into(s.thru_text, s.period_thru, COUNT_WIDTH, COUNT_FORMAT);
 }
 
-bool fees_exceed_deposit(const CalcState& s) { return !is_loan(s) && s.net_payment < 0; }
-
 namespace {
 
 void write_back_payments_made(CalcState& s) {
     if (!repaid_early(s)) return;
     s.num_payments = s.payments_made;
-    clamp_period_range(s);
+    s.period_from = std::min(s.period_from, s.num_payments);
+    s.period_thru = std::clamp(s.period_thru, s.period_from, s.num_payments);
     format_wide_into(s.num_payments_text, s.num_payments, COUNT_WIDTH, COUNT_FORMAT);
     format_wide_into(s.from_text, s.period_from, COUNT_WIDTH, COUNT_FORMAT);
     format_wide_into(s.thru_text, s.period_thru, COUNT_WIDTH, COUNT_FORMAT);
@@ -105,9 +100,19 @@ void write_back_payments_made(CalcState& s) {
 
 void finish_results(CalcState& s) {
     if (is_loan(s)) {
-        s.last_payment = money_add(s.last_payment, s.escrow);
-        s.total_payments = money_add(s.total_payments, money_mul(s.escrow, s.payments_made));
-    } else {
+        LoanResults r;
+        r.last_payment = s.last_payment;
+        r.total_payments = s.total_payments;
+        r.payments_made = s.payments_made;
+        finish_results(terms_of(s), r);
+        s.last_payment = r.last_payment;
+        s.total_payments = r.total_payments;
+    }
+    format_results(s);
+}
+
+void format_results(CalcState& s) {
+    if (!is_loan(s)) {
         s.last_payment = s.present_value;
         s.total_payments = s.future_value;
     }
@@ -118,11 +123,33 @@ void finish_results(CalcState& s) {
     format_wide_into(s.total_payments_text, s.total_payments, AMOUNT_WIDTH, AMOUNT_FORMAT);
 }
 
+void record_terms(CalcState& s, const LoanTerms& t) {
+    s.mode = is_loan(t) ? MODE_LOAN : MODE_SAVINGS;
+    s.type_code[0] = static_cast<char>(t.type);
+    s.principal = t.principal;
+    s.payment = t.payment;
+    s.escrow = t.escrow;
+    s.net_payment = t.net_payment;
+    s.num_payments = t.num_payments;
+    s.annual_rate = t.annual_rate;
+    s.periodic_rate = t.periodic_rate;
+    s.periods_per_year = t.periods_per_year;
+    s.period_from = t.period_from;
+    s.period_thru = t.period_thru;
+}
+
+SolveFault solve_entries(CalcState& s) {
+    if (calc_busy_text) calc_busy_text("Computing Unknowns...");
+    LoanTerms t = terms_of(s);
+    const SolveFault fault = solve_terms(t);
+    record_terms(s, t);
+    return fault;
+}
+
 int prepare_compute(CalcState& s, ScheduleWork& work) {
     clear_for_compute(s, work);
     const int unreadable = read_entry_texts(s);
-    if (unreadable != 0 || solve_missing(s) != 0 || fees_exceed_deposit(s)) return 1;
-    clamp_period_range(s);
+    if (unreadable != 0 || solve_entries(s) != SolveFault::none) return 1;
     write_back_entries(s);
     return 0;
 }

@@ -3,8 +3,9 @@
 #pragma once
 
 
-#include "calc/schedule.h"
+#include "calc/schedule_hooks.h"
 #include "calc/state.h"
+#include "loan/solve.h"
 
 // Clears the numbers that every compute derives afresh.
 void clear_for_compute(CalcState& state, ScheduleWork& work);
@@ -15,20 +16,26 @@ void clear_for_compute(CalcState& state, ScheduleWork& work);
 // else 0.
 int read_entry_texts(CalcState& state);
 
-// After a successful solve: keeps 1 <= from <= thru <= num_payments.
-void clamp_period_range(CalcState& state);
-
 // Sets payment from net_payment and escrow and rewrites the entry texts from
 // the solved numbers.
 void write_back_entries(CalcState& state);
 
-// Whether a savings plan's fees are more than its deposit: each period would
-// take money out of the plan, and in time leave less than nothing in it.
-bool fees_exceed_deposit(const CalcState& state);
+// Shows "Computing Unknowns...", then solve_terms on the record's numbers:
+// the missing value solved, the fees tested, the range clamped, all kept in
+// the record (on a fault, as far as the solver got).
+SolveFault solve_entries(CalcState& state);
 
-// After compute_totals: the escrow share of the loan results, the savings
-// values in their places, and the five result texts.
+// The terms' numbers into the record (not the extras, which the record
+// only points to).
+void record_terms(CalcState& state, const LoanTerms& terms);
+
+// After compute_totals: the escrow share of the loan results (the engine's
+// finish_results), then format_results.
 void finish_results(CalcState& state);
+
+// Finished results in the record: the savings values in their places and
+// the five result texts.
+void format_results(CalcState& state);
 
 // A compute up to the schedule: clears the record, reads the entry texts,
 // solves the missing value, clamps the range and writes the solved values

@@ -5,7 +5,7 @@
 #include "calc/entry_layout.h"
 #include "calc/key_reader.h"
 #include "calc/print.h"
-#include "calc/schedule.h"
+#include "calc/schedule_hooks.h"
 #include "calc/settings.h"
 #include "calc/state.h"
 #include "textwin/dialogs.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "calc/schedule.h"
+#include "calc/schedule_hooks.h"
 #include "calc/state.h"
 
 // Starts a new page when one is already in progress and writes the page

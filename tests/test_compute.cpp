@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "calc/busy_text.h"
 #include "calc/compute.h"
-#include "calc/schedule.h"
+#include "calc/schedule_hooks.h"
 #include "calc/state.h"
 #include "support/compute_request.h"
 #include "textwin/numtext.h"
@@ -170,25 +172,6 @@ TEST(ReadEntryTexts, AmountsBeyondThirtyTwoBitsAreRefused) {
     }
 }
 
-TEST(ClampPeriodRange, InTheWrittenOrder) {
-    const struct {
-        int32_t n, from, thru, from_after, thru_after;
-    } cases[] = {
-        {360, 50, 10, 50, 50}, {12, 1, 999, 1, 12}, {12, 20, 5, 12, 12},
-        {12, 4, 6, 4, 6},      {0, 1, 1, 0, 0},     {1, 1, 1, 1, 1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.n) + " " + std::to_string(c.from) + " " + std::to_string(c.thru));
-        CalcState s;
-        s.num_payments = c.n;
-        s.period_from = c.from;
-        s.period_thru = c.thru;
-        clamp_period_range(s);
-        EXPECT_EQ(s.period_from, c.from_after);
-        EXPECT_EQ(s.period_thru, c.thru_after);
-    }
-}
-
 struct ComputeCase {
     const char* name;
     int mode;
@@ -256,6 +239,22 @@ TEST(ComputeRequest, TextsInResultsOut) {
         EXPECT_LE(s.period_from, s.period_thru);
         EXPECT_LE(s.period_thru, s.num_payments);
     }
+}
+
+// The screen shows its busy text around the solver, failing or not.
+TEST(ComputeRequest, ShowsTheSolversBusyText) {
+    static std::vector<std::string> shown;
+    calc_busy_text = [](const char* text) { shown.push_back(text); };
+    for (const Typed& typed : {Typed{"10000.00", "", "", "12", "12.00", "12", "1", "12"},
+                               Typed{"10000.00", "", "", "12", "", "12", "1", "12"}}) {
+        shown.clear();
+        CalcState s = entered('L', typed);
+        ScheduleWork w;
+        prepare_compute(s, w);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front(), "Computing Unknowns...");
+    }
+    calc_busy_text = nullptr;
 }
 
 TEST(ComputeRequest, FailureKeepsWhatWasTyped) {

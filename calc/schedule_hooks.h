@@ -1,18 +1,17 @@
-// Walks the payment schedule: whole-term totals, then the chosen range.
+// The schedule as the print path takes it: the engine's walk (loan/) over
+// the entry record, each period of the range handed to the report through
+// hooks.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 
 #include "calc/state.h"
+#include "loan/schedule.h"
 
-// The engine's working fields. Money in cents, kept wide; MONEY_OVERFLOW
-// marks a value that left the range a wide sum can hold.
+// The report's counters, and the whole term's figures of the last walk.
 struct ScheduleWork {
-    int64_t balance = 0;
-    int64_t period_interest = 0;
-    int64_t period_principal = 0;   // with extra payments, the extra included
-    int64_t period_extra = 0;       // the extra payment of the period
+    int64_t period_extra = 0;       // the extra payment of the period printed
     int64_t total_interest = 0;
     int64_t period_number_sum = 0;  // Rule of 78's divisor: 1 + 2 + ... + n
     int64_t year_interest = 0;      // the report prints and clears it at each year end
@@ -23,9 +22,8 @@ struct ScheduleWork {
 extern ScheduleWork schedule_work;
 
 // The printing path, filled in by the print code (the entry screen's) or
-// by a walk that takes the periods elsewhere (the command-line formats),
-// which keeps what it needs in the hooks themselves. With begin_print empty
-// an amortization request computes without printing.
+// by the command-line text format. With begin_print empty an amortization
+// request computes without printing.
 struct ScheduleHooks {
     // Print set-up, report year and page length, destination, heading.
     // false: cancelled or declined, nothing is computed.
@@ -39,17 +37,16 @@ struct ScheduleHooks {
 
 extern ScheduleHooks schedule_hooks;
 
-// One period's share of the standard total interest under Rule of 78's.
-int64_t rule78_interest(int64_t period, int64_t num_payments, int64_t total_interest,
-                        int64_t period_number_sum);
+// The entry record's numbers as the engine's terms (the screen's reach), and
+// the engine's results back into the record.
+LoanTerms terms_of(const CalcState& state);
+void take_results(CalcState& state, const LoanResults& results);
 
-// Fills range_interest, range_principal, range_balance, last_payment,
-// total_payments, future_value, present_value and payments_made. A loan
-// ends in the period whose balance and interest are within the payment,
-// which pays exactly what is left, or in its last period, which pays all
-// that is left: a larger payment or extra payments (a standard-interest
-// loan only; interest_saved is set) repay it before its last period, and
-// the range is cut to the periods paid. Returns 0 when computed, 1 when the
+// walk_schedule on the record's terms: fills range_interest,
+// range_principal, range_balance, last_payment, total_payments,
+// future_value, present_value, payments_made and interest_saved, and cuts
+// the range to the payments made; when printing, the record holds the
+// results so far at each printed line. Returns 0 when computed, 1 when the
 // print set-up was cancelled or the destination declined (then nothing is
 // changed).
 int compute_totals(CalcState& state, ScheduleWork& work, bool print_amortization,
