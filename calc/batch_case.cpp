@@ -109,7 +109,6 @@ int check_batch_case(const BatchRequest& r, const LoanTerms& terms, LoanResults&
         };
     }
     results = walk_schedule(terms, rows);
-    finish_results(terms, results);
     if (check.overflow || results_overflow(terms, results)) {
         error = std::string(mode_option(terms)) + ": a result is above " + plain_amount(BATCH_AMOUNT_MAX) +
                 ", the largest exact amount";

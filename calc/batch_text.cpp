@@ -39,7 +39,7 @@ void write_batch_text(int fd, const BatchRequest& r, const LoanTerms& terms, con
     report_record(r, terms, record);
     if (!r.schedule) {
         take_results(record, results);
-        format_results(record);
+        finish_results(record);
         open_stream_destination(fd, false);
         summary_report(record);
         close_destination();
@@ -58,5 +58,5 @@ void write_batch_text(int fd, const BatchRequest& r, const LoanTerms& terms, con
     hooks.print_line = text_line;
     hooks.end_print = end_schedule_report;
     ScheduleWork work;
-    compute_totals(record, work, true, hooks);
+    compute_totals(record, terms, work, true, hooks);
 }

@@ -24,24 +24,6 @@ void start_report_counters(const CalcState& s, ScheduleWork& work) {
 
 }  // namespace
 
-LoanTerms terms_of(const CalcState& s) {
-    LoanTerms t;
-    t.kind = is_loan(s) ? PlanKind::loan : PlanKind::savings;
-    t.type = static_cast<PlanType>(s.type_code[0]);
-    t.principal = s.principal;
-    t.payment = s.payment;
-    t.escrow = s.escrow;
-    t.net_payment = s.net_payment;
-    t.num_payments = s.num_payments;
-    t.annual_rate = s.annual_rate;
-    t.periodic_rate = s.periodic_rate;
-    t.periods_per_year = s.periods_per_year;
-    t.period_from = s.period_from;
-    t.period_thru = s.period_thru;
-    if (s.extras) t.extras = *s.extras;
-    return t;
-}
-
 void take_results(CalcState& s, const LoanResults& r) {
     s.period_from = r.period_from;
     s.period_thru = r.period_thru;
@@ -57,7 +39,8 @@ void take_results(CalcState& s, const LoanResults& r) {
     s.interest_saved = r.interest_saved;
 }
 
-int compute_totals(CalcState& s, ScheduleWork& work, bool print_amortization, const ScheduleHooks& hooks) {
+int compute_totals(CalcState& s, const LoanTerms& given, ScheduleWork& work, bool print_amortization,
+                   const ScheduleHooks& hooks) {
     const bool printing = print_amortization && hooks.begin_print && hooks.print_line;
     if (printing) {
         if (!hooks.begin_print(s, work)) return 1;
@@ -67,7 +50,8 @@ int compute_totals(CalcState& s, ScheduleWork& work, bool print_amortization, co
         busy("Computing Current Period...");
     }
     start_report_counters(s, work);
-    const LoanTerms terms = terms_of(s);
+    LoanTerms terms = given;
+    terms.first_year_periods = work.first_year_periods;
     RowSink sink;
     if (printing) {
         sink = [&s, &work, &hooks, printed = int32_t{0}](const ScheduleRow& row, const LoanResults& so_far) mutable {

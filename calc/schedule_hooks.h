@@ -37,17 +37,15 @@ struct ScheduleHooks {
 
 extern ScheduleHooks schedule_hooks;
 
-// The entry record's numbers as the engine's terms (the screen's reach), and
-// the engine's results back into the record.
-LoanTerms terms_of(const CalcState& state);
+// The engine's results into the record the reports read.
 void take_results(CalcState& state, const LoanResults& results);
 
-// walk_schedule on the record's terms: fills range_interest,
+// walk_schedule on terms, the results taken into the record: range_interest,
 // range_principal, range_balance, last_payment, total_payments,
-// future_value, present_value, payments_made and interest_saved, and cuts
-// the range to the payments made; when printing, the record holds the
-// results so far at each printed line. Returns 0 when computed, 1 when the
-// print set-up was cancelled or the destination declined (then nothing is
-// changed).
-int compute_totals(CalcState& state, ScheduleWork& work, bool print_amortization,
+// future_value, present_value, payments_made and interest_saved, and the
+// range cut to the payments made. When printing, the first year's periods
+// come from the record's text, and at each printed line the record holds
+// the results so far. Returns 0 when computed, 1 when the print set-up was
+// cancelled or the destination declined (then nothing is changed).
+int compute_totals(CalcState& record, const LoanTerms& terms, ScheduleWork& work, bool print_amortization,
                    const ScheduleHooks& hooks = schedule_hooks);

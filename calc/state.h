@@ -1,5 +1,6 @@
-// The calculator's working record: the entry texts the form edits, the
-// numbers the solver and the schedule engine work on, and the results.
+// The calculator's working record: the entry texts the form edits, and the
+// numbers of the engine's terms and results (loan/) that the screen and the
+// reports show, kept beside them.
 #pragma once
 
 #include <cstdint>

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "loan/solve.h"
-
 namespace {
 
 // The walk's working figures. Money in cents, kept wide.
@@ -262,20 +260,9 @@ LoanResults walk_schedule(const LoanTerms& t, const RowSink& sink) {
     if (walk.loan) cut_range(r);
     r.present_value = present_value(walk);
     second_pass(walk, r, sink ? &sink : nullptr);
+    if (walk.loan) {
+        r.last_payment = money_add(r.last_payment, t.escrow);
+        r.total_payments = money_add(r.total_payments, money_mul(t.escrow, r.payments_made));
+    }
     return r;
-}
-
-void finish_results(const LoanTerms& t, LoanResults& r) {
-    if (!is_loan(t)) return;
-    r.last_payment = money_add(r.last_payment, t.escrow);
-    r.total_payments = money_add(r.total_payments, money_mul(t.escrow, r.payments_made));
-}
-
-SolveFault work_out(LoanTerms& t, LoanResults& r, const RowSink& sink) {
-    r = LoanResults{};
-    const SolveFault fault = solve_terms(t);
-    if (fault != SolveFault::none) return fault;
-    r = walk_schedule(t, sink);
-    finish_results(t, r);
-    return SolveFault::none;
 }

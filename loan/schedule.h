@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 
-#include "loan/solve.h"
 #include "loan/terms.h"
 
 // One period of the walk. Money in cents; MONEY_OVERFLOW marks a value
@@ -30,8 +29,9 @@ struct LoanResults {
     int64_t range_interest = 0;
     int64_t range_principal = 0;  // savings: the deposits
     int64_t range_balance = 0;
-    // The loan's last payment and the total of its payments (escrow
-    // included once finished); a savings plan's present and future value.
+    // The loan's last payment and the total of its payments, escrow
+    // included (not yet in the results a sink sees); a savings plan's
+    // present and future value.
     int64_t last_payment = 0;
     int64_t total_payments = 0;
     int64_t present_value = 0;
@@ -56,16 +56,11 @@ int64_t rule78_interest(int64_t period, int64_t num_payments, int64_t total_inte
                         int64_t period_number_sum);
 
 // Walks terms that solve_terms completed, handing the range's periods to
-// sink when there is one. A loan ends in the period whose balance and
+// sink when there is one; the results come finished, a loan's escrow added
+// to its last payment and to its total once for each payment made. A loan ends in the period whose balance and
 // interest are within the payment, which pays exactly what is left, or in
 // its last period, which pays all that is left: a larger payment or extra
 // payments (a standard-interest loan only; interest_saved is set) repay it
 // before its last period, and the range is cut to the periods paid.
 LoanResults walk_schedule(const LoanTerms& terms, const RowSink& sink = {});
 
-// The escrow of each payment made added to a loan's last payment and total.
-void finish_results(const LoanTerms& terms, LoanResults& results);
-
-// The three steps in one: the missing value solved (a fault leaves the
-// results empty), the schedule walked, the results finished.
-SolveFault work_out(LoanTerms& terms, LoanResults& results, const RowSink& sink = {});

@@ -1,5 +1,12 @@
 // The terms of a loan or a savings plan, as plain numbers: what the solver
 // completes and the schedule walks. Amounts in cents, counts as counts.
+//
+// The loan engine's conventions, in every header of this folder:
+// - Plain records and free functions; no texts, no screen, no state kept
+//   between calls: whatever a walk hands out goes to the sink it is given.
+// - A value that cannot be worked out says why in an enum (SolveFault,
+//   solve.h); a question answers bool; a sum beyond the exact range is
+//   MONEY_OVERFLOW (money.h), never a wrapped figure.
 #pragma once
 
 #include <cstdint>

@@ -321,6 +321,26 @@ TEST(WalkSchedule, ExtraPaymentsCutAndLastAdjusted) {
     EXPECT_EQ(q.total_payments, 1010000);
 }
 
+// The results come finished: a loan's escrow (15.00) added to its last
+// payment and to its total once a payment; a savings plan's fees are no
+// part of its values.
+TEST(WalkSchedule, EscrowInTheLastPaymentAndTheTotal) {
+    LoanTerms s = loan('S', 1, 12);
+    s.escrow = 1500;
+    s.payment = 88849 + 1500;
+    const LoanResults r = walk_schedule(s);
+    EXPECT_EQ(r.last_payment, 88847 + 1500);
+    EXPECT_EQ(r.total_payments, 1066186 + 12 * 1500);
+    EXPECT_EQ(r.range_interest, 66186);
+
+    LoanTerms plan = savings('E', 100000, 10000, 12);
+    plan.escrow = 500;
+    plan.payment = 10500;
+    const LoanResults q = walk_schedule(plan);
+    EXPECT_EQ(q.future_value, 229523);
+    EXPECT_EQ(q.present_value, 216189);
+}
+
 // Without extras the number of payments made is the loan's.
 TEST(WalkSchedule, PaymentsMadeWithoutExtras) {
     LoanTerms s = loan('S', 1, 12);
@@ -444,11 +464,11 @@ TEST(WalkSchedule, NoFigureBelowZeroWhateverIsGiven) {
                                   std::to_string(s.num_payments) + " " + std::to_string(s.annual_rate) + " /" +
                                   std::to_string(s.periods_per_year) + (wide ? " wide" : "");
         SCOPED_TRACE(trace);
-        LoanResults r;
-        if (work_out(s, r, Recorder::sink()) != SolveFault::none) {
+        if (solve_terms(s) != SolveFault::none) {
             ++refused;
             continue;
         }
+        const LoanResults r = walk_schedule(s, Recorder::sink());
         const auto sound = [](int64_t v) { return v >= 0 || money_overflowed(v); };
         bool overflowed = false;
         int64_t paid = 0;

@@ -49,26 +49,37 @@ struct Recorder {
 };
 
 // 10,000.00 at 1 % a month over 12 months: 888.49 a payment.
-CalcState loan(int32_t from, int32_t thru) {
+LoanTerms loan(int32_t from, int32_t thru) {
+    LoanTerms t;
+    t.principal = 1000000;
+    t.net_payment = t.payment = 88849;
+    t.num_payments = 12;
+    t.annual_rate = 12.0;
+    t.periodic_rate = 0.01;
+    t.periods_per_year = 12;
+    t.period_from = from;
+    t.period_thru = thru;
+    return t;
+}
+
+// The record the report reads, as a compute leaves it.
+CalcState record_of(const LoanTerms& t) {
     CalcState s;
     calc_init(s, MODE_LOAN);
     s.type_code[0] = 'S';
-    s.principal = 1000000;
-    s.net_payment = s.payment = 88849;
-    s.num_payments = 12;
-    s.annual_rate = 12.0;
-    s.periodic_rate = 0.01;
-    s.periods_per_year = 12;
-    s.period_from = from;
-    s.period_thru = thru;
+    s.num_payments = t.num_payments;
+    s.periods_per_year = t.periods_per_year;
+    s.period_from = t.period_from;
+    s.period_thru = t.period_thru;
     std::memcpy(s.first_year_periods_text, " 12", 3);
     return s;
 }
 
 TEST(ComputeTotals, PrintsEachPeriodOfTheRangeThenEnds) {
-    CalcState s = loan(1, 12);
+    const LoanTerms t = loan(1, 12);
+    CalcState s = record_of(t);
     ScheduleWork w;
-    ASSERT_EQ(compute_totals(s, w, true, Recorder::hooks()), 0);
+    ASSERT_EQ(compute_totals(s, t, w, true, Recorder::hooks()), 0);
     ASSERT_EQ(Recorder::lines.size(), 12u);
     EXPECT_EQ(Recorder::lines[0].interest, 10000);
     EXPECT_EQ(Recorder::lines[0].balance, 921151);
@@ -86,10 +97,11 @@ TEST(ComputeTotals, FirstYearPeriodsSetThePeriodInYear) {
     } cases[] = {{"  3", 10}, {" 12", 1}, {"  0", 1}, {" 13", 1}, {"___", 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        CalcState s = loan(1, 12);
+        const LoanTerms t = loan(1, 12);
+    CalcState s = record_of(t);
         std::memcpy(s.first_year_periods_text, c.text, 3);
         ScheduleWork w;
-        compute_totals(s, w, true, Recorder::hooks());
+        compute_totals(s, t, w, true, Recorder::hooks());
         ASSERT_FALSE(Recorder::lines.empty());
         EXPECT_EQ(Recorder::lines[0].period_in_year, c.first);
     }
@@ -99,10 +111,11 @@ TEST(ComputeTotals, FirstYearPeriodsSetThePeriodInYear) {
 // for the report to carry into its year; each year's interest is that of
 // its printed periods.
 TEST(ComputeTotals, ReportCountersFollowTheRange) {
-    CalcState s = loan(4, 12);
+    const LoanTerms t = loan(4, 12);
+    CalcState s = record_of(t);
     std::memcpy(s.first_year_periods_text, "  6", 3);
     ScheduleWork w;
-    compute_totals(s, w, true, Recorder::hooks());
+    compute_totals(s, t, w, true, Recorder::hooks());
     ASSERT_EQ(Recorder::lines.size(), 9u);
     EXPECT_EQ(Recorder::lines[0].period_in_year, 10);  // 6 + 4: periods 1-6 in the first year
     EXPECT_EQ(Recorder::lines[2].period_in_year, 12);
@@ -113,12 +126,13 @@ TEST(ComputeTotals, ReportCountersFollowTheRange) {
 }
 
 TEST(ComputeTotals, CancelledPrintChangesNothing) {
-    CalcState s = loan(1, 12);
+    const LoanTerms t = loan(1, 12);
+    CalcState s = record_of(t);
     s.range_interest = s.total_payments = s.last_payment = 4242;
     ScheduleWork w;
     ScheduleHooks hooks = Recorder::hooks();
     Recorder::accept = false;
-    EXPECT_EQ(compute_totals(s, w, true, hooks), 1);
+    EXPECT_EQ(compute_totals(s, t, w, true, hooks), 1);
     EXPECT_EQ(s.range_interest, 4242);
     EXPECT_EQ(s.total_payments, 4242);
     EXPECT_EQ(s.last_payment, 4242);
@@ -127,11 +141,12 @@ TEST(ComputeTotals, CancelledPrintChangesNothing) {
 }
 
 TEST(ComputeTotals, PrintingStoppedEndsTheWalk) {
-    CalcState s = loan(1, 12);
+    const LoanTerms t = loan(1, 12);
+    CalcState s = record_of(t);
     ScheduleWork w;
     ScheduleHooks hooks = Recorder::hooks();
     Recorder::stop_after = 3;
-    compute_totals(s, w, true, hooks);
+    compute_totals(s, t, w, true, hooks);
     EXPECT_EQ(Recorder::lines.size(), 3u);
     EXPECT_EQ(s.range_interest, 10000 + 9212 + 8415);
     EXPECT_EQ(s.range_balance, 761080);
@@ -143,22 +158,24 @@ TEST(ComputeTotals, PrintingStoppedEndsTheWalk) {
 TEST(ComputeTotals, BusyTextsOnlyWhenNotPrinting) {
     static std::vector<std::string> shown;
     calc_busy_text = [](const char* text) { shown.push_back(text); };
-    CalcState s = loan(1, 12);
+    const LoanTerms t = loan(1, 12);
+    CalcState s = record_of(t);
     ScheduleWork w;
     shown.clear();
-    compute_totals(s, w, false);
+    compute_totals(s, t, w, false);
     const std::vector<std::string> expected = {"Computing Total Interest...", "Computing Current Period..."};
     EXPECT_EQ(shown, expected);
     shown.clear();
-    compute_totals(s, w, true, Recorder::hooks());
+    compute_totals(s, t, w, true, Recorder::hooks());
     EXPECT_TRUE(shown.empty());
     calc_busy_text = nullptr;
 }
 
 // The report reads the range as cut to the payments a larger payment makes.
 TEST(ComputeTotals, RecordHoldsTheCutRangeWhilePrinting) {
-    CalcState s = loan(1, 12);
-    s.net_payment = s.payment = 300000;
+    LoanTerms t = loan(1, 12);
+    t.net_payment = t.payment = 300000;
+    CalcState s = record_of(t);
     static std::vector<int32_t> thru_seen;
     thru_seen.clear();
     ScheduleHooks hooks = Recorder::hooks();
@@ -171,7 +188,7 @@ TEST(ComputeTotals, RecordHoldsTheCutRangeWhilePrinting) {
         return true;
     };
     ScheduleWork w;
-    ASSERT_EQ(compute_totals(s, w, true, hooks), 0);
+    ASSERT_EQ(compute_totals(s, t, w, true, hooks), 0);
     // 10,000.00 at 1 % with 3,000.00 a period ends in period 4.
     const std::vector<int32_t> expected = {12, 4, 4, 4, 4};
     EXPECT_EQ(thru_seen, expected);
