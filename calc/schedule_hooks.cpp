@@ -15,8 +15,8 @@ void busy(const char* text) {
 // The report's year counter before the first period: the periods of the
 // first year that come before the schedule starts. The report's own year
 // numbering (report_years.h) counts on from there.
-void start_report_counters(const CalcState& s, ScheduleWork& work) {
-    const int32_t m = s.periods_per_year;
+void start_report_counters(const LoanTerms& t, ScheduleWork& work) {
+    const int32_t m = t.periods_per_year;
     if (work.first_year_periods < 1 || work.first_year_periods > m) work.first_year_periods = m;
     work.period_in_year = m - work.first_year_periods;
     work.year_interest = work.period_extra = 0;
@@ -49,7 +49,7 @@ int compute_totals(CalcState& s, const LoanTerms& given, ScheduleWork& work, boo
         busy("Computing Total Interest...");
         busy("Computing Current Period...");
     }
-    start_report_counters(s, work);
+    start_report_counters(given, work);
     LoanTerms terms = given;
     terms.first_year_periods = work.first_year_periods;
     RowSink sink;
