@@ -5,7 +5,7 @@
 #include "calc/print_setup.h"
 #include "calc/reports.h"
 #include "calc/destinations.h"
-#include "calc/schedule.h"
+#include "calc/schedule_hooks.h"
 
 namespace {
 

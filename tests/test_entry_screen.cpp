@@ -11,7 +11,7 @@
 #include "calc/key_reader.h"
 #include "calc/print.h"
 #include "calc/type_field.h"
-#include "calc/schedule.h"
+#include "calc/schedule_hooks.h"
 #include "calc/settings.h"
 #include "calc/state.h"
 #include "platform/headless.h"
