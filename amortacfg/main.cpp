@@ -8,11 +8,11 @@
 
 #include "amortacfg/program_image.h"
 #include "amortacfg/user_file.h"
-#include "calc/settings_text.h"
-#include "calc/user_settings.h"
 #include "platform/command_line.h"
 #include "platform/package_owner.h"
 #include "platform/program_path.h"
+#include "settings/files.h"
+#include "settings/text.h"
 
 namespace {
 

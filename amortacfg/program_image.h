@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "calc/settings.h"
+#include "settings/record.h"
 
 inline constexpr std::string_view SETTINGS_MARKER = "Qox@#$%";
 inline constexpr std::size_t RECORD_SIZE = sizeof(InstalledSettings);

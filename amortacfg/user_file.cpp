@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "calc/settings_text.h"
-#include "calc/user_settings.h"
 #include "platform/command_line.h"
 #include "platform/file_output.h"
 #include "platform/files.h"
+#include "settings/files.h"
+#include "settings/text.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // amortacfg --user and --system: a settings file, shown and changed. The
-// user's own file (calc/user_settings.h) is made with its directory for the
+// user's own file (settings/files.h) is made with its directory for the
 // user alone; the system-wide one, which every user reads, with its
 // directory readable by all.
 #pragma once

@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "calc/settings.h"
-#include "calc/settings_text.h"
 #include "calc/user_settings.h"
 #include "platform/command_line.h"
+#include "settings/files.h"
+#include "settings/text.h"
 #include "support/shipped_settings.h"
 #include "support/temp_dir.h"
 
