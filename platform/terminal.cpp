@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -42,8 +43,9 @@ bool utf8_locale() {
     return set && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0);
 }
 
-// Fewer than 25 rows show 24 of the screen's, or the size notice.
-void count_rows_shown() { record.rows_shown = state.rows < SCREEN_ROWS ? LEAST_ROWS : SCREEN_ROWS; }
+// Fewer than 25 rows show as many of the screen's, down to 23; fewer than
+// that show the size notice.
+void count_rows_shown() { record.rows_shown = std::clamp(state.rows, LEAST_ROWS, SCREEN_ROWS); }
 
 bool reports_mouse(const char* term) {
     return terminfo_find("kmous") || term_family(term, "xterm") || term_family(term, "tmux") ||

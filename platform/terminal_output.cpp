@@ -1,5 +1,5 @@
 // The terminal backend's output: the 80 x 25 cells, centred in the
-// terminal (on 24 rows all but the one screen_view.h leaves out), or a
+// terminal (on 23 or 24 rows all but those screen_view.h leaves out), or a
 // notice of the size needed while the terminal is too small.
 // Only cells that changed since the last present are sent, with the
 // shortest cursor motion and pen change; curses is not used for output, as
@@ -28,7 +28,7 @@ constexpr int MAX_REWRITE = 3;   // unchanged cells rewritten rather than skippe
 struct Output {
     Cell view[CELLS];             // the rows to show, one after another
     Cell shown[CELLS];            // what the terminal shows of them
-    int hidden = 0;               // the screen row left out, 0 none
+    ScreenRows hidden = 0;        // the screen rows left out
     bool valid = false;           // shown is on the terminal
     bool notice_shown = false;
     bool cleared = false;         // the terminal was cleared at the way out
@@ -233,9 +233,9 @@ void flush() {
     out.buf.clear();
 }
 
-// The rows the terminal shows; mouse reports follow the row left out.
+// The rows the terminal shows; mouse reports follow the rows left out.
 void build_view(const Cell* cells) {
-    const int hidden = out.layout.rows_shown < SCREEN_ROWS ? hidden_row(cells) : 0;
+    const ScreenRows hidden = hidden_rows(cells, SCREEN_ROWS - out.layout.rows_shown);
     for (int view_row = 1; view_row <= out.layout.rows_shown; ++view_row)
         std::memcpy(out.view + (view_row - 1) * SCREEN_COLS, cells + (screen_row_of(view_row, hidden) - 1) * SCREEN_COLS,
                     SCREEN_COLS * sizeof(Cell));

@@ -183,10 +183,10 @@ TEST_F(Terminal, CentredInALargerTerminal) {
 TEST_F(Terminal, SizeNoticeUntilLargeEnough) {
     present();
     sent();
-    resize(80, 23);
+    resize(80, 22);
     std::string notice = sent();
-    EXPECT_TRUE(has(notice, "This program needs a terminal of 80 x 24."));
-    EXPECT_TRUE(has(notice, "This one is 80 x 23: please make it larger."));
+    EXPECT_TRUE(has(notice, "This program needs a terminal of 80 x 23."));
+    EXPECT_TRUE(has(notice, "This one is 80 x 22: please make it larger."));
     cells[0] = {'A', 0x07};
     present();
     EXPECT_FALSE(has(sent(), "A"));
@@ -240,6 +240,36 @@ TEST_F(Terminal, TwentyFourRowsShowAllButOne) {
     EXPECT_EQ(screen_rows_shown(), 24);
     resize(80, 25);
     EXPECT_EQ(screen_rows_shown(), 25);
+}
+
+// On 23 rows (a tmux pane under its status line in a terminal of 24) all
+// but two: the two bottom ones below a screen of 23 lines; with a prompt
+// on the bottom row and a report's page of 22 lines above, the two empty
+// rows between. Fewer rows show the size notice and count as 23.
+TEST_F(Terminal, TwentyThreeRowsShowAllButTwo) {
+    auto put_text = [this](int row, const std::string& text) {
+        for (size_t i = 0; i < text.size(); ++i) cells[(row - 1) * SCREEN_COLS + i] = {uint8_t(text[i]), 0x07};
+    };
+    for (int row = 1; row <= 23; ++row) put_text(row, "line " + std::to_string(row));
+    resize(80, 23);
+    present(3, 23);
+    VtScreen vt(80, 23);
+    vt.feed(sent());
+    for (int row = 1; row <= 23; ++row) EXPECT_TRUE(vt.row(row).starts_with("line " + std::to_string(row))) << row;
+    EXPECT_EQ(vt.line(), 23);
+    EXPECT_EQ(vt.col(), 3);
+    for (int c = 0; c < SCREEN_COLS; ++c) cells[22 * SCREEN_COLS + c] = {' ', 0x07};
+    put_text(25, "Hit <Enter> to Continue...");
+    present(28, 25);
+    vt.feed(sent());
+    for (int row = 1; row <= 22; ++row) EXPECT_TRUE(vt.row(row).starts_with("line " + std::to_string(row))) << row;
+    EXPECT_TRUE(vt.row(23).starts_with("Hit <Enter> to Continue..."));
+    EXPECT_EQ(vt.line(), 23);
+    EXPECT_EQ(vt.col(), 28);
+    EXPECT_EQ(screen_rows_shown(), 23);
+    resize(80, 22);
+    EXPECT_EQ(screen_rows_shown(), 23);
+    EXPECT_TRUE(has(sent(), "This program needs a terminal of 80 x 23."));
 }
 
 TEST_F(Terminal, KeysFromTheTerminal) {
@@ -405,16 +435,21 @@ TEST_F(Terminal, MouseOnlyOnTheScreenTheUserSees) {
         std::string reports;
         int releases;      // left-button releases the driver counts
         int x, y;          // where the driver has the pointer
-        bool prompt = false;  // text on the top and bottom rows: row 24 is left out
+        bool prompt = false;  // text on the top and bottom rows: row 24 (and 23) left out
     } cases[] = {
         {"click on the screen", 100, 30, "\033[<0;12;4M\033[<0;12;4m", 1, 8, 8},
         {"click in the margin", 100, 30, "\033[<0;5;2M\033[<0;5;2m", 0, 320, 96},
         {"motion in the margin", 100, 30, "\033[<35;95;29M", 0, 320, 96},
         {"press on the screen, let go in the margin", 100, 30, "\033[<0;11;3M\033[<0;5;3m", 1, 0, 0},
-        {"click on the size notice", 80, 23, "\033[<0;40;12M\033[<0;40;12m", 0, 320, 96},
+        {"click on the size notice", 80, 22, "\033[<0;40;12M\033[<0;40;12m", 0, 320, 96},
         // On 24 rows with the bottom one left out, and with the one above it.
         {"click on 24 rows", 80, 24, "\033[<0;12;24M\033[<0;12;24m", 1, 88, 184},
         {"click on 24 rows below the row left out", 80, 24, "\033[<0;12;24M\033[<0;12;24m", 1, 88, 192, true},
+        // On 23 rows rows 24 and 25 left out; with text on the top and
+        // bottom rows, the two empty rows above the bottom one.
+        {"click on 23 rows", 80, 23, "\033[<0;12;23M\033[<0;12;23m", 1, 88, 176},
+        {"click on 23 rows below the rows left out", 80, 23, "\033[<0;12;23M\033[<0;12;23m", 1, 88, 192, true},
+        {"click on 23 rows above the rows left out", 80, 23, "\033[<0;12;22M\033[<0;12;22m", 1, 88, 168, true},
     };
     present();
     sent();
