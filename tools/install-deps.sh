@@ -19,12 +19,13 @@ for group in "$@"; do
     # parsers read the command-line mode's output back, the Debian package
     # is built and checked where its tools are; the printer tests start a
     # print spooler of their own (not its service manager or network
-    # discovery); Xvfb, xterm, xdotool, ImageMagick's import and the DejaVu
-    # fonts run the calculator in a real xterm and read its screen back.
+    # discovery); Xvfb (with xauth for its cookie), xterm, xdotool,
+    # ImageMagick's import and the DejaVu fonts run the calculator in a real
+    # xterm and read its screen back.
     test)
       PKGS="$PKGS make ninja-build libgtest-dev libgmock-dev libbenchmark-dev locales tmux groff-base mandoc"
       PKGS="$PKGS libcsv-dev nlohmann-json3-dev $DEB_PKGS"
-      PKGS="$PKGS xvfb xterm xdotool imagemagick fonts-dejavu-core"
+      PKGS="$PKGS xvfb xauth xterm xdotool imagemagick fonts-dejavu-core"
       LEAN_PKGS="$LEAN_PKGS cups cups-client" ;;
     fuzz) PKGS="$PKGS clang libclang-rt-dev" ;;
     deb) PKGS="$PKGS $DEB_PKGS" ;;
