@@ -2,15 +2,20 @@
 // terminal (on 23 or 24 rows all but those screen_view.h leaves out), or a
 // notice of the size needed while the terminal is too small.
 // Only cells that changed since the last present are sent, with the
-// shortest cursor motion and pen change; curses is not used for output, as
-// it sends more (it resets the pen after every update). The cursor is
-// hidden while a frame moves it about.
+// shortest cursor motion and pen change; rows that moved up or down as a
+// whole are moved by the terminal's own scrolling where its description
+// has the means. curses is not used for output, as it sends more (it
+// resets the pen after every update). The cursor is hidden while a frame
+// moves it about.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "platform/colour_depth.h"
 #include "platform/cp437.h"
 #include "platform/key_decode.h"
+#include "platform/row_moves.h"
 #include "platform/screen_view.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
@@ -24,10 +29,12 @@ namespace {
 constexpr int CELLS = SCREEN_COLS * SCREEN_ROWS;
 constexpr uint16_t CURSOR_HIDDEN = 0x2000;
 constexpr int MAX_REWRITE = 3;   // unchanged cells rewritten rather than skipped
+constexpr int MOVE_COST = 32;    // the bytes of a scroll and the cursor's moves about it
 
 struct Output {
     Cell view[CELLS];             // the rows to show, one after another
     Cell shown[CELLS];            // what the terminal shows of them
+    bool blank[SCREEN_ROWS] = {}; // rows a scroll left blank: shown is not on them
     ScreenRows hidden = 0;        // the screen rows left out
     bool valid = false;           // shown is on the terminal
     bool notice_shown = false;
@@ -50,6 +57,9 @@ struct Caps {
     std::string clear, civis, cnorm, smacs, rmacs;
     char acs[128] = {};           // line-drawing letter to the terminal's byte
     bool rep = false;             // CSI n b repeats the last character
+    // Scrolling: a scroll region with lines scrolled up (ind, indn) or down
+    // (ri, rin) at its edge, or lines deleted and inserted (dl, il).
+    bool region = false, up = false, down = false, lines = false;
 };
 
 Caps caps;
@@ -68,6 +78,11 @@ void read_caps() {
             if (static_cast<unsigned char>(acsc[i]) < 128)
                 caps.acs[static_cast<unsigned char>(acsc[i])] = acsc[i + 1];
     caps.rep = terminfo_find("rep") != nullptr;
+    auto has = [](const char* name) { return terminfo_find(name) != nullptr; };
+    caps.region = has("csr");
+    caps.up = has("ind") || has("indn");
+    caps.down = has("ri") || has("rin");
+    caps.lines = (has("dl") || has("dl1")) && (has("il") || has("il1"));
 }
 
 int colours() { return terminal_state().colours; }
@@ -122,6 +137,9 @@ void put(const Glyph& g, const Pen& pen) {
 
 bool same(Cell a, Cell b) { return a.ch == b.ch && a.attr == b.attr; }
 
+// Cell i of the view shows cell on the terminal already.
+bool showing(int i, Cell cell) { return out.valid && !out.blank[i / SCREEN_COLS] && same(out.shown[i], cell); }
+
 bool blank_char(uint8_t ch) { return ch == ' ' || ch == 0 || ch == 0xFF; }
 
 // A cell the user sees: a character, or a blank in a colour, reversed or underlined.
@@ -134,7 +152,7 @@ bool shows_something(Cell cell) {
 // How many cells from i on, in the same row, equal cells[i] and need sending.
 int run_length(const Cell* cells, int i) {
     int n = 1;
-    while ((i + n) % SCREEN_COLS != 0 && same(cells[i + n], cells[i]) && !(out.valid && same(out.shown[i + n], cells[i])))
+    while ((i + n) % SCREEN_COLS != 0 && same(cells[i + n], cells[i]) && !showing(i + n, cells[i]))
         ++n;
     return n;
 }
@@ -185,14 +203,82 @@ int view_cells() { return out.layout.rows_shown * SCREEN_COLS; }
 bool send_cells(const Cell* cells) {
     bool sent = false;
     for (int i = 0; i < view_cells(); ++i) {
-        if (out.valid && same(out.shown[i], cells[i])) continue;
+        if (showing(i, cells[i])) continue;
         send_cell(cells, i);
         out.shown[i] = cells[i];
         i += send_repeats(cells, i);
         sent = true;
     }
     out.valid = true;
+    std::fill(std::begin(out.blank), std::end(out.blank), false);
     return sent;
+}
+
+// count lines by a capability that takes the count, else by the one for
+// a single line sent count times.
+std::string lines_of(const char* counted, const char* single, int count) {
+    std::string s = terminfo_with(counted, count);
+    if (!s.empty()) return s;
+    const std::string one = terminfo_sequence(single);
+    for (int k = 0; k < count; ++k) s += one;
+    return s;
+}
+
+// The terminal's rows first to last (terminal rows) scrolled as the move
+// says; false when its description has no way to. On the main screen a
+// region at the top is not scrolled up: the terminal would keep the rows
+// that leave it in its history (xterm does), among the user's own lines.
+bool send_scroll(int first, int last, int by) {
+    const int count = by > 0 ? by : -by;
+    const bool into_history = by < 0 && first == 1 && !terminal_state().alternate;
+    if (caps.region && (by < 0 ? caps.up : caps.down) && !into_history) {
+        // The cursor is anywhere once the region is set.
+        out.buf += terminfo_with("csr", first - 1, last - 1);
+        out.col = out.row = 0;
+        if (by < 0) {
+            move_to(1, last);
+            out.buf += lines_of("indn", "ind", count);
+        } else {
+            move_to(1, first);
+            out.buf += lines_of("rin", "ri", count);
+        }
+        out.buf += terminfo_with("csr", 0, out.term_rows - 1);
+    } else if (caps.lines) {
+        // Lines deleted at one end of the rows and inserted at the other:
+        // the rows below them go up and come back down.
+        const int remove_at = by < 0 ? first : last - count + 1, insert_at = by < 0 ? last - count + 1 : first;
+        const bool below = last < out.term_rows;
+        if (by < 0 || below) {
+            move_to(1, remove_at);
+            out.buf += lines_of("dl", "dl1", count);
+            out.col = out.row = 0;
+        }
+        if (by > 0 || below) {
+            move_to(1, insert_at);
+            out.buf += lines_of("il", "il1", count);
+        }
+    } else {
+        return false;
+    }
+    out.col = out.row = 0;
+    out.moved = true;
+    return true;
+}
+
+// Rows of the view that moved up or down as a whole since the terminal
+// last showed them are scrolled there; the rows that come up blank are
+// drawn whole.
+void scroll_moved_rows(const Cell* cells) {
+    if (!out.valid) return;
+    const int n = out.layout.rows_shown;
+    const RowMove move =
+        best_row_move(out.shown, cells, n, MOVE_COST, [](Cell c) { return static_cast<int>(glyph(c).bytes.size()); });
+    if (move.by == 0) return;
+    if (!send_scroll(out.layout.row - 1 + move.first, out.layout.row - 1 + move.last, move.by)) return;
+    apply_row_move(out.shown, n, move);
+    const int count = move.by > 0 ? move.by : -move.by;
+    const int blank_from = move.by > 0 ? move.first : move.last - count + 1;
+    for (int row = blank_from; row < blank_from + count; ++row) out.blank[row - 1] = true;
 }
 
 void clear_terminal() {
@@ -297,6 +383,7 @@ void output_present(const Cell* cells, int cursor_col, int cursor_row, uint16_t 
     out.moved = false;
     if (!out.valid) clear_terminal();
     build_view(cells);
+    scroll_moved_rows(out.view);
     bool drew = send_cells(out.view);
     const int cursor_view_row = cursor_row >= 1 && cursor_row <= SCREEN_ROWS ? view_row_of(cursor_row, out.hidden) : 0;
     bool visible = !(shape & CURSOR_HIDDEN) && cursor_col >= 1 && cursor_col <= SCREEN_COLS && cursor_view_row >= 1;

@@ -7,11 +7,14 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <csignal>
+#include <iterator>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/terminal.h"
 #include "platform/terminfo.h"
 #include "support/pty_program.h"
@@ -270,6 +273,103 @@ TEST_F(Terminal, TwentyThreeRowsShowAllButTwo) {
     resize(80, 22);
     EXPECT_EQ(screen_rows_shown(), 23);
     EXPECT_TRUE(has(sent(), "This program needs a terminal of 80 x 23."));
+}
+
+// A window of 35 columns over the backdrop, its rows from top, no two rows
+// alike in any column; rows of 25 counted from the top of the screen.
+void draw_window(Cell* cells, int top, int lines) {
+    for (int i = 0; i < CELLS; ++i) cells[i] = {0xB2, 0x70};
+    for (int k = 0; k < lines; ++k)
+        for (int c = 0; c < 35; ++c)
+            cells[(top + k - 1) * SCREEN_COLS + 22 + c] = {uint8_t(c == 0 || c == 34 ? 0xBA : 'A' + (k * 3 + c) % 26), 0x1F};
+}
+
+// The text a screen row shows, as the terminal model reads it back.
+std::string row_text(const Cell* cells, int row) {
+    std::string text;
+    for (int c = 0; c < SCREEN_COLS; ++c) text += cp437_utf8(cells[(row - 1) * SCREEN_COLS + c].ch);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// A window moved up or down: the terminal, scrolled where its description
+// has the means (a scroll region, or lines deleted and inserted) and the
+// rest drawn, shows the screen exactly, its scroll region given back whole
+// and the cursor where it belongs; fewer bytes go than the cells that
+// changed, each of which would take one at least; nothing goes into the
+// history of a terminal without an alternate screen.
+TEST_F(Terminal, RowsThatMoveAreScrolled) {
+    struct Case {
+        const char* term;
+        int cols, rows;
+        int from, to, lines;   // the window's top row before and after, its height
+        bool scrolls;          // the description has the means, and a scroll sends less
+    } cases[] = {
+        {"xterm-256color", 80, 25, 2, 3, 23, true},      // the calculator one row down
+        {"xterm-256color", 80, 25, 3, 2, 23, true},      // and back up
+        {"xterm-256color", 80, 25, 1, 3, 23, true},      // two rows at once
+        {"xterm-256color", 80, 25, 5, 1, 20, true},      // four rows up to the top
+        {"xterm-256color", 100, 30, 3, 5, 21, true},     // centred in a larger terminal
+        {"xterm-256color", 80, 24, 1, 2, 23, true},      // on 24 rows
+        {"xterm-256color", 80, 23, 2, 4, 20, true},      // on 23 rows
+        {"tmux-256color", 80, 25, 2, 3, 23, true},
+        {"tmux-256color", 80, 25, 3, 1, 23, true},
+        {"screen", 80, 25, 5, 8, 17, true},
+        {"screen", 80, 24, 1, 2, 20, true},
+        {"linux", 80, 25, 6, 2, 19, true},
+        {"vt220", 80, 25, 2, 3, 23, true},
+        // No scroll region: lines deleted and inserted, below the screen too.
+        {"ansi", 80, 25, 2, 3, 23, true},
+        {"ansi", 80, 25, 7, 4, 19, true},
+        // Five rows of the backdrop to draw cost more than the short window.
+        {"ansi", 80, 25, 9, 4, 12, false},
+        {"ansi", 100, 30, 3, 1, 20, true},
+        // A scroll region but no line deletion, and no alternate screen:
+        // down through the region, up too but not from the top row.
+        {"vt100", 80, 25, 3, 5, 18, true},
+        {"vt100", 80, 25, 8, 6, 12, true},
+        {"vt100", 80, 25, 3, 1, 18, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.term << " " << c.cols << "x" << c.rows << ", rows " << c.from << " to "
+                                        << c.to);
+        reopen(c.term);
+        resize(c.cols, c.rows);
+        VtScreen vt(c.cols, c.rows);
+        draw_window(cells, c.from, c.lines);
+        present(24, c.from + 1);
+        vt.feed(sent());
+        Cell before[CELLS];
+        std::copy(std::begin(cells), std::end(cells), before);
+        draw_window(cells, c.to, c.lines);
+        // Drawn anew, each cell that changed takes the bytes of its character.
+        int changed = 0;
+        for (int i = 0; i < CELLS; ++i)
+            if (cells[i].ch != before[i].ch || cells[i].attr != before[i].attr)
+                changed += static_cast<int>(cp437_utf8(cells[i].ch).size());
+        present(24, c.to + 1);
+        const std::string moved = sent();
+        vt.feed(moved);
+        // The screen centred; on fewer than 25 rows the rows left out are
+        // the backdrop's below the window.
+        const int shown = std::min(c.rows, SCREEN_ROWS), top = (c.rows - shown) / 2 + 1;
+        const std::string margin((c.cols - SCREEN_COLS) / 2, ' ');
+        for (int r = 1; r <= c.rows; ++r) {
+            const int screen_row = r - top + 1;
+            const std::string want = screen_row < 1 || screen_row > shown ? "" : margin + row_text(cells, screen_row);
+            ASSERT_EQ(vt.row(r), want) << "terminal row " << r << ":\n" << vt.text();
+        }
+        EXPECT_EQ(vt.line(), top + c.to);
+        EXPECT_EQ(vt.col(), static_cast<int>(margin.size()) + 24);
+        EXPECT_EQ(vt.region_top(), 1);
+        EXPECT_EQ(vt.region_bottom(), c.rows);
+        EXPECT_EQ(vt.scrolled(), 0);
+        if (c.scrolls) {
+            EXPECT_GE(vt.lines_scrolled(), std::abs(c.to - c.from));
+            EXPECT_LT(static_cast<int>(moved.size()), changed);
+        } else {
+            EXPECT_EQ(vt.lines_scrolled(), 0);
+        }
+    }
 }
 
 TEST_F(Terminal, KeysFromTheTerminal) {
