@@ -1,6 +1,7 @@
 #include "platform/row_moves.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -25,7 +26,7 @@ int row_cost(const Cell* next, const Cell* shown, CellCost cell_cost) {
 
 }  // namespace
 
-RowMove best_row_move(const Cell* shown, const Cell* next, int n, int cost, CellCost cell_cost) {
+RowMove best_row_move(const Cell* shown, const Cell* next, int n, CellCost cell_cost, MoveCost move_cost) {
     if (n > MOST_ROWS) n = MOST_ROWS;
     // moved[r][s]: next row r is shown row s; sent[r]: the cost of row r
     // without a move, whole[r] drawn whole; before[r] and whole_before[r]
@@ -44,6 +45,7 @@ RowMove best_row_move(const Cell* shown, const Cell* next, int n, int cost, Cell
     int best_saved = 0;
     // The most saved, then the fewest rows scrolled.
     auto consider = [&](int first, int last, int by, int saved) {
+        saved -= move_cost(RowMove{first, last, by});
         if (saved > best_saved || (saved == best_saved && saved > 0 && last - first < best.last - best.first)) {
             best_saved = saved;
             best = {first, last, by};
@@ -52,7 +54,7 @@ RowMove best_row_move(const Cell* shown, const Cell* next, int n, int cost, Cell
     for (int d = 1; d < n; ++d) {
         // Down by d: a run a..b of rows that show what rows d above them
         // show now; the region from top - d (the rows drawn whole, above
-        // top) to the last changed row of the run.
+        // top) to the last changed row of the run, or to its end.
         for (int a = d + 1; a <= n; ++a) {
             if (!moved[a][a - d]) continue;
             int b = a;
@@ -60,13 +62,13 @@ RowMove best_row_move(const Cell* shown, const Cell* next, int n, int cost, Cell
             for (int top = a; top <= b; ++top) {
                 int bottom = b;
                 while (bottom > top && sent[bottom] == 0) --bottom;
-                consider(top - d, bottom, d, sum(top - d, bottom) - whole(top - d, top - 1) - cost);
+                for (int last : {bottom, b}) consider(top - d, last, d, sum(top - d, last) - whole(top - d, top - 1));
             }
             a = b;
         }
         // Up by d: a run a..b of rows that show what rows d below them show
-        // now; the region from the first changed row of the run to the rows
-        // drawn whole, below bottom.
+        // now; the region from the first changed row of the run, or from
+        // its start, to the rows drawn whole, below bottom.
         for (int a = 1; a + d <= n; ++a) {
             if (!moved[a][a + d]) continue;
             int b = a;
@@ -74,7 +76,7 @@ RowMove best_row_move(const Cell* shown, const Cell* next, int n, int cost, Cell
             for (int bottom = b; bottom >= a; --bottom) {
                 int top = a;
                 while (top < bottom && sent[top] == 0) ++top;
-                consider(top, bottom + d, -d, sum(top, bottom + d) - whole(bottom + 1, bottom + d) - cost);
+                for (int first : {top, a}) consider(first, bottom + d, -d, sum(first, bottom + d) - whole(bottom + 1, bottom + d));
             }
             a = b;
         }

@@ -14,14 +14,18 @@ struct RowMove {
     int first = 0, last = 0, by = 0;
 };
 
-// What sending a cell costs (the bytes of its character, say).
+// What sending a cell costs (the bytes of its character, say), and what a
+// move does (NO_MOVE for one the terminal cannot make).
 using CellCost = int (*)(Cell);
+using MoveCost = int (*)(const RowMove&);
+inline constexpr int NO_MOVE = 1 << 20;
 
 // The one move that saves the most, with n rows of SCREEN_COLS cells shown
 // now and wanted next: each cell sent costs what cell_cost says, the rows
-// that come up blank are sent whole, a scroll costs cost; by 0 when no
-// move saves anything.
-RowMove best_row_move(const Cell* shown, const Cell* next, int n, int cost, CellCost cell_cost);
+// that come up blank are sent whole, a scroll costs what move_cost says;
+// of moves that save as much, the one of fewest rows; by 0 when no move
+// saves anything.
+RowMove best_row_move(const Cell* shown, const Cell* next, int n, CellCost cell_cost, MoveCost move_cost);
 
 // What the rows show after the move: shown scrolled, the blank rows left
 // as they were (they are drawn whole afterwards).

@@ -29,7 +29,10 @@ namespace {
 constexpr int CELLS = SCREEN_COLS * SCREEN_ROWS;
 constexpr uint16_t CURSOR_HIDDEN = 0x2000;
 constexpr int MAX_REWRITE = 3;   // unchanged cells rewritten rather than skipped
-constexpr int MOVE_COST = 32;    // the bytes of a scroll and the cursor's moves about it
+// The bytes of a scroll and the cursor's moves about it; setting a scroll
+// region and setting it back costs the second more, lines inserted after
+// those deleted the third.
+constexpr int SCROLL_COST = 12, REGION_COST = 18, LINES_COST = 8;
 
 struct Output {
     Cell view[CELLS];             // the rows to show, one after another
@@ -214,36 +217,64 @@ bool send_cells(const Cell* cells) {
     return sent;
 }
 
-// count lines by a capability that takes the count, else by the one for
-// a single line sent count times.
+// count lines by the capability for a single line sent count times, or by
+// the one that takes the count when that is shorter or the only one.
 std::string lines_of(const char* counted, const char* single, int count) {
-    std::string s = terminfo_with(counted, count);
-    if (!s.empty()) return s;
-    const std::string one = terminfo_sequence(single);
-    for (int k = 0; k < count; ++k) s += one;
-    return s;
+    const std::string one = terminfo_sequence(single), with_count = terminfo_with(counted, count);
+    std::string s;
+    for (int k = 0; k < count && !one.empty(); ++k) s += one;
+    return !with_count.empty() && (s.empty() || with_count.size() < s.size()) ? with_count : s;
 }
 
-// The terminal's rows first to last (terminal rows) scrolled as the move
-// says; false when its description has no way to. On the main screen a
-// region at the top is not scrolled up: the terminal would keep the rows
-// that leave it in its history (xterm does), among the user's own lines.
-bool send_scroll(int first, int last, int by) {
-    const int count = by > 0 ? by : -by;
+// How the terminal's rows first to last (terminal rows) scroll by rows:
+// in the whole terminal or in a scroll region set for it, by lines deleted
+// and inserted, or not at all (its description has no way to). On the main
+// screen a region at the top is not scrolled up: the terminal would keep
+// the rows that leave it in its history (xterm does), among the user's own
+// lines.
+enum class Scroll { none, whole, region, lines };
+
+Scroll scroll_way(int first, int last, int by) {
     const bool into_history = by < 0 && first == 1 && !terminal_state().alternate;
-    if (caps.region && (by < 0 ? caps.up : caps.down) && !into_history) {
-        // The cursor is anywhere once the region is set.
-        out.buf += terminfo_with("csr", first - 1, last - 1);
-        out.col = out.row = 0;
-        if (by < 0) {
-            move_to(1, last);
-            out.buf += lines_of("indn", "ind", count);
-        } else {
-            move_to(1, first);
-            out.buf += lines_of("rin", "ri", count);
+    if (caps.region && (by < 0 ? caps.up : caps.down) && !into_history)
+        return first == 1 && last == out.term_rows ? Scroll::whole : Scroll::region;
+    return caps.lines ? Scroll::lines : Scroll::none;
+}
+
+// The terminal's rows of a move of the view's rows.
+RowMove on_terminal(const RowMove& m) { return {out.layout.row - 1 + m.first, out.layout.row - 1 + m.last, m.by}; }
+
+int scroll_cost(const RowMove& view_move) {
+    const RowMove m = on_terminal(view_move);
+    switch (scroll_way(m.first, m.last, m.by)) {
+    case Scroll::whole: return SCROLL_COST;
+    case Scroll::region: return SCROLL_COST + REGION_COST;
+    case Scroll::lines: return SCROLL_COST + (m.last < out.term_rows ? LINES_COST : 0);
+    case Scroll::none: break;
+    }
+    return NO_MOVE;
+}
+
+// The terminal's rows first to last scrolled as the move says.
+void send_scroll(int first, int last, int by) {
+    const int count = by > 0 ? by : -by;
+    const Scroll way = scroll_way(first, last, by);
+    if (way == Scroll::whole || way == Scroll::region) {
+        // The whole terminal is the region already; else the cursor is
+        // anywhere once the region is set, and once it is set back. At the
+        // region's edge the cursor stays in column 1 as the lines scroll
+        // (a line feed with the carriage return the terminal adds or not).
+        const bool whole = way == Scroll::whole;
+        if (!whole) {
+            out.buf += terminfo_with("csr", first - 1, last - 1);
+            out.col = out.row = 0;
         }
+        move_to(1, by < 0 ? last : first);
+        out.buf += by < 0 ? lines_of("indn", "ind", count) : lines_of("rin", "ri", count);
+        out.moved = true;
+        if (whole) return;
         out.buf += terminfo_with("csr", 0, out.term_rows - 1);
-    } else if (caps.lines) {
+    } else if (way == Scroll::lines) {
         // Lines deleted at one end of the rows and inserted at the other:
         // the rows below them go up and come back down.
         const int remove_at = by < 0 ? first : last - count + 1, insert_at = by < 0 ? last - count + 1 : first;
@@ -258,11 +289,10 @@ bool send_scroll(int first, int last, int by) {
             out.buf += lines_of("il", "il1", count);
         }
     } else {
-        return false;
+        return;
     }
     out.col = out.row = 0;
     out.moved = true;
-    return true;
 }
 
 // Rows of the view that moved up or down as a whole since the terminal
@@ -271,10 +301,11 @@ bool send_scroll(int first, int last, int by) {
 void scroll_moved_rows(const Cell* cells) {
     if (!out.valid) return;
     const int n = out.layout.rows_shown;
-    const RowMove move =
-        best_row_move(out.shown, cells, n, MOVE_COST, [](Cell c) { return static_cast<int>(glyph(c).bytes.size()); });
+    const RowMove move = best_row_move(
+        out.shown, cells, n, [](Cell c) { return static_cast<int>(glyph(c).bytes.size()); }, scroll_cost);
     if (move.by == 0) return;
-    if (!send_scroll(out.layout.row - 1 + move.first, out.layout.row - 1 + move.last, move.by)) return;
+    const RowMove m = on_terminal(move);
+    send_scroll(m.first, m.last, m.by);
     apply_row_move(out.shown, n, move);
     const int count = move.by > 0 ? move.by : -move.by;
     const int blank_from = move.by > 0 ? move.first : move.last - count + 1;

@@ -11,6 +11,7 @@ namespace {
 constexpr int ROWS = SCREEN_ROWS, COST = 24;
 
 int one(Cell) { return 1; }
+int flat(const RowMove&) { return COST; }
 
 // A screen: the backdrop with a window 35 columns wide of lines rows from
 // top, no two of its rows alike in any column.
@@ -52,7 +53,7 @@ TEST(RowMoves, TheScrollThatMovesTheRows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const RowMove m = best_row_move(c.shown.data(), c.next.data(), ROWS, COST, one);
+        const RowMove m = best_row_move(c.shown.data(), c.next.data(), ROWS, one, flat);
         EXPECT_EQ(m.first, c.move.first);
         EXPECT_EQ(m.last, c.move.last);
         EXPECT_EQ(m.by, c.move.by);
@@ -75,12 +76,12 @@ TEST(RowMoves, TheScrollThatMovesTheRows) {
 // Fewer rows shown (a terminal of 23 rows): nothing below them counts.
 TEST(RowMoves, OnlyTheRowsShown) {
     const std::vector<Cell> shown = window_at(3), next = window_at(4);
-    const RowMove m = best_row_move(shown.data(), next.data(), 23, COST, one);
+    const RowMove m = best_row_move(shown.data(), next.data(), 23, one, flat);
     EXPECT_EQ(m.first, 3);
     EXPECT_EQ(m.last, 13);
     EXPECT_EQ(m.by, 1);
     std::vector<Cell> low = window_at(13), lower = window_at(14);
-    EXPECT_EQ(best_row_move(low.data(), lower.data(), 23, COST, one).last, 23);
+    EXPECT_EQ(best_row_move(low.data(), lower.data(), 23, one, flat).last, 23);
 }
 
 }  // namespace

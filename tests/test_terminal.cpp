@@ -332,9 +332,9 @@ TEST_F(Terminal, RowsThatMoveAreScrolled) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.term << " " << c.cols << "x" << c.rows << ", rows " << c.from << " to "
                                         << c.to);
-        reopen(c.term);
-        resize(c.cols, c.rows);
         VtScreen vt(c.cols, c.rows);
+        vt.feed(reopen(c.term));
+        resize(c.cols, c.rows);
         draw_window(cells, c.from, c.lines);
         present(24, c.from + 1);
         vt.feed(sent());
