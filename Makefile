@@ -4,6 +4,9 @@
 # make fuzz   build the fuzz targets with clang into build-fuzz/
 # make fuzz-run FUZZ_SECONDS=60   run each fuzz target that long
 # make deb    the Debian package amorta_VERSION_ARCH.deb in build/
+# make bench  install what the benchmarks need, build them, run them all:
+#             the figures as Markdown on standard output and in
+#             build/bench-figures.md (bench/run.sh, bench/README.md)
 BUILD ?= build
 # Ninja where it is installed, for a build directory not configured yet: one
 # configured before keeps its generator (CMake refuses to change it, and
@@ -41,23 +44,37 @@ test:
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# make install [PREFIX=/usr/local] [DESTDIR=]  the programs, tools and manual
-#   pages (cmake/install.cmake says what goes where)
-# make uninstall [PREFIX=...] [DESTDIR=]       removes what make install put there
+# make install [PREFIX=/usr/local] [DESTDIR=] [DEBUG_SYMBOLS=1]
+#   the programs (stripped, unless DEBUG_SYMBOLS is set), tools, manual
+#   pages and the system-wide settings file (cmake/install.cmake says what
+#   goes where), and the manifest of what was installed. The build is
+#   configured for PREFIX first: the calculator has the path of the
+#   system-wide settings file built in.
+# make uninstall [PREFIX=...] [DESTDIR=]   removes what the manifest there
+#   lists; needs no build directory and builds nothing
 PREFIX ?= /usr/local
 
 .PHONY: install uninstall
 
-install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+install:
+	$(CONFIGURE) -DCMAKE_INSTALL_PREFIX="$(PREFIX)"
+	cmake --build $(BUILD) -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" $(if $(DEBUG_SYMBOLS),,--strip)
 
-uninstall: build
-	DESTDIR="$(DESTDIR)" cmake -DPREFIX="$(PREFIX)" -P $(BUILD)/uninstall.cmake
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DPREFIX="$(PREFIX)" -P cmake/uninstall.cmake
 
 deb:
 	sh tools/install-deps.sh deb
 	$(MAKE) $(BUILD)/CMakeCache.txt
 	JOBS=$(JOBS) cmake --build $(BUILD) --target deb
+
+# The benchmarks and the programs they measure, built like make build.
+bench:
+	sh tools/install-deps.sh bench
+	$(CONFIGURE) -DAMORTA_BENCH=ON
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+	bash bench/run.sh $(BUILD)
 
 sanitize:
 	sh tools/install-deps.sh test

@@ -1,5 +1,5 @@
 // amortacfg: shows or changes the installed settings of an AMORTA program,
-// or the user's own settings file.
+// the system-wide settings file, or the user's own.
 #include <getopt.h>
 
 #include <cstring>
@@ -9,33 +9,41 @@
 #include "amortacfg/program_image.h"
 #include "amortacfg/user_file.h"
 #include "calc/settings_text.h"
+#include "calc/user_settings.h"
 #include "platform/command_line.h"
+#include "platform/package_owner.h"
 #include "platform/program_path.h"
 
 namespace {
 
 const char USAGE[] =
-    "Usage: amortacfg [-o OUT] PROGRAM [name=value ...]\n"
+    "Usage: amortacfg [-o OUT] [--force] PROGRAM [name=value ...]\n"
+    "       amortacfg --system [name=value ...]\n"
     "       amortacfg --user [name=value ...]\n"
     "Shows or changes the installed settings of the AMORTA calculator.\n"
     "\n"
     "  PROGRAM          the calculator; a name without '/' is looked for in PATH\n"
     "  name=value       a setting to change; without any, the settings are shown\n"
     "  -o, --output=OUT write the changed program to OUT, leaving PROGRAM as it is\n"
-    "  --user           show or change the user's own settings file instead, which\n"
-    "                   the calculator reads over its installed settings\n"
+    "  --force          change a program file that an installed package owns\n"
+    "  --system         show or change the system-wide settings file instead,\n"
+    "                   which the calculator reads over its installed settings\n"
+    "  --user           show or change the user's own settings file instead,\n"
+    "                   which the calculator reads over both\n"
     "  -h, --help       show this text\n"
     "  --version        show the version\n"
     "\n"
     "Settings: video_choice, cursor_size, default_mode, clear_screen,\n"
     "window_column, lines_per_page, print_destination (see amortacfg(1)).\n";
 
-enum Option { HELP = 256, VERSION, USER, OUTPUT };
+enum Option { HELP = 256, VERSION, USER, SYSTEM, FORCE, OUTPUT };
 
 const option LONG_OPTIONS[] = {
     {"help", no_argument, nullptr, HELP},
     {"version", no_argument, nullptr, VERSION},
     {"user", no_argument, nullptr, USER},
+    {"system", no_argument, nullptr, SYSTEM},
+    {"force", no_argument, nullptr, FORCE},
     {"output", required_argument, nullptr, OUTPUT},
     {nullptr, 0, nullptr, 0},
 };
@@ -50,10 +58,23 @@ int find_calculator(const std::string& name, std::string& path) {
     return command_error(name + ": no such program in PATH (to name a file in this directory, write ./" + name + ")");
 }
 
-int show_or_change_program(const std::string& name, const std::string& out,
+// A program file that an installed package owns is the package manager's:
+// a change to it shows as damage to the package and goes with its next
+// upgrade. 0 when target may be written.
+int check_not_packaged(const std::string& target) {
+    std::string package;
+    if (package_owning(target, &package) != 0 || package.empty()) return 0;
+    return command_error(target + " belongs to the installed package " + package +
+                         ", whose next upgrade would undo the change; set the defaults for every user with "
+                         "'amortacfg --system name=value', or give --force to change the file all the same");
+}
+
+int show_or_change_program(const std::string& name, const std::string& out, bool force,
                            const std::vector<std::string>& assignments) {
     std::string program;
     if (find_calculator(name, program) != 0) return 1;
+    const std::string target = out.empty() ? program : out;
+    const bool writes = !assignments.empty() || !out.empty();
     ProgramImage image;
     std::string why;
     if (load_image(program, image, why) != 0) return command_error(why);
@@ -66,7 +87,8 @@ int show_or_change_program(const std::string& name, const std::string& out,
         if (assign_setting(record, assignment, why) != 0) return command_error(why);
         if (set_image_record(image, record, why) != 0) return command_error("'" + assignment + "' is refused: " + why);
     }
-    if (save_image(image, out.empty() ? program : out, why) != 0) return command_error(why);
+    if (writes && !force && check_not_packaged(target) != 0) return 1;
+    if (save_image(image, target, why) != 0) return command_error(why);
     return 0;
 }
 
@@ -74,27 +96,36 @@ int show_or_change_program(const std::string& name, const std::string& out,
 
 int main(int argc, char** argv) {
     std::string out;
-    bool user = false;
+    bool user = false, system = false, force = false;
     int result;
     ::opterr = 0;
     while ((result = ::getopt_long(argc, argv, ":ho:", LONG_OPTIONS, nullptr)) != -1) {
         switch (result) {
         case 'h':
-        case HELP: return print_text(USAGE, std::strlen(USAGE));
+        case HELP: {
+            const std::string usage = USAGE + ("The system-wide settings file is " + system_settings_path() + ".\n");
+            return print_text(usage.data(), usage.size());
+        }
         case VERSION: return print_version();
         case USER: user = true; break;
+        case SYSTEM: system = true; break;
+        case FORCE: force = true; break;
         case 'o':
         case OUTPUT: out = ::optarg; break;
         default: return option_error(result, argv, LONG_OPTIONS);
         }
     }
     std::vector<std::string> args(argv + ::optind, argv + argc);
-    if (user) {
-        if (!out.empty()) return usage_error("--user writes the settings file; -o does not go with it");
-        return args.empty() ? show_user_settings() : change_user_settings(args);
+    if (user && system) return usage_error("--user and --system name two files; give one");
+    if (user || system) {
+        const char* option = user ? "--user" : "--system";
+        if (!out.empty()) return usage_error(std::string(option) + " writes the settings file; -o does not go with it");
+        if (force) return usage_error(std::string(option) + " writes the settings file; --force does not go with it");
+        const SettingsScope scope = user ? SettingsScope::User : SettingsScope::System;
+        return args.empty() ? show_settings_file(scope) : change_settings_file(scope, args);
     }
     if (args.empty()) return usage_error("no PROGRAM given");
     const std::string name = args.front();
     args.erase(args.begin());
-    return show_or_change_program(name, out, args);
+    return show_or_change_program(name, out, force, args);
 }

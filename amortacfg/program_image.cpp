@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "amortacfg/program_extent.h"
 #include "calc/settings_text.h"
 #include "platform/file_output.h"
 #include "platform/files.h"
@@ -43,7 +44,7 @@ int load_image(const std::string& path, ProgramImage& image, std::string& why) {
     std::string problem;
     if (const int code = read_regular_file(path, image.bytes, image.mode); code != 0)
         problem = file_error_text(code);
-    else if (find_record(image.bytes, image.record_at, problem) == 0)
+    else if (find_record(image.bytes, image.record_at, problem) == 0 && check_whole_program(image.bytes, problem) == 0)
         return 0;
     why = path + ": " + problem;
     return 1;

@@ -22,8 +22,9 @@ struct ProgramImage {
 // saying what is wrong. The file is taken for the calculator only when the
 // marker occurs in it exactly once, every field of the record after it
 // holds a value the calculator takes, and SETTINGS_OWNER follows the
-// record; anything else holding the marker (another program, a text) is
-// refused.
+// record, and the file is a whole executable, as long as its own headers
+// say (check_whole_program); anything else holding the marker (another
+// program, a text, a copy cut short) is refused.
 int load_image(const std::string& path, ProgramImage& image, std::string& why);
 
 InstalledSettings image_record(const ProgramImage& image);

@@ -10,14 +10,17 @@
 
 namespace {
 
-// The file's path and text; a file that is not there has no text.
-int read_user_file(std::string& path, std::string& text) {
-    if (user_settings_path(path) != 0)
+// The file's path and text; a file that is not there has no text, and
+// exists false.
+int read_settings_file(SettingsScope scope, std::string& path, std::string& text, bool& exists) {
+    if (scope == SettingsScope::System) path = system_settings_path();
+    else if (user_settings_path(path) != 0)
         return command_error("no settings directory: neither XDG_CONFIG_HOME nor HOME is set");
     unsigned mode = 0;
     const int code = read_regular_file(path, text, mode);
+    exists = code == 0;
     if (code == 0 || missing_file(code)) return 0;
-    return command_error(path + ": " + file_error_text(code));
+    return command_error(printable_text(path) + ": " + file_error_text(code));
 }
 
 std::string without_line_end(std::string line) {
@@ -27,9 +30,10 @@ std::string without_line_end(std::string line) {
 
 }  // namespace
 
-int show_user_settings() {
+int show_settings_file(SettingsScope scope) {
     std::string path, text;
-    if (read_user_file(path, text) != 0) return 1;
+    bool exists = false;
+    if (read_settings_file(scope, path, text, exists) != 0) return 1;
     InstalledSettings record{};
     std::vector<std::string> names;
     const std::vector<std::string> warnings = apply_settings_text(record, text, path, &names);
@@ -43,19 +47,24 @@ int show_user_settings() {
     return warnings.empty() ? 0 : 1;
 }
 
-int change_user_settings(const std::vector<std::string>& assignments) {
+int change_settings_file(SettingsScope scope, const std::vector<std::string>& assignments) {
     std::string path, text;
-    if (read_user_file(path, text) != 0) return 1;
+    bool exists = false;
+    if (read_settings_file(scope, path, text, exists) != 0) return 1;
     InstalledSettings record{};
     for (const std::string& assignment : assignments) {
         std::string why;
         if (assign_setting(record, assignment, why) != 0) return command_error(why);
         text = with_setting(text, without_line_end(describe_setting(record, setting_name(assignment))));
     }
-    const std::string dir = path.substr(0, path.rfind('/'));
-    if (const int code = make_directories(dir); code != 0) return command_error(dir + ": " + file_error_text(code));
-    if (const int code = write_whole_file(path.c_str(), text.data(), text.size()); code != 0)
-        return command_error(path + ": " + file_error_text(code));
+    const bool system = scope == SettingsScope::System;
+    const std::string dir = path_directory(path);
+    if (const int code = make_directories(dir, system ? 0755 : 0700); code != 0)
+        return command_error(printable_text(dir) + ": " + file_error_text(code));
+    // A new system-wide file is readable by every user, whatever the umask.
+    const int mode = system && !exists ? 0644 : KEEP_MODE;
+    if (const int code = write_whole_file(path.c_str(), text.data(), text.size(), mode); code != 0)
+        return command_error(printable_text(path) + ": " + file_error_text(code));
     return 0;
 }
 

@@ -1,12 +1,13 @@
 // The calculator's window as the measuring programs draw it: 35 columns by
 // 23 rows, framed, over a shaded backdrop; its rows as the entry screen
-// shows them after a compute (a row of dashes is a dividing line).
+// shows them after a compute (a row of dashes is a dividing line), under a
+// title of the yardstick's own, which bench/run.sh waits for.
 #pragma once
 
 inline constexpr int WINDOW_COLS = 35, WINDOW_ROWS = 23, WINDOW_LEFT = 23;
 
 inline constexpr const char* WINDOW_TEXT[WINDOW_ROWS - 2] = {
-    "   Velmora Loan Calculator 2.1   ",
+    "    A minimal curses program     ",
     "  [Compute: F2]    [Exit: Esc ]  ",
     "---------------------------------",
     "  [ Print: F8 ]    [Reset: F10]  ",

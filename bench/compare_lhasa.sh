@@ -6,10 +6,12 @@
 #   sh tools/install-deps.sh bench      (lhasa, valgrind)
 #   sh bench/compare_lhasa.sh [BUILD [TEXT [SIZE]]]
 # TEXT (default: the shipped help) is repeated or cut to SIZE bytes (default
-# 65535, the most a help file holds).
+# 65535, the most a help file holds). The last line sets the shipped help's
+# own sizes beside gzip -9, whatever TEXT is.
 set -eu
+shipped_help=$(dirname "$0")/../help/amorta.txt
 build=${1:-build}
-source=${2:-help/amorta.txt}
+source=${2:-$shipped_help}
 size=${3:-65535}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -41,6 +43,6 @@ echo "instructions, decoding:  lha_decoder_read $lhasa_dec, lzhuf::expand $hlx_d
 packed=$(( $(wc -c < "$work/help.hlx") ))
 gz=$(gzip -9 -c "$work/text" | wc -c)
 echo "$size bytes: hlx $packed bytes ($(( packed * 1000 / size )) per mille), gzip -9 $gz ($(( gz * 1000 / size )) per mille)"
-shipped=$(wc -c < "$source")
-"$build/hlxpack" "$source" "$work/shipped.hlx"
-echo "$source, $shipped bytes: hlx $(wc -c < "$work/shipped.hlx"), gzip -9 $(gzip -9 -c "$source" | wc -c)"
+shipped=$(( $(wc -c < "$shipped_help") ))
+"$build/hlxpack" "$shipped_help" "$work/shipped.hlx"
+echo "help/amorta.txt, $shipped bytes: hlx $(( $(wc -c < "$work/shipped.hlx") )), gzip -9 $(( $(gzip -9 -c "$shipped_help" | wc -c) ))"

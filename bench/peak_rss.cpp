@@ -27,30 +27,13 @@ long status_kb(pid_t pid, const std::string& key) {
     return -1;
 }
 
-std::string unescape(const char* text) {
-    std::string bytes;
-    for (const char* c = text; *c; ++c) {
-        if (*c != '\\' || !c[1]) {
-            bytes += *c;
-            continue;
-        }
-        switch (*++c) {
-            case 'e': bytes += '\033'; break;
-            case 't': bytes += '\t'; break;
-            case 'r': bytes += '\r'; break;
-            default: bytes += *c; break;
-        }
-    }
-    return bytes;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     int arg = 1;
     std::string keys;
     if (argc > 3 && std::strcmp(argv[1], "-k") == 0) {
-        keys = unescape(argv[2]);
+        keys = key_bytes(argv[2]);
         arg = 3;
     }
     if (arg >= argc) {

@@ -42,3 +42,20 @@ long read_until_quiet(int master, int quiet_ms) {
         if (std::chrono::steady_clock::now() - start > START_LIMIT) return -1;
     }
 }
+
+std::string key_bytes(const char* text) {
+    std::string bytes;
+    for (const char* c = text; *c; ++c) {
+        if (*c != '\\' || !c[1]) {
+            bytes += *c;
+            continue;
+        }
+        switch (*++c) {
+            case 'e': bytes += '\033'; break;
+            case 't': bytes += '\t'; break;
+            case 'r': bytes += '\r'; break;
+            default: bytes += *c; break;
+        }
+    }
+    return bytes;
+}

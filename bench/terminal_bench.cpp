@@ -156,6 +156,16 @@ void calculator_at(Screen& s, int top) {
     s.row = top + 6;
 }
 
+// The cells a step changes: the window one row down from the top.
+long cells_a_step() {
+    Screen a, b;
+    calculator_at(a, 1);
+    calculator_at(b, 2);
+    long n = 0;
+    for (int i = 0; i < CELLS; ++i) n += a.cells[i].ch != b.cells[i].ch || a.cells[i].attr != b.cells[i].attr;
+    return n;
+}
+
 // The window moved a row down and back up, step by step (the calculator's
 // Alt-M with the arrow keys).
 void window_moved_a_row(benchmark::State& st) {
@@ -173,13 +183,12 @@ void window_moved_a_row(benchmark::State& st) {
         bytes += take_bytes();
         ++steps;
     }
-    st.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
-    st.counters["steps"] = static_cast<double>(steps);
+    report(st, bytes, steps * cells_a_step());
 }
 BENCHMARK(window_moved_a_row);
 
 // The same in minimal_curses, on a pseudo-terminal of its own: the bytes
-// it writes for each arrow key.
+// it writes for each arrow key, a step down and one back up each time.
 void window_moved_a_row_curses(benchmark::State& st) {
     char* argv[] = {const_cast<char*>(MINIMAL_CURSES), nullptr};
     int master = -1;
@@ -189,23 +198,25 @@ void window_moved_a_row_curses(benchmark::State& st) {
         return;
     }
     long bytes = 0, steps = 0;
-    bool down = true;
     for (auto _ : st) {
-        const char* key = down ? "\033OB" : "\033OA";
-        down = !down;
-        if (write(master, key, std::strlen(key)) != static_cast<ssize_t>(std::strlen(key))) break;
-        const long sent = read_until_quiet(master, 100);
-        if (sent < 0) break;
-        bytes += sent;
-        ++steps;
+        for (const char* key : {"\033OB", "\033OA"}) {
+            if (write(master, key, std::strlen(key)) != static_cast<ssize_t>(std::strlen(key))) break;
+            const long sent = read_until_quiet(master, 100);
+            if (sent < 0) break;
+            bytes += sent;
+            ++steps;
+        }
     }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     close(master);
-    st.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
-    st.counters["steps"] = static_cast<double>(steps);
+    if (steps == 0) return;
+    const double per_step = static_cast<double>(bytes) / static_cast<double>(steps);
+    st.counters["bytes"] = per_step;
+    st.counters["changed_cells"] = static_cast<double>(cells_a_step());
+    st.counters["bytes_per_cell"] = per_step / static_cast<double>(cells_a_step());
 }
-BENCHMARK(window_moved_a_row_curses)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(window_moved_a_row_curses)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -56,9 +56,12 @@ struct Check {
     bool late_year = false;
 };
 
+// The results the mode reports (a loan's present value, say, is no result).
 bool results_overflow(const CalcState& s) {
-    for (const int64_t v : {s.payment, s.range_interest, s.range_principal, s.range_balance, s.last_payment,
-                            s.total_payments, s.future_value, s.present_value, s.interest_saved})
+    const bool loan = is_loan(s);
+    for (const int64_t v : {s.payment, s.range_interest, s.range_principal, s.range_balance,
+                            loan ? s.last_payment : s.present_value, loan ? s.total_payments : s.future_value,
+                            loan ? s.interest_saved : 0})
         if (money_overflowed(v)) return true;
     return false;
 }
@@ -84,6 +87,10 @@ int prepare_batch_case(const BatchRequest& r, CalcState& s, std::string& error) 
     const SolveFault fault = solve_case(s);
     if (fault != SolveFault::none) {
         error = fault_message(fault, r, s);
+        return 1;
+    }
+    if (fees_exceed_deposit(s)) {
+        error = "--fees: " + plain_amount(s.escrow) + " is more than the payment " + plain_amount(s.payment);
         return 1;
     }
     clamp_period_range(s);

@@ -90,6 +90,11 @@ int read_rate(const std::string& text, double* rate, std::string& why) {
         why = quoted(text) + " is negative";
         return 1;
     }
+    // As the rate field shows it: what is computed is what is printed.
+    if (w.fraction.size() > RATE_DECIMALS) {
+        why = quoted(text) + " has more than four decimals";
+        return 1;
+    }
     const double value = decimal_real((w.whole + "." + w.fraction).c_str());
     // The rate field shows up to 99.9999.
     if (!real_fits(value, RATE_WIDTH, RATE_DECIMALS)) {

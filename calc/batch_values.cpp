@@ -37,10 +37,10 @@ std::vector<SummaryValue> batch_summary(const CalcState& s) {
         loan ? amount("last_payment", s.last_payment) : amount("present_value", s.present_value),
         loan ? amount("total_payments", s.total_payments) : amount("future_value", s.future_value),
     };
+    if (has_extras(s) || repaid_early(s)) values.push_back(count("payments_made", s.payments_made));
     if (has_extras(s)) {
-        values.push_back(count("payments_made", s.payments_made));
         values.push_back(amount("interest_saved", s.interest_saved));
-        values.push_back(count("payments_saved", int64_t{s.num_payments} - s.payments_made));
+        values.push_back(count("payments_saved", int64_t{s.payments_without_extras} - s.payments_made));
     }
     return values;
 }

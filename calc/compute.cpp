@@ -88,6 +88,21 @@ void write_back_entries(CalcState& s) {
     format_wide_into(s.thru_text, s.period_thru, COUNT_WIDTH, COUNT_FORMAT);
 }
 
+bool fees_exceed_deposit(const CalcState& s) { return !is_loan(s) && s.net_payment < 0; }
+
+namespace {
+
+void write_back_payments_made(CalcState& s) {
+    if (!repaid_early(s)) return;
+    s.num_payments = s.payments_made;
+    clamp_period_range(s);
+    format_wide_into(s.num_payments_text, s.num_payments, COUNT_WIDTH, COUNT_FORMAT);
+    format_wide_into(s.from_text, s.period_from, COUNT_WIDTH, COUNT_FORMAT);
+    format_wide_into(s.thru_text, s.period_thru, COUNT_WIDTH, COUNT_FORMAT);
+}
+
+}  // namespace
+
 void finish_results(CalcState& s) {
     if (is_loan(s)) {
         s.last_payment = money_add(s.last_payment, s.escrow);
@@ -106,7 +121,7 @@ void finish_results(CalcState& s) {
 int prepare_compute(CalcState& s, ScheduleWork& work) {
     clear_for_compute(s, work);
     const int unreadable = read_entry_texts(s);
-    if (unreadable != 0 || solve_missing(s) != 0) return 1;
+    if (unreadable != 0 || solve_missing(s) != 0 || fees_exceed_deposit(s)) return 1;
     clamp_period_range(s);
     write_back_entries(s);
     return 0;
@@ -114,4 +129,5 @@ int prepare_compute(CalcState& s, ScheduleWork& work) {
 
 void run_schedule(CalcState& s, ScheduleWork& work, bool print_amortization, const ScheduleHooks& hooks) {
     if (compute_totals(s, work, print_amortization, hooks) != 0) compute_totals(s, work, false, hooks);
+    write_back_payments_made(s);
 }

@@ -39,6 +39,12 @@ struct Output {
     std::size_t pending_length = 0;
     // A write stopped in the middle of a block: nothing more may follow it.
     bool cut_off = false;
+    // Ignore was answered: a later block that fails is dropped unasked.
+    bool ignoring = false;
+    // The report's lines so far and those dropped, counted by their ends.
+    std::size_t lines = 0;
+    std::size_t dropped_lines = 0;
+    std::size_t dropped_bytes = 0;
     // While a destination is open, Ctrl-C cancels the report like Esc.
     std::optional<BreakAsKey> break_as_key;
 };
@@ -108,11 +114,22 @@ int write_stream_block(const char* data, std::size_t length) {
     return 0;
 }
 
+std::size_t line_ends(const char* data, std::size_t length) {
+    return static_cast<std::size_t>(std::count(data, data + length, '\n'));
+}
+
+// The rest of a block that is not written, counted for the end of the report.
+int drop(const char* data, std::size_t length) {
+    output.dropped_lines += line_ends(data, length);
+    output.dropped_bytes += length;
+    return 0;
+}
+
 // One block. The destination and the keyboard are watched together, so Esc
 // or Ctrl-C cancels however long the destination takes. A failed write, or
 // a destination that takes nothing for the stall limit, goes to the
 // critical-error box: Retry writes (and waits) again, Ignore drops the rest
-// of the block, Cancel fails.
+// of the block and every later block that fails, Cancel fails.
 int write_block(const char* data, std::size_t length) {
     if (to_stream()) return write_stream_block(data, length);
     const int stall_ms = report_stall_ms();
@@ -133,9 +150,13 @@ int write_block(const char* data, std::size_t length) {
             continue;
         }
         if (error == 0 && left > 0) continue;
+        if (output.ignoring) return drop(data, length);
         const CritCause cause = error ? critical_cause(error, to_printer()) : stall_cause(to_printer());
         const int answer = criterr(cause.code, cause.devinfo);
-        if (answer == CRIT_IGNORE) return 0;
+        if (answer == CRIT_IGNORE) {
+            output.ignoring = true;
+            return drop(data, length);
+        }
         if (answer != CRIT_RETRY) {
             output.cut_off = true;
             return 1;
@@ -176,6 +197,7 @@ int flush_full_block() {
 
 // Fills the block; a full one goes out.
 int put_bytes(const char* text, std::size_t length) {
+    output.lines += line_ends(text, length);
     while (length > 0) {
         const std::size_t n = std::min(length, sizeof output.pending - output.pending_length);
         std::memcpy(output.pending + output.pending_length, text, n);
@@ -191,6 +213,13 @@ void close_failed(int error) {
     const CritCause cause = critical_cause(error, to_printer());
     msgbox(criterr_message(cause.code, cause.devinfo), clrtab[CLR_ERROR]);
     print_job.status = PRINT_WRITE_ERROR;
+}
+
+// A report that went on past Ignore: how much of it the destination lacks.
+void tell_incomplete() {
+    const std::string lost = std::to_string(output.dropped_lines) + " of " + std::to_string(output.lines) +
+                             " lines were not written";
+    msgbox("Report Incomplete", clrtab[CLR_ERROR], lost.c_str());
 }
 
 // Sends what is still waiting, unless a write failed; a report cancelled
@@ -209,8 +238,17 @@ void finish_output() {
     const bool dropped = j.status == PRINT_CANCELLED || j.status == PRINT_WRITE_ERROR;
     // A stream stays open.
     const int error = to_printer() ? printer_close(j.out_fd, dropped) : to_stream() ? 0 : report_close(j.out_fd);
-    if (error != 0) close_failed(error);
     j.out_fd = -1;
+    if (error != 0) close_failed(error);
+    else if (!dropped && output.dropped_bytes > 0) tell_incomplete();
+}
+
+// Nothing written, waiting or dropped.
+void clear_output() {
+    output.pending_length = 0;
+    output.cut_off = false;
+    output.ignoring = false;
+    output.lines = output.dropped_lines = output.dropped_bytes = 0;
 }
 
 // A report starts: nothing written or waiting, no page begun.
@@ -221,8 +259,7 @@ void start_job(bool page_breaks) {
     j.line_count = j.page_count = 0;
     j.write_error = 0;
     j.page_breaks = page_breaks;
-    output.pending_length = 0;
-    output.cut_off = false;
+    clear_output();
 }
 
 // The calculator's busy text, on its window under the report window, which
@@ -235,18 +272,18 @@ void show_busy_text() {
 }
 
 // Opens the printer port, once confirmed, or the file; "Print File Open
-// Error" when that fails.
+// Error" when the file does not open.
 OpenResult open_output(const std::string& name) {
     PrintJob& j = print_job;
     if (const int port = port_number(name)) {
-        if (!confirm_printer(port)) return OpenResult::declined;
+        if (!open_printer(port, &j.out_fd)) return OpenResult::declined;
         j.out = Destination::printer;
-        if (printer_open(port, &j.out_fd) == 0) return OpenResult::opened;
-    } else {
-        j.out = Destination::file;
-        if (report_open_file(name.c_str(), &j.out_fd) == 0) return OpenResult::opened;
+        return OpenResult::opened;
     }
-    j.out = Destination::none;
+    if (report_open_file(name.c_str(), &j.out_fd) == 0) {
+        j.out = Destination::file;
+        return OpenResult::opened;
+    }
     msgbox("Print File Open Error", clrtab[CLR_ERROR]);
     return OpenResult::failed;
 }
@@ -254,8 +291,7 @@ OpenResult open_output(const std::string& name) {
 }  // namespace
 
 void destinations_reset() {
-    output.pending_length = 0;
-    output.cut_off = false;
+    clear_output();
     output.break_as_key.reset();
     print_job = PrintJob{};
     report_write_hook = nullptr;
@@ -340,6 +376,8 @@ void end_page() {
 
 bool continue_prompt() {
     msgline(CONTINUE_PROMPT, 1, vidstate.bottom - vidstate.top + 1, 0, ML_CENTRE | ML_WAIT, clrtab[CLR_PROMPT]);
+    // Ctrl-C stops a report here as everywhere else in it.
+    if (lastkey == KEY_CTRL_C) lastkey = KEY_ESC;
     return lastkey != KEY_ESC;
 }
 

@@ -34,13 +34,14 @@ void write_out(const char* text, int length);
 void emit_line();
 
 // Starts the next page: the continue prompt and a cleared screen on the
-// screen, a form feed elsewhere; nothing before the first page. Esc at the
-// prompt ends the report there (status PRINT_ENDED, or PRINT_DONE after
-// the last period).
+// screen, a form feed elsewhere; nothing before the first page. Esc or
+// Ctrl-C at the prompt ends the report there (status PRINT_ENDED, or
+// PRINT_DONE after the last period).
 void end_page();
 
 // "Hit <Enter> to Continue..." on the last row of the screen; waits for a
-// key. false when it was Esc: the user has read enough.
+// key. false when it was Esc or Ctrl-C (lastkey Esc): the user has read
+// enough.
 bool continue_prompt();
 
 // Ends the last page if it has lines (unless printing stopped), flushes and

@@ -77,6 +77,7 @@ void compute(bool print_key) {
         return;
     }
     run_schedule(calc_state, schedule_work, report.amortization);
+    show_entry_fields();  // the payments a larger payment made
     prompt = "";
     centre_line(prompt, ROW_PROMPT, CLR_DLG_TEXT);
     finish_results(calc_state);

@@ -1,9 +1,11 @@
 #include "calc/print_setup.h"
 
 #include <cstring>
+#include <string>
 
 #include "calc/destinations.h"
 #include "calc/settings.h"
+#include "calc/settings_text.h"
 #include "textwin/dialogs.h"
 #include "textwin/input.h"
 #include "textwin/numtext.h"
@@ -14,17 +16,24 @@ namespace {
 
 constexpr int DIALOG_WIDTH = 39, DIALOG_HEIGHT = 11;
 constexpr int HEADING_FIELD = 22;
+constexpr int LINES_FIELD = 3;
 
 char heading_label[] = "Heading: ";
 char year_label[] = "Year of First Period.....: ";
 char periods_label[] = "# Periods in First Year..: ";
 char lines_label[] = "Lines Per Page...........: ";
+// In its place while the page length is refused: the lengths the installed
+// settings take, as wide as the label.
+const std::string lines_refused =
+    "Lines Per Page (" + std::to_string(FEWEST_PAGE_LINES) + " to " + std::to_string(MOST_PAGE_LINES) + "): ";
 char destination_label[] = "Prnt to: ";
 char ports_label[] = "(LPT1, LPT2, SCREEN, filename...)";
 char* label_texts[] = {heading_label, year_label, periods_label, lines_label, destination_label, ports_label};
 uint8_t label_cols[] = {5, 5, 5, 5, 5, 5};
 uint16_t label_rows[] = {2, 3, 4, 5, 7, 8};
 FieldSet labels = {6, label_texts, label_cols, label_rows, nullptr, nullptr, &clrtab[CLR_DLG_ACCENT], nullptr, 0};
+
+int check_print_field(int index, FieldSet* set);
 
 char* field_texts[5];
 uint8_t field_cols[] = {14, 32, 33, 33, 14};
@@ -33,13 +42,46 @@ uint8_t field_widths[] = {HEADING_FIELD, YEAR_WIDTH, COUNT_WIDTH, COUNT_WIDTH, D
 // The destination keeps what was typed: file names tell capitals apart.
 uint16_t field_types[] = {0, COUNT_FIELD, COUNT_FIELD, COUNT_FIELD, 0};
 FieldSet fields = {5, field_texts, field_cols, field_rows, field_widths, field_types, &clrtab[CLR_DLG_TEXT],
-                   nullptr, 0};
+                   check_print_field, 0};
 
 const int16_t button_keys[] = {KEY_F2, KEY_ESC};
 uint8_t button_cols[] = {0, 0};
 uint8_t button_rows[] = {10, 10};
 const char* const button_labels[] = {" Proceed: F2 ", " Cancel: Esc "};
 ButtonBar buttons = {2, 0, 3, button_keys, button_cols, button_rows, button_labels, nullptr};
+
+// The dialog while it is open, and the check installed for its fields.
+WNREC* dialog = nullptr;
+FieldCheck installed_check = nullptr;
+
+bool page_length_taken(const char* text) {
+    const int32_t lines = decimal_integer(text);
+    return lines >= FEWEST_PAGE_LINES && lines <= MOST_PAGE_LINES;
+}
+
+// The page length's row: its label, or the limits in the error colour.
+void show_lines_row(bool refused) {
+    const int row = label_rows[LINES_FIELD], col = label_cols[LINES_FIELD];
+    vidputs(refused ? lines_refused.c_str() : lines_label, col, row, 0, clrtab[refused ? CLR_ERROR : CLR_DLG_ACCENT]);
+}
+
+// A click on Cancel, as Esc, leaves whatever the field holds.
+bool leaving_by_cancel() {
+    if (lastkey == KEY_ESC) return true;
+    if (lastkey != KEY_MOUSE_LEFT) return false;
+    int16_t key = lastkey;
+    return button_key(key, &buttons, dialog) == KEY_ESC;
+}
+
+// The fields' check: the installed one, then a page length the reports
+// can take.
+int check_print_field(int index, FieldSet* set) {
+    if (installed_check && installed_check(index, set)) return 1;
+    if (index != LINES_FIELD || leaving_by_cancel()) return 0;
+    const bool refused = !page_length_taken(set->texts[index]);
+    show_lines_row(refused);
+    return refused ? 1 : 0;
+}
 
 const char* heading_of(const CalcState& s, char kind) {
     if (is_loan(s)) return kind == 'A' ? "LOAN AMORTIZATION" : "LOAN SUMMARY";
@@ -48,7 +90,7 @@ const char* heading_of(const CalcState& s, char kind) {
 
 // Runs the dialog with its texts as they stand.
 void run_print_dialog(CalcState& s) {
-    WNREC* dialog = wnopen2(DIALOG_WIDTH, DIALOG_HEIGHT, FRAME_DOUBLE, WN_CENTRED, WN_SAVE, "Enter Print Data");
+    dialog = wnopen2(DIALOG_WIDTH, DIALOG_HEIGHT, FRAME_DOUBLE, WN_CENTRED, WN_SAVE, "Enter Print Data");
     if (!dialog) {
         lastkey = KEY_ESC;
         return;
@@ -60,8 +102,17 @@ void run_print_dialog(CalcState& s) {
     show_fields(&fields);
     show_buttons(&buttons, dialog);
     lastkey = 0;
-    while (button_key(lastkey, &buttons, dialog) == 0) edit_form(&fields);
+    for (;;) {
+        while (button_key(lastkey, &buttons, dialog) == 0) edit_form(&fields);
+        // Proceed from another field, with a page length left from a
+        // cancelled dialog.
+        if (lastkey == KEY_ESC || page_length_taken(s.lines_per_page_text)) break;
+        show_lines_row(true);
+        fields.state = LINES_FIELD << 8;
+        lastkey = 0;
+    }
     wnclose(dialog, dialog->link);
+    dialog = nullptr;
 }
 
 }  // namespace
@@ -99,7 +150,7 @@ int start_report(CalcState& s, char kind) {
 
 void print_dialog_reset() {
     fields.state = 0;
-    fields.validate = nullptr;
+    installed_check = nullptr;
 }
 
-void set_print_field_check(FieldCheck validate) { fields.validate = validate; }
+void set_print_field_check(FieldCheck validate) { installed_check = validate; }

@@ -19,9 +19,11 @@ void print_setup(CalcState& state, char kind);
 // when the user cancelled or declined and nothing is open.
 int start_report(CalcState& state, char kind);
 
-// The validate callback of the dialog's fields; null: none.
+// The check the dialog's fields get before its own, which refuses a page
+// length outside FEWEST_PAGE_LINES to MOST_PAGE_LINES on the length's row;
+// null: none.
 void set_print_field_check(FieldCheck validate);
 
 // Program start: the next dialog starts at its first field, and its fields
-// have no validate callback.
+// have no check but the dialog's own.
 void print_dialog_reset();

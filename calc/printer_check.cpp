@@ -21,6 +21,8 @@ std::string cause(int port, PrinterStatus status, const std::string& where) {
     case PrinterStatus::no_default: return "The print spooler has no default printer";
     case PrinterStatus::unknown_queue: return "No print queue " + where;
     case PrinterStatus::queue_stopped: return "Print queue " + where + " is stopped";
+    case PrinterStatus::no_print_command: return "The print spooler has no lp command";
+    case PrinterStatus::print_command_failed: return "The print spooler's lp does not start";
     }
     return "";
 }
@@ -33,17 +35,25 @@ std::string not_ready_reason(int port, PrinterStatus status, const std::string& 
     if (line.size() <= LINE_MAX) return line;
     // A long queue or device name loses its start, which says least.
     const std::string dots = "...";
+    if (line.size() - LINE_MAX + dots.size() > where.size()) return line.substr(0, LINE_MAX);
     const std::size_t keep = where.size() - (line.size() - LINE_MAX) - dots.size();
     return cause(port, status, dots + where.substr(where.size() - keep)) + setting;
 }
 
-bool confirm_printer(int port) {
+bool open_printer(int port, int* fd) {
     for (;;) {
-        if (!askyesno("Ready to Print?", 1, 0)) return false;
+        if (!askyesno("Ready to Print?", 1, 0)) {
+            msgbox("Print Cancelled", clrtab[CLR_ERROR]);
+            return false;
+        }
         vidflush();   // the question is gone while the status test runs
         std::string where;
-        const PrinterStatus status = printer_status(port, &where);
-        if (status == PrinterStatus::ready) return true;
+        PrinterStatus status = printer_status(port, &where);
+        if (status == PrinterStatus::ready) {
+            const int error = printer_open(port, fd);
+            if (error == 0) return true;
+            status = open_failure_status(port, error);
+        }
         msgbox("Printer not ready", clrtab[CLR_ERROR], not_ready_reason(port, status, where).c_str());
     }
 }

@@ -1,14 +1,15 @@
-// "Ready to Print?" and the status test of a printer port.
+// "Ready to Print?", the status test of a printer port and its opening.
 #pragma once
 
 #include <string>
 
 #include "platform/printer.h"
 
-// "Ready to Print?" until the port's printer is ready (true) or the answer
-// is not Yes (false). Between the two, a printer that is not ready gets the
+// "Ready to Print?" until the port's printer is ready and open (true, *fd
+// its descriptor) or the answer is not Yes ("Print Cancelled", false).
+// Between the two, a printer that is not ready or does not open gets the
 // "Printer not ready" box with a line saying why.
-bool confirm_printer(int port);
+bool open_printer(int port, int* fd);
 
 // That line: the cause, and the setting that chooses the port. where: the
 // port's queue or device. It fits the width of a box on the screen.

@@ -72,14 +72,19 @@ void summary_totals_rule(const CalcState& s) {
     emit_line();
 }
 
-// What extra payments saved, after the totals.
-void extras_line(const CalcState& s) {
-    put_text(6, "Interest Saved: ");
-    put_amount(22, s.interest_saved);
+// A loan repaid before its last period, after the totals: the payments it
+// took, and with extra payments what they saved.
+void payments_made_line(const CalcState& s, bool extras) {
+    if (extras) {
+        put_text(6, "Interest Saved: ");
+        put_amount(22, s.interest_saved);
+    }
     put_text(45, "Pymts Made:");
     put_count(59, s.payments_made);
-    put_text(63, "Saved:");
-    put_count(72, int64_t{s.num_payments} - s.payments_made);
+    if (extras) {
+        put_text(63, "Saved:");
+        put_count(72, int64_t{s.payments_without_extras} - s.payments_made);
+    }
     emit_line();
 }
 
@@ -109,7 +114,8 @@ void summary_report(CalcState& s) {
     put_text(45, loan ? "Total Payments: " : "  Future Value: ");
     put_text(61, s.total_payments_text, AMOUNT_WIDTH);
     emit_line();
-    if (s.extras && !s.extras->empty()) extras_line(s);
+    const bool extras = s.extras && !s.extras->empty();
+    if (extras || repaid_early(s)) payments_made_line(s, extras);
     rule('=');
     emit_line();
 }

@@ -24,18 +24,27 @@ struct Walk {
     bool loan;
     char type;
     int64_t P, L;
-    int32_t n;
+    int32_t n;     // the periods of the plan; of a loan, those its payment takes
+    int32_t last;  // the period that repays a loan: n, or sooner under Rule of 78's
     double i;
     const ExtraPayments* extras;  // set only for a standard-interest loan that has them
 };
 
+// What is owed in a period (the balance and its interest) is within the
+// payment: the period pays exactly that and the loan ends.
+bool repays(int64_t due, int64_t payment) { return !money_overflowed(due) && due <= payment; }
+
+// The standard walk. A loan ends in the period whose balance and interest
+// the payment covers, or in its last period, which pays whatever is left.
 void first_pass(const Walk& w, CalcState& s, ScheduleWork& work) {
     int64_t pay = w.P;
+    s.payments_made = w.n;
     for (int64_t k = 1; k <= w.n; ++k) {
         if (w.type == 'B') work.balance = money_add(work.balance, pay);
         work.period_interest = interest_on(work.balance, w.i);
         work.balance = money_add(work.balance, work.period_interest);
-        if (w.loan && k == w.n) pay = work.balance;
+        const bool repaid = w.loan && (k == w.n || repays(work.balance, w.P));
+        if (repaid) pay = work.balance;
         s.total_payments = money_add(s.total_payments, pay);
         work.total_interest = money_add(work.total_interest, work.period_interest);
         if (w.loan)
@@ -43,9 +52,32 @@ void first_pass(const Walk& w, CalcState& s, ScheduleWork& work) {
         else if (w.type == 'E')
             work.balance = money_add(work.balance, pay);
         work.period_number_sum += k;
+        if (repaid) {
+            s.payments_made = static_cast<int32_t>(k);
+            break;
+        }
     }
     s.future_value = work.balance;
-    s.payments_made = w.n;
+}
+
+// Rule of 78's spreads the standard interest over the loan's periods, more
+// of it early on. A short last period can leave less owing before it than
+// the interest still to come: what is owed is then paid sooner, in the
+// period whose balance and share of interest the payment covers, and the
+// interest not yet earned is not charged.
+void rule78_payoff(Walk& w, CalcState& s, const ScheduleWork& work) {
+    int64_t balance = w.L, paid = 0;
+    for (int64_t k = 1; k < w.n; ++k) {
+        const int64_t due =
+            money_add(balance, rule78_interest(k, w.n, work.total_interest, work.period_number_sum));
+        if (repays(due, w.P)) {
+            w.last = s.payments_made = static_cast<int32_t>(k);
+            s.total_payments = money_add(paid, due);
+            return;
+        }
+        balance = money_sub(due, w.P);
+        paid = money_add(paid, w.P);
+    }
 }
 
 int64_t extra_in(const ExtraPayments& extras, int64_t k) {
@@ -136,14 +168,14 @@ bool range_period(const Walk& w, int64_t k, CalcState& s, ScheduleWork& work, co
     bool going = true;
     if (in_range(s, k)) {
         add_to_range(s, work);
-        if (w.loan && k == w.n) {
+        if (w.loan && k == w.last) {
             s.range_principal = money_add(s.range_principal, work.balance);
             pay = money_add(pay, work.balance);
             s.range_balance = 0;
         }
         if (print) going = print->print_line(work, static_cast<int32_t>(k), s.range_balance, pay, work.period_interest);
     }
-    if (k == w.n) s.last_payment = money_add(w.P, work.balance);
+    if (k == w.last) s.last_payment = money_add(w.P, work.balance);
     ++work.period_in_year;
     return going;
 }
@@ -167,13 +199,13 @@ bool extras_range_period(const Walk& w, int64_t k, CalcState& s, ScheduleWork& w
 
 void second_pass(const Walk& w, CalcState& s, ScheduleWork& work, const ScheduleHooks* print) {
     work.balance = w.L;
-    const int64_t last = w.extras ? s.payments_made : std::max(w.n, s.period_thru);
+    const int64_t last = w.extras ? s.payments_made : std::max(w.last, s.period_thru);
     const auto period = w.extras ? extras_range_period : range_period;
     for (int64_t k = 1; k <= last; ++k)
         if (!period(w, k, s, work, print)) break;
 }
 
-// The loan repaid early: the range ends with its last period.
+// The range ends with the loan's last period.
 void cut_range(CalcState& s) {
     s.period_from = std::min(s.period_from, s.payments_made);
     s.period_thru = std::min(s.period_thru, s.payments_made);
@@ -186,7 +218,7 @@ void clear_outputs(CalcState& s, ScheduleWork& work) {
     s.range_principal = s.range_interest = s.total_payments = 0;
     work.total_interest = work.year_interest = 0;
     s.last_payment = s.future_value = s.present_value = 0;
-    s.payments_made = 0;
+    s.payments_made = s.payments_without_extras = 0;
     s.interest_saved = work.period_extra = 0;
     const int32_t m = s.periods_per_year;
     if (work.first_year_periods < 1 || work.first_year_periods > m) work.first_year_periods = m;
@@ -213,16 +245,22 @@ int compute_totals(CalcState& s, ScheduleWork& work, bool print_amortization, co
     clear_outputs(s, work);
 
     const bool extras = is_loan(s) && s.type_code[0] == 'S' && s.extras && !s.extras->empty();
-    Walk walk{is_loan(s), s.type_code[0], s.net_payment, s.principal, std::max(s.num_payments, 0),
-              s.periodic_rate, nullptr};
+    const int32_t n = std::max(s.num_payments, 0);
+    Walk walk{is_loan(s), s.type_code[0], s.net_payment, s.principal, n, n, s.periodic_rate, nullptr};
     first_pass(walk, s, work);
+    if (walk.loan) {
+        // A payment that repays the loan sooner makes its term shorter.
+        walk.n = walk.last = s.payments_made;
+        if (walk.type == '7') rule78_payoff(walk, s, work);
+    }
+    s.payments_without_extras = s.payments_made;
     if (extras) {
         const int64_t interest_without = work.total_interest;
         walk.extras = s.extras;
         extras_first_pass(walk, s, work);
         s.interest_saved = money_sub(interest_without, work.total_interest);
-        cut_range(s);
     }
+    if (walk.loan) cut_range(s);
     s.present_value = present_value(walk);
 
     busy(printing, "Computing Current Period...");

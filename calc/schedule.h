@@ -44,10 +44,13 @@ int64_t rule78_interest(int64_t period, int64_t num_payments, int64_t total_inte
                         int64_t period_number_sum);
 
 // Fills range_interest, range_principal, range_balance, last_payment,
-// total_payments, future_value, present_value and payments_made. With extra
-// payments (a standard-interest loan only) the loan may end early: the range
-// is cut to the periods paid, and interest_saved is set. Returns 0 when computed,
-// 1 when the print set-up was cancelled or the destination declined (then
-// nothing is changed).
+// total_payments, future_value, present_value and payments_made. A loan
+// ends in the period whose balance and interest are within the payment,
+// which pays exactly what is left, or in its last period, which pays all
+// that is left: a larger payment or extra payments (a standard-interest
+// loan only; interest_saved is set) repay it before its last period, and
+// the range is cut to the periods paid. Returns 0 when computed, 1 when the
+// print set-up was cancelled or the destination declined (then nothing is
+// changed).
 int compute_totals(CalcState& state, ScheduleWork& work, bool print_amortization,
                    const ScheduleHooks& hooks = schedule_hooks);

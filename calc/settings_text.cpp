@@ -24,7 +24,7 @@ const Field FIELDS[] = {
     {"default_mode", offsetof(InstalledSettings, default_mode), Kind::Letter, 0, 0, "LS", "L (loan) or S (savings)"},
     {"clear_screen", offsetof(InstalledSettings, clear_screen), Kind::Letter, 0, 0, "YN", "Y (yes) or N (no)"},
     {"window_column", offsetof(InstalledSettings, window_column), Kind::Number, 1, LAST_WINDOW_COLUMN},
-    {"lines_per_page", offsetof(InstalledSettings, lines_per_page), Kind::Number, FEWEST_PAGE_LINES, 255},
+    {"lines_per_page", offsetof(InstalledSettings, lines_per_page), Kind::Number, FEWEST_PAGE_LINES, MOST_PAGE_LINES},
     {"print_destination", offsetof(InstalledSettings, print_destination), Kind::Text},
 };
 
@@ -53,6 +53,32 @@ std::string shown_byte(unsigned char byte, bool blank_is_text) {
     char escaped[5];
     std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
     return escaped;
+}
+
+// The length of the UTF-8 character at the start of text from U+00A0 on,
+// encoded in the fewest bytes; 0 when there is none.
+std::size_t printable_character(std::string_view text) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (lead < 0xC2 || lead > 0xF4 || text.size() < length) return 0;
+    unsigned code = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(k) & 0xC0) != 0x80) return 0;
+        code = code << 6 | (byte(k) & 0x3F);
+    }
+    const unsigned least[] = {0, 0, 0xA0, 0x800, 0x10000};
+    if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return length;
+}
+
+// A value of the user's in a message: shown printable, and cut short when
+// long, so that a wrong line of a damaged file stays a line on the screen.
+constexpr std::size_t LONGEST_QUOTED = 40;
+
+std::string quoted(std::string_view value) {
+    const bool cut = value.size() > LONGEST_QUOTED;
+    return "'" + printable_text(value.substr(0, LONGEST_QUOTED)) + (cut ? "'..." : "'");
 }
 
 std::string shown_value(const InstalledSettings& record, const Field& field) {
@@ -88,7 +114,7 @@ int set_number(unsigned char* at, const Field& field, std::string_view value, st
     if (value.empty() || value.front() == '-' || value.front() == '+' || error != std::errc() || stop != end ||
         number < field.low || number > field.high) {
         why = std::string(field.name) + " must be a whole number from " + std::to_string(field.low) + " to " +
-              std::to_string(field.high) + ", not '" + std::string(value) + "'";
+              std::to_string(field.high) + ", not " + quoted(value);
         return 1;
     }
     *at = static_cast<unsigned char>(number);
@@ -99,7 +125,7 @@ int set_letter(unsigned char* at, const Field& field, std::string_view value, st
     char letter = value.size() == 1 ? value[0] : '\0';
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
     if (letter == '\0' || std::string_view(field.letters).find(letter) == std::string_view::npos) {
-        why = std::string(field.name) + " must be " + field.choices + ", not '" + std::string(value) + "'";
+        why = std::string(field.name) + " must be " + field.choices + ", not " + quoted(value);
         return 1;
     }
     *at = static_cast<unsigned char>(letter);
@@ -153,13 +179,13 @@ std::string_view setting_name(std::string_view assignment) { return trimmed(assi
 int assign_setting(InstalledSettings& record, std::string_view assignment, std::string& why) {
     const std::size_t equals = assignment.find('=');
     if (equals == std::string_view::npos) {
-        why = "'" + std::string(assignment) + "' is not name=value";
+        why = quoted(assignment) + " is not name=value";
         return 1;
     }
     const std::string_view name = setting_name(assignment);
     const Field* field = field_named(name);
     if (!field) {
-        why = "unknown field '" + std::string(name) + "'; the fields are " + field_names();
+        why = "unknown field " + quoted(name) + "; the fields are " + field_names();
         return 1;
     }
     return set_field(record, *field, trimmed(assignment.substr(equals + 1)), why);
@@ -179,6 +205,22 @@ int check_settings(const InstalledSettings& record, std::string& why) {
         }
     }
     return 0;
+}
+
+std::string printable_text(std::string_view text) {
+    std::string shown;
+    while (!text.empty()) {
+        const unsigned char byte = static_cast<unsigned char>(text.front());
+        std::size_t length = 1;
+        if (byte >= ' ' && byte < 0x7F) shown += text.front();
+        else if ((length = printable_character(text)) > 0) shown.append(text.substr(0, length));
+        else {
+            length = 1;
+            shown += shown_byte(byte, false);
+        }
+        text.remove_prefix(length);
+    }
+    return shown;
 }
 
 std::vector<SettingsLine> settings_lines(std::string_view file_text) {

@@ -16,8 +16,10 @@
 // shadow (one column) must fit the screen.
 inline constexpr int LAST_WINDOW_COLUMN = SCREEN_COLS - (CALC_WIDTH + 3) + 1;
 
-// A report page holds the six heading lines and at least one period line.
+// A report page holds the six heading lines and at least one period line;
+// the length is kept in a byte.
 inline constexpr int FEWEST_PAGE_LINES = 7;
+inline constexpr int MOST_PAGE_LINES = 255;
 
 // Every field after the marker as "name=value" lines, in record order.
 // Bytes that are not printable show as \xNN.
@@ -37,6 +39,11 @@ std::string_view setting_name(std::string_view assignment);
 // Returns 0 when every field holds a value that assign_setting gives it,
 // else 1 with why set to the first field that does not ("name=value").
 int check_settings(const InstalledSettings& record, std::string& why);
+
+// text as it can be shown on a terminal: printable ASCII and whole UTF-8
+// characters from U+00A0 on as they are, every other byte (controls, DEL,
+// the C1 controls, bytes of no whole character) as \xNN.
+std::string printable_text(std::string_view text);
 
 // The lines of a settings file that hold settings: blank lines and lines
 // whose first non-blank character is '#' are left out, blanks and a carriage

@@ -36,9 +36,13 @@ Fault solve_principal(CalcState& s, double i, bool interest_free) {
 
 Fault solve_payment(CalcState& s, double i, bool interest_free) {
     if (s.num_payments == 0 || (i == 0 && !interest_free)) return Fault::bad_data;
-    const double x = interest_free ? static_cast<double>(s.principal) / s.num_payments
-                                   : s.principal * (i / (1 - std::pow(1 + i, -s.num_payments)));
-    if (!solved_amount(s, x, &s.net_payment)) return Fault::amount_too_large;
+    if (interest_free) {
+        // Exact in cents: the amount divided, to the nearest cent, a half up.
+        const int64_t n = s.num_payments;
+        s.net_payment = (2 * s.principal + n) / (2 * n);
+    } else if (!solved_amount(s, s.principal * (i / (1 - std::pow(1 + i, -s.num_payments))), &s.net_payment)) {
+        return Fault::amount_too_large;
+    }
     const int64_t total = money_add(s.net_payment, s.escrow);
     if (!within_reach(s, total)) return Fault::amount_too_large;
     s.payment = total;
@@ -99,9 +103,10 @@ Fault solve_loan(CalcState& s, double i) {
     const bool rate_missing = rate_left_out(s);
     const bool interest_free = !rate_missing && i == 0 && s.reach.zero_rate;
     // An amount, count or rate worked out from a payment that pays nothing
-    // toward the loan would be negative or meaningless.
+    // toward the loan would be negative or meaningless; a schedule walked
+    // with it would pay less than nothing each period.
     const bool solves_from_payment = s.principal == 0 || s.num_payments == 0 || rate_missing;
-    if (solves_from_payment && s.net_payment <= 0) return Fault::payment_too_small;
+    if ((solves_from_payment || s.payment != 0) && s.net_payment <= 0) return Fault::payment_too_small;
 
     Fault fault = Fault::none;
     if (s.principal == 0 && (fault = solve_principal(s, i, interest_free)) != Fault::none) return fault;

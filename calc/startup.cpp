@@ -53,7 +53,7 @@ int run_amorta(int argc, char** argv) {
     button_style = BUTTON_SHADOW;
 
     // Before anything is drawn, so that a warning about the file is seen.
-    apply_user_settings(installed_settings);
+    apply_settings_files(installed_settings);
     const InstalledSettings settings = read_installed_settings();
     StartOptions options = options_from_settings(settings);
     vidstate.block = options.block_cursor ? 1 : 0;

@@ -18,6 +18,8 @@ void set_text(char (&text)[N], const char* value) {
 
 bool is_loan(const CalcState& state) { return state.mode == MODE_LOAN; }
 
+bool repaid_early(const CalcState& state) { return is_loan(state) && state.payments_made < state.num_payments; }
+
 bool rate_left_out(const CalcState& state) {
     return state.reach.zero_rate ? !state.rate_given : state.annual_rate == 0;
 }

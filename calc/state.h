@@ -75,9 +75,11 @@ struct CalcState {
     int64_t total_payments = 0;
     int64_t future_value = 0;
     int64_t present_value = 0;
-    // Periods until the loan is repaid: num_payments, or fewer with extra
-    // payments, which also save interest.
+    // Periods until the loan is repaid: num_payments, or fewer when the
+    // payment repays it sooner or extra payments do; these also save
+    // interest, against the loan without them.
     int32_t payments_made = 0;
+    int32_t payments_without_extras = 0;
     int64_t interest_saved = 0;
 
     char principal_text[AMOUNT_WIDTH + 1] = {};
@@ -120,6 +122,10 @@ void calc_init(CalcState& state, int mode);
 void reset_entries(CalcState& state);
 
 bool is_loan(const CalcState& state);
+
+// Whether the loan was repaid before its last period: by a payment larger
+// than the term needs, or by extra payments.
+bool repaid_early(const CalcState& state);
 
 // Whether the rate is the value left out: 0 on the screen, not given in
 // the command-line mode.

@@ -14,27 +14,46 @@ int user_settings_path(std::string& path) {
 
 std::vector<std::string> apply_settings_text(InstalledSettings& record, std::string_view text,
                                              const std::string& path, std::vector<std::string>* names) {
+    const std::string shown_path = printable_text(path);
     std::vector<std::string> warnings;
+    int unsaid = 0;
     for (const SettingsLine& line : settings_lines(text)) {
         std::string why;
         if (assign_setting(record, line.text, why) != 0) {
-            warnings.push_back(path + ":" + std::to_string(line.number) + ": " + why + "; the line is skipped");
+            if (warnings.size() < MOST_LINE_WARNINGS)
+                warnings.push_back(shown_path + ":" + std::to_string(line.number) + ": " + why + "; the line is skipped");
+            else
+                ++unsaid;
         } else if (names) {
             names->emplace_back(setting_name(line.text));
         }
     }
+    if (unsaid > 0)
+        warnings.push_back(shown_path + ": " + std::to_string(unsaid) + " more wrong line" + (unsaid == 1 ? " is" : "s are") +
+                           " skipped");
     return warnings;
 }
 
-void apply_user_settings(InstalledSettings& record) {
-    std::string path, text;
+std::string system_settings_path() { return path_from_environment(SYSTEM_SETTINGS_VARIABLE, AMORTA_SYSTEM_SETTINGS); }
+
+void apply_settings_file(InstalledSettings& record, const std::string& path) {
+    std::string text;
     unsigned mode = 0;
-    if (user_settings_path(path) != 0) return;
     const int code = read_regular_file(path, text, mode);
     if (missing_file(code)) return;
     if (code != 0) {
-        error_line(path + ": " + file_error_text(code) + "; the settings in it are not used");
+        error_line(printable_text(path) + ": " + file_error_text(code) + "; the settings in it are not used");
         return;
     }
     for (const std::string& warning : apply_settings_text(record, text, path)) error_line(warning);
+}
+
+void apply_user_settings(InstalledSettings& record) {
+    std::string path;
+    if (user_settings_path(path) == 0) apply_settings_file(record, path);
+}
+
+void apply_settings_files(InstalledSettings& record) {
+    apply_settings_file(record, system_settings_path());
+    apply_user_settings(record);
 }

@@ -1,6 +1,10 @@
-// The per-user settings file: name=value lines over the installed record.
+// The settings files: name=value lines over the installed record. The
+// system-wide file (under the installation's sysconfdir, /etc/amorta/settings
+// for the Debian package) comes first, then the user's own, so each field
+// is the user's, else the system's, else the installed record's.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,14 +18,35 @@ inline constexpr const char* USER_SETTINGS_FILE = "amorta/settings";
 // has no settings directory.
 int user_settings_path(std::string& path);
 
+// The environment variable that names another system-wide file (the tests'
+// own); an absolute path only.
+inline constexpr const char* SYSTEM_SETTINGS_VARIABLE = "AMORTA_SYSTEM_SETTINGS";
+
+// The path of the system-wide settings file: the one built in, or the one
+// SYSTEM_SETTINGS_VARIABLE names.
+std::string system_settings_path();
+
+// The wrong lines of one file that are each named in a warning.
+inline constexpr std::size_t MOST_LINE_WARNINGS = 10;
+
 // Applies each setting line of text, the contents of the file at path, to
 // record in order, later lines over earlier ones. A wrong line is skipped;
-// each gives a warning "PATH:LINE: problem". The names of the fields set go
-// to names when it is not null.
+// each of the first MOST_LINE_WARNINGS gives a warning "PATH:LINE: problem",
+// and one more warning "PATH: N more wrong lines are skipped" counts the
+// rest. What the file says is shown with its control bytes escaped
+// (printable_text) and long values cut short. The names of the fields set
+// go to names when it is not null.
 std::vector<std::string> apply_settings_text(InstalledSettings& record, std::string_view text,
                                              const std::string& path, std::vector<std::string>* names = nullptr);
 
-// Applies the user's settings file to record, writing each warning on
+// Applies the settings file at path to record, writing each warning on
 // standard error. A file that is not there is no settings; one that cannot
 // be read gives a warning.
+void apply_settings_file(InstalledSettings& record, const std::string& path);
+
+// apply_settings_file with the user's file (none without a settings
+// directory).
 void apply_user_settings(InstalledSettings& record);
+
+// The system-wide file, then the user's.
+void apply_settings_files(InstalledSettings& record);

@@ -11,21 +11,37 @@ file(MAKE_DIRECTORY ${AMORTA_LINK_DIR})
 file(RELATIVE_PATH AMORTA_BIN_TO_PROGRAMS /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${AMORTA_PROGRAM_DIR})
 set(AMORTA_COMPLETION_DIR ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
-# Every directory the install rules put files in. The install notes which of
-# them, and of the directories above them, it creates, so that the uninstall
-# removes those again once empty (cmake/created_dirs.cmake). The first rule
-# looks before anything is installed; amorta_install_done() adds the last.
+# The system-wide settings file, read between the installed record and the
+# user's file: under the prefix's sysconfdir as GNUInstallDirs gives it
+# (PREFIX/etc; /etc for the prefix /usr and the Debian package). The
+# calculator has the path built in, so make install configures the build
+# for its PREFIX first. Installed holding only comments; under /etc the
+# Debian package makes it a conffile.
+set(AMORTA_SYSTEM_SETTINGS_FILE ${CMAKE_INSTALL_FULL_SYSCONFDIR}/amorta/settings)
+if(CMAKE_INSTALL_FULL_SYSCONFDIR STREQUAL "${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_SYSCONFDIR}")
+  set(AMORTA_SYSCONF_DIR ${CMAKE_INSTALL_SYSCONFDIR}/amorta)  # follows --prefix
+else()
+  set(AMORTA_SYSCONF_DIR ${CMAKE_INSTALL_FULL_SYSCONFDIR}/amorta)
+endif()
+
+# Every directory the install rules put files in. The install writes its
+# manifest (cmake/install_manifest.cmake): the files it installed and the
+# directories, of these and those above them, it created, so that make
+# uninstall removes exactly those. The first rule looks before anything is
+# installed; amorta_install_done() adds the last. An install for a package
+# manager, which keeps its own list, is made with AMORTA_NO_MANIFEST set.
 set(AMORTA_INSTALL_DIRS ${CMAKE_INSTALL_BINDIR} ${AMORTA_PROGRAM_DIR} ${AMORTA_MAN_DIR} ${CMAKE_INSTALL_DOCDIR}
-    ${AMORTA_COMPLETION_DIR})
+    ${AMORTA_COMPLETION_DIR} ${AMORTA_SYSCONF_DIR})
 install(CODE "
-  include(\"${CMAKE_CURRENT_LIST_DIR}/created_dirs.cmake\")
-  amorta_install_root(amorta_root amorta_note \"\${CMAKE_INSTALL_PREFIX}\" \"${CMAKE_BINARY_DIR}\")
-  amorta_missing_dirs(amorta_missing \"\${amorta_root}\" ${AMORTA_INSTALL_DIRS})")
+  include(\"${CMAKE_CURRENT_LIST_DIR}/install_manifest.cmake\")
+  amorta_missing_dirs(amorta_missing \"\${CMAKE_INSTALL_PREFIX}\" ${AMORTA_INSTALL_DIRS})")
 function(amorta_install_done)
-  # The uninstall's own listing install notes nothing.
   install(CODE "
-    if(NOT DEFINED ENV{AMORTA_INSTALL_LISTING})
-      amorta_note_created_dirs(\"\${amorta_note}\" \${amorta_missing})
+    if(NOT DEFINED ENV{AMORTA_NO_MANIFEST})
+      amorta_manifest_path(amorta_manifest \"\${CMAKE_INSTALL_PREFIX}\" ${AMORTA_PROGRAM_DIR})
+      amorta_install_path(amorta_config_dir \"\${CMAKE_INSTALL_PREFIX}\" ${AMORTA_SYSCONF_DIR})
+      amorta_write_manifest(\"\${amorta_manifest}\" \"\${amorta_config_dir}\"
+                            \"\${CMAKE_INSTALL_MANIFEST_FILES}\" \"\${amorta_missing}\")
     endif()")
 endfunction()
 
@@ -34,3 +50,4 @@ endfunction()
 install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 file(GLOB AMORTA_COMPLETIONS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/completion/*)
 install(FILES ${AMORTA_COMPLETIONS} DESTINATION ${AMORTA_COMPLETION_DIR})
+install(FILES etc/settings DESTINATION ${AMORTA_SYSCONF_DIR})

@@ -1,5 +1,6 @@
 #include "helpview/reader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -32,7 +33,9 @@ const char USAGE[] =
     "\n"
     "  file       the help file; a name without a directory is looked for\n"
     "             beside the reader, then in the current directory, and\n"
-    "             \".HLX\" is added to a name without a dot\n"
+    "             \".HLX\" is added to a name without a dot; where the\n"
+    "             exact name is missing, it is looked up without regard\n"
+    "             to case\n"
     "  topic      the topic code or search word to start at (default: the index)\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
@@ -50,6 +53,30 @@ bool used_as_given(const char* name) {
 std::string directory_of(const std::string& program) {
     std::size_t last = program.find_last_of("/\\");
     return last == std::string::npos ? std::string() : program.substr(0, last + 1);
+}
+
+bool same_but_case(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// The file to read at path: path itself, else the first in byte order of
+// the files in its directory named as its last part but for case; "" when
+// there is none.
+std::string file_named(const std::string& path, int (*check)(const char*), DirectoryList list) {
+    if (check(path.c_str()) == 0) return path;
+    const std::string directory = directory_of(path), base = path.substr(directory.size());
+    std::vector<std::string> names;
+    if (base.empty() || list(directory.empty() ? "." : directory, names) != 0) return "";
+    std::sort(names.begin(), names.end());
+    for (const std::string& n : names) {
+        const std::string candidate = directory + n;
+        if (same_but_case(n, base) && check(candidate.c_str()) == 0) return candidate;
+    }
+    return "";
 }
 
 int print_usage() {
@@ -88,14 +115,20 @@ std::string failure(int result, const std::string& path, const char* topic) {
 
 }  // namespace
 
-std::string help_path(const char* name, const std::string& program, int (*check)(const char*)) {
+std::string help_path(const char* name, const std::string& program, int (*check)(const char*),
+                      DirectoryList list) {
     const std::string extension = std::strchr(name, '.') ? "" : EXTENSION;
-    std::string path = name + extension;
-    if (!used_as_given(name) && !std::strchr(name, '/')) {
-        std::string beside = directory_of(program) + path;
-        if (check(beside.c_str()) == 0 || missing_file(check(path.c_str()))) path = beside;
+    const std::string path = name + extension;
+    if (used_as_given(name) || std::strchr(name, '/')) {
+        const std::string found = file_named(path, check, list);
+        return found.empty() ? path : found;
     }
-    return path;
+    const std::string beside = directory_of(program) + path;
+    for (const std::string& place : {beside, path}) {
+        const std::string found = file_named(place, check, list);
+        if (!found.empty()) return found;
+    }
+    return missing_file(check(path.c_str())) ? beside : path;
 }
 
 int reader_main(int argc, char** argv, HelpLoader loader) {
@@ -105,7 +138,7 @@ int reader_main(int argc, char** argv, HelpLoader loader) {
         std::fputs(NOTICE, stdout);
         return READER_NO_FILE_STATUS;
     }
-    const std::string path = help_path(request.operands[0], self_path(argv[0]), readable_regular_file);
+    const std::string path = help_path(request.operands[0], self_path(argv[0]), readable_regular_file, directory_names);
     const char* topic = request.operands.size() == 2 ? request.operands[1] : START_TOPIC;
     clrtab_use_reader_colours();
     vidinit(VID_DIRECT, VID_DETECT | VID_MONO_COLOURS);

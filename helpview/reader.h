@@ -1,6 +1,7 @@
 // The help reader program: HLPVIEW file [topic].
 #pragma once
 #include <string>
+#include <vector>
 
 #include "helpview/viewer.h"
 
@@ -10,7 +11,13 @@
 // looked for beside the program, then in the working directory, where
 // anything of that name is taken, so that its error names it (check: 0 for
 // a file to read, else why not). ".HLX" is added when the name holds no dot.
-std::string help_path(const char* name, const std::string& program, int (*check)(const char*));
+// In each place where the exact name is not a file to read, a file whose
+// name is the same but for the case of its letters is taken, as on DOS
+// ("amorta" finds AMORTA.HLX); of several such, the first in byte order.
+// list gives the names a directory holds (directory_names).
+using DirectoryList = int (*)(const std::string& dir, std::vector<std::string>& names);
+std::string help_path(const char* name, const std::string& program, int (*check)(const char*),
+                      DirectoryList list);
 
 // Exit statuses beyond 0 (the viewer was left) and the shared ones of a wrong
 // option (2) and a user break (130).

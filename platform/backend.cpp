@@ -48,6 +48,13 @@ void platform_present() {
     b->present(video_memory(), col, row, bios_cursor_shape());
 }
 
+void platform_repaint() {
+    Backend* b = current_backend();
+    if (shut_down) return;
+    b->forget();
+    platform_present();
+}
+
 void platform_shutdown() {
     if (!backend || shut_down) return;
     shut_down = true;

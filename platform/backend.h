@@ -12,6 +12,9 @@ struct Backend {
     // Waits up to ms for input (0: just look); decodes what arrived into
     // kb_push and mouse_event. Returns true when something arrived.
     bool (*pump)(int ms);
+    // What the terminal shows is not known any more: the next present
+    // draws everything.
+    void (*forget)();
     void (*bell)();
     void (*shutdown)();
     // Hands the terminal to the program at path, started directly with

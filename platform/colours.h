@@ -10,6 +10,10 @@ constexpr int COLOURS_DIRECT = 1 << 24;
 // 24-bit 0xRRGGBB value.
 constexpr int RGB_COLOUR = 1 << 24;
 
+// The least contrast a text keeps against its background wherever the
+// PC's exact colours cannot be sent.
+constexpr double READABLE_CONTRAST = 3.0;
+
 // The PC's own colour (0 black ... 15 bright white) as 0xRRGGBB.
 uint32_t pc_rgb(int pc);
 // WCAG contrast ratio of two 0xRRGGBB colours, 1 to 21.
@@ -23,10 +27,12 @@ int ansi_colour(int pc);
 // which terminals do not redefine) nearest to a PC colour.
 int palette_colour(int pc);
 
-// The background the blink bit gives: the bright one, as the PC shows it
-// with blinking switched off, unless the text would be harder to read on it
-// than on the normal one; then the normal background.
-int shown_background(uint8_t attr);
+// The PC background (0-15) an attribute shows on at that colour depth. The
+// blink bit gives the bright background, as the PC shows it with blinking
+// switched off, unless the text is harder to read on it than on the normal
+// one in the colours the terminal is sent; then the normal background.
+// With 8 colours there is no bright background.
+int shown_background(uint8_t attr, int colours);
 
 struct TermStyle {
     int fg = 7, bg = 0;     // terminal colours
@@ -36,9 +42,13 @@ struct TermStyle {
     bool hidden = false;    // monochrome only: black on black
 };
 
-// On a terminal with colours (direct, 256, 16, or 8 where bright
-// foregrounds become bold). Nothing ever blinks: blinking text is unreadable
-// half of the time.
+// On a terminal with colours. Direct and 256 colours are the PC's own (the
+// nearest of the 256). With 16, or 8 where bright foregrounds become bold,
+// the terminal's palette is not known: each text is sent in its own colour
+// where that is readable, at least READABLE_CONTRAST, in every palette
+// terminals ship with (xterm's, the Linux console's and VGA's, bold shown
+// bright or not), else in the first stand-in that is. Nothing ever blinks:
+// blinking text is unreadable half of the time.
 TermStyle colour_style(uint8_t attr, int colours);
 // On a monochrome terminal, the way a monochrome adapter shows the
 // attribute; the blink bit shows as bold.

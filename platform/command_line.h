@@ -31,7 +31,10 @@ int print_version();
 // FAILURE_STATUS when standard output cannot be written.
 int print_text(const char* text, std::size_t length);
 
-// "NAME: message" on standard error.
+// "NAME: message" on standard error, one line: a control character in it
+// (an option's value as typed, say) shows as \n, \r, \t or \xHH, as does a
+// byte that is no part of UTF-8, so that nothing reaches the terminal as a
+// command.
 void error_line(const std::string& message);
 
 // error_line, then FAILURE_STATUS to return.

@@ -16,3 +16,8 @@ int config_home(std::string& dir) {
     dir = std::string(home) + (std::string(home).back() == '/' ? "" : "/") + ".config";
     return 0;
 }
+
+std::string path_from_environment(const char* variable, const std::string& otherwise) {
+    const char* value = std::getenv(variable);
+    return value && value[0] == '/' ? std::string(value) : otherwise;
+}

@@ -7,3 +7,7 @@
 // absolute path, else $HOME/.config. Returns 0, or ENOENT when neither
 // variable gives one.
 int config_home(std::string& dir);
+
+// The value of the environment variable when it is an absolute path, else
+// otherwise: a path built into the program that a test may point elsewhere.
+std::string path_from_environment(const char* variable, const std::string& otherwise);

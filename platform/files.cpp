@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,6 +74,21 @@ int open_regular_file(const char* path, std::FILE** file) {
     return code;
 }
 
+int directory_names(const std::string& path, std::vector<std::string>& names) {
+    names.clear();
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir) return errno;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+        errno = 0;
+    }
+    const int code = errno;
+    ::closedir(dir);
+    return code;
+}
+
 std::string path_directory(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -81,15 +97,17 @@ std::string path_directory(const std::string& path) {
 
 std::string path_base(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
-int make_directories(const std::string& path) {
+int make_directories(const std::string& path, unsigned mode) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
     const std::size_t slash = path.find_last_not_of('/') == std::string::npos
                                   ? std::string::npos
                                   : path.rfind('/', path.find_last_not_of('/'));
     if (slash != std::string::npos && slash > 0) {
-        if (const int code = make_directories(path.substr(0, slash)); code != 0) return code;
+        if (const int code = make_directories(path.substr(0, slash), mode); code != 0) return code;
     }
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+    if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) != 0) return errno == EEXIST ? 0 : errno;
+    // The mode as asked, whatever the umask took from it.
+    if (::chmod(path.c_str(), static_cast<mode_t>(mode)) != 0) return errno;
     return 0;
 }

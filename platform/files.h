@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // The value an operation returns for a path that names something other than
 // a regular file (a directory, a named pipe, a device).
@@ -33,11 +34,16 @@ int readable_regular_file(const char* path);
 // *file set, else why not (*file then null).
 int open_regular_file(const char* path, std::FILE** file);
 
+// The names of what the directory at path holds ("." and ".." left out),
+// in the order the system lists them, into names: 0, or why not.
+int directory_names(const std::string& path, std::vector<std::string>& names);
+
 // The directory a path names its file in ("." for a bare name, "/" for one
 // at the root), and the name after its last '/'.
 std::string path_directory(const std::string& path);
 std::string path_base(const std::string& path);
 
 // Makes the directory at path and any missing directories above it, each
-// for its owner alone (mode 0700). An existing directory is fine.
-int make_directories(const std::string& path);
+// with mode whatever the umask: by default for its owner alone. An existing
+// directory is fine, and keeps its mode.
+int make_directories(const std::string& path, unsigned mode = 0700);

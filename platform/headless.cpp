@@ -33,6 +33,7 @@ struct Headless {
     std::deque<Event> input;
     bool mouse_ahead = false;    // a mouse event arrived and nothing looked since
     int bells = 0;
+    int repaints = 0;
     std::vector<std::string> last_program;
     void (*starve)() = nullptr;
     void (*presented)() = nullptr;
@@ -98,6 +99,8 @@ bool pump(int ms) {
     return arrive(true);
 }
 
+void forget() { ++state.repaints; }
+
 void bell() { ++state.bells; }
 
 void shutdown() {}
@@ -118,7 +121,7 @@ bool wait_output(int fd, int ms) {
 }
 
 Backend make_record() {
-    Backend b = {"headless", present, pump, bell, shutdown, run_program, true, true};
+    Backend b = {"headless", present, pump, forget, bell, shutdown, run_program, true, true};
     b.wait_output = wait_output;
     return b;
 }
@@ -199,6 +202,8 @@ HeadlessCursor headless_cursor() {
 }
 
 int headless_bells() { return state.bells; }
+
+int headless_repaints() { return state.repaints; }
 
 
 std::vector<std::string> headless_last_program() { return state.last_program; }

@@ -32,6 +32,7 @@ uint8_t headless_char(int col, int row);  // code page 437 byte
 uint8_t headless_attr(int col, int row);
 HeadlessCursor headless_cursor();
 int headless_bells();                     // speaker tones so far
+int headless_repaints();                  // platform_repaint calls so far
 // The argument list of the last platform_run_program that found its
 // program (empty if none); headless runs nothing and answers status 0.
 std::vector<std::string> headless_last_program();

@@ -26,10 +26,17 @@ struct DecoderState {
 
 DecoderState state;
 
+constexpr int CTRL_L = 12;
+
 // Keys typed while the screen is not shown are dropped: the user cannot
-// see what they would do.
+// see what they would do. Ctrl-L, which only draws again what is shown,
+// is kept.
 void push_key(int code) {
-    if (state.screen_shown) kb_push(key_word(code));
+    if (state.screen_shown || code == CTRL_L) kb_push(key_word(code));
+}
+
+void push_meta(int ch, int alt) {
+    if (state.screen_shown) kb_push_meta(ch ? key_word(ch) : 0, key_word(alt));
 }
 
 // How the bytes at the start of the buffer relate to the sequence table.
@@ -272,6 +279,17 @@ size_t decode_meta(unsigned char c) {
     return 1;
 }
 
+// The Alt key a character may stand for, sent by a terminal that sets the
+// eighth bit for Alt and encodes the result as UTF-8 (a terminal multiplexer
+// passes it on so): Alt with a letter or a digit, that key's code | 0x80.
+// 0 for any other character. Which of the two it is, the reader decides.
+int meta_alt_code(char32_t u) {
+    if (u < 0x80 || u > 0xFF) return 0;
+    const unsigned char key = static_cast<unsigned char>(u - 0x80);
+    const bool letter = (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
+    return letter || (key >= '0' && key <= '9') ? pc_alt_code(key) : 0;
+}
+
 size_t utf8_length(unsigned char lead) {
     if (lead >= 0xC2 && lead <= 0xDF) return 2;
     if (lead >= 0xE0 && lead <= 0xEF) return 3;
@@ -293,7 +311,10 @@ size_t decode_high(const unsigned char* p, size_t n, bool final) {
         u = (u << 6) | (p[i] & 0x3F);
     }
     int ch = cp437_from_unicode(u);
-    if (ch >= 0x80) push_key(ch);
+    if (ch < 0x80) ch = 0;
+    const int alt = meta_alt_code(u);
+    if (alt) push_meta(ch, alt);
+    else if (ch) push_key(ch);
     return len;
 }
 

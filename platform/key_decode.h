@@ -15,7 +15,8 @@ size_t decode_input(const unsigned char* bytes, size_t n, bool final);
 // centring offset; 1, 1 by default) and the screen rows left out of the
 // terminal's rows (none by default, screen_view.h), so mouse reports land on the
 // screen cells the user sees; shown false while the terminal shows
-// something else (the size notice), when keys and mouse reports are dropped.
+// something else (the size notice), when keys and mouse reports are dropped
+// (all but Ctrl-L, which draws the notice again).
 void decode_set_screen(int col, int row, bool shown, ScreenRows hidden_rows = 0);
 
 // Terminal set-up. lookup gives a terminal description's string for a
@@ -23,7 +24,10 @@ void decode_set_screen(int col, int row, bool shown, ScreenRows hidden_rows = 0)
 // ahead of the built-in ones. Sequences of one byte are not taken.
 void decode_add_terminfo(const char* (*lookup)(const char* capname));
 // Bytes from 0x80 up: UTF-8 characters (true, the default) or Alt through
-// the meta bit (false, for terminals that are not UTF-8).
+// the meta bit (false, for terminals that are not UTF-8). In UTF-8 the
+// characters that are a letter or digit with the meta bit set (U+00B0 to
+// U+00B9, U+00C1 to U+00DA, U+00E1 to U+00FA) are queued with both
+// readings (kb_push_meta): the character, and Alt with that key.
 void decode_set_utf8(bool on);
 // Back to the start: built-in table only, UTF-8, no buttons held, the
 // screen shown at 1, 1.

@@ -8,8 +8,17 @@
 
 namespace {
 
-std::deque<uint16_t> queue;
+// A queued key: its word, and the Alt key word it also reads as (0 none).
+struct Entry {
+    uint16_t word;
+    uint16_t alt;
+};
+
+std::deque<Entry> queue;
 int pending_scan = -1;   // kb_dos_getch gave 0 and owes the scan code
+
+// The BIOS reading: the character, or the Alt key where there is none.
+uint16_t bios_word(const Entry& e) { return e.word ? e.word : e.alt; }
 
 void wait_for_key() {
     while (!kb_ready()) wait_input(-1);
@@ -37,7 +46,7 @@ uint16_t kb_bios_read() {
         pending_scan = -1;
         return word;
     }
-    uint16_t word = queue.front();
+    uint16_t word = bios_word(queue.front());
     queue.pop_front();
     return word;
 }
@@ -49,7 +58,7 @@ int kb_dos_getch() {
         pending_scan = -1;
         return scan;
     }
-    uint16_t word = queue.front();
+    uint16_t word = bios_word(queue.front());
     queue.pop_front();
     int ch = word & 0xFF;
     if (ch == 0) pending_scan = word >> 8;
@@ -57,7 +66,25 @@ int kb_dos_getch() {
 }
 
 void kb_push(uint16_t word) {
-    if (word != 0) queue.push_back(word);
+    if (word != 0) queue.push_back({word, 0});
+}
+
+void kb_push_meta(uint16_t word, uint16_t alt) {
+    if (word != 0 || alt != 0) queue.push_back({word, alt});
+}
+
+bool kb_take(uint16_t* word, uint16_t* alt) {
+    if (!kb_ready()) return false;
+    if (pending_scan >= 0) {
+        *word = static_cast<uint16_t>(pending_scan << 8);
+        *alt = 0;
+        pending_scan = -1;
+        return true;
+    }
+    *word = queue.front().word;
+    *alt = queue.front().alt;
+    queue.pop_front();
+    return true;
 }
 
 // Characters carry no scan code: nothing in the library looks at it.

@@ -40,6 +40,9 @@ void platform_init();
 // Sends the screen to the terminal (only what changed). Called by the layer
 // itself before any wait; callers may call it to show output early.
 void platform_present();
+// Forgets what the terminal is thought to show and draws the whole screen
+// on it again, now: for a terminal something else wrote to (Ctrl-L).
+void platform_repaint();
 // Restores the terminal (modes, cursor, main screen). Idempotent; every
 // way out of the program calls it.
 void platform_shutdown();
@@ -108,6 +111,17 @@ bool kb_ready();               // console input status; never waits
 uint16_t kb_bios_read();       // waits for a key word
 int kb_dos_getch();            // waits; extended keys come as 0 then the scan code
 void kb_push(uint16_t word);   // backends queue decoded keys here
+// A character that may be an Alt key through the meta bit: a terminal that
+// sends Alt by setting a key's eighth bit, in a UTF-8 stream, sends Alt-M as
+// U+00ED ("í", 'm' | 0x80), the character a user may also have typed. Queued
+// with both readings: word the character (0 when the PC has none for it),
+// alt the Alt key's word. kb_bios_read and kb_dos_getch give the character,
+// or the Alt key when there is no character; kb_take gives both.
+void kb_push_meta(uint16_t word, uint16_t alt);
+// Takes the next key without waiting: false when none is there. *alt is
+// the Alt key word the key also reads as (kb_push_meta), else 0; *word may
+// then be 0.
+bool kb_take(uint16_t* word, uint16_t* alt);
 // Library key code (1-255 character, 256 + scan extended) to a key word.
 uint16_t key_word(int code);
 // Blocks until input may be there or ms pass (ms < 0: no limit); presents

@@ -237,6 +237,19 @@ int printer_open(int port, int* fd) {
     return ENODEV;
 }
 
+PrinterStatus open_failure_status(int port, int error) {
+    switch (printer_target(port).kind) {
+    case PrinterKind::device: return error == ENOENT ? PrinterStatus::no_device : PrinterStatus::device_refused;
+    // posix_spawnp: ENOENT when no lp is on the search path, EACCES when
+    // none found there may be run.
+    case PrinterKind::spooler:
+        return error == ENOENT || error == EACCES ? PrinterStatus::no_print_command
+                                                  : PrinterStatus::print_command_failed;
+    case PrinterKind::none: break;
+    }
+    return PrinterStatus::no_printer;
+}
+
 int printer_close(int fd, bool abandon) {
     if (fd != job.fd || job.pid < 0) return report_close(fd);
     const pid_t pid = job.pid;

@@ -37,6 +37,8 @@ enum class PrinterStatus {
     no_default,      // the spooler has no default printer
     unknown_queue,   // the spooler has no queue of that name
     queue_stopped,   // the queue is stopped
+    no_print_command,      // the spooler's lp command is not installed
+    print_command_failed,  // lp is there but does not start
 };
 
 // Ready when the port's device opens for writing without waiting, or the
@@ -48,6 +50,9 @@ PrinterStatus printer_status(int port, std::string* queue = nullptr);
 
 // Opens the port for writing: *fd the descriptor (its writes never block).
 int printer_open(int port, int* fd);
+
+// Why printer_open of port failed with error, as a status other than ready.
+PrinterStatus open_failure_status(int port, int error);
 
 // Ends the output. For the spooler the end of the text hands the job over,
 // unless abandon is set: then the spooler's command is stopped first and

@@ -97,6 +97,13 @@ std::string shell_position() {
     return cursor_move_escape(0, 0, 1, state.rows) + "\n";
 }
 
+// The terminal's size is read again too: a size change may be what was
+// missed.
+void forget_screen() {
+    terminal_read_size();
+    output_invalidate();
+}
+
 void bell() {
     std::string bel = terminfo_sequence("bel");
     terminal_write(bel.empty() ? "\a" : bel);
@@ -148,7 +155,7 @@ int start(int fd, const char* term, std::string& why) {
     output_init();
     install_signals();
     follow_caller();
-    record = Backend{"terminal", output_present, input_pump, bell, shutdown, terminal_run_program,
+    record = Backend{"terminal", output_present, input_pump, forget_screen, bell, shutdown, terminal_run_program,
                      state.colours != 0, state.mouse};
     count_rows_shown();
     record.wait_output = output_wait;

@@ -1,29 +1,60 @@
 #include "platform/terminal_escapes.h"
 
-#include <vector>
+#include <charconv>
 
 namespace {
 
-std::string csi(const std::vector<int>& params, char final_byte) {
-    std::string s = "\033[";
-    for (size_t i = 0; i < params.size(); ++i) {
-        if (i) s += ';';
-        s += std::to_string(params[i]);
+// The parameters of one control sequence; the longest is an SGR that
+// resets and sets a bold, underlined, reversed pen in two direct colours.
+struct Params {
+    int v[16];
+    int n = 0;
+    void add(int p) { v[n++] = p; }
+};
+
+// A control sequence put together in place, then appended in one go.
+struct Sequence {
+    char bytes[96];
+    char* end = bytes;
+    void add(char c) { *end++ = c; }
+    void add_number(int n) { end = std::to_chars(end, bytes + sizeof bytes, n).ptr; }
+};
+
+void append_number(std::string& out, int n) {
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, end);
+}
+
+void append_csi(std::string& out, const Params& params, char final_byte) {
+    Sequence s;
+    s.add('\033');
+    s.add('[');
+    for (int i = 0; i < params.n; ++i) {
+        if (i) s.add(';');
+        s.add_number(params.v[i]);
     }
-    return s + final_byte;
+    s.add(final_byte);
+    out.append(s.bytes, s.end);
 }
 
 // SGR parameters for a colour: base is 30 for the foreground, 40 for the
 // background (the first 16 in their short forms).
-void colour_params(int colour, int base, std::vector<int>& params) {
+void colour_params(int colour, int base, Params& params) {
     if (colour < 8) {
-        params.push_back(base + colour);
+        params.add(base + colour);
     } else if (colour < 16) {
-        params.push_back(base + 60 + colour - 8);
+        params.add(base + 60 + colour - 8);
     } else if (colour < 256) {
-        params.insert(params.end(), {base + 8, 5, colour});
+        params.add(base + 8);
+        params.add(5);
+        params.add(colour);
     } else {
-        params.insert(params.end(), {base + 8, 2, (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF});
+        params.add(base + 8);
+        params.add(2);
+        params.add((colour >> 16) & 0xFF);
+        params.add((colour >> 8) & 0xFF);
+        params.add(colour & 0xFF);
     }
 }
 
@@ -33,23 +64,29 @@ bool needs_reset(const Pen& from, const Pen& to) {
            (from.underline && !to.underline) || (from.fg >= 0 && to.fg < 0) || (from.bg >= 0 && to.bg < 0);
 }
 
-std::string count_form(int n, char final_byte) {
-    return n == 1 ? std::string("\033[") + final_byte : csi({n}, final_byte);
+// CSI n X, n left out where it is 1.
+void append_count_form(std::string& out, int n, char final_byte) {
+    out += "\033[";
+    if (n != 1) append_number(out, n);
+    out += final_byte;
 }
 
-std::string absolute_move(int col, int row) {
-    if (col == 1) return row == 1 ? "\033[H" : csi({row}, 'H');
-    return csi({row, col}, 'H');
+void append_absolute_move(std::string& out, int col, int row) {
+    out += "\033[";
+    if (row != 1 || col != 1) append_number(out, row);
+    if (col != 1) {
+        out += ';';
+        append_number(out, col);
+    }
+    out += 'H';
 }
 
-std::string relative_move(int from_col, int from_row, int to_col, int to_row) {
-    std::string s;
-    if (to_col == 1 && from_col != 1) s += '\r';
-    else if (to_col > from_col) s += count_form(to_col - from_col, 'C');
-    else if (to_col < from_col) s += count_form(from_col - to_col, 'D');
-    if (to_row > from_row) s += count_form(to_row - from_row, 'B');
-    else if (to_row < from_row) s += count_form(from_row - to_row, 'A');
-    return s;
+void append_relative_move(std::string& out, int from_col, int from_row, int to_col, int to_row) {
+    if (to_col == 1 && from_col != 1) out += '\r';
+    else if (to_col > from_col) append_count_form(out, to_col - from_col, 'C');
+    else if (to_col < from_col) append_count_form(out, from_col - to_col, 'D');
+    if (to_row > from_row) append_count_form(out, to_row - from_row, 'B');
+    else if (to_row < from_row) append_count_form(out, from_row - to_row, 'A');
 }
 
 }  // namespace
@@ -67,27 +104,43 @@ Pen pen_for(uint8_t attr, int colours) {
     return p;
 }
 
-std::string pen_change(const Pen& from, bool known, const Pen& to) {
-    if (known && from == to) return "";
+void append_pen_change(std::string& out, const Pen& from, bool known, const Pen& to) {
+    if (known && from == to) return;
     bool reset = !known || needs_reset(from, to);
     Pen base = reset ? Pen{} : from;
-    std::vector<int> params;
-    if (reset) params.push_back(0);
-    if (to.bold && !base.bold) params.push_back(1);
-    if (to.underline && !base.underline) params.push_back(4);
-    if (to.reverse && !base.reverse) params.push_back(7);
+    Params params;
+    if (reset) params.add(0);
+    if (to.bold && !base.bold) params.add(1);
+    if (to.underline && !base.underline) params.add(4);
+    if (to.reverse && !base.reverse) params.add(7);
     if (to.fg >= 0 && to.fg != base.fg) colour_params(to.fg, 30, params);
     if (to.bg >= 0 && to.bg != base.bg) colour_params(to.bg, 40, params);
-    if (params.size() == 1 && reset) return "\033[m";
-    return csi(params, 'm');
+    if (params.n == 1 && reset) out += "\033[m";
+    else append_csi(out, params, 'm');
+}
+
+std::string pen_change(const Pen& from, bool known, const Pen& to) {
+    std::string s;
+    append_pen_change(s, from, known, to);
+    return s;
+}
+
+void append_cursor_move(std::string& out, int from_col, int from_row, int to_col, int to_row) {
+    if (from_col == to_col && from_row == to_row) return;
+    const size_t start = out.size();
+    append_absolute_move(out, to_col, to_row);
+    if (from_col <= 0 || from_row <= 0) return;
+    const size_t absolute = out.size() - start;
+    append_relative_move(out, from_col, from_row, to_col, to_row);
+    const size_t relative = out.size() - start - absolute;
+    if (relative < absolute) out.erase(start, absolute);
+    else out.resize(start + absolute);
 }
 
 std::string cursor_move_escape(int from_col, int from_row, int to_col, int to_row) {
-    if (from_col == to_col && from_row == to_row) return "";
-    std::string absolute = absolute_move(to_col, to_row);
-    if (from_col <= 0 || from_row <= 0) return absolute;
-    std::string relative = relative_move(from_col, from_row, to_col, to_row);
-    return relative.size() < absolute.size() ? relative : absolute;
+    std::string s;
+    append_cursor_move(s, from_col, from_row, to_col, to_row);
+    return s;
 }
 
 int cursor_style(uint16_t shape) {

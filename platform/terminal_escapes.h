@@ -18,11 +18,13 @@ struct Pen {
 Pen pen_for(uint8_t attr, int colours);
 
 // SGR turning the terminal from one pen to the other ("" when equal);
-// known false: the terminal's pen is not known.
+// known false: the terminal's pen is not known. The append forms add it to out.
 std::string pen_change(const Pen& from, bool known, const Pen& to);
+void append_pen_change(std::string& out, const Pen& from, bool known, const Pen& to);
 
 // Cursor motion between 1-based terminal cells; from_col 0: position unknown.
 std::string cursor_move_escape(int from_col, int from_row, int to_col, int to_row);
+void append_cursor_move(std::string& out, int from_col, int from_row, int to_col, int to_row);
 
 // DECSCUSR for a PC cursor shape (start line << 8 | end line): up to three
 // scan lines at the bottom show as an underline, anything taller as a block.

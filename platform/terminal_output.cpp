@@ -12,8 +12,8 @@
 #include <iterator>
 #include <string>
 
+#include "platform/cell_bytes.h"
 #include "platform/colour_depth.h"
-#include "platform/cp437.h"
 #include "platform/key_decode.h"
 #include "platform/row_moves.h"
 #include "platform/screen_view.h"
@@ -90,27 +90,15 @@ void read_caps() {
 
 int colours() { return terminal_state().colours; }
 
-// The bytes that show a cell's character, and whether they are in the
-// line-drawing set.
-struct Glyph {
-    std::string bytes;
-    bool acs = false;
-};
+// The pen and bytes of every attribute and character on this terminal.
+CellBytes looks;
 
-Glyph glyph(Cell cell) {
-    uint8_t ch = cell.ch;
-    bool hidden = colours() == 0 && mono_style(cell.attr).hidden;
-    if (hidden || ch == 0) return {" "};
-    if (terminal_state().utf8) return {cp437_utf8(ch)};
-    if (ch >= 0x20 && ch < 0x7F) return {std::string(1, static_cast<char>(ch))};
-    char letter = cp437_acs(ch);
-    char shown = letter ? caps.acs[static_cast<unsigned char>(letter)] : 0;
-    if (shown) return {std::string(1, shown), true};
-    return {std::string(1, cp437_ascii(ch))};
-}
+const Pen& pen_of(Cell cell) { return looks.pen[cell.attr]; }
+const Glyph& glyph(Cell cell) { return cell_glyph(looks, cell.ch, cell.attr); }
 
 void set_pen(const Pen& pen) {
-    out.buf += pen_change(out.pen, out.pen_known, pen);
+    if (out.pen_known && out.pen == pen) return;
+    append_pen_change(out.buf, out.pen, out.pen_known, pen);
     out.pen = pen;
     out.pen_known = true;
 }
@@ -122,9 +110,10 @@ void set_acs(bool on) {
 }
 
 void move_to(int col, int row) {
-    std::string move = cursor_move_escape(out.col, out.row, col, row);
-    out.moved = out.moved || !move.empty();
-    out.buf += move;
+    if (col == out.col && row == out.row) return;
+    const size_t before = out.buf.size();
+    append_cursor_move(out.buf, out.col, out.row, col, row);
+    out.moved = out.moved || out.buf.size() != before;
     out.col = col;
     out.row = row;
 }
@@ -133,7 +122,7 @@ void move_to(int col, int row) {
 void put(const Glyph& g, const Pen& pen) {
     set_pen(pen);
     set_acs(g.acs);
-    out.buf += g.bytes;
+    out.buf.append(g.bytes, g.size);
     if (out.col > 0 && out.col < out.term_cols) ++out.col;
     else out.col = 0;
 }
@@ -147,7 +136,7 @@ bool blank_char(uint8_t ch) { return ch == ' ' || ch == 0 || ch == 0xFF; }
 
 // A cell the user sees: a character, or a blank in a colour, reversed or underlined.
 bool shows_something(Cell cell) {
-    if (colours() != 0) return !blank_char(cell.ch) || shown_background(cell.attr) != 0;
+    if (colours() != 0) return !blank_char(cell.ch) || shown_background(cell.attr, colours()) != 0;
     TermStyle mono = mono_style(cell.attr);
     return !mono.hidden && (!blank_char(cell.ch) || mono.reverse || mono.underline);
 }
@@ -167,9 +156,8 @@ bool rewrite_gap(int i, int term_col) {
     bool same_row = out.col >= out.layout.col && out.row == out.layout.row + i / SCREEN_COLS;
     if (!same_row || gap <= 0 || gap > MAX_REWRITE) return false;
     for (int k = i - gap; k < i; ++k) {
-        Glyph g = glyph(out.shown[k]);
-        if (!(pen_for(out.shown[k].attr, colours()) == out.pen) || g.bytes.size() != 1 || g.acs != out.acs_on)
-            return false;
+        const Glyph& g = glyph(out.shown[k]);
+        if (!(pen_of(out.shown[k]) == out.pen) || g.size != 1 || g.acs != out.acs_on) return false;
     }
     for (int k = i - gap; k < i; ++k) put(glyph(out.shown[k]), out.pen);
     return true;
@@ -178,22 +166,21 @@ bool rewrite_gap(int i, int term_col) {
 void send_cell(const Cell* cells, int i) {
     int col = out.layout.col + i % SCREEN_COLS, row = out.layout.row + i / SCREEN_COLS;
     if (!rewrite_gap(i, col)) move_to(col, row);
-    Pen pen = pen_for(cells[i].attr, colours());
-    Glyph g = glyph(cells[i]);
-    put(g, pen);
+    put(glyph(cells[i]), pen_of(cells[i]));
 }
 
 // Cells from i on that repeat cells[i]: sent as one repeat when shorter.
 // Only plain ASCII is repeated: tmux, among others, announces the repeat
 // but drops it after a multi-byte character.
 int send_repeats(const Cell* cells, int i) {
-    int n = run_length(cells, i) - 1;
-    const Glyph g = glyph(cells[i]);
-    const bool ascii = !g.acs && g.bytes.size() == 1 && g.bytes[0] >= 0x20 && g.bytes[0] < 0x7F;
-    if (!caps.rep || n <= 0 || !ascii) return 0;
-    std::string rep = "\033[" + std::to_string(n) + "b";
-    if (rep.size() >= static_cast<size_t>(n)) return 0;
-    out.buf += rep;
+    if (!caps.rep || !glyph(cells[i]).repeatable) return 0;
+    const int n = run_length(cells, i) - 1;
+    if (n <= 0) return 0;
+    const int digits = n < 10 ? 1 : n < 100 ? 2 : 3;   // in CSI n b, a row's run at most
+    if (3 + digits >= n) return 0;
+    out.buf += "\033[";
+    out.buf += std::to_string(n);
+    out.buf += 'b';
     out.col += n;
     if (out.col > out.term_cols) out.col = 0;
     for (int k = 1; k <= n; ++k) out.shown[i + k] = cells[i + k];
@@ -202,15 +189,20 @@ int send_repeats(const Cell* cells, int i) {
 
 int view_cells() { return out.layout.rows_shown * SCREEN_COLS; }
 
-// True when any cell was sent.
+// True when any cell was sent. Rows that did not change are passed over whole.
 bool send_cells(const Cell* cells) {
     bool sent = false;
-    for (int i = 0; i < view_cells(); ++i) {
-        if (showing(i, cells[i])) continue;
-        send_cell(cells, i);
-        out.shown[i] = cells[i];
-        i += send_repeats(cells, i);
-        sent = true;
+    for (int start = 0; start < view_cells(); start += SCREEN_COLS) {
+        if (out.valid && !out.blank[start / SCREEN_COLS] &&
+            std::memcmp(out.shown + start, cells + start, SCREEN_COLS * sizeof(Cell)) == 0)
+            continue;
+        for (int i = start; i < start + SCREEN_COLS; ++i) {
+            if (showing(i, cells[i])) continue;
+            send_cell(cells, i);
+            out.shown[i] = cells[i];
+            i += send_repeats(cells, i);
+            sent = true;
+        }
     }
     out.valid = true;
     std::fill(std::begin(out.blank), std::end(out.blank), false);
@@ -302,7 +294,7 @@ void scroll_moved_rows(const Cell* cells) {
     if (!out.valid) return;
     const int n = out.layout.rows_shown;
     const RowMove move = best_row_move(
-        out.shown, cells, n, [](Cell c) { return static_cast<int>(glyph(c).bytes.size()); }, scroll_cost);
+        out.shown, cells, n, [](Cell c) { return static_cast<int>(glyph(c).size); }, scroll_cost);
     if (move.by == 0) return;
     const RowMove m = on_terminal(move);
     send_scroll(m.first, m.last, m.by);
@@ -376,8 +368,11 @@ void draw_notice() {
 }  // namespace
 
 void output_init() {
-    terminal_state().colours = colour_depth(terminal_colour_clues(terminal_state().term.c_str()));
+    TerminalState& t = terminal_state();
+    t.colours = colour_depth(terminal_colour_clues(t.term.c_str()));
     read_caps();
+    cell_bytes_init(looks, t.colours, t.utf8, caps.acs);
+    out.buf.reserve(16384);
     out.style = -1;
     output_invalidate();
 }

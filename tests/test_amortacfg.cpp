@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <iconv.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -53,12 +55,20 @@ std::size_t entries_in(const fs::path& dir) {
 
 }  // namespace
 
+// The smallest whole ELF file: a 64-bit header naming no tables.
+std::string bare_elf_header() {
+    std::string header(64, '\0');
+    header.replace(0, 7, "\x7F" "ELF\x02\x01\x01");
+    header[52] = 64;  // e_ehsize
+    return header;
+}
+
 class ProgramFiles : public ::testing::Test {
 protected:
-    // A small file holding one record after some bytes of code.
+    // A small program file holding one record after some bytes of code.
     fs::path program_file(const std::string& name, mode_t mode) {
         const fs::path path = dir / name;
-        write_file(path, "code" + record_in_image() + "more code");
+        write_file(path, bare_elf_header() + "code" + record_in_image() + "more code");
         ::chmod(path.c_str(), mode);
         return path;
     }
@@ -113,7 +123,8 @@ TEST_F(ProgramFiles, SavesThroughALinkKeepingTheModeAndTheLink) {
     ProgramImage image;
     std::string why;
     ASSERT_EQ(load_image((dir / "bin" / "amorta").string(), image, why), 0) << why;
-    EXPECT_EQ(image.record_at, 4u);
+    const std::size_t record_at = bare_elf_header().size() + 4;
+    EXPECT_EQ(image.record_at, record_at);
     InstalledSettings record = image_record(image);
     record.lines_per_page = 60;
     ASSERT_EQ(set_image_record(image, record, why), 0) << why;
@@ -122,7 +133,7 @@ TEST_F(ProgramFiles, SavesThroughALinkKeepingTheModeAndTheLink) {
     EXPECT_TRUE(fs::is_symlink(dir / "bin" / "amorta"));
     EXPECT_EQ(mode_of(program), 0751u);
     std::string expected = before;
-    expected[4 + offsetof(InstalledSettings, lines_per_page)] = 60;
+    expected[record_at + offsetof(InstalledSettings, lines_per_page)] = 60;
     EXPECT_EQ(file_bytes(program), expected);
     EXPECT_EQ(entries_in(dir), 2u);  // no temporary left
 }
@@ -280,6 +291,35 @@ TEST_F(Amortacfg, ReadsAndChangesOnlyTheCalculator) {
         EXPECT_EQ(file_bytes(dir / "copy"), before);
     }
     EXPECT_EQ(amortacfg({program}).out, DEFAULTS);
+}
+
+// A copy of the calculator cut short still holds its record, but would
+// crash: it is refused, shown or changed, and left as it is. readelf puts
+// the section header table at the end of the file, so the headers account
+// for the whole length.
+TEST_F(Amortacfg, RefusesACopyCutShort) {
+    const std::size_t record_end = original.find(SETTINGS_MARKER) + RECORD_SIZE + sizeof SETTINGS_OWNER;
+    const std::size_t lengths[] = {record_end, record_end + 4096, original.size() / 2 + record_end / 2,
+                                   original.size() - 64, original.size() - 1};
+    for (const std::size_t length : lengths) {
+        SCOPED_TRACE(length);
+        ASSERT_LT(length, original.size());
+        const fs::path copy = dir / "cut";
+        write_file(copy, original.substr(0, length));
+        const std::string said = "amortacfg: " + copy.string() + ": not a whole program: it holds " +
+                                 std::to_string(length) + " bytes, its headers account for " +
+                                 std::to_string(original.size()) + "; it was cut short\n";
+        for (const std::vector<std::string>& args : {std::vector<std::string>{copy}, {copy, "default_mode=S"}}) {
+            const ProgramRun run = amortacfg(args);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, said);
+        }
+        EXPECT_EQ(file_bytes(copy), original.substr(0, length));
+    }
+    // One byte more than the headers account for is still the calculator.
+    write_file(dir / "padded", original + '\0');
+    EXPECT_EQ(amortacfg({dir / "padded"}).out, DEFAULTS);
 }
 
 // A value that would put the marker into the program a second time is
@@ -481,6 +521,52 @@ TEST_F(UserSettings, WrongValuesAreRefusedAndWrongLinesNamed) {
     EXPECT_EQ(run.err, "amortacfg: " + file().string() + ": not a regular file\n");
 }
 
+// Whether text is whole UTF-8 characters (as iconv decodes them) with no
+// control among them but the line end: nothing a terminal would obey.
+bool harmless_on_a_terminal(const std::string& text) {
+    iconv_t decoder = ::iconv_open("UTF-32LE", "UTF-8");
+    if (decoder == reinterpret_cast<iconv_t>(-1)) return false;
+    std::string in = text;
+    std::string out(text.size() * 4, '\0');
+    char* from = in.data();
+    char* to = out.data();
+    std::size_t left = in.size(), room = out.size();
+    const bool whole = ::iconv(decoder, &from, &left, &to, &room) != static_cast<std::size_t>(-1) && left == 0;
+    ::iconv_close(decoder);
+    if (!whole) return false;
+    for (std::size_t k = 0; k + 4 <= out.size() - room; k += 4) {
+        uint32_t code = 0;
+        std::memcpy(&code, out.data() + k, 4);
+        if ((code < 0x20 && code != '\n') || (code >= 0x7F && code < 0xA0)) return false;
+    }
+    return true;
+}
+
+// A damaged file (random bytes, or thousands of wrong lines) gives at most
+// eleven lines of warnings, none with a byte a terminal would obey.
+TEST_F(UserSettings, ADamagedFileGivesAFewHarmlessWarnings) {
+    std::string random_bytes;
+    unsigned seed = 12345;
+    for (int k = 0; k < 200000; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        random_bytes += static_cast<char>(seed >> 16);
+    }
+    std::string wrong_lines;
+    for (int k = 0; k < 10000; ++k) wrong_lines += "default_mode=\x1B(0X\n";
+    fs::create_directories(file().parent_path());
+    for (const std::string* text : {&random_bytes, &wrong_lines}) {
+        write_file(file(), *text);
+        const ProgramRun run = user({});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 11) << run.err;
+        EXPECT_LT(run.err.size(), 11u * 400u);
+        EXPECT_TRUE(harmless_on_a_terminal(run.err)) << run.err;
+        EXPECT_NE(run.err.find(" more wrong lines are skipped\n"), std::string::npos) << run.err;
+    }
+    EXPECT_NE(user({}).err.find("amortacfg: " + file().string() + ": 9990 more wrong lines are skipped\n"),
+              std::string::npos);
+}
+
 // Without XDG_CONFIG_HOME (or with one that is not an absolute path) the
 // file is under HOME's .config.
 TEST_F(UserSettings, FileIsUnderHomeWithoutAnAbsoluteConfigHome) {
@@ -527,4 +613,154 @@ TEST_F(UserSettings, CalculatorStartsWithTheUsersSettings) {
     ASSERT_TRUE(run.wait_end(5000, &status));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(file_bytes(program), original);
+}
+
+// amortacfg --system on a system-wide file of the test's own.
+class SystemSettings : public Amortacfg {
+protected:
+    ProgramRun system(std::vector<std::string> assignments) {
+        assignments.insert(assignments.begin(), "--system");
+        return amortacfg(assignments, {"AMORTA_SYSTEM_SETTINGS=" + file().string(),
+                                       "XDG_CONFIG_HOME=" + (dir / "config").string()});
+    }
+    fs::path file() const { return dir / "etc" / "amorta" / "settings"; }
+};
+
+TEST_F(SystemSettings, ChangesTheSystemFileReadableByAll) {
+    ProgramRun run = system({});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out + run.err, "");
+
+    const mode_t mask = ::umask(077);  // a strict umask: the file is still for everyone
+    run = system({"default_mode=s", "lines_per_page=60"});
+    ::umask(mask);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(file_bytes(file()), "default_mode=S\nlines_per_page=60\n");
+    EXPECT_EQ(mode_of(file()), 0644u);
+    EXPECT_EQ(mode_of(file().parent_path()), 0755u);
+    EXPECT_EQ(mode_of(dir / "etc"), 0755u);
+
+    // The shipped file's comments stay; its mode too.
+    write_file(file(), file_bytes(SOURCE_DIR "/etc/settings"));
+    ::chmod(file().c_str(), 0664);
+    run = system({"window_column=30"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(file_bytes(file()), file_bytes(SOURCE_DIR "/etc/settings") + "window_column=30\n");
+    EXPECT_EQ(mode_of(file()), 0664u);
+    EXPECT_EQ(system({}).out, "window_column=30\n");
+    EXPECT_FALSE(fs::exists(dir / "config"));  // the user's file is not touched
+    EXPECT_EQ(file_bytes(program), original);
+
+    // A wrong value changes nothing; a wrong line is named with the file.
+    run = system({"window_column=99"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "amortacfg: window_column must be a whole number from 1 to 45, not '99'\n");
+    write_file(file(), "cursor_size=X\n");
+    run = system({});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "amortacfg: " + file().string() +
+                           ":1: cursor_size must be B (block) or S (small), not 'X'; the line is skipped\n");
+}
+
+TEST_F(SystemSettings, RefusesOptionsThatDoNotGoWithIt) {
+    const std::string see_help = " (see 'amortacfg --help')\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"--system", "--user"}, "amortacfg: --user and --system name two files; give one" + see_help},
+        {{"--system", "-o", "out", "default_mode=S"},
+         "amortacfg: --system writes the settings file; -o does not go with it" + see_help},
+        {{"--system", "--force", "default_mode=S"},
+         "amortacfg: --system writes the settings file; --force does not go with it" + see_help},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        const ProgramRun run = amortacfg(c.args, {"AMORTA_SYSTEM_SETTINGS=" + file().string()});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_FALSE(fs::exists(file()));
+    }
+}
+
+// The calculator on a terminal: the system-wide file over its record, the
+// user's over that, and a wrong line of the system's file named with it.
+TEST_F(SystemSettings, CalculatorStartsWithTheSystemsSettingsUnderTheUsers) {
+    ASSERT_EQ(system({"default_mode=S", "window_column=30", "print_destination=office.txt"}).status, 0);
+    write_file(file(), file_bytes(file()) + "lines_per_page=3\n");
+    fs::create_directories(dir / "config" / "amorta");
+    write_file(dir / "config" / "amorta" / "settings", "window_column=40\n");
+    PtyProgram run({program}, {"TERM=xterm-256color", "XDG_CONFIG_HOME=" + (dir / "config").string(),
+                               "AMORTA_SYSTEM_SETTINGS=" + file().string()}, dir);
+    ASSERT_GT(run.pid(), 0);
+    ASSERT_TRUE(run.wait_for("Velmora Savings Calculator 2.1")) << run.received();
+    ASSERT_TRUE(run.wait_idle());
+    const std::string warning = "AMORTA: " + file().string() +
+                                ":4: lines_per_page must be a whole number from 7 to 255, not '3'; the line is "
+                                "skipped\r\n";
+    EXPECT_EQ(run.received().find(warning), 0u) << run.received();
+    VtScreen screen(80, 25);
+    screen.feed(run.received());
+    EXPECT_EQ(column_of(screen.row(1), "\u2554"), 40) << screen.text();
+
+    run.type("\x1b[19~");  // F8
+    ASSERT_TRUE(run.wait_for("Print Format Desired...?")) << run.received();
+    run.type("a");
+    ASSERT_TRUE(run.wait_for("Enter Print Data")) << run.received();
+    ASSERT_TRUE(run.wait_idle());
+    VtScreen dialog(80, 25);
+    dialog.feed(run.received());
+    EXPECT_NE(dialog.text().find("Prnt to: office.txt "), std::string::npos) << dialog.text();
+    run.type("\x1b");
+    run.type("\x1b");
+    int status = -1;
+    ASSERT_TRUE(run.wait_end(5000, &status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// A program file that an installed package owns, as a stand-in for
+// dpkg-query says, is not changed without --force; amortacfg says what to
+// use instead. The stand-in owns the calculator's real path only, so a
+// link to it is caught by the file it leads to.
+TEST_F(Amortacfg, LeavesAProgramThatAPackageOwnsUnlessForced) {
+    const fs::path stubs = dir / "stubs";
+    fs::create_directories(stubs);
+    fs::create_directories(dir / "bin");
+    fs::create_symlink("../AMORTA", dir / "bin" / "amorta");
+    write_file(stubs / "dpkg-query",
+               "#!/bin/sh\n[ \"$1\" = -S ] || exit 2\n"
+               "case $2 in '" + program.string() + "') echo \"amorta: $2\"; echo \"amorta-extra: $2.d\"; exit 0 ;;\n"
+               "*) echo \"dpkg-query: no path found matching pattern $2\" >&2; exit 1 ;; esac\n");
+    ::chmod((stubs / "dpkg-query").c_str(), 0755);
+    const std::vector<std::string> with_dpkg = {"PATH=" + stubs.string() + ":/usr/bin:/bin"};
+    const std::string refused = " belongs to the installed package amorta, whose next upgrade would undo the change; "
+                                "set the defaults for every user with 'amortacfg --system name=value', or give --force "
+                                "to change the file all the same\n";
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> environment;
+        std::string err;
+        bool changed;
+    } cases[] = {
+        {"owned", {program, "default_mode=S"}, with_dpkg, "amortacfg: " + program.string() + refused, false},
+        {"owned, through a link", {dir / "bin" / "amorta", "default_mode=S"}, with_dpkg,
+         "amortacfg: " + (dir / "bin" / "amorta").string() + refused, false},
+        {"only shown", {program}, with_dpkg, "", false},
+        {"written elsewhere", {"-o", dir / "MINE", program, "default_mode=S"}, with_dpkg, "", false},
+        {"forced", {"--force", program, "default_mode=S"}, with_dpkg, "", true},
+        {"no package manager", {program, "default_mode=S"}, {"PATH=/nowhere"}, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(program, original);
+        const ProgramRun run = amortacfg(c.args, c.environment);
+        EXPECT_EQ(run.status, c.err.empty() ? 0 : 1);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(file_bytes(program) != original, c.changed);
+        if (c.changed) {
+            EXPECT_NE(amortacfg({program}).out.find("default_mode=S\n"), std::string::npos);
+        }
+    }
+    EXPECT_NE(amortacfg({dir / "MINE"}).out.find("default_mode=S\n"), std::string::npos);
 }

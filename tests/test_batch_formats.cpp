@@ -51,7 +51,7 @@ struct TextCase {
     Entry entry;
     const char* year;
     const char* first_year_periods;
-    const char* lines;  // the printer's page length; "" for none
+    const char* lines;  // the printer's page length; "" for none (one page)
     char kind;          // 'A' schedule, 'S' summary
 };
 
@@ -60,7 +60,9 @@ class TextFormat : public PrintTest, public testing::WithParamInterface<TextCase
 TEST_P(TextFormat, IsTheFileDestinationWithUnixLineEnds) {
     const TextCase& c = GetParam();
     enter(c.entry);
-    script(dialog(c.year, c.first_year_periods, *c.lines ? c.lines : "999", "report.txt"));
+    // Without a page length: the longest page the dialog takes, which the
+    // cases' schedules fit.
+    script(dialog(c.year, c.first_year_periods, *c.lines ? c.lines : "255", "report.txt"));
     ASSERT_EQ(compute_request(calc_state, schedule_work, c.kind == 'A'), 0);
     if (c.kind == 'S') print_summary(calc_state);
     std::string expected = unix_lines(read_file("report.txt"));
@@ -73,6 +75,7 @@ TEST_P(TextFormat, IsTheFileDestinationWithUnixLineEnds) {
             args.insert(args.end(), {"--page-lines", c.lines});
         } else {
             // No page length: one page, so no form feed at its end either.
+            ASSERT_EQ(std::count(expected.begin(), expected.end(), '\f'), 1);
             ASSERT_EQ(expected.back(), '\f');
             expected.pop_back();
         }
@@ -84,6 +87,8 @@ TEST_P(TextFormat, IsTheFileDestinationWithUnixLineEnds) {
 }
 
 constexpr Entry PAYMENT_LEFT_OUT = {'L', "100000.00", "", "360", "8.25", "S"};
+// A schedule of one page of 255 lines.
+constexpr Entry PAYMENT_LEFT_OUT_180 = {'L', "100000.00", "", "180", "8.25", "S"};
 constexpr Entry RULE78 = {'L', "10000.00", "888.49", "12", "12", "7"};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"YearTypedAs95", PrintTest::LOAN, "95", "6", "66", 'A'},
                     TextCase{"PageBreaks", LOAN_60, "1994", "12", "66", 'A'},
                     TextCase{"OnePageWithoutPageLines", LOAN_60, "2001", "12", "", 'A'},
-                    TextCase{"PaymentWorkedOut", PAYMENT_LEFT_OUT, "2024", "7", "", 'A'},
+                    TextCase{"PaymentWorkedOut", PAYMENT_LEFT_OUT_180, "2024", "7", "", 'A'},
                     TextCase{"RuleOf78s", RULE78, "1994", "12", "60", 'A'},
                     TextCase{"SavingsSchedule", PrintTest::SAVINGS, "1994", "12", "66", 'A'},
                     TextCase{"LoanSummary", PrintTest::LOAN, "1994", "12", "66", 'S'},

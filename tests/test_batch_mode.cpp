@@ -193,6 +193,118 @@ TEST(BatchMode, WhatAnExtraHundredAMonthSaves) {
         << text.out;
 }
 
+// All four values given, the payment more than the loan needs: 1,000.00 at
+// 12 % (1 % a month, each interest to the cent) with 300.00 a month pays
+// 10.00, 7.10, 4.17 and 1.21 interest, and 121.27 + 1.21 = 122.48 repays it
+// in period 4; Rule of 78's spreads the same 22.48 over those 4 periods.
+// At 0 %: 300.00 three times, then the 100.00 left. With 100.00 more in
+// period 1: 10.00, 6.10, 3.16, 0.19, the last payment 19.26 + 0.19, in the
+// same 4 periods, 22.48 - 19.45 = 3.03 saved.
+TEST(BatchMode, PaymentThatRepaysSooner) {
+    const std::vector<std::string> base = {"--loan", "--amount", "1000", "--payment", "300", "--payments", "12"};
+    const struct {
+        const char* name;
+        std::vector<std::string> more;
+        std::map<std::string, std::string> expected;
+    } cases[] = {
+        {"standard", {"--rate", "12"},
+         {{"payments", "12"}, {"payments_made", "4"}, {"thru", "4"}, {"range_interest", "22.48"},
+          {"range_balance", "0.00"}, {"last_payment", "122.48"}, {"total_payments", "1022.48"}}},
+        {"Rule of 78's", {"--rate", "12", "--rule78", "--thru", "1"},
+         {{"payments_made", "4"}, {"thru", "1"}, {"range_interest", "8.99"}, {"range_balance", "708.99"},
+          {"last_payment", "122.48"}, {"total_payments", "1022.48"}}},
+        {"no interest", {"--rate", "0"},
+         {{"payments_made", "4"}, {"last_payment", "100.00"}, {"total_payments", "1000.00"}}},
+        {"with an extra payment", {"--rate", "12", "--extra", "100@1"},
+         {{"payments_made", "4"}, {"payments_saved", "0"}, {"interest_saved", "3.03"}, {"last_payment", "19.45"},
+          {"total_payments", "1019.45"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::map<std::string, std::string> got = summary(with(base, c.more));
+        for (const auto& [name, value] : c.expected) EXPECT_EQ(got.count(name) ? got.at(name) : "(none)", value) << name;
+    }
+
+    const ProgramRun rows = amorta(with(base, {"--rate", "12", "--schedule", "--format", "csv", "--year", "2030"}));
+    ASSERT_EQ(rows.status, 0) << rows.err;
+    const std::vector<std::vector<std::string>> expected = {
+        {"period", "year", "period_in_year", "payment", "interest", "principal", "balance"},
+        {"1", "2030", "1", "300.00", "10.00", "290.00", "710.00"},
+        {"2", "2030", "2", "300.00", "7.10", "292.90", "417.10"},
+        {"3", "2030", "3", "300.00", "4.17", "295.83", "121.27"},
+        {"4", "2030", "4", "122.48", "1.21", "121.27", "0.00"},
+    };
+    EXPECT_EQ(records(rows.out), expected);
+
+    // The text summary says so after the totals.
+    const ProgramRun text = amorta(with(base, {"--rate", "12"}));
+    ASSERT_EQ(text.status, 0);
+    EXPECT_NE(text.out.find("\n                                            Pymts Made:     4\n     ====="),
+              std::string::npos)
+        << text.out;
+}
+
+// Up to the exact-money limit every result is worked out; only a result
+// beyond it is refused. 45,035,996,273,704.96 at 5 % over 360 months: PMT
+// gives 241,762,966,136.1894; 80,000,000,000,000.00 needs 360 payments of
+// 429,457,298,409.71, more than the limit together. At 0 % the amount is
+// divided in cents: 9,007,199,254,740,991 / 3 = 3,002,399,751,580,330 and 1
+// over, which the last payment takes.
+TEST(BatchMode, AmountsUpToTheExactLimit) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::map<std::string, std::string> expected;
+    } cases[] = {
+        {"2^52 cents at 5 %", {"--loan", "--amount", "45035996273704.96", "--rate", "5", "--payments", "360"},
+         {{"payment", "241762966136.19"}, {"range_principal", "45035996273704.96"}}},
+        {"no interest, one payment", {"--loan", "--amount", "60000000000000", "--rate", "0", "--payments", "1"},
+         {{"payment", "60000000000000.00"}, {"last_payment", "60000000000000.00"}}},
+        {"no interest, the largest amount",
+         {"--loan", "--amount", "90071992547409.91", "--rate", "0", "--payments", "1"},
+         {{"payment", "90071992547409.91"}, {"total_payments", "90071992547409.91"}}},
+        {"no interest, the largest amount in 3",
+         {"--loan", "--amount", "90071992547409.91", "--rate", "0", "--payments", "3"},
+         {{"payment", "30023997515803.30"}, {"last_payment", "30023997515803.31"},
+          {"total_payments", "90071992547409.91"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::map<std::string, std::string> got = summary(c.args);
+        for (const auto& [name, value] : c.expected) EXPECT_EQ(got.count(name) ? got.at(name) : "(none)", value) << name;
+    }
+    const ProgramRun over = amorta({"--loan", "--amount", "80000000000000", "--rate", "5", "--payments", "360"});
+    EXPECT_EQ(over.status, 1);
+    EXPECT_EQ(over.err, "AMORTA: --loan: a result is above 90071992547409.91, the largest exact amount\n");
+}
+
+// Values that would take a figure below zero, and values echoed as typed:
+// one line on standard error, its control characters escaped.
+TEST(BatchMode, RefusedValuesOnOneLine) {
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{"--loan", "--amount", "1000", "--payment", "10", "--escrow", "20", "--payments", "12", "--rate", "12"}, 1,
+         "AMORTA: --payment: 10.00 less the escrow pays nothing toward the loan\n"},
+        {{"--savings", "--amount", "1000", "--payment", "10", "--fees", "20", "--payments", "12", "--rate", "6"}, 1,
+         "AMORTA: --fees: 20.00 is more than the payment 10.00\n"},
+        {{"--loan", "--amount", "1000", "--rate", "5.12345", "--payments", "12"}, 2,
+         "AMORTA: --rate: '5.12345' has more than four decimals (see 'AMORTA --help')\n"},
+        {{"--loan", "--amount", "10\n\x1b[31m00", "--rate", "5", "--payments", "12"}, 2,
+         "AMORTA: --amount: '10\\n\\x1b[31m00' is not a number (see 'AMORTA --help')\n"},
+        {{"--loan", "--\x07\t"}, 2, "AMORTA: unknown option '--\\x07\\t' (see 'AMORTA --help')\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(trace(c.args));
+        const ProgramRun run = amorta(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
 // Every error: one line on standard error naming the option, nothing on
 // standard output.
 TEST(BatchMode, ErrorsTable) {

@@ -87,6 +87,21 @@ TEST(BatchOptions, RateInPercent) {
     }
 }
 
+// The rate field shows four decimals: a rate with more would be printed
+// other than it is computed, so it is refused, as an amount with three
+// decimals is, trailing zeros or not.
+TEST(BatchOptions, RateWithMoreThanFourDecimalsIsRefused) {
+    for (const char* refused : {"5.12345", "5.12345%", "0.00001", "8.25000"}) {
+        SCOPED_TRACE(refused);
+        const Read r = read({"--loan", "--amount", "1000", "--payments", "12", "--rate", refused});
+        EXPECT_EQ(r.result, 1);
+        EXPECT_EQ(r.error, std::string("--rate: '") + refused + "' has more than four decimals");
+    }
+    const Read taken = read({"--loan", "--amount", "1000", "--payments", "12", "--rate", "5.1235"});
+    ASSERT_EQ(taken.result, 0) << taken.error;
+    EXPECT_DOUBLE_EQ(taken.request.rate, 5.1235);
+}
+
 TEST(BatchOptions, ValuesAndDefaults) {
     const Read r = read({"--loan", "--amount", "10,000", "--rate=8.25", "--payments", "360", "--escrow", "15",
                          "--extra", "100", "--extra", "500@12", "--extra=50@3-7", "--format", "csv"});

@@ -7,6 +7,7 @@
 #include "platform/colour_depth.h"
 #include "platform/colours.h"
 #include "platform/terminal_escapes.h"
+#include "textwin/video.h"
 
 namespace {
 
@@ -33,21 +34,43 @@ TEST(Colours, EveryColourDepth) {
         // The terminal's own 16.
         {0x07, 16, 7, 0, false},
         {0x1F, 16, 15, 4, false},
-        {0x3E, 16, 11, 6, false},
+        {0x17, 16, 7, 4, false},
         {0x08, 16, 8, 0, false},
+        {0x1E, 16, 11, 4, false},
+        {0x4F, 16, 15, 1, false},
+        {0x71, 16, 4, 7, false},
         // Bright foregrounds as bold with 8.
         {0x1F, 8, 7, 4, true},
-        {0x3E, 8, 3, 6, true},
+        // Brown on blue is 2.54:1 where bold does not brighten: bright cyan
+        // (bold cyan) stands in for the bright yellow.
+        {0x1E, 8, 6, 4, true},
+        // Bright white on light grey is 1.26:1 in xterm's colours, 1:1 where
+        // bold does not brighten: blue stands in, 5.72:1 on the console's
+        // grey. White on cyan (1.98:1 in xterm's) turns blue too, on brown
+        // (1.35:1) black.
+        {0x7F, 8, 4, 7, false},
+        {0x7F, 16, 4, 7, false},
+        {0x3F, 16, 4, 6, false},
+        {0x6F, 16, 0, 3, false},
+        {0x7E, 16, 1, 7, false},
         {0x70, 8, 0, 7, false},
-        // The blink bit: a bright background where the text stays readable on it.
-        {0xCF, COLOURS_DIRECT, RGB_COLOUR | 0xFFFFFF, RGB_COLOUR | 0xFF5555, false},
-        {0xCF, 256, 231, 203, false},
-        {0xCF, 16, 15, 9, false},
-        {0x8F, 16, 15, 8, false},
+        // The blink bit: the bright background unless the text is harder
+        // to read on it. Bright white on bright red is 3.14:1, on red 7.75:1
+        // (on the 256's nearest 2.98:1 and 7.44:1, in xterm's 16 4.00:1 and
+        // 5.84:1); on dark grey 7.46:1, on black 21:1.
+        {0xCF, COLOURS_DIRECT, RGB_COLOUR | 0xFFFFFF, RGB_COLOUR | 0xAA0000, false},
+        {0xCF, 256, 231, 124, false},
+        {0xCF, 16, 15, 1, false},
+        {0x8F, 16, 15, 0, false},
         {0xCF, 8, 7, 1, true},
-        // Bright white on bright cyan would be 1.2:1: the normal cyan stays.
         {0xBF, COLOURS_DIRECT, RGB_COLOUR | 0xFFFFFF, RGB_COLOUR | 0x00AAAA, false},
-        {0xBF, 16, 15, 6, false},
+        // Black on bright white is 21:1, on light grey 9.04:1.
+        {0xF0, COLOURS_DIRECT, RGB_COLOUR | 0x000000, RGB_COLOUR | 0xFFFFFF, false},
+        {0xF0, 256, 16, 231, false},
+        {0xF0, 16, 0, 15, false},
+        {0xF1, 16, 4, 15, false},
+        // With 8 there is no bright background to give.
+        {0xF0, 8, 0, 7, false},
     };
     for (const ColourCase& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << int(c.attr) << " with " << std::dec << c.colours);
@@ -92,6 +115,69 @@ int blink_parameters(const std::string& sgr) {
         else if (params[i] == 5 || params[i] == 6) ++blinks;
     }
     return blinks;
+}
+
+// The first 16 colours of the palettes terminals ship with, in the
+// terminal's order (black, red, green, yellow, blue, magenta, cyan, white,
+// then the bright ones): xterm's default resources color0 to color15, the
+// Linux console's default_red, default_grn and default_blu, and the VGA's.
+struct ShippedPalette {
+    const char* name;
+    uint32_t rgb[16];
+};
+
+ShippedPalette linux_console() {
+    const uint8_t red[16] = {0x00, 0xaa, 0x00, 0xaa, 0x00, 0xaa, 0x00, 0xaa, 0x55, 0xff, 0x55, 0xff, 0x55, 0xff, 0x55, 0xff};
+    const uint8_t grn[16] = {0x00, 0x00, 0xaa, 0x55, 0x00, 0x00, 0xaa, 0xaa, 0x55, 0x55, 0xff, 0xff, 0x55, 0x55, 0xff, 0xff};
+    const uint8_t blu[16] = {0x00, 0x00, 0x00, 0x00, 0xaa, 0xaa, 0xaa, 0xaa, 0x55, 0x55, 0x55, 0x55, 0xff, 0xff, 0xff, 0xff};
+    ShippedPalette p{"the Linux console's", {}};
+    for (int i = 0; i < 16; ++i) p.rgb[i] = uint32_t(red[i]) << 16 | uint32_t(grn[i]) << 8 | blu[i];
+    return p;
+}
+
+const ShippedPalette SHIPPED[] = {
+    {"xterm's", {0x000000, 0xcd0000, 0x00cd00, 0xcdcd00, 0x0000ee, 0xcd00cd, 0x00cdcd, 0xe5e5e5,
+                 0x7f7f7f, 0xff0000, 0x00ff00, 0xffff00, 0x5c5cff, 0xff00ff, 0x00ffff, 0xffffff}},
+    linux_console(),
+    {"the VGA's", {0x000000, 0xaa0000, 0x00aa00, 0xaa5500, 0x0000aa, 0xaa00aa, 0x00aaaa, 0xaaaaaa,
+                   0x555555, 0xff5555, 0x55ff55, 0xffff55, 0x5555ff, 0xff55ff, 0x55ffff, 0xffffff}},
+};
+
+// Every attribute the programs draw text in: both colour tables (the
+// calculator's start values, the reader's), a word the reader's search
+// found (bright yellow on black) and the calculator's backdrop.
+std::vector<uint8_t> attributes_in_use() {
+    std::vector<uint8_t> used(clrtab, clrtab + CLR_COUNT);
+    clrtab_use_reader_colours();
+    used.insert(used.end(), clrtab, clrtab + CLR_COUNT);
+    used.push_back(0x0E);
+    used.push_back(0x70);
+    return used;
+}
+
+// With 16 or 8 colours every text is at least 3:1 against its background in
+// each of those palettes, bold shown bright or (with 8) not. Not checked:
+// dark grey on black, the PC's shadow, which is dim on purpose.
+TEST(Colours, ReadableInEveryShippedPalette) {
+    const std::vector<uint8_t> used = attributes_in_use();
+    ASSERT_EQ(used.size(), 2u * CLR_COUNT + 2);
+    for (int colours : {16, 8}) {
+        for (uint8_t attr : used) {
+            if (attr == 0x08 || (attr & 0x0F) == ((attr >> 4) & 0x07)) continue;
+            const TermStyle s = colour_style(attr, colours);
+            ASSERT_TRUE(s.fg >= 0 && s.fg < colours && s.bg >= 0 && s.bg < colours) << std::hex << int(attr);
+            for (const ShippedPalette& p : SHIPPED) {
+                for (bool bold_brightens : {true, false}) {
+                    if (colours == 16 && !bold_brightens) continue;
+                    const int fg = s.bold && bold_brightens && s.fg < 8 ? s.fg + 8 : s.fg;
+                    const double ratio = contrast_ratio(p.rgb[fg], p.rgb[s.bg]);
+                    EXPECT_GE(ratio, 3.0) << std::hex << "attribute " << int(attr) << std::dec << " with " << colours
+                                          << " colours in " << p.name << " palette"
+                                          << (colours == 8 ? bold_brightens ? ", bold bright" : ", bold not bright" : "");
+                }
+            }
+        }
+    }
 }
 
 TEST(Colours, NothingEverBlinks) {
@@ -175,8 +261,8 @@ TEST(Escapes, PenChangesSendOnlyWhatDiffers) {
         {0x07, false, 0x07, 16, "\033[0;37;40m"},
         {0x07, true, 0x1F, 16, "\033[97;44m"},
         {0x1F, true, 0x1E, 16, "\033[93m"},
-        {0x07, true, 0x8F, 16, "\033[97;100m"},
-        {0x8F, true, 0x0F, 16, "\033[40m"},
+        {0x07, true, 0xF0, 16, "\033[30;107m"},
+        {0xF0, true, 0x70, 16, "\033[47m"},
         {0x07, true, 0x7F, 256, "\033[38;5;231;48;5;248m"},
         {0x7F, true, 0x70, 256, "\033[38;5;16m"},
         {0x07, false, 0x7F, COLOURS_DIRECT, "\033[0;38;2;255;255;255;48;2;170;170;170m"},

@@ -357,4 +357,82 @@ TEST(ComputeRequest, EveryComputeStartsTheDivisorAfresh) {
     EXPECT_EQ(first, blanks(8) + "661.86");
 }
 
+// 1,000.00 at 12 % with a payment of 300.00 and 12 payments typed, worked
+// by hand (1 % a month, each interest to the cent): 10.00 -> 710.00; 7.10 ->
+// 417.10; 4.17 -> 121.27; then 121.27 + 1.21 = 122.48 ends the loan in
+// period 4, interest 22.48. Rule of 78's spreads the 22.48 over the 4
+// periods, 4/10 to 1/10 of it: 8.99, 6.74, 4.50, 2.25, balances 708.99,
+// 415.73, 120.23. The 4 payments made are written back, the range cut to
+// them; computed again the texts stay as they are.
+TEST(ComputeRequest, LargerPaymentWritesThePaymentsMadeBack) {
+    const struct {
+        const char* name;
+        char type;
+        const char *from, *thru;
+        std::string from_text, results[5];  // interest, principal, balance, last payment, total
+    } cases[] = {
+        {"standard, 1 to 999", 'S', "1", "999", "  1",
+         {blanks(9) + "22.48", blanks(6) + "1,000.00", blanks(11) + ".00", blanks(8) + "122.48",
+          blanks(6) + "1,022.48"}},
+        {"standard, 3 to 10", 'S', "3", "10", "  3",
+         {blanks(10) + "5.38", blanks(8) + "417.10", blanks(11) + ".00", blanks(8) + "122.48",
+          blanks(6) + "1,022.48"}},
+        {"Rule of 78's, 1 to 999", '7', "1", "999", "  1",
+         {blanks(9) + "22.48", blanks(6) + "1,000.00", blanks(11) + ".00", blanks(8) + "122.48",
+          blanks(6) + "1,022.48"}},
+        {"Rule of 78's, 3 to 10", '7', "3", "10", "  3",
+         {blanks(10) + "6.75", blanks(8) + "415.73", blanks(11) + ".00", blanks(8) + "122.48",
+          blanks(6) + "1,022.48"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CalcState s = entered('L', {"1000.00", "300.00", "", "12", "12.00", "12", c.from, c.thru});
+        s.type_code[0] = c.type;
+        ScheduleWork w;
+        for (int pass = 1; pass <= 2; ++pass) {
+            SCOPED_TRACE(pass);
+            ASSERT_EQ(compute_request(s, w, false), 0);
+            EXPECT_EQ(text_of(s.num_payments_text), "  4");
+            EXPECT_EQ(text_of(s.from_text), c.from_text);
+            EXPECT_EQ(text_of(s.thru_text), "  4");
+            EXPECT_EQ(text_of(s.payment_text), blanks(8) + "300.00");
+            const std::string results[5] = {text_of(s.range_interest_text), text_of(s.range_principal_text),
+                                            text_of(s.range_balance_text), text_of(s.last_payment_text),
+                                            text_of(s.total_payments_text)};
+            for (int k = 0; k < 5; ++k) EXPECT_EQ(results[k], c.results[k]) << "result " << k + 1;
+        }
+    }
+}
+
+// Values that would take figures below zero admit no answer: a loan payment
+// that its escrow takes whole, a savings fee above the deposit, a negative
+// deposit. A fee equal to the deposit leaves the interest alone: 1,000.00
+// at 6 % (0.5 % a month, each interest to the cent) earns 5.00, 5.03, 5.05,
+// 5.08, 5.10, 5.13, 5.15, 5.18, 5.20, 5.23, 5.26, 5.28 = 61.69.
+TEST(ComputeRequest, ValuesThatWouldGoBelowZeroAreDataInError) {
+    const struct {
+        int mode;
+        Typed typed;
+    } refused[] = {
+        {'L', {"1000.00", "10.00", "20.00", "12", "12.00", "12", "1", "999"}},
+        {'L', {"1000.00", "20.00", "20.00", "12", "12.00", "12", "1", "999"}},
+        {'A', {"1000.00", "10.00", "20.00", "12", "6.00", "12", "1", "999"}},
+        {'A', {"1000.00", "-5.00", "", "12", "6.00", "12", "1", "999"}},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(std::string(1, static_cast<char>(c.mode)) + " " + c.typed.payment + " less " + c.typed.escrow);
+        CalcState s = entered(c.mode, c.typed);
+        const std::string count = text_of(s.num_payments_text);
+        ScheduleWork w;
+        EXPECT_EQ(compute_request(s, w, false), 1);
+        EXPECT_EQ(text_of(s.num_payments_text), count);
+    }
+    CalcState even = entered('A', {"1000.00", "10.00", "10.00", "12", "6.00", "12", "1", "999"});
+    ScheduleWork w;
+    ASSERT_EQ(compute_request(even, w, false), 0);
+    EXPECT_EQ(text_of(even.range_interest_text), blanks(9) + "61.69");
+    EXPECT_EQ(text_of(even.range_principal_text), blanks(11) + ".00");
+    EXPECT_EQ(text_of(even.total_payments_text), blanks(6) + "1,061.69");
+}
+
 }  // namespace

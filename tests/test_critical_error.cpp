@@ -80,14 +80,23 @@ struct Answer {
 
 class Answers : public CriticalError, public testing::WithParamInterface<Answer> {};
 
+// The screen as the program last sent it out.
+std::string presented;
+
+// The screen comes back on the terminal too, before criterr returns: the
+// caller may wait a long time before it reads a key again.
 TEST_P(Answers, GiveTheirActionAndPutTheScreenBack) {
     WNREC* w = wnopen2(30, 10, 2, 1, 1, "Window");
     ASSERT_NE(w, nullptr);
     const std::string before = headless_screen();
     for (int key : GetParam().keys) headless_push_key(key);
     lastkey = 'x';
+    presented.clear();
+    headless_on_present([] { presented = headless_screen(); });
     EXPECT_EQ(criterr(CRIT_GENERAL_FAILURE, 0), GetParam().result);
+    headless_on_present(nullptr);
     EXPECT_EQ(headless_screen(), before);
+    EXPECT_EQ(presented, before);
     EXPECT_EQ(wncurrent, w);
     EXPECT_EQ(lastkey, GetParam().result == CRIT_FAIL ? int{KEY_ESC} : int{'x'});
 }
@@ -96,7 +105,10 @@ INSTANTIATE_TEST_SUITE_P(Keys, Answers,
                          testing::Values(Answer{"R", {'R'}, CRIT_RETRY}, Answer{"AltI", {KEY_ALT_I}, CRIT_IGNORE},
                                          Answer{"SmallC", {'c'}, CRIT_FAIL},
                                          Answer{"TabThenEnter", {KEY_TAB, KEY_ENTER}, CRIT_RETRY},
-                                         Answer{"LeftThenEnter", {KEY_LEFT, KEY_ENTER}, CRIT_FAIL}),
+                                         Answer{"LeftThenEnter", {KEY_LEFT, KEY_ENTER}, CRIT_FAIL},
+                                         // Esc, and Ctrl-C where it comes as a key, cancel.
+                                         Answer{"Esc", {KEY_ESC}, CRIT_FAIL},
+                                         Answer{"CtrlC", {KEY_CTRL_C}, CRIT_FAIL}),
                          CaseName());
 
 std::vector<bool> cursor_seen;
@@ -131,6 +143,16 @@ TEST_F(CriticalError, CursorHiddenInTheBoxAndBackAsItWasAfter) {
 TEST_F(CriticalError, ClickOnALabelTakesIt) {
     click(43, 13);
     EXPECT_EQ(criterr(CRIT_GENERAL_FAILURE, 0), CRIT_IGNORE);
+}
+
+// Alt-R through the meta bit (U+00F2 in UTF-8) is Alt-R to the box; a
+// Ctrl-L repaints and answers nothing.
+TEST_F(CriticalError, MetaAltKeyAnswersAndCtrlLDoesNot) {
+    const int before = headless_repaints();
+    headless_push_key(12);
+    headless_push_bytes("\xc3\xb2");
+    EXPECT_EQ(criterr(CRIT_WRITE_FAULT, 0), CRIT_RETRY);
+    EXPECT_EQ(headless_repaints(), before + 1);
 }
 
 TEST_F(CriticalError, EnterOnTheFirstBoxAborts) {

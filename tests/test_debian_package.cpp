@@ -85,15 +85,19 @@ TEST_F(DebianPackage, ControlFieldsNameThePackageAndItsLibraries) {
 }
 
 // The package is made by the same install rules as make install: its files
-// are those of an install under /usr, and debhelper adds only the copyright
-// and the changelog.
+// are those of an install under /usr, with the sysconfdir /etc, and
+// debhelper adds only the copyright and the changelog. dpkg keeps the list
+// of its files: no install manifest.
 TEST_F(DebianPackage, HoldsWhatMakeInstallPutsUnderUsr) {
     TempDir stage;
-    // Only a listing: no note of the directories made for a later uninstall.
     const ProgramRun install = run_program({CMAKE_EXE, "--install", BUILD_DIR, "--prefix", "/usr"},
-                                           {"DESTDIR=" + stage.path, "AMORTA_INSTALL_LISTING=1"});
+                                           {"DESTDIR=" + stage.path, "AMORTA_NO_MANIFEST=1"});
     ASSERT_EQ(install.status, 0) << install.out << install.err;
-    std::vector<std::string> expected = file_tree(stage.path);
+    std::vector<std::string> expected;
+    // This build is configured for another prefix: its sysconfdir follows
+    // the prefix given, where the package's is /etc.
+    for (const std::string& entry : file_tree(stage.path))
+        expected.push_back(entry.starts_with("usr/etc/") ? entry.substr(4) : entry);
     expected.push_back("usr/share/doc/amorta/changelog");
     expected.push_back("usr/share/doc/amorta/copyright");
     std::sort(expected.begin(), expected.end());
@@ -105,6 +109,20 @@ TEST_F(DebianPackage, HoldsWhatMakeInstallPutsUnderUsr) {
 
     const std::string copyright = read_file(unpacked("usr/share/doc/amorta/copyright"));
     EXPECT_EQ(first_line(copyright), "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/");
+}
+
+// The system-wide settings file is a conffile holding only comments, and
+// the programs have its path built in, as amortacfg's help says.
+TEST_F(DebianPackage, ShipsTheSystemSettingsAsAConffile) {
+    TempDir control;
+    ASSERT_EQ(run_program({program_on_path("dpkg-deb"), "-e", deb_, control.path}).status, 0);
+    EXPECT_EQ(read_file(control.file("conffiles")), "/etc/amorta/settings\n");
+    const std::string settings = read_file(unpacked("etc/amorta/settings"));
+    ASSERT_FALSE(settings.empty());
+    std::istringstream lines(settings);
+    for (std::string line; std::getline(lines, line);) EXPECT_TRUE(line.empty() || line[0] == '#') << line;
+    const ProgramRun help = run_program({unpacked("usr/bin/amortacfg"), "--help"}, {"AMORTA_SYSTEM_SETTINGS="});
+    EXPECT_NE(help.out.find("\nThe system-wide settings file is /etc/amorta/settings.\n"), std::string::npos) << help.out;
 }
 
 TEST_F(DebianPackage, LintianFindsNoErrors) {

@@ -207,6 +207,51 @@ TEST_F(DialogTest, AskYesNo) {
     }
 }
 
+// The keyboard's own reader, behind a terminal that sends Alt through the
+// meta bit as UTF-8: Alt-Y and Alt-N arrive as U+00F9 and U+00EE and answer
+// the question as the letters do; Alt-X (U+00F8, no code page 437 form)
+// ends a message box.
+TEST_F(DialogTest, MetaCharactersAnswerAsTheirAltKeys) {
+    set_key_reader(nullptr);
+    const std::pair<const char*, int> answers[] = {{"\xc3\xb9", 1}, {"\xc3\xae", 0}};
+    for (const auto& [bytes, result] : answers) {
+        SCOPED_TRACE(bytes);
+        pickmenu_reset();
+        headless_push_bytes(bytes);
+        EXPECT_EQ(askyesno("Ready to Print?", 1, 0), result);
+        EXPECT_EQ(lastkey, result ? 'Y' : 'N');
+    }
+    headless_push_bytes("\xc3\xb8");
+    msgbox("Print Cancelled", 0x4F);
+    EXPECT_EQ(lastkey, KEY_ALT_X);
+}
+
+TEST_F(DialogTest, CtrlLInAMessageBoxRepaintsAndWaitsOn) {
+    set_key_reader(nullptr);
+    const int before = headless_repaints();
+    headless_push_key(12);
+    headless_push_key('x');
+    msgbox("Print Cancelled", 0x4F);
+    EXPECT_EQ(lastkey, 'x');
+    EXPECT_EQ(headless_repaints(), before + 1);
+}
+
+// A question opens on its first answer whatever button a pick menu was
+// left on, and leaves the menu's own highlight as it was.
+TEST_F(DialogTest, AskYesNoOpensOnItsFirstButtonAfterAMenu) {
+    Reader::start({KEY_RIGHT, KEY_ENTER});
+    ASSERT_EQ(format_menu(), 'S');
+    Reader::start({KEY_ENTER});
+    EXPECT_EQ(askyesno("Ready to Print?", 1, 0), 1);
+    EXPECT_EQ(Reader::attr(31, 12), clrtab[CLR_BUTTON_FOCUS]) << "Yes highlighted";
+    Reader::start({KEY_RIGHT, KEY_ENTER});
+    EXPECT_EQ(askyesno("Ready to Print?", 1, 0), 0);
+    Reader::start({KEY_ENTER});
+    EXPECT_EQ(askyesno("Ready to Print?", 1, 0), 1) << "No was kept from the last question";
+    Reader::start({KEY_ENTER});
+    EXPECT_EQ(format_menu(), 'S');
+}
+
 TEST_F(DialogTest, AskYesNoBoxWithYesFirst) {
     Reader::start({KEY_ESC});
     askyesno("Ready to Print?", 1, 0);

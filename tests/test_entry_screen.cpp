@@ -12,11 +12,13 @@
 #include "calc/print.h"
 #include "calc/type_field.h"
 #include "calc/schedule.h"
+#include "calc/settings.h"
 #include "calc/state.h"
 #include "platform/headless.h"
 #include "support/calc_session.h"
 #include "support/temp_dir.h"
 #include "textwin/input.h"
+#include "textwin/numtext.h"
 #include "textwin/video.h"
 
 namespace {
@@ -260,6 +262,8 @@ TEST_F(EntryScreenTest, PrintKeyAsksTheFormatAndEscStillComputes) {
 TEST_F(EntryScreenTest, StartedOverARunSeesWhatTheFirstSaw) {
     const auto session = [this] {
         install_print_path(check_type_field);
+        // The page length the program starts with, from its settings.
+        format_into(calc_state.lines_per_page_text, installed_settings.lines_per_page, COUNT_WIDTH, FMT_BLANK_ZEROS);
         const Step to_screen = [] {
             headless_push_keys("\t\t\t\t");
             headless_push_key(KEY_CTRL_Y);
@@ -328,6 +332,23 @@ TEST_F(EntryScreenTest, DataInErrorOnRowTwentyKeepsWhatWasTyped) {
     EXPECT_EQ(inner_row(seen[6], 7), "  Payment Amount:         100.00");
 }
 
+// 1,000.00 at 12 % with 300.00 a month and 12 payments typed: by hand,
+// 10.00, 7.10, 4.17 and 1.21 interest, and 121.27 + 1.21 = 122.48 repays
+// the loan in period 4. The screen writes the 4 payments back and cuts the
+// range to them; F2 again shows the same.
+TEST_F(EntryScreenTest, LargerPaymentWritesThePaymentsMadeBack) {
+    const std::vector<Seen> seen = run('L', {type("1000.00\t300.00\t\t12 12.00"), press(KEY_F2), press(KEY_F2)});
+    ASSERT_EQ(seen.size(), 4u);
+    const char* const expected[][2] = {
+        {"9", " Number Payments:              4"}, {"12", " Periods Desired:     1 Thru   4"},
+        {"16", "   Int in Period:          22.48"}, {"17", "  Prin in Period:       1,000.00"},
+        {"18", "  Period Balance:            .00"}, {"20", "    Last Payment:         122.48"},
+        {"21", "  Total Payments:       1,022.48"},
+    };
+    for (const auto& [row, text] : expected) EXPECT_EQ(inner_row(seen[2], std::stoi(row)), text) << row;
+    EXPECT_EQ(seen[3].screen, seen[2].screen);
+}
+
 // The busy texts are sent to the terminal while the compute runs, before
 // the program waits for the next key.
 TEST_F(EntryScreenTest, BusyTextsReachTheTerminal) {
@@ -348,13 +369,27 @@ TEST_F(EntryScreenTest, BusyTextsReachTheTerminal) {
     EXPECT_EQ(legend_colour, clrtab[CLR_BUTTON]);  // the legend took the row again
 }
 
+Step bytes(const std::string& sent) {
+    return [sent] { headless_push_bytes(sent); };
+}
+
+// As the keys, and as a terminal that sends Alt through the meta bit in
+// UTF-8 sends them (a multiplexer between): Alt-M as U+00ED, Alt-X as
+// U+00F8, in the amount field the cursor starts in.
 TEST_F(EntryScreenTest, AltMMovesTheWindowAndAltXLeaves) {
-    const std::vector<Seen> seen =
-        run('L', {press(KEY_ALT_M), press(KEY_RIGHT), press(KEY_RIGHT), press(KEY_DOWN), press(KEY_ESC),
-                  press(KEY_ALT_X)});
-    ASSERT_EQ(seen.size(), 6u);  // Alt-X ended the calculator: no Esc was needed
-    EXPECT_EQ(seen[5].screen.substr(0, 28), "\n" + std::string(24, ' ') + "╔");  // two right, one down
-    EXPECT_EQ(screen_dump(), "\n");
+    const std::pair<const char*, std::vector<Step>> ways[] = {
+        {"keys", {press(KEY_ALT_M), press(KEY_RIGHT), press(KEY_RIGHT), press(KEY_DOWN), press(KEY_ESC),
+                  press(KEY_ALT_X)}},
+        {"meta bit", {bytes("\xc3\xad"), press(KEY_RIGHT), press(KEY_RIGHT), press(KEY_DOWN), press(KEY_ESC),
+                      bytes("\xc3\xb8")}},
+    };
+    for (const auto& [how, steps] : ways) {
+        SCOPED_TRACE(how);
+        const std::vector<Seen> seen = run('L', steps);
+        ASSERT_EQ(seen.size(), 6u);  // Alt-X ended the calculator: no Esc was needed
+        EXPECT_EQ(seen[5].screen.substr(0, 28), "\n" + std::string(24, ' ') + "╔");  // two right, one down
+        EXPECT_EQ(screen_dump(), "\n");
+    }
 }
 
 // A directory holding blanks, quotes, $(...) and ; with a stand-in reader

@@ -238,6 +238,9 @@ TEST_F(FormTest, FieldEditorKeys) {
         {"abc def", 6, {KEY_HOME, 'Z'}, "Zbc def"},
         {"abc def", 0, {KEY_END, 'Z'}, "abc defZ"},
         {"abcdefghij", 0, {KEY_END, KEY_DEL}, "abcdefghi"},
+        {"    123.45", 0, {KEY_END, KEY_DEL}, "    123.4"},  // right-justified: on the last digit
+        {"", 0, {KEY_END, 'Z'}, "Z"},                        // blank: the start
+        {"ab   ", 0, {KEY_END, 'Z'}, "abZ"},
         {"abc def", 6, {KEY_CTRL_LEFT, 'Z'}, "abc Zef"},
         {"abc def", 5, {KEY_CTRL_LEFT, KEY_CTRL_LEFT, 'Z'}, "Zbc def"},
         {"abc def", 0, {KEY_CTRL_RIGHT, 'Z'}, "abc Zef"},
@@ -258,6 +261,49 @@ TEST_F(FormTest, FieldEditorKeys) {
         EXPECT_EQ(lastkey, KEY_ESC);
         EXPECT_EQ(text(5, 3, 10), want);
     }
+}
+
+// A letter or digit a terminal sent for Alt through the meta bit, as
+// UTF-8: in a numeric field it is the Alt key and leaves the field (Alt-M
+// then moves the window); in a text field it is the character, and one
+// without a code page 437 form is nothing, so Esc after it is what leaves.
+struct MetaField {
+    const char* what;
+    const char* bytes;
+    uint16_t type;
+    int left_with;
+};
+
+TEST_F(FormTest, MetaCharacterIsAnAltKeyOnlyOutsideTextFields) {
+    const MetaField cases[] = {
+        {"U+00ED in an amount", "\xc3\xad", AMOUNT, KEY_ALT_M},
+        {"U+00F8 in an amount", "\xc3\xb8", AMOUNT, KEY_ALT_X},
+        {"U+00B1 in an amount", "\xc2\xb1", AMOUNT, 376},
+        {"U+00ED in a text field", "\xc3\xad", 0, 0xA1},
+        {"U+00F8 in a text field", "\xc3\xb8", 0, KEY_ESC},
+        {"U+00ED in a capitals field", "\xc3\xad", 0x10, 0xA1},
+    };
+    for (const MetaField& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string field = "12        ";
+        headless_push_bytes(c.bytes);
+        push({KEY_ESC});
+        EXPECT_EQ(edit_field(0, field.data(), 5, 3, 10, c.type, 0x70), 0);
+        EXPECT_EQ(lastkey, c.left_with);
+        if (c.left_with != KEY_ESC) {
+            EXPECT_EQ(kbpoll(), KEY_ESC);
+        }
+    }
+}
+
+TEST_F(FormTest, CtrlLInAFieldRepaintsAndTypesNothing) {
+    std::string field = "ab        ";
+    const int before = headless_repaints();
+    push({KEY_END, 12, 'c', KEY_ESC});
+    edit_field(0, field.data(), 5, 3, 10, 0, 0x70);
+    EXPECT_EQ(field, "abc       ");
+    EXPECT_EQ(lastkey, KEY_ESC);
+    EXPECT_EQ(headless_repaints(), before + 1);
 }
 
 TEST_F(FormTest, FieldEditorLeavesAtEitherEndAndAppliesCaseAndJustification) {

@@ -90,6 +90,42 @@ void expect_shell_terminal(PtySession& s, const std::string& bytes) {
     EXPECT_TRUE(on == std::string::npos || (off != std::string::npos && off > on));
 }
 
+// Another program writes over the terminal behind the programs' backs
+// (the screen cleared, a line of its own): Ctrl-L draws the whole screen
+// again from what the program holds, in the calculator and in the help
+// reader it runs, and is no key to either, which go on as before.
+TEST(Session, CtrlLRepaintsWhatAnotherProgramWroteOver) {
+    InstalledPair pair;
+    PtySession s(pair.options());
+    VtScreen vt(80, 25);
+    vt.feed(s.output_until(AMORTA_READY));
+    vt.feed(s.output_idle());
+    const auto scribble_then_repaint = [&](const char* where) {
+        SCOPED_TRACE(where);
+        const std::string shown = vt.text();
+        const int col = vt.col(), line = vt.line();
+        s.write_behind("\033[2J\033[3;5HSCRIBBLED OVER");
+        vt.feed(s.output_until("SCRIBBLED OVER"));
+        ASSERT_NE(vt.text(), shown);
+        s.type("\x0c");
+        vt.feed(s.output_idle());
+        EXPECT_EQ(vt.text(), shown);
+        EXPECT_EQ(vt.col(), col);
+        EXPECT_EQ(vt.line(), line);
+    };
+    scribble_then_repaint("the calculator");
+    s.type(F1);
+    vt.feed(s.output_until(HELP_INDEX));
+    vt.feed(s.output_idle());
+    scribble_then_repaint("the help reader");
+    s.type("\033");
+    vt.feed(s.output_until(AMORTA_READY));
+    vt.feed(s.output_idle());
+    EXPECT_TRUE(has(vt.text(), "Payment Amount: ______________")) << vt.text();
+    s.type("\033");
+    EXPECT_EQ(s.event(), "exited 0");
+}
+
 // A fatal signal to the calculator alone while the help runs ends the
 // reader first: nothing of either is left running, the terminal is put
 // back once, after both, and nothing is drawn after.

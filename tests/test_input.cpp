@@ -295,6 +295,88 @@ TEST_F(InputTest, ResetForgetsTheReaderAndTheLastKey) {
     EXPECT_EQ(read_key(), 'z');
 }
 
+// Ctrl-L is no key to any reader: each asks for the whole screen to be
+// drawn again and goes on to the key behind it.
+TEST_F(InputTest, CtrlLRepaintsInEveryReaderAndIsNoKey) {
+    const std::pair<const char*, int (*)()> readers[] = {
+        {"kbpoll", kbpoll}, {"kbread", kbread}, {"kbwait", kbwait}, {"kbwait_wheel", kbwait_wheel},
+        {"read_key", read_key}, {"read_text_key", read_text_key},
+    };
+    for (const auto& [name, reader] : readers) {
+        SCOPED_TRACE(name);
+        const int before = headless_repaints();
+        headless_push_key(12);
+        headless_push_bytes("\x0c");
+        headless_push_key('a');
+        EXPECT_EQ(reader(), 'a');
+        EXPECT_EQ(headless_repaints(), before + 2);
+        EXPECT_EQ(kbpoll(), 0);
+    }
+}
+
+// A letter or digit with the meta bit, as a terminal sending Alt that way
+// encodes it in UTF-8: a character in a text field, the Alt key elsewhere.
+struct MetaRead {
+    const char* bytes;
+    int as_text;    // read_text_key; 0: nothing (the next key comes)
+    int elsewhere;  // read_key and kbwait
+};
+
+TEST_F(InputTest, MetaCharactersAreAltKeysOutsideTextFields) {
+    const MetaRead cases[] = {
+        {"\xc3\xad", 0xA1, KEY_ALT_M},      // U+00ED, 'm' | 0x80
+        {"\xc3\xb8", 0, KEY_ALT_X},         // U+00F8: no code page 437 form
+        {"\xc3\x8d", 0, KEY_ALT_M},         // U+00CD, 'M' | 0x80
+        {"\xc2\xb1", 0xF1, 376},            // U+00B1, '1' | 0x80: Alt-1
+        {"\xc3\xa0", 0x85, 0x85},           // U+00E0 is '`' | 0x80: no Alt key
+        {"\xed", KEY_ALT_M, KEY_ALT_M},     // the meta byte itself, not UTF-8
+    };
+    const std::pair<const char*, int (*)()> elsewhere[] = {{"read_key", read_key}, {"kbwait", kbwait}};
+    for (const MetaRead& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        headless_push_bytes(c.bytes);
+        headless_push_key(KEY_ESC);
+        EXPECT_EQ(read_text_key(), c.as_text ? c.as_text : int{KEY_ESC});
+        if (c.as_text) {
+            EXPECT_EQ(read_text_key(), KEY_ESC);
+        }
+        for (const auto& [name, reader] : elsewhere) {
+            SCOPED_TRACE(name);
+            headless_push_bytes(c.bytes);
+            EXPECT_EQ(reader(), c.elsewhere);
+        }
+    }
+}
+
+int text_key_inside_reader_calls = 0;
+// A reader that, like the calculator's after F1, reads a key of its own
+// (a message box) while a text field waits for its key.
+int reader_with_a_box_inside() {
+    ++text_key_inside_reader_calls;
+    set_key_reader(nullptr);
+    const int box_key = read_key();
+    const int field_key = kbwait();
+    set_key_reader(reader_with_a_box_inside);
+    return box_key == KEY_ALT_X ? field_key : 0;
+}
+
+TEST_F(InputTest, AReadInsideATextFieldsReadIsNoTextField) {
+    set_key_reader(reader_with_a_box_inside);
+    headless_push_bytes("\xc3\xb8\xc3\xad");
+    EXPECT_EQ(read_text_key(), 0xA1);
+    EXPECT_EQ(text_key_inside_reader_calls, 1);
+    set_key_reader(nullptr);
+}
+
+TEST_F(InputTest, KeyTryOutReadsBoth) {
+    int alt = -1;
+    headless_push_bytes("\xc3\xad" "a");
+    EXPECT_EQ(kbpoll_text(&alt), 0xA1);
+    EXPECT_EQ(alt, KEY_ALT_M);
+    EXPECT_EQ(kbpoll_text(&alt), 'a');
+    EXPECT_EQ(alt, 0);
+}
+
 TEST(InputDate, TodayIsTheLocalDate) {
     std::time_t now = std::time(nullptr);
     std::tm local{};

@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/file_tree.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -22,12 +24,15 @@ namespace {
 const std::vector<std::string> MAN_PAGES = {"amorta.1", "amortacfg.1", "hlpview.1", "hlxpack.1"};
 
 // What the install puts under the prefix, as file_tree lists it: the
-// programs, the help file, the manual pages, the README and the licence,
-// and each completion of the source's completion directory.
+// programs, the help file, the manifest of the install, the manual pages,
+// the system-wide settings file, the README and the licence, and each
+// completion of the source's completion directory.
 std::vector<std::string> expected_tree() {
     std::vector<std::string> tree = {"bin/amorta -> ../lib/amorta/AMORTA", "bin/amortacfg*",
                                      "bin/hlpview -> ../lib/amorta/HLPVIEW", "bin/hlxpack*",
-                                     "lib/amorta/AMORTA*", "lib/amorta/AMORTA.HLX", "lib/amorta/HLPVIEW*"};
+                                     "etc/amorta/settings",
+                                     "lib/amorta/AMORTA*", "lib/amorta/AMORTA.HLX", "lib/amorta/HLPVIEW*",
+                                     "lib/amorta/install-manifest"};
     for (const std::string& page : MAN_PAGES) tree.push_back("share/man/man1/" + page);
     tree.push_back("share/doc/amorta/LICENSE");
     tree.push_back("share/doc/amorta/README.md");
@@ -61,19 +66,16 @@ std::vector<std::string> with_parents(const std::vector<std::string>& dirs) {
 class Install : public ScratchDirTest {
 protected:
     ProgramRun install(const std::string& prefix) {
-        prefixes.push_back(prefix);
         return run_program({CMAKE_EXE, "--install", BUILD_DIR, "--prefix", prefix}, {"DESTDIR=" + dir.string()});
     }
     ProgramRun uninstall(const std::string& prefix) {
         return run_program({CMAKE_EXE, "-DPREFIX=" + prefix, "-P", UNINSTALL_SCRIPT}, {"DESTDIR=" + dir.string()});
     }
-    // The build directory's note of what each install created goes too.
-    void TearDown() override {
-        for (const std::string& prefix : prefixes) uninstall(prefix);
-        ScratchDirTest::TearDown();
+    // make in the source tree, as a user runs it.
+    ProgramRun make(std::vector<std::string> args) {
+        args.insert(args.begin(), {"/usr/bin/env", "make", "--no-print-directory", "-C", SOURCE_DIR});
+        return run_program(args, {}, 120);
     }
-
-    std::vector<std::string> prefixes;
 };
 
 TEST_F(Install, PutsEveryPieceInPlaceUnderThePrefix) {
@@ -161,16 +163,119 @@ TEST_F(Install, UninstallRemovesTheDirectoriesTheInstallMade) {
 }
 
 // A directory the install made that holds someone else's file stays, and
-// goes with a later uninstall once it is empty.
+// the uninstall says so; it is the owner's of that file from then on.
 TEST_F(Install, UninstallKeepsAMadeDirectoryThatIsNotEmpty) {
     ASSERT_EQ(install("/opt/loans").status, 0);
     std::ofstream(dir / "opt/loans/share/doc/notes") << "not ours\n";
-    EXPECT_EQ(uninstall("/opt/loans").status, 0);
+    const ProgramRun run = uninstall("/opt/loans");
+    EXPECT_EQ(run.status, 0);
     EXPECT_EQ(dir_tree(dir), (std::vector<std::string>{"opt", "opt/loans", "opt/loans/share", "opt/loans/share/doc"}));
+    EXPECT_EQ(file_tree(dir), std::vector<std::string>{"opt/loans/share/doc/notes"});
+    EXPECT_NE(run.out.find("Keeping: " + (dir / "opt/loans/share/doc").string() + " (it holds other files)"),
+              std::string::npos)
+        << run.out;
+}
 
-    fs::remove(dir / "opt/loans/share/doc/notes");
-    EXPECT_EQ(uninstall("/opt/loans").status, 0);
+// The manifest beside the programs lists every file of the install, the
+// settings file with its checksum, and the directories the install made.
+TEST_F(Install, TheManifestListsWhatTheInstallPutThere) {
+    fs::create_directories(dir / "usr/local/bin");
+    ASSERT_EQ(install("/usr/local").status, 0);
+    std::vector<std::string> files, dirs;
+    std::string config;
+    std::istringstream lines(read_file((dir / "usr/local/lib/amorta/install-manifest").string()));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("file /", 0) == 0) files.push_back(line.substr(6));
+        else if (line.rfind("dir /", 0) == 0) dirs.push_back(line.substr(4));
+        else if (line.rfind("config ", 0) == 0) config = line.substr(7);
+        else EXPECT_EQ(line.rfind("#", 0), 0u) << line;
+    }
+    std::vector<std::string> expected;
+    for (const std::string& entry : expected_tree()) {
+        const std::string name = entry.substr(0, entry.find_first_of("* "));
+        if (name != "lib/amorta/install-manifest" && name != "etc/amorta/settings")
+            expected.push_back("usr/local/" + name);
+    }
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, expected);
+    // sha256sum's figure for the shipped file.
+    const ProgramRun sum = run_program({"/usr/bin/env", "sha256sum", SOURCE_DIR "/etc/settings"});
+    ASSERT_EQ(sum.status, 0);
+    EXPECT_EQ(config, sum.out.substr(0, 64) + " /usr/local/etc/amorta/settings");
+    // usr/local/bin, and so usr and usr/local, were there before.
+    std::sort(dirs.begin(), dirs.end());
+    EXPECT_EQ(dirs, (std::vector<std::string>{"/usr/local/etc", "/usr/local/etc/amorta", "/usr/local/lib",
+                                              "/usr/local/lib/amorta", "/usr/local/share", "/usr/local/share/bash-completion",
+                                              "/usr/local/share/bash-completion/completions", "/usr/local/share/doc",
+                                              "/usr/local/share/doc/amorta", "/usr/local/share/man",
+                                              "/usr/local/share/man/man1"}));
+}
+
+// The system-wide settings file goes with the uninstall only while it holds
+// what the install put there: a changed one stays, and the uninstall says so.
+TEST_F(Install, UninstallKeepsAChangedSettingsFile) {
+    ASSERT_EQ(install("/usr/local").status, 0);
+    const fs::path settings = dir / "usr/local/etc/amorta/settings";
+    std::ofstream(settings, std::ios::app) << "default_mode=S\n";
+    const ProgramRun run = uninstall("/usr/local");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(file_tree(dir), std::vector<std::string>{"usr/local/etc/amorta/settings"});
+    EXPECT_NE(run.out.find("Keeping: " + settings.string() + " (changed since the install)"), std::string::npos)
+        << run.out;
+}
+
+// make uninstall needs no build directory and builds nothing: from a fresh
+// checkout, or after make clean, it reads the manifest of the install.
+TEST_F(Install, MakeUninstallWorksWithoutABuildDirectory) {
+    ASSERT_EQ(install("/opt/loans").status, 0);
+    const fs::path no_build = dir / "no-build";
+    // Nothing installed under that DESTDIR: nothing to remove, and said.
+    const ProgramRun elsewhere = make({"uninstall", "BUILD=" + no_build.string(), "PREFIX=/opt/loans",
+                                       "DESTDIR=" + (dir / "elsewhere").string()});
+    EXPECT_EQ(elsewhere.status, 0) << elsewhere.out << elsewhere.err;
+    EXPECT_NE(elsewhere.out.find("Nothing to remove: no install manifest at"), std::string::npos) << elsewhere.out;
+    EXPECT_NE(file_tree(dir / "opt"), std::vector<std::string>{});
+
+    const ProgramRun again = make({"uninstall", "BUILD=" + no_build.string(), "PREFIX=/opt/loans",
+                                   "DESTDIR=" + dir.string()});
+    EXPECT_EQ(again.status, 0) << again.out << again.err;
+    EXPECT_EQ(file_tree(dir), std::vector<std::string>{});
     EXPECT_EQ(dir_tree(dir), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(no_build));
+    EXPECT_EQ(again.out.find("Building"), std::string::npos) << again.out;
+}
+
+// make install installs stripped programs, unless DEBUG_SYMBOLS is set; the
+// stripped ones run, and amortacfg still takes the stripped calculator.
+TEST_F(Install, MakeInstallStripsTheProgramsUnlessAskedForSymbols) {
+    const std::string build = "BUILD=" + std::string(BUILD_DIR);
+    const std::string plan = make({"-n", "install", build, "PREFIX=/opt/loans", "DESTDIR=/stage"}).out;
+    EXPECT_NE(plan.find("cmake --install " + std::string(BUILD_DIR) + " --prefix \"/opt/loans\" --strip"),
+              std::string::npos)
+        << plan;
+    const std::string with_symbols =
+        make({"-n", "install", build, "PREFIX=/opt/loans", "DESTDIR=/stage", "DEBUG_SYMBOLS=1"}).out;
+    EXPECT_NE(with_symbols.find("cmake --install " + std::string(BUILD_DIR) + " --prefix \"/opt/loans\""),
+              std::string::npos)
+        << with_symbols;
+    EXPECT_EQ(with_symbols.find("--strip"), std::string::npos) << with_symbols;
+
+    const ProgramRun run = run_program({CMAKE_EXE, "--install", BUILD_DIR, "--prefix", "/usr/local", "--strip"},
+                                       {"DESTDIR=" + dir.string()});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    for (const std::string program : {"lib/amorta/AMORTA", "lib/amorta/HLPVIEW", "bin/amortacfg", "bin/hlxpack"}) {
+        SCOPED_TRACE(program);
+        const ProgramRun sections = run_program({"/usr/bin/env", "readelf", "-S", "-W", (dir / "usr/local" / program).string()});
+        ASSERT_EQ(sections.status, 0) << sections.err;
+        EXPECT_EQ(sections.out.find(".debug_info"), std::string::npos);
+        EXPECT_EQ(sections.out.find(".symtab"), std::string::npos);
+    }
+    const fs::path bin = dir / "usr/local/bin";
+    EXPECT_LT(fs::file_size(dir / "usr/local/lib/amorta/AMORTA"), fs::file_size(fs::path(BUILD_DIR) / "AMORTA"));
+    EXPECT_NE(run_program({bin / "amorta", "?"}).out.find("Usage:"), std::string::npos);
+    const ProgramRun settings = run_program({bin / "amortacfg", bin / "amorta"});
+    EXPECT_EQ(settings.status, 0) << settings.err;
+    EXPECT_NE(settings.out.find("\ndefault_mode=L\n"), std::string::npos) << settings.out;
 }
 
 TEST_F(Install, UninstallWantsAnAbsolutePrefix) {

@@ -18,19 +18,45 @@ struct Asked {
     int status;
     Packages plain, lean;  // lean: without their recommendations
     std::string err;
+    std::string policy_at_install;  // the policy-rc.d in place while apt-get ran, "" when none
+    bool policy_left = false;       // a policy-rc.d is there after the script
+    std::string systemctl;          // the service changes asked for, one a line
 };
 
-// Runs the script with groups; the packages named in installed count as
-// installed already.
-Asked run_install_deps(const std::vector<std::string>& groups, const std::string& installed = "") {
+// What the machine holds before the script runs: packages installed, and
+// packages removed with their configuration left (dpkg -s succeeds for
+// both, as the real one does); the print service's units enabled.
+struct Machine {
+    std::string installed;
+    std::string config_files;
+    std::string enabled_units;
+};
+
+// Runs the script with groups against stand-ins for dpkg, dpkg-query,
+// apt-get and systemctl.
+Asked run_install_deps(const std::vector<std::string>& groups, const Machine& machine = {}) {
     TempDir stubs;
-    write_script(stubs.file("dpkg"), "#!/bin/sh\nfor p in " + installed + "; do [ \"$2\" = \"$p\" ] && exit 0; done\nexit 1\n");
-    write_script(stubs.file("apt-get"), "#!/bin/sh\necho \"$*\" >> '" + stubs.file("asked") + "'\n");
+    const std::string policy = stubs.file("policy-rc.d");
+    write_script(stubs.file("dpkg"), "#!/bin/sh\nfor p in " + machine.installed + " " + machine.config_files +
+                                         "; do [ \"$2\" = \"$p\" ] && exit 0; done\nexit 1\n");
+    write_script(stubs.file("dpkg-query"),
+                 "#!/bin/sh\neval p=\\${$#}\n"
+                 "for i in " + machine.installed + "; do [ \"$p\" = \"$i\" ] && { printf 'install ok installed'; exit 0; }; done\n"
+                 "for c in " + machine.config_files + "; do [ \"$p\" = \"$c\" ] && { printf 'deinstall ok config-files'; exit 0; }; done\n"
+                 "echo \"dpkg-query: no packages found matching $p\" >&2\nexit 1\n");
+    write_script(stubs.file("apt-get"), "#!/bin/sh\necho \"$*\" >> '" + stubs.file("asked") + "'\n"
+                                        "if [ -e '" + policy + "' ]; then cat '" + policy + "' > '" + stubs.file("policy-seen") +
+                                        "'; sh '" + policy + "' cups start; echo $? >> '" + stubs.file("policy-seen") +
+                                        "'; fi\n");
+    write_script(stubs.file("systemctl"), "#!/bin/sh\nif [ \"$1\" = is-enabled ]; then eval u=\\${$#}\n"
+                                          "  for e in " + machine.enabled_units + "; do [ \"$u\" = \"$e\" ] && exit 0; done\n"
+                                          "  exit 1\nfi\necho \"$*\" >> '" + stubs.file("systemctl-log") + "'\n");
     write_script(stubs.file("id"), "#!/bin/sh\necho 0\n");
     std::vector<std::string> argv = {"/bin/sh", INSTALL_DEPS_SCRIPT};
     argv.insert(argv.end(), groups.begin(), groups.end());
-    const ProgramRun run = run_program(argv, {"PATH=" + stubs.path + ":/usr/bin:/bin"});
-    Asked asked{run.status, {}, {}, run.err};
+    const ProgramRun run = run_program(argv, {"PATH=" + stubs.path + ":/usr/bin:/bin", "POLICY_RC_D=" + policy});
+    Asked asked{run.status, {}, {}, run.err, read_file(stubs.file("policy-seen")), file_exists(policy),
+                read_file(stubs.file("systemctl-log"))};
     std::istringstream lines(read_file(stubs.file("asked")));
     for (std::string line; std::getline(lines, line);) {
         std::istringstream words(line);
@@ -70,12 +96,18 @@ TEST(InstallDeps, EachGroupAddsItsToolsToWhatBuildingNeeds) {
         std::vector<std::string> groups;
         Packages added, lean, not_added;
     } cases[] = {
-        {{"test"}, {"libgtest-dev", "libbenchmark-dev", "tmux", "groff-base", "make"}, {"cups", "cups-client"},
-         {"clang", "lhasa", "valgrind"}},
+        {{"test"},
+         {"libgtest-dev", "libbenchmark-dev", "tmux", "groff-base", "make"},
+         {"cups-daemon", "cups-client", "cups-core-drivers"},
+         {"clang", "lhasa", "valgrind", "cups", "cups-filters", "avahi-daemon"}},
         {{"fuzz"}, {"clang", "libclang-rt-dev"}, {}, {"libgtest-dev", "tmux"}},
         {{"deb"}, {"debhelper", "lintian"}, {}, {"libgtest-dev", "clang"}},
-        {{"bench"}, {"lhasa", "valgrind"}, {}, {"libgtest-dev", "clang"}},
-        {{"test", "fuzz"}, {"libgtest-dev", "tmux", "clang", "libclang-rt-dev"}, {"cups"}, {"lhasa"}},
+        // What make bench builds with, runs and sets its figures beside.
+        {{"bench"},
+         {"make", "libbenchmark-dev", "valgrind", "lhasa", "gzip", "less", "mawk", "procps"},
+         {},
+         {"libgtest-dev", "clang", "tmux"}},
+        {{"test", "fuzz"}, {"libgtest-dev", "tmux", "clang", "libclang-rt-dev"}, {"cups-daemon"}, {"lhasa", "cups"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.groups[0] + (c.groups.size() > 1 ? " " + c.groups[1] : ""));
@@ -118,13 +150,61 @@ TEST(InstallDeps, TheDebGroupHoldsThePackagesBuildDependencies) {
     for (const std::string& p : needed) EXPECT_TRUE(asked.plain.count(p)) << p << " is not installed";
 }
 
+// Only a package dpkg has "install ok installed" counts: one removed with
+// its configuration left behind is asked for again.
 TEST(InstallDeps, AsksOnlyForWhatIsMissing) {
-    Asked asked = run_install_deps({}, "g++ cmake");
-    EXPECT_EQ(asked.plain, Packages{"libncurses-dev"});
+    const struct {
+        const char* name;
+        Machine machine;
+        Packages asked;
+    } cases[] = {
+        {"two installed", {"g++ cmake", "", ""}, {"libncurses-dev"}},
+        {"all installed", {"g++ cmake libncurses-dev", "", ""}, {}},
+        {"one removed, its configuration left", {"g++ libncurses-dev", "cmake", ""}, {"cmake"}},
+        {"all removed, configuration left", {"", "g++ cmake libncurses-dev", ""}, {"g++", "cmake", "libncurses-dev"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Asked asked = run_install_deps({}, c.machine);
+        EXPECT_EQ(asked.status, 0) << asked.err;
+        EXPECT_EQ(asked.plain, c.asked);
+    }
+}
 
-    asked = run_install_deps({}, "g++ cmake libncurses-dev");
-    EXPECT_EQ(asked.status, 0);
-    EXPECT_EQ(asked.plain, Packages{});
+// The tests' own scheduler needs no print service: while the spooler's
+// packages install, a policy-rc.d refuses every service start (exit 101),
+// and afterwards it is gone and the service's units that were not enabled
+// before are disabled; those enabled before are left alone.
+TEST(InstallDeps, ThePrintServiceIsNeitherStartedNorEnabled) {
+    const struct {
+        const char* name;
+        Machine machine;
+        std::string systemctl;
+    } cases[] = {
+        {"no unit enabled before", {}, "disable --quiet cups.service\ndisable --quiet cups.socket\ndisable --quiet cups.path\n"},
+        {"the socket enabled before", {"", "", "cups.socket"}, "disable --quiet cups.service\ndisable --quiet cups.path\n"},
+        {"every unit enabled before", {"", "", "cups.service cups.socket cups.path"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Asked asked = run_install_deps({"test"}, c.machine);
+        ASSERT_EQ(asked.status, 0) << asked.err;
+        ASSERT_TRUE(asked.lean.count("cups-daemon"));
+        // The policy's text, then what it answers for starting the service.
+        EXPECT_TRUE(asked.policy_at_install.ends_with("\n101\n")) << asked.policy_at_install;
+        EXPECT_FALSE(asked.policy_left);
+        EXPECT_EQ(asked.systemctl, c.systemctl);
+    }
+}
+
+// With the scheduler already installed nothing about the service changes.
+TEST(InstallDeps, AnInstalledSpoolerIsLeftAsItIs) {
+    const Asked asked = run_install_deps({"test"}, {"cups-daemon cups-client cups-core-drivers", "", ""});
+    EXPECT_EQ(asked.status, 0) << asked.err;
+    EXPECT_TRUE(holds_none(asked.lean, {"cups-daemon", "cups-client", "cups-core-drivers"}));
+    EXPECT_EQ(asked.policy_at_install, "");
+    EXPECT_FALSE(asked.policy_left);
+    EXPECT_EQ(asked.systemctl, "");
 }
 
 TEST(InstallDeps, AnUnknownGroupInstallsNothing) {

@@ -108,6 +108,46 @@ TEST_F(KeyDecode, AltByTheMetaBitInAUtf8Stream) {
     EXPECT_EQ(decode("\xe1", false).used, 0u);
 }
 
+// A terminal that sets the eighth bit for Alt and encodes the result as
+// UTF-8 (xterm's default behind a terminal multiplexer): Alt-M comes as
+// "\xed" ('m' | 0x80). A letter or digit with the meta bit is queued with both
+// readings, the code page 437 character (0 where there is none) and the
+// Alt key; the reader picks one. Other characters have one reading.
+struct MetaCase {
+    const char* what;
+    std::string bytes;
+    int word;   // the character's key word
+    int alt;    // the Alt key's word
+};
+
+TEST_F(KeyDecode, LetterOrDigitWithTheMetaBitHasBothReadings) {
+    const MetaCase cases[] = {
+        {"U+00ED is Alt-M", "\xc3\xad", 0xA1, 0x3200},
+        {"U+00F8 is Alt-X, no code page 437 form", "\xc3\xb8", 0, 0x2D00},
+        {"U+00C1 is Alt-A (Shift)", "\xc3\x81", 0, 0x1E00},
+        {"U+00E9 is Alt-I", "\xc3\xa9", 0x82, 0x1700},
+        {"U+00B1 is Alt-1", "\xc2\xb1", 0xF1, 0x7800},
+        {"U+00B0 is Alt-0", "\xc2\xb0", 0xF8, 0x8100},
+        {"U+00E0 is '`' with the bit: a character only", "\xc3\xa0", 0x85, 0},
+        {"U+00DF is '_' with the bit: a character only", "\xc3\x9f", 0xE1, 0},
+        {"U+00A3 is '#' with the bit: a character only", "\xc2\xa3", 0x9C, 0},
+        {"U+20AC is past the meta range", "\xe2\x82\xac", 0, 0},
+    };
+    for (const MetaCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(decode_input(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), true),
+                  c.bytes.size());
+        uint16_t word = 0, alt = 0;
+        const bool queued = kb_take(&word, &alt);
+        EXPECT_EQ(queued, c.word != 0 || c.alt != 0);
+        EXPECT_EQ(word, c.word);
+        EXPECT_EQ(alt, c.alt);
+        EXPECT_FALSE(kb_take(&word, &alt));
+    }
+    // The BIOS reading: the character, or the Alt key where there is none.
+    EXPECT_EQ(decode("\xc3\xad\xc3\xb8").keys, (std::vector<int>{0xA1, 301}));
+}
+
 TEST_F(KeyDecode, IncompleteSequenceWaitsUntilFinal) {
     for (const std::string bytes : {"\033", "\033[", "\033[1;5", "\033O", "\033[[", "\033[<0;10"}) {
         SCOPED_TRACE(bytes.substr(1));
@@ -220,6 +260,15 @@ TEST_F(KeyDecode, WheelNotchesOnTheScreenOnly) {
     decode_set_screen(11, 3, false);      // the size notice is up
     decode("\033[<65;20;7M");
     EXPECT_EQ(mouse_wheel_turns(), 0);
+}
+
+// While the size notice is up keys are dropped, but for Ctrl-L, which
+// draws the notice again.
+TEST_F(KeyDecode, OnlyCtrlLGetsThroughTheSizeNotice) {
+    decode_set_screen(1, 1, false);
+    EXPECT_EQ(decode("a\x0c\r\033[A\xc3\xad").keys, std::vector<int>{12});
+    decode_set_screen(1, 1, true);
+    EXPECT_EQ(decode("a\x0c").keys, (std::vector<int>{'a', 12}));
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ TEST(LongOptions, EachToolAnswersOnTheRightStreamWithTheRightStatus) {
         std::string out;  // what standard output starts with
         std::string err;  // standard error, all of it
     } cases[] = {
-        {AMORTACFG_EXE, {"--help"}, 0, "Usage: amortacfg [-o OUT] PROGRAM [name=value ...]\n", ""},
-        {AMORTACFG_EXE, {"-h"}, 0, "Usage: amortacfg [-o OUT] PROGRAM [name=value ...]\n", ""},
+        {AMORTACFG_EXE, {"--help"}, 0, "Usage: amortacfg [-o OUT] [--force] PROGRAM [name=value ...]\n", ""},
+        {AMORTACFG_EXE, {"-h"}, 0, "Usage: amortacfg [-o OUT] [--force] PROGRAM [name=value ...]\n", ""},
         {AMORTACFG_EXE, {"--version"}, 0, "amortacfg " + VERSION + "\n", ""},
         {AMORTACFG_EXE, {"--frobnicate"}, 2, "", "amortacfg: unknown option '--frobnicate' (see 'amortacfg --help')\n"},
         {AMORTACFG_EXE, {"--user=x"}, 2, "", "amortacfg: option '--user' takes no value (see 'amortacfg --help')\n"},

@@ -1,6 +1,7 @@
 // Reports that meet a faulty destination: a full disk, a directory that
 // cannot be written or stands where the file should be, a printer whose
-// device is missing, a spooler that is not installed or dies mid-report.
+// device is missing, a spooler that is not installed, has no lp or dies
+// mid-report.
 // Each fault is told on the screen, nothing entered or printed before is
 // lost, and the next report prints whole.
 #include <gtest/gtest.h>
@@ -75,6 +76,17 @@ std::string missing_device(const std::string& dir) {
 // The search path holds no spooler commands.
 std::string no_spooler(const std::string& dir) {
     mkdir((dir + "/bin").c_str(), 0755);
+    setenv("PATH", (dir + "/bin").c_str(), 1);
+    return "LPT1";
+}
+
+// The status command says the default printer is ready, but no lp is
+// there to take the report.
+std::string spooler_without_lp(const std::string& dir) {
+    mkdir((dir + "/bin").c_str(), 0755);
+    write_script(dir + "/bin/lpstat",
+                 "#!/bin/sh\necho 'scheduler is running'\necho 'system default destination: office'\n"
+                 "echo 'printer office is idle.'\n");
     setenv("PATH", (dir + "/bin").c_str(), 1);
     return "LPT1";
 }
@@ -164,13 +176,16 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const std::string& dir, const std::string&) {
                       EXPECT_EQ(read_file(dir + "/reports/kept.txt"), "kept\n");
                   }},
-        FaultCase{"MissingDevice", LOAN_60, missing_device, {'Y', KEY_ENTER, 'N'}, {}, "Printer not ready", 1,
+        FaultCase{"MissingDevice", LOAN_60, missing_device, {'Y', KEY_ENTER, 'N', KEY_ENTER}, {}, "Printer not ready", 1,
                   PRINT_CANCELLED, false,
                   [](const std::string& dir, const std::string&) {
                       EXPECT_FALSE(file_exists(dir + "/no-such-device"));
                   }},
-        FaultCase{"SpoolerNotInstalled", LOAN_60, no_spooler, {'Y', KEY_ENTER, 'N'}, {}, "Printer not ready", 1,
+        FaultCase{"SpoolerNotInstalled", LOAN_60, no_spooler, {'Y', KEY_ENTER, 'N', KEY_ENTER}, {}, "Printer not ready", 1,
                   PRINT_CANCELLED, false, nullptr},
+        FaultCase{"SpoolerWithoutLp", LOAN_60, spooler_without_lp, {'Y', KEY_ENTER, 'N', KEY_ENTER}, {},
+                  "The print spooler has no lp command; AMORTA_LPT1 picks the printer", 1, PRINT_CANCELLED, false,
+                  nullptr},
         // Retry meets the same broken pipe; Cancel stops the report. The
         // program is not ended by SIGPIPE on the way.
         FaultCase{"SpoolerDiesMidReport", LOAN_999, spooler_that_dies, {'Y'}, {'R', 'C'}, "Printer Error", 2,

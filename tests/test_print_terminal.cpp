@@ -138,12 +138,19 @@ TEST_P(ScreenReportRows, EveryLineInView) {
 INSTANTIATE_TEST_SUITE_P(Terminal, ScreenReportRows, testing::Values(24, 23),
                          [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Rows"; });
 
-// Esc at the prompt ends the report and gives the calculator back with the
-// results of the whole range (its interest is the loan's: the total of
-// payments less the loan); the next Esc leaves.
-TEST_F(ScreenReport, EscAtThePromptEndsTheReport) {
+struct StopCase {
+    const char* name;
+    std::string key;
+};
+
+class StopKeys : public ScreenReport, public testing::WithParamInterface<StopCase> {};
+
+// Esc or Ctrl-C at the prompt ends the report and gives the calculator back
+// with the results of the whole range (its interest is the loan's: the
+// total of payments less the loan); the next Esc leaves.
+TEST_P(StopKeys, AtThePromptEndTheReport) {
     first_page();
-    calc.type(xterm::ESC);
+    calc.type(GetParam().key);
     ASSERT_TRUE(calc.shows("Loan Calculator")) << calc.screen().text();
     ASSERT_TRUE(calc.shows("Total Payments:")) << calc.screen().text();
     EXPECT_EQ(calc.screen().text().find(PROMPT), std::string::npos) << calc.screen().text();
@@ -151,6 +158,45 @@ TEST_F(ScreenReport, EscAtThePromptEndsTheReport) {
     EXPECT_NE(results.find("Total Payments:     270,451.76"), std::string::npos) << results;
     EXPECT_NE(results.find("Int in Period:     170,451.76"), std::string::npos) << results;
     EXPECT_NE(results.find("Period Balance:            .00"), std::string::npos) << results;
+    EXPECT_EQ(calc.leave(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prompt, StopKeys,
+                         testing::Values(StopCase{"Esc", xterm::ESC}, StopCase{"CtrlC", xterm::CTRL_C}), CaseName());
+
+// "Ready to Print?" opens on Yes after "Summary Only" was chosen: Enter
+// prints the summary, the same as the file destination gets it.
+TEST(ReadyToPrint, OpensOnYesAfterSummaryOnly) {
+    TempDir dir;
+    const std::string device = dir.write("lp0", "");
+    CalcTerminal calc(AMORTA_EXE, dir.path, {"AMORTA_LPT3=" + device});
+    ASSERT_TRUE(calc.shows("Press F1 for help")) << calc.screen().text();
+    calc.type("100000.00\t\t\t360" "8.25");   // a field typed full moves on
+    ASSERT_TRUE(calc.shows("8.25")) << calc.screen().text();
+    for (const std::string destination : {"SUMMARY.TXT", "LPT3"}) {
+        SCOPED_TRACE(destination);
+        calc.type(xterm::F8);
+        ASSERT_TRUE(calc.shows("Print Format Desired")) << calc.screen().text();
+        calc.type("S");
+        ASSERT_TRUE(calc.shows("Enter Print Data")) << calc.screen().text();
+        // Ctrl-PgDn: the last field, the destination, wherever the dialog opens.
+        calc.type("\033[6;5~" + xterm::CTRL_Y + destination);
+        ASSERT_TRUE(calc.shows("Prnt to: " + destination)) << calc.screen().text();
+        calc.type(xterm::F2);
+        if (destination == "LPT3") {
+            ASSERT_TRUE(calc.shows("Ready to Print?")) << calc.screen().text();
+            calc.type("\r");
+        }
+        ASSERT_TRUE(calc.wait_screen([](const VtScreen& vt) {
+            const std::string t = vt.text();
+            return t.find("Total Payments:") != std::string::npos && t.find("Enter Print Data") == std::string::npos &&
+                   t.find("Ready to Print?") == std::string::npos;
+        })) << calc.screen().text();
+    }
+    EXPECT_EQ(calc.screen().text().find("Print Cancelled"), std::string::npos) << calc.screen().text();
+    const std::string summary = read_file(dir.file("SUMMARY.TXT"));
+    EXPECT_NE(summary.find("LOAN SUMMARY"), std::string::npos) << summary;
+    EXPECT_EQ(read_file(device), summary);
     EXPECT_EQ(calc.leave(), 0);
 }
 
@@ -297,6 +343,27 @@ INSTANTIATE_TEST_SUITE_P(Destinations, ReaderStalls,
                                          PipeCase{"Printer", true, "Printer Error"}),
                          CaseName());
 
+// Retry takes the box off the terminal at once: while the destination is
+// waited for again the terminal shows the busy text and no box, until the
+// stall limit brings the box back. Esc in it then cancels the report, as
+// Cancel does.
+TEST_F(PipeDestination, RetryTakesTheBoxAwayAtOnceAndEscInItCancels) {
+    print_to_pipe(false, {"AMORTA_PRINT_TIMEOUT=3"});
+    ASSERT_TRUE(calc->shows("Drive not Ready")) << calc->screen().text();
+    calc->type("R");
+    // Well within the 3 s before the next box.
+    ASSERT_TRUE(calc->wait_screen([](const VtScreen& vt) {
+        const std::string t = vt.text();
+        return t.find("Drive not Ready") == std::string::npos && t.find("Abort") == std::string::npos &&
+               t.find(BUSY) != std::string::npos;
+    }, 2000)) << calc->screen().text();
+    ASSERT_TRUE(calc->shows("Drive not Ready")) << calc->screen().text();
+    calc->type(xterm::ESC);
+    ASSERT_TRUE(calc->gone("Drive not Ready")) << calc->screen().text();
+    ASSERT_TRUE(calc->gone(BUSY)) << calc->screen().text();
+    expect_calculator_goes_on();
+}
+
 struct KeyCase {
     const char* name;
     std::string keys;
@@ -343,6 +410,7 @@ struct NotReadyCase {
     const char* port;
     std::vector<std::string> env;   // "$D" stands for the test's directory
     const char* reason;             // the line under "Printer not ready"
+    const char* lpstat = nullptr;   // a stand-in for $D/bin/lpstat, or null
 };
 
 std::string in_dir(std::string text, const std::string& dir) {
@@ -365,8 +433,8 @@ bool spooler_installed() {
 }
 
 // A printer port that cannot print: the box says why and names the setting
-// that picks the printer; then the question again, and No gives the
-// calculator back.
+// that picks the printer; then the question again, and No says "Print
+// Cancelled" and gives the calculator back.
 TEST_P(PrinterNotReady, TheBoxSaysWhy) {
     const NotReadyCase& c = GetParam();
     if (std::string(c.reason).find("spooler is not running") != std::string::npos && !spooler_installed())
@@ -375,6 +443,7 @@ TEST_P(PrinterNotReady, TheBoxSaysWhy) {
     ASSERT_EQ(mkdir(dir.file("bin").c_str(), 0755), 0);
     std::vector<std::string> env = {"AMORTA_LPT1=", "AMORTA_LPT2="};
     for (const std::string& e : c.env) env.push_back(in_dir(e, dir.path));
+    if (c.lpstat) write_script(dir.file("bin/lpstat"), c.lpstat);
     CalcTerminal calc(AMORTA_EXE, dir.path, env);
     ASSERT_TRUE(calc.print_schedule("12", c.port));
     ASSERT_TRUE(calc.shows("Ready to Print?")) << calc.screen().text();
@@ -386,6 +455,9 @@ TEST_P(PrinterNotReady, TheBoxSaysWhy) {
     ASSERT_TRUE(calc.shows("Ready to Print?")) << calc.screen().text();
     calc.type("N");
     ASSERT_TRUE(calc.gone("Ready to Print?")) << calc.screen().text();
+    ASSERT_TRUE(calc.shows("Print Cancelled")) << calc.screen().text();
+    calc.type("\r");
+    ASSERT_TRUE(calc.gone("Print Cancelled")) << calc.screen().text();
     EXPECT_EQ(calc.leave(), 0);
 }
 
@@ -399,7 +471,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "The print spooler is not running; AMORTA_LPT1 picks the printer"},
         NotReadyCase{"MissingDevice", "LPT1", {"AMORTA_LPT1=$D/lp0"},
                      "No device $D/lp0; AMORTA_LPT1 picks the printer"},
-        NotReadyCase{"PortWithoutAPrinter", "LPT2", {}, "LPT2 leads to no printer; AMORTA_LPT2 picks the printer"}),
+        NotReadyCase{"PortWithoutAPrinter", "LPT2", {}, "LPT2 leads to no printer; AMORTA_LPT2 picks the printer"},
+        // The status command says the default printer is idle, but there is
+        // no lp to hand the report to.
+        NotReadyCase{"SpoolerWithoutLp", "LPT1", {"PATH=$D/bin"},
+                     "The print spooler has no lp command; AMORTA_LPT1 picks the printer",
+                     "#!/bin/sh\necho 'scheduler is running'\necho 'system default destination: office'\n"
+                     "echo 'printer office is idle.'\n"}),
     CaseName());
 
 constexpr uid_t OTHER_USER = 65534;   // nobody

@@ -35,6 +35,17 @@ const std::string PROGRAM = "/opt/amorta/HLPVIEW";
 
 std::set<std::string> existing, others;
 int check(const char* path) { return existing.count(path) ? 0 : others.count(path) ? EISDIR : ENOENT; }
+// What a directory holds: the last parts of the paths above in it.
+int list(const std::string& dir, std::vector<std::string>& names) {
+    names.clear();
+    for (const std::set<std::string>* set : {&existing, &others})
+        for (const std::string& path : *set) {
+            const std::size_t slash = path.find_last_of("/\\");
+            const std::string in = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+            if (in == dir) names.push_back(path.substr(slash == std::string::npos ? 0 : slash + 1));
+        }
+    return 0;
+}
 
 struct PathCase {
     const char* name;
@@ -68,12 +79,22 @@ TEST(HelpPath, CommandLineNameToPath) {
         // A directory of that name in the working directory is what fails.
         {"d.hlx", {}, "d.hlx", PROGRAM, {"d.hlx"}},
         {"d.hlx", {"/opt/amorta/d.hlx"}, "/opt/amorta/d.hlx", PROGRAM, {"d.hlx"}},
+        // The exact name missing, one the same but for case is taken.
+        {"amorta", {"/opt/amorta/AMORTA.HLX"}, "/opt/amorta/AMORTA.HLX"},
+        {"amorta", {"AMORTA.HLX"}, "AMORTA.HLX"},
+        {"Amorta.Hlx", {"/opt/amorta/amorta.hlx", "/opt/amorta/AMORTA.HLX"}, "/opt/amorta/AMORTA.HLX"},
+        {"amorta", {"/opt/amorta/AMORTA.HLX", "/opt/amorta/amorta.HLX"}, "/opt/amorta/amorta.HLX"},
+        {"mine.hlx", {"mine.hlx", "/opt/amorta/MINE.HLX"}, "/opt/amorta/MINE.HLX"},
+        {"docs/amorta", {"docs/AMORTA.hlx"}, "docs/AMORTA.hlx"},
+        {"/usr/share/help/AMORTA", {"/usr/share/help/amorta.hlx"}, "/usr/share/help/amorta.hlx"},
+        {"amorta", {"/opt/amorta/AMORTA.TXT"}, "/opt/amorta/amorta.HLX"},           // another extension
+        {"amorta", {}, "/opt/amorta/amorta.HLX", PROGRAM, {"/opt/amorta/AMORTA.HLX"}},  // no file to read
     };
     for (const PathCase& c : cases) {
         SCOPED_TRACE(std::string(c.name).substr(0, 40) + " from " + c.program.substr(0, 40));
         existing = std::set<std::string>(c.files.begin(), c.files.end());
         others = std::set<std::string>(c.not_files.begin(), c.not_files.end());
-        EXPECT_EQ(help_path(c.name, c.program, check), c.path);
+        EXPECT_EQ(help_path(c.name, c.program, check, list), c.path);
     }
 }
 
@@ -307,7 +328,7 @@ TEST(ReaderProgram, FileInTheWorkingDirectoryOpens) {
     dir.write("cwd-help.hlx", file);
     ASSERT_EQ(mkdir(dir.file("docs").c_str(), 0755), 0);
     dir.write("docs/inner.HLX", file);
-    for (const char* name : {"cwd-help.hlx", "./cwd-help.hlx", "docs/inner"}) {
+    for (const char* name : {"cwd-help.hlx", "./cwd-help.hlx", "docs/inner", "CWD-HELP", "docs/INNER.hlx"}) {
         SCOPED_TRACE(name);
         PtyProgram run({HLPVIEW_EXE, name, "Loa"}, XTERM, dir.path);
         ASSERT_GT(run.pid(), 0);

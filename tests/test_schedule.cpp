@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "calc/busy_text.h"
+#include "calc/compute.h"
 #include "calc/schedule.h"
+#include "calc/solver.h"
 #include "calc/state.h"
 
 namespace {
@@ -142,9 +147,12 @@ TEST(ComputeTotals, RuleOf78sSpreadsTheStandardTotal) {
 }
 
 TEST(ComputeTotals, RuleOf78sDivisorFor360Payments) {
+    // 10,000.00 at 8.25 % over 360 months: PMT gives 75.13 (the 888.49 of
+    // the 12-month loan would repay it in 12 periods, and so have 1 + ... + 12).
     CalcState s = loan('7', 1, 1);
     s.num_payments = 360;
     s.periodic_rate = 0.0825 / 12;
+    s.net_payment = s.payment = 7513;
     ScheduleWork w;
     compute_totals(s, w, false);
     EXPECT_EQ(w.period_number_sum, 64980);
@@ -340,6 +348,169 @@ TEST(ComputeTotals, PaymentsMadeWithoutExtras) {
     compute_totals(s, w, false);
     EXPECT_EQ(s.payments_made, 12);
     EXPECT_EQ(s.interest_saved, 0);
+}
+
+// A payment larger than the loan needs, 1,000.00 at 1 % a period with 12
+// payments given, worked by hand (each interest 1 % of the balance, to the
+// cent; the loan ends in the period whose balance and interest are within
+// the payment, which pays exactly that):
+//   300.00    10.00 -> 710.00; 7.10 -> 417.10; 4.17 -> 121.27; then 121.27 +
+//             1.21 = 122.48 is paid. Interest 22.48, payments 1,022.48.
+//   Rule 78   the same 22.48 over those 4 periods, 4/10 3/10 2/10 1/10 of it:
+//             8.99 -> 708.99; 6.74 -> 415.73; 4.50 -> 120.23; 120.23 + 2.25.
+//   1,009.99  10.00 -> 0.01; then 0.01 and no interest on it is paid.
+//   Rule 78   the 10.00 over 2 periods, 2/3 and 1/3: 1,000.00 + 6.67 owed in
+//             period 1 is within the payment, which pays it; the 3.33 not
+//             yet earned is not charged.
+//   2,000.00  1,000.00 + 10.00 paid in period 1.
+//   0 %       300.00 -> 700.00, 400.00, 100.00; then 100.00 is paid.
+TEST(ComputeTotals, PaymentThatRepaysSoonerEndsTheLoan) {
+    const struct {
+        const char* name;
+        char type;
+        int64_t payment;
+        double rate;  // a period
+        std::vector<int64_t> interest, paid, balance;
+    } cases[] = {
+        {"standard", 'S', 30000, 0.01, {1000, 710, 417, 121}, {30000, 30000, 30000, 12248}, {71000, 41710, 12127, 0}},
+        {"Rule of 78's", '7', 30000, 0.01, {899, 674, 450, 225}, {30000, 30000, 30000, 12248},
+         {70899, 41573, 12023, 0}},
+        {"a cent left, standard", 'S', 100999, 0.01, {1000, 0}, {100999, 1}, {1, 0}},
+        {"a cent left, Rule of 78's", '7', 100999, 0.01, {667}, {100667}, {0}},
+        {"in one period", 'S', 200000, 0.01, {1000}, {101000}, {0}},
+        {"in one period, Rule of 78's", '7', 200000, 0.01, {1000}, {101000}, {0}},
+        {"no interest", 'S', 30000, 0.0, {0, 0, 0, 0}, {30000, 30000, 30000, 10000}, {70000, 40000, 10000, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CalcState s = loan(c.type, 1, 12);
+        s.principal = 100000;
+        s.net_payment = s.payment = c.payment;
+        s.periodic_rate = c.rate;
+        ScheduleWork w;
+        ASSERT_EQ(compute_totals(s, w, true, Recorder::hooks()), 0);
+        const std::size_t n = c.interest.size();
+        ASSERT_EQ(Recorder::lines.size(), n);
+        for (std::size_t k = 0; k < n; ++k) {
+            SCOPED_TRACE(k + 1);
+            EXPECT_EQ(Recorder::lines[k].interest, c.interest[k]);
+            EXPECT_EQ(Recorder::lines[k].payment, c.paid[k]);
+            EXPECT_EQ(Recorder::lines[k].balance, c.balance[k]);
+        }
+        const int64_t paid = std::accumulate(c.paid.begin(), c.paid.end(), int64_t{0});
+        EXPECT_EQ(s.payments_made, static_cast<int32_t>(n));
+        EXPECT_EQ(s.period_thru, static_cast<int32_t>(n));
+        EXPECT_EQ(s.num_payments, 12);  // as given; the entry screen writes the payments made back
+        EXPECT_EQ(s.range_interest, std::accumulate(c.interest.begin(), c.interest.end(), int64_t{0}));
+        EXPECT_EQ(s.range_principal, 100000);
+        EXPECT_EQ(s.range_balance, 0);
+        EXPECT_EQ(s.last_payment, c.paid.back());
+        EXPECT_EQ(s.total_payments, paid);
+        EXPECT_TRUE(repaid_early(s));
+    }
+}
+
+// The loan above at 300.00 with 100.00 more in period 1: 10.00 -> 610.00;
+// 6.10 -> 316.10; 3.16 -> 19.26; then 19.26 + 0.19 = 19.45 is paid, in the
+// same 4 periods as without the extra, and 22.48 - 19.45 = 3.03 saved.
+TEST(ComputeTotals, ExtraPaymentsSaveAgainstTheLoanTheyShorten) {
+    const ExtraPayments extras = {{10000, 1, 1}};
+    CalcState s = loan('S', 1, 12);
+    s.principal = 100000;
+    s.net_payment = s.payment = 30000;
+    s.extras = &extras;
+    ScheduleWork w;
+    ASSERT_EQ(compute_totals(s, w, false), 0);
+    EXPECT_EQ(s.payments_made, 4);
+    EXPECT_EQ(s.payments_without_extras, 4);
+    EXPECT_EQ(s.interest_saved, 303);
+    EXPECT_EQ(s.last_payment, 1945);
+    EXPECT_EQ(s.total_payments, 101945);
+}
+
+// Any four values, in either mode, type of payment or interest, and reach:
+// no balance, interest, payment or total comes out below zero, and a loan
+// ends with nothing owed, all its principal repaid. Values the solver or
+// the fee check refuses are skipped; enough are walked.
+TEST(ComputeTotals, NoFigureBelowZeroWhateverIsGiven) {
+    std::mt19937_64 random(20270103);
+    const auto uniform = [&random](int64_t low, int64_t high) {
+        return std::uniform_int_distribution<int64_t>(low, high)(random);
+    };
+    // Spread over the orders of magnitude from 1 to 10^digits.
+    const auto amount = [&](int digits) {
+        return static_cast<int64_t>(std::pow(10.0, std::uniform_real_distribution<double>(0, digits)(random)));
+    };
+    const int32_t per_year[] = {1, 4, 12, 26, 52, 365};
+    const char types[] = {'S', '7', 'B', 'E'};
+    int walked = 0, sooner = 0, refused = 0;
+    for (int t = 0; t < 20000; ++t) {
+        const char type = types[uniform(0, 3)];
+        const bool loan_mode = type == 'S' || type == '7';
+        const bool wide = uniform(0, 1) == 1;  // the command line's reach, else the screen's
+        CalcState s;
+        calc_init(s, loan_mode ? MODE_LOAN : MODE_SAVINGS);
+        s.type_code[0] = type;
+        if (wide) s.reach = EngineReach{(int64_t{1} << 53) - 1, true};
+        s.rate_given = true;
+        s.principal = amount(9);
+        s.payment = amount(9);
+        s.escrow = uniform(0, 3) == 0 ? amount(6) : 0;
+        s.net_payment = s.payment - s.escrow;
+        s.num_payments = static_cast<int32_t>(uniform(1, 480));
+        s.annual_rate = (wide && uniform(0, 9) == 0) ? 0.0 : static_cast<double>(uniform(1, 999999)) / 10000;
+        s.periods_per_year = per_year[uniform(0, 5)];
+        s.period_from = 1;
+        s.period_thru = PERIODS_MAX;
+        const std::string trace = std::string(1, type) + " " + std::to_string(s.principal) + " " +
+                                  std::to_string(s.payment) + " " + std::to_string(s.escrow) + " " +
+                                  std::to_string(s.num_payments) + " " + std::to_string(s.annual_rate) + " /" +
+                                  std::to_string(s.periods_per_year) + (wide ? " wide" : "");
+        SCOPED_TRACE(trace);
+        if (solve_case(s) != SolveFault::none || fees_exceed_deposit(s)) {
+            ++refused;
+            continue;
+        }
+        clamp_period_range(s);
+        ScheduleWork w;
+        ASSERT_EQ(compute_totals(s, w, true, Recorder::hooks()), 0);
+        finish_results(s);
+        const auto sound = [](int64_t v) { return v >= 0 || money_overflowed(v); };
+        bool overflowed = false;
+        int64_t paid = 0;
+        for (const Line& line : Recorder::lines) {
+            ASSERT_TRUE(sound(line.payment) && sound(line.interest) && sound(line.balance)) << "period " << line.period;
+            overflowed = overflowed || money_overflowed(line.balance) || money_overflowed(line.payment);
+            paid = money_add(paid, line.payment);
+        }
+        for (const int64_t v : {s.range_interest, s.range_balance, s.last_payment, s.total_payments}) {
+            ASSERT_TRUE(sound(v)) << v;
+            overflowed = overflowed || money_overflowed(v);
+        }
+        ++walked;
+        if (!loan_mode) {
+            ASSERT_TRUE(sound(s.range_principal));  // the deposits
+            continue;
+        }
+        ASSERT_GE(s.payments_made, 1);
+        ASSERT_LE(s.payments_made, s.num_payments);
+        ASSERT_EQ(Recorder::lines.size(), static_cast<std::size_t>(s.payments_made));
+        if (overflowed) continue;
+        EXPECT_EQ(Recorder::lines.back().balance, 0);
+        EXPECT_EQ(s.range_principal, s.principal);
+        if (s.payments_made < s.num_payments) {
+            ++sooner;
+            EXPECT_LE(Recorder::lines.back().payment, s.net_payment);
+        }
+        // Rule of 78's keeps the standard total, which its rounded shares of
+        // the interest may miss by a few cents.
+        if (type == 'S') {
+            EXPECT_EQ(money_add(paid, money_mul(s.escrow, s.payments_made)), s.total_payments);
+        }
+    }
+    EXPECT_GT(walked, 15000);
+    EXPECT_GT(sooner, 4000);
+    EXPECT_GT(refused, 1000);
 }
 
 }  // namespace

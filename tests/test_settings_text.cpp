@@ -236,6 +236,58 @@ TEST(SettingsText, FileTextOverridesFieldsAndWarnsOfWrongLines) {
               }));
 }
 
+TEST(SettingsText, PrintableTextEscapesWhatATerminalWouldObey) {
+    const struct {
+        std::string text, shown;
+    } cases[] = {
+        {"plain text ~!", "plain text ~!"},
+        {"\x1B(0lqk", "\\x1B(0lqk"},               // ESC ( 0: the line-drawing set
+        {"a\tb\rc\x7F", "a\\x09b\\x0Dc\\x7F"},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"\xC2\x9B" "31m", "\\xC2\\x9B31m"},           // U+009B, the C1 CSI
+        {"\x9B" "2J", "\\x9B2J"},                       // CSI as one byte
+        {"\xC3(", "\\xC3("},                           // a lead byte without its follower
+        {"\xC0\xAF", "\\xC0\\xAF"},                      // an over-long '/'
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},              // a UTF-16 surrogate
+        {"\xE2\x82", "\\xE2\\x82"},                      // cut off at the end
+        {std::string("a\0b", 3), "a\\x00b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(printable_text(c.text), c.shown);
+    }
+}
+
+// A damaged file's wrong lines are named with their bytes escaped, long
+// values cut short, and after the first ten only counted.
+TEST(SettingsText, WarningsOfADamagedFileStayShortAndHarmless) {
+    InstalledSettings record = read_installed_settings();
+    std::string text = "default_mode=\x1B(0\n"
+                       "\x1B]0;title\x07=1\n"
+                       "window_column=" + std::string(100, '9') + "\n";
+    for (int k = 0; k < 12; ++k) text += "noise\x9B\n";
+    text += "lines_per_page=60\n";
+    const std::vector<std::string> warnings = apply_settings_text(record, text, "dir/\x1B[2Jsettings");
+    ASSERT_EQ(warnings.size(), 11u);
+    EXPECT_EQ(warnings[0],
+              "dir/\\x1B[2Jsettings:1: default_mode must be L (loan) or S (savings), not '\\x1B(0'; the line is skipped");
+    EXPECT_EQ(warnings[1], "dir/\\x1B[2Jsettings:2: unknown field '\\x1B]0;title\\x07'; the fields are " + FIELD_NAMES +
+                               "; the line is skipped");
+    EXPECT_EQ(warnings[2], "dir/\\x1B[2Jsettings:3: window_column must be a whole number from 1 to 45, not '" +
+                               std::string(40, '9') + "'...; the line is skipped");
+    EXPECT_EQ(warnings[9], "dir/\\x1B[2Jsettings:10: 'noise\\x9B' is not name=value; the line is skipped");
+    // Lines 11 to 15 are wrong too: five more.
+    EXPECT_EQ(warnings[10], "dir/\\x1B[2Jsettings: 5 more wrong lines are skipped");
+    for (const std::string& warning : warnings)
+        for (const char c : warning) EXPECT_TRUE(c >= ' ' && c < 0x7F) << warning;
+    // The good line after them all still counts.
+    EXPECT_EQ(describe_setting(record, "lines_per_page"), "lines_per_page=60\n");
+
+    text = "";
+    for (int k = 0; k < 11; ++k) text += "x\n";
+    EXPECT_EQ(apply_settings_text(record, text, "f").back(), "f: 1 more wrong line is skipped");
+}
+
 // The user's own file at start: read when it is a regular file, named when it
 // cannot be, never waited on.
 TEST(SettingsText, UserFileThatCannotBeReadIsNamedOnceAndChangesNothing) {
@@ -272,4 +324,76 @@ TEST(SettingsText, UserFileThatCannotBeReadIsNamedOnceAndChangesNothing) {
     }
     if (before) ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
     else ::unsetenv("XDG_CONFIG_HOME");
+}
+
+namespace {
+
+// An environment variable set for the length of a test, put back after.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) {
+        const char* before = std::getenv(name);
+        had_ = before != nullptr;
+        if (had_) before_ = before;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (had_) ::setenv(name_, before_.c_str(), 1);
+        else ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string before_;
+};
+
+}  // namespace
+
+// The installed record, then the system-wide file, then the user's: each
+// field from the last that sets it; the warnings name the file they are in.
+TEST(SettingsText, SystemFileCountsOverTheRecordAndTheUsersOverBoth) {
+    TempDir dir;
+    const ScopedVariable system(SYSTEM_SETTINGS_VARIABLE, dir.file("etc/amorta/settings"));
+    const ScopedVariable user("XDG_CONFIG_HOME", dir.file("config"));
+    ::mkdir(dir.file("etc").c_str(), 0755);
+    ::mkdir(dir.file("etc/amorta").c_str(), 0755);
+    ::mkdir(dir.file("config").c_str(), 0700);
+    ::mkdir(dir.file("config/amorta").c_str(), 0700);
+    EXPECT_EQ(system_settings_path(), dir.file("etc/amorta/settings"));
+
+    const struct {
+        const char* name;
+        std::string system, user;
+        std::string settings, warnings;
+    } cases[] = {
+        {"neither file", "", "", DEFAULTS, ""},
+        {"the system's alone", "default_mode=S\nwindow_column=30\n", "",
+         defaults_with("default_mode=S").replace(DEFAULTS.find("window_column=23"), 16, "window_column=30"), ""},
+        {"the user's over the system's",
+         "default_mode=S\nwindow_column=30\nprint_destination=office.txt\n", "window_column=40\n",
+         "video_choice=5\ncursor_size=S\ndefault_mode=S\nclear_screen=Y\nwindow_column=40\nlines_per_page=66\n"
+         "print_destination=office.txt\n", ""},
+        {"a wrong line in each", "# site\nlines_per_page=3\n", "cursor_size=Q\ndefault_mode=S\n",
+         defaults_with("default_mode=S"),
+         "etc/amorta/settings:2: lines_per_page must be a whole number from 7 to 255, not '3'; the line is skipped\n"
+         "config/amorta/settings:1: cursor_size must be B (block) or S (small), not 'Q'; the line is skipped\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(dir.file("etc/amorta/settings").c_str());
+        std::remove(dir.file("config/amorta/settings").c_str());
+        if (!c.system.empty()) dir.write("etc/amorta/settings", c.system);
+        if (!c.user.empty()) dir.write("config/amorta/settings", c.user);
+        InstalledSettings record = read_installed_settings();
+        testing::internal::CaptureStderr();
+        apply_settings_files(record);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(describe_settings(record), c.settings);
+        // Each warning "NAME: DIR/FILE:LINE: ..." with DIR the test's directory.
+        std::string expected;
+        for (const SettingsLine& line : settings_lines(c.warnings))
+            expected += program_name() + ": " + dir.path + "/" + std::string(line.text) + "\n";
+        EXPECT_EQ(err, expected);
+    }
 }

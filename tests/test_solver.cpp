@@ -288,3 +288,46 @@ TEST(SolveCase, WideAmountsWithinReach) {
 }
 
 }  // namespace
+
+namespace {
+
+// At 0 % the payment is the amount divided, exact in cents up to the
+// largest exact amount, a half cent rounded up: 9,007,199,254,740,991 / 3
+// is 3,002,399,751,580,330 and a third; 5 / 2 is 2 and a half.
+TEST(SolveCase, ZeroRatePaymentIsExactInCents) {
+    const struct {
+        int64_t principal;
+        int32_t count;
+        int64_t payment;
+    } cases[] = {
+        {9007199254740991, 1, 9007199254740991},
+        {6000000000000000, 1, 6000000000000000},
+        {9007199254740991, 3, 3002399751580330},
+        {9007199254740990, 4, 2251799813685248},  // 2,251,799,813,685,247.5 up
+        {5, 2, 3},
+        {7, 3, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.principal) + " / " + std::to_string(c.count));
+        CalcState s = state_for({LOAN, c.principal, 0, 0, c.count, 0.0, 12});
+        s.reach = EngineReach{(int64_t{1} << 53) - 1, true};
+        s.rate_given = true;
+        ASSERT_EQ(solve_case(s), SolveFault::none);
+        EXPECT_EQ(s.net_payment, c.payment);
+        EXPECT_EQ(s.payment, c.payment);
+    }
+}
+
+// A payment that its escrow takes whole pays nothing toward the loan, even
+// with all four values given: no schedule is walked with it.
+TEST(SolveCase, AllFourGivenWithThePaymentAllEscrow) {
+    for (const int64_t escrow : {1000, 1500}) {
+        SCOPED_TRACE(escrow);
+        CalcState s = state_for({LOAN, 100000, 1000, escrow, 12, 12.0, 12});
+        EXPECT_EQ(solve_case(s), SolveFault::payment_too_small);
+    }
+    CalcState sound = state_for({LOAN, 100000, 1000, 999, 12, 12.0, 12});
+    EXPECT_EQ(solve_case(sound), SolveFault::none);
+}
+
+}  // namespace

@@ -110,7 +110,8 @@ struct NotReadyCase {
 
 class SpoolerNotReady : public Spooler, public testing::WithParamInterface<NotReadyCase> {};
 
-// "Printer not ready", then No: nothing reaches the spooler. Once the queue
+// "Printer not ready", then No ("Print Cancelled"): nothing reaches the
+// spooler. Once the queue
 // runs again, the same port prints.
 TEST_P(SpoolerNotReady, StatusTestSaysNotReadyAndNothingIsQueued) {
     const NotReadyCase& c = GetParam();
@@ -120,11 +121,12 @@ TEST_P(SpoolerNotReady, StatusTestSaysNotReadyAndNothingIsQueued) {
     }
     enter(LOAN_60);
     std::vector<int> keys = dialog("1994", "12", "66", "LPT1");
-    keys.insert(keys.end(), {'Y', KEY_ENTER, 'N'});
+    keys.insert(keys.end(), {'Y', KEY_ENTER, 'N', KEY_ENTER});
     script(keys);
     compute_request(calc_state, schedule_work, true);
     EXPECT_EQ(screens().size(), keys.size());
     EXPECT_EQ(screens_showing("Printer not ready"), 1);
+    EXPECT_EQ(screens_showing("Print Cancelled"), 1);
     EXPECT_EQ(screens_showing(std::string(c.reason) + "; AMORTA_LPT1 picks the printer"), 1);
     EXPECT_EQ(print_job.status, PRINT_CANCELLED);
     EXPECT_EQ(wncurrent, entry_window);

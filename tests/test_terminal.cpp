@@ -405,6 +405,27 @@ TEST_F(Terminal, MonochromeWithNoColor) {
     EXPECT_FALSE(has(mono, "\033[38;5;16;48;5;248m"));
 }
 
+// What each attribute is sent as, on the terminal's own description: with
+// xterm's (8 colours) the focused button's bright white on light grey,
+// 1.26:1 in xterm's colours, goes out as blue on white; with 256 colours
+// bright white with the blink bit stays on the normal red (7.44:1 against
+// 2.98:1 on the bright one).
+TEST_F(Terminal, PensChosenForTheTerminalsColours) {
+    reopen("xterm");
+    for (Cell& c : cells) c = {'A', 0x7F};
+    present();
+    const std::string eight = sent();
+    EXPECT_TRUE(has(eight, "\033[34;47m")) << eight.substr(0, 80);
+    EXPECT_FALSE(has(eight, "\033[1;37;47m"));
+
+    reopen("xterm-256color");
+    for (Cell& c : cells) c = {'A', 0xCF};
+    present();
+    const std::string palette = sent();
+    EXPECT_TRUE(has(palette, "\033[38;5;231;48;5;124m")) << palette.substr(0, 80);
+    EXPECT_FALSE(has(palette, "48;5;203"));
+}
+
 TEST_F(Terminal, ShutdownRestoresTheTerminal) {
     present();
     sent();

@@ -559,11 +559,15 @@ TEST(Session, KeytestNamesSpaceAndCodePageLetters) {
     s.type(" ");
     s.type("\xc3\xa9");   // é, code page 437 0x82
     s.type("\xc3\x91");   // Ñ, 0xA5
+    s.type("\xc3\xa0");   // à, 0x85: '`' with the eighth bit, no Alt key
     vt.feed(s.output_idle());
     std::string screen = vt.text();
     EXPECT_TRUE(has(screen, "key   32  Space"));
-    EXPECT_TRUE(has(screen, "key   130  'é'"));
-    EXPECT_TRUE(has(screen, "key   165  'Ñ'"));
+    // Letters with the eighth bit are Alt keys through the meta bit too.
+    EXPECT_TRUE(has(screen, "key   130  'é'  (outside text fields Alt-I)")) << screen;
+    EXPECT_TRUE(has(screen, "key   165  'Ñ'  (outside text fields Alt-Q)")) << screen;
+    EXPECT_TRUE(has(screen, "key   133  'à'")) << screen;
+    EXPECT_FALSE(has(screen, "'à'  (outside"));
     s.type(F10);
     EXPECT_EQ(s.event(), "exited 0");
 }

@@ -229,6 +229,8 @@ TEST_F(XtermSession, ColoursBlinkAltKeysAndModes) {
     drawn_in_every_frame("Ready to Print?");
     EXPECT_EQ(unreadable(shown("Ready to Print?")), "") << "Ready to Print?";
     type("N");
+    EXPECT_EQ(unreadable(shown("Print Cancelled")), "") << "Print Cancelled";
+    key("Return");
 
     key("F8");
     shown("Print Format Desired...?");

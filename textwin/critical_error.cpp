@@ -68,10 +68,12 @@ void put_cursor_back(const CursorState& c) {
 
 // Keys straight from the keyboard and the mouse (kbwait): the program's own
 // key reader might open other screens over the box. A held button is waited
-// out: only a click chooses.
+// out: only a click chooses. Esc, and Ctrl-C where it comes as a key (while
+// a report is written), answer Cancel, as they cancel the report behind.
 int16_t wait_for_answer() {
     for (;;) {
         int16_t key = static_cast<int16_t>(kbwait());
+        if (key == KEY_ESC || key == KEY_CTRL_C) return 'C';
         if (button_key(key, &bar, nullptr)) return key;
     }
 }
@@ -112,6 +114,9 @@ int criterr(int errcode, unsigned devinfo) {
         wnselect(before);
         put_cursor_back(cursor);
     }
+    // The box leaves the terminal now: the caller may wait a long time
+    // before it reads a key again.
+    vidflush();
     if (answer == 'R') return CRIT_RETRY;
     if (answer == 'I') return CRIT_IGNORE;
     lastkey = KEY_ESC;

@@ -17,8 +17,9 @@ inline constexpr int CRIT_ABORT_STATUS = 2;
 const char* criterr_message(int code, unsigned devinfo);
 
 // Shows the box over the whole screen and waits for the answer: Retry and
-// Ignore come back as CRIT_RETRY and CRIT_IGNORE with the screen as it was.
-// Cancel sets lastkey to 27 and returns CRIT_FAIL; while lastkey stays 27,
+// Ignore come back as CRIT_RETRY and CRIT_IGNORE with the screen as it was,
+// and as the terminal shows it. Cancel (or Esc, or Ctrl-C when it comes as
+// a key) sets lastkey to 27 and returns CRIT_FAIL; while lastkey stays 27,
 // every further call returns CRIT_FAIL at once, without a box. Abort clears
 // the screen, writes "Program Aborted." and ends the program with
 // CRIT_ABORT_STATUS, the terminal restored and the text left visible.

@@ -127,8 +127,13 @@ int pickmenu(int count, int placement, const char* prompt, ...) {
 int askyesno(const char* prompt, int yesfirst, int cancel) {
     const char* yes = "  ~Yes  ";
     const char* no = "  ~No  ";
+    // A question opens on its first answer, whatever a pick menu chose last;
+    // the menus keep their own highlight.
+    const uint8_t menus_current = pick_bar.current;
+    pick_bar.current = 1;
     int result = yesfirst ? pickmenu(cancel ? 3 : 2, WN_CENTRED, prompt, yes, 'Y', no, 'N', " ~Cancel ", 'C')
                           : pickmenu(cancel ? 3 : 2, WN_CENTRED, prompt, no, 'N', yes, 'Y', " ~Cancel ", 'C');
+    pick_bar.current = menus_current;
     lastkey = static_cast<int16_t>(result == 0 || result == 'C' ? KEY_ESC : result);
     return result == 'Y' ? 1 : 0;
 }

@@ -25,6 +25,8 @@ void msgbox(const char* text, uint8_t attr, const char* detail = nullptr);
 // the chosen button's key, 0 for Esc, -1 when the window did not open.
 int pickmenu(int count, int placement, const char* prompt, ...);
 // 1 when the answer is Yes; lastkey holds 'Y', 'N', or 27 for Esc and Cancel.
+// The question opens on its first button (Yes when yesfirst) each time and
+// leaves the pick menus' highlight as it found it.
 int askyesno(const char* prompt, int yesfirst, int cancel);
 
 // The pick menus' shared bar back to its start: first button highlighted.

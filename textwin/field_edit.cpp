@@ -103,7 +103,8 @@ int edit_field(int pos, char* text, int col, int row, int width, uint16_t type, 
     vidputs(text, col, row, width, attr);
     while (pos >= 0 && pos < f.end) {
         con_gotoxy(col + pos % width, f.row + pos / width);
-        lastkey = static_cast<int16_t>(apply_case(read_key(), type));
+        const int key = type & FMT_NUMERIC ? read_key() : read_text_key();
+        lastkey = static_cast<int16_t>(apply_case(key, type));
         if (!edit_key(f, lastkey, pos)) break;
         vidputs(text, col, row, width, attr);
     }

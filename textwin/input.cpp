@@ -29,19 +29,62 @@ int release_query(int button) {
     return count;
 }
 
+constexpr int CTRL_L = 12;
+
+// The key code of a key word, 0 for none.
+int code_of(uint16_t word) {
+    const int ch = word & 0xFF;
+    return ch ? ch : word ? 256 + (word >> 8) : 0;
+}
+
+// The key being read goes to a field that takes letters (read_text_key).
+bool letters_taken = false;
+
+// A key read as the program's wait-for-key: a field that takes letters
+// or not, whatever the one being read around it took.
+int read_key_taking(bool letters) {
+    const bool before = letters_taken;
+    letters_taken = letters;
+    const int code = key_reader();
+    letters_taken = before;
+    return code;
+}
+
+// The next key as a field that takes letters reads it, or as everywhere
+// else; *also, when not null, the Alt key a character read as a letter is
+// elsewhere. Ctrl-L repaints and is passed over.
+int poll_key(bool letters, int* also) {
+    uint16_t word, alt;
+    while (kb_take(&word, &alt)) {
+        if (alt && !letters) word = alt;
+        const int code = code_of(word);
+        if (code == CTRL_L) {
+            platform_repaint();
+        } else if (code) {
+            if (also) *also = letters ? code_of(alt) : 0;
+            return code;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
-int kbpoll() {
-    if (!kb_ready()) return 0;
-    uint16_t word = kb_bios_read();
-    int ch = word & 0xFF;
-    return ch ? ch : 256 + (word >> 8);
+int kbpoll() { return poll_key(letters_taken, nullptr); }
+
+int kbpoll_text(int* alt) {
+    if (alt) *alt = 0;
+    return poll_key(true, alt);
 }
 
 int kbread() {
-    while (!kb_ready()) input_idle();
-    int ch = kb_dos_getch();
-    return ch ? ch : 256 + kb_dos_getch();
+    for (;;) {
+        while (!kb_ready()) input_idle();
+        int ch = kb_dos_getch();
+        const int code = ch ? ch : 256 + kb_dos_getch();
+        if (code != CTRL_L) return code;
+        platform_repaint();
+    }
 }
 
 namespace {
@@ -135,7 +178,9 @@ const uint8_t* today() {
 
 void set_key_reader(KeyReader reader) { key_reader = reader ? reader : kbwait; }
 
-int read_key() { return key_reader(); }
+int read_key() { return read_key_taking(false); }
+
+int read_text_key() { return read_key_taking(true); }
 
 MouseHide::MouseHide() {
     if (msactive) {
@@ -154,4 +199,5 @@ void input_reset() {
     mscol = msrow = 0;
     wheel_notches = 0;
     key_reader = kbwait;
+    letters_taken = false;
 }

@@ -27,8 +27,14 @@ extern int16_t lastkey;
 extern uint8_t msactive;
 extern uint8_t mscol, msrow;
 
+// The next key, without waiting (kbpoll, 0 for none) or waiting (kbread).
+// Ctrl-L is no key: it repaints the whole terminal (platform_repaint)
+// wherever a key is read.
 int kbpoll();
 int kbread();
+// kbpoll as a field that takes letters reads (read_text_key); *alt, when
+// not null, the Alt key the character read is everywhere else, or 0.
+int kbpoll_text(int* alt = nullptr);
 // A held-button code of mspoll (994 to 996), not a click.
 inline bool held_code(int code) { return code >= KEY_MOUSE_RIGHT_HELD && code <= KEY_MOUSE_LEFT_HELD; }
 int kbwait();
@@ -61,6 +67,12 @@ const uint8_t* today();
 using KeyReader = int (*)();
 void set_key_reader(KeyReader reader);
 int read_key();
+// read_key for a field that takes letters (a text field). A character that
+// a terminal sending Alt through the meta bit also sends for Alt with a
+// letter or digit ("í" for Alt-M, kb_push_meta) is that character
+// here, and the Alt key everywhere else: numeric fields, menus, boxes,
+// moving a window, the help reader.
+int read_text_key();
 
 // Brackets screen output so the mouse pointer is hidden while cells change;
 // brackets nest. Construct one around every write to the screen.

@@ -97,10 +97,13 @@ struct Log {
     }
 };
 
-void show_key(Log& log, int code) {
+// alt: the Alt key the same bytes are outside text fields (the terminal
+// sends Alt through the meta bit), or 0.
+void show_key(Log& log, int code, int alt) {
     put_field(std::to_string(code), 16, 6, 20, PANEL);
     put_field(key_name(code), 16, 7, 20, PANEL);
-    log.add("key   " + std::to_string(code) + "  " + key_name(code));
+    const std::string elsewhere = alt ? "  (outside text fields " + key_name(alt) + ")" : "";
+    log.add("key   " + std::to_string(code) + "  " + key_name(code) + elsewhere);
 }
 
 void show_mouse(Log& log, int code, int& last_code) {
@@ -124,9 +127,10 @@ int main() {
     int last_mouse = -1;
     bool esc = false;
     for (;;) {
-        int code = kbpoll();
+        int alt = 0;
+        int code = kbpoll_text(&alt);
         if (code) {
-            show_key(log, code);
+            show_key(log, code, alt);
             if (code == KEY_F10 || (code == KEY_ESC && esc)) break;
             esc = code == KEY_ESC;
             continue;

@@ -98,6 +98,52 @@ done
 wait_for "the user's own line"
 stop
 
+# n copies of the string $2.
+repeat() { r=""; i=0; while [ $i -lt "$1" ]; do r="$r$2"; i=$((i + 1)); done; printf '%s' "$r"; }
+# The window's top left corner is at column $1 of row $2 (the backdrop before it).
+corner_at() { [ "$(screen | sed -n "${2}p" | cut -c "1-$(($1 * 3))")" = "$(repeat $(($1 - 1)) "▓")╔" ]; }
+
+# ---- Alt-M and Alt-X as a terminal sends them that sets the eighth bit for
+# Alt and encodes the result as UTF-8 (xterm's default, passed on by a
+# multiplexer): "í" and "ø". In the amount field Alt-M moves the window,
+# the Esc that ends the move leaves the calculator running, Alt-X ends it.
+printf '%s' "$AMORTA" > "$WORK/utf8-program"
+printf '#!/bin/sh\nLC_ALL=C.UTF-8 exec "$(cat "%s")"\n' "$WORK/utf8-program" > "$WORK/utf8-amorta"
+chmod +x "$WORK/utf8-amorta"
+start "$WORK/utf8-amorta"
+wait_for "Enter All But One Value"
+poll "the window is not at column 23 of row 1" corner_at 23 1
+$T send-keys -t s -l "$(printf '\303\255')"
+$T send-keys -t s Right Right Down
+poll "Alt-M as \"í\" did not move the window" corner_at 25 2 || screen
+$T send-keys -t s Escape
+sleep 0.5
+[ -e "$WORK/status" ] && fail "the Esc that ended the move ended the calculator"
+# Alt-M left the field (its text re-formatted); typing starts at its start.
+$T send-keys -t s "12"
+wait_row "Loan Amount:" "Loan Amount: 12 "
+$T send-keys -t s -l "$(printf '\303\270')"
+expect_status 0 "the calculator after Alt-X as \"ø\""
+stop
+
+# ---- Ctrl-L: what another program wrote over the screen goes away, and
+# the screen is as before.
+start "$AMORTA"
+wait_for "Enter All But One Value"
+$T send-keys -t s "12"
+wait_row "Loan Amount:" "12___"
+before=$(screen)
+printf '\033[2J\033[3;5HSCRIBBLED OVER' > "$($T display-message -p -t s '#{pane_tty}')"
+wait_for "SCRIBBLED OVER"
+$T send-keys -t s C-l
+wait_gone "SCRIBBLED OVER"
+wait_same_but "no row is left out" "$before" "the screen is not as before after Ctrl-L"
+$T send-keys -t s "3"
+wait_row "Loan Amount:" "123__"
+$T send-keys -t s Escape
+expect_status 0 "the calculator"
+stop
+
 # ---- Without the backdrop and the clear at exit: the user's screen comes back too.
 start "$AMORTA" n
 wait_for "Enter All But One Value"

@@ -287,6 +287,16 @@ void PtySession::resize(int cols, int rows) {
     ioctl(master_, TIOCSWINSZ, &ws);   // the foreground job gets SIGWINCH
 }
 
+void PtySession::write_behind(std::string_view bytes) {
+    const int fd = open(slave_name_.c_str(), O_WRONLY | O_NOCTTY);
+    if (fd < 0) {
+        ADD_FAILURE() << "cannot open the terminal to write to it";
+        return;
+    }
+    write_all(fd, bytes);
+    close(fd);
+}
+
 void PtySession::stall() {
     int fd = open(slave_name_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
     // Big blocks, then single bytes, so not even a short write fits. What

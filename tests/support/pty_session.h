@@ -62,6 +62,9 @@ public:
     void signal_program(int sig);   // to the program alone, not to its children
     // The terminal's new size, as a window resized by the user.
     void resize(int cols, int rows);
+    // Writes bytes to the terminal as another program on it would (a
+    // message, a background job): behind the program's back.
+    void write_behind(std::string_view bytes);
     // Fills the terminal's output queue, as a terminal that stopped reading;
     // reading the output again lets it go on.
     void stall();
