@@ -101,12 +101,14 @@ TEST(LinkedMath, LogAsTheSharedLibraryHasIt) {
     EXPECT_EQ(differ, 0);
 }
 
+#ifdef AMORTA_LINKED_MATH
 // The shared libraries a program needs, from its dynamic section.
 std::string needed(const char* program) {
     const ProgramRun run = run_program({program_on_path("readelf"), "-d", program});
     EXPECT_EQ(run.status, 0) << run.err;
     return run.out;
 }
+#endif
 
 TEST(LinkedMath, ProgramsNeedNoSharedMathLibrary) {
 #ifndef AMORTA_LINKED_MATH
