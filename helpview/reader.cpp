@@ -131,7 +131,7 @@ std::string help_path(const char* name, const std::string& program, int (*check)
     return missing_file(check(path.c_str())) ? beside : path;
 }
 
-int reader_main(int argc, char** argv, HelpLoader loader) {
+int reader_main(int argc, char** argv, HelpLoader loader, HelpMore more) {
     const Request request = read_command_line(argc, argv);
     if (request.status >= 0) return request.status;
     if (request.operands.empty()) {
@@ -144,6 +144,7 @@ int reader_main(int argc, char** argv, HelpLoader loader) {
     vidinit(VID_DIRECT, VID_DETECT | VID_MONO_COLOURS);
     install_userbreak();
     help_viewer.loader = loader;
+    help_viewer.more = more;
     help_viewer.link_buffer = LINK_BUFFER;
     if (msfunc(MS_RESET)) msfunc(MS_SHOW);
     relief = 1;
