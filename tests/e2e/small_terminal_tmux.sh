@@ -3,7 +3,8 @@
 # (xterm's size) and 80 x 23 (a pane under tmux's status line in a terminal
 # of 80 x 24) everything is in view and works: the entry screen, the print
 # menu and dialog, a report page with its heading and prompt, F1 help with
-# its title, its page of text and a link followed by a click. At 80 x 20
+# its title, its page of text and a link followed by a click; the help
+# reader on its own at 80 x 23 too. At 80 x 20
 # the size notice stands and what is typed is not acted on; Ctrl-C still
 # ends the program.
 # Usage: small_terminal_tmux.sh path/to/AMORTA path/to/HLPVIEW path/to/AMORTA.HLX
@@ -20,11 +21,12 @@ cp "$3" "$DIR/AMORTA.HLX"
 start() {
     # The shell outlives a Ctrl-C to write the status; the program gets
     # Ctrl-C as usual (a trapped signal is reset for a program it starts).
-    # The program's process id goes to $WORK/pid.
+    # The program's process id goes to $WORK/pid. $2: the program and its
+    # arguments, the calculator by default.
     cat > "$WORK/run" <<RUN
 #!/bin/sh
 trap : INT
-sh -c 'echo \$\$ > "$WORK/pid"; exec "$DIR/AMORTA"'
+sh -c 'echo \$\$ > "$WORK/pid"; exec ${2:-"$DIR/AMORTA"}'
 echo \$? > "$WORK/status"
 sleep 30
 RUN
@@ -108,6 +110,20 @@ in_small_pane() {
 
 in_small_pane 24
 in_small_pane 23
+
+# ---- The help reader on its own at 80 x 23: the title, the page's text,
+# a link followed by a click on the row it shows on, Esc.
+start 23 "'$DIR/HLPVIEW' AMORTA"
+wait_for "Using help"
+expect_on_row 1 "Loan and Savings Calculator - Help"
+expect_on_row 2 "LOAN AND SAVINGS CALCULATOR"
+row=$(screen | grep -n "   Keys " | cut -d: -f1)
+[ -n "$row" ] || fail "no Keys link on the help's page"
+click 6 "${row:-1}"
+wait_for "KEYS"
+$T send-keys -t s Escape
+expect_status 0 "the help reader at 80 x 23"
+stop
 
 # ---- 80 x 20: the notice, typing dropped, then Ctrl-C.
 start 20
