@@ -372,6 +372,30 @@ TEST_F(Terminal, RowsThatMoveAreScrolled) {
     }
 }
 
+// A scroll region left set (a frame cut short by a signal) does not outlast
+// the program: leaving sets the whole screen as the region again, on each
+// terminal whose description sets one.
+TEST_F(Terminal, LeavingGivesTheWholeScreenBackAsTheScrollRegion) {
+    for (const char* term : {"xterm-256color", "tmux-256color", "screen", "vt100", "linux", "ansi"}) {
+        SCOPED_TRACE(term);
+        VtScreen vt(80, 25);
+        vt.feed(reopen(term));
+        present();
+        vt.feed(sent());
+        vt.feed("\033[5;12r");
+        ASSERT_EQ(vt.region_bottom(), 12);
+        backend->shutdown();
+        const std::string leave = sent();
+        vt.feed(leave);
+        if (std::string(term) == "ansi") {
+            EXPECT_FALSE(has(leave, "\033[r"));   // it has no scroll region to set
+            continue;
+        }
+        EXPECT_EQ(vt.region_top(), 1);
+        EXPECT_EQ(vt.region_bottom(), 25);
+    }
+}
+
 TEST_F(Terminal, KeysFromTheTerminal) {
     type("\033[A\033[1;5Dx\177");
     backend->pump(WAIT_MS);
