@@ -16,6 +16,13 @@ function(amorta_add_program name)
   if(NOT AMORTA_SANITIZE)
     target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc -Wl,--gc-sections)
   endif()
+  # With pow and log linked in, the shared math library the compiler adds
+  # is left out unless something else needs it (cmake/linked_math.cmake).
+  # The rounding-mode functions are taken from the platform library before
+  # the C++ run-time asks for them, which comes after it on the line.
+  if(AMORTA_LINKED_MATH_OBJECTS)
+    target_link_options(${name} PRIVATE -Wl,--as-needed -Wl,--undefined=fesetround -Wl,--undefined=fegetround)
+  endif()
   if(arg_LINK)
     install(TARGETS ${name} RUNTIME DESTINATION ${AMORTA_PROGRAM_DIR})
     file(CREATE_LINK ${AMORTA_BIN_TO_PROGRAMS}/${name} ${AMORTA_LINK_DIR}/${arg_LINK} SYMBOLIC)
