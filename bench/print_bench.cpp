@@ -75,8 +75,9 @@ void PrintScheduleToFile(benchmark::State& state) {
         print_dialog_reset();
         script_dialog();
         state.ResumeTiming();
-        if (prepare_compute(calc_state, schedule_work) != 0) std::abort();
-        run_schedule(calc_state, schedule_work, true);
+        LoanTerms terms;
+        if (prepare_compute(calc_state, terms) != 0) std::abort();
+        run_schedule(calc_state, terms, schedule_work, true);
         finish_results(calc_state);
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(dir / "schedule.txt"));

@@ -1,7 +1,6 @@
 // The CSV format (RFC 4180): records end in CR LF; no value needs quotes.
 #include <cstring>
 
-#include "calc/batch_case.h"
 #include "calc/batch_output.h"
 #include "calc/batch_values.h"
 #include "calc/destinations.h"
@@ -22,7 +21,7 @@ void write_record(const char* const fields[], int n) {
     write_out(line, static_cast<int>(length + 2));
 }
 
-bool csv_row(const CalcState& s, const BatchRow& row) {
+bool csv_row(const LoanTerms& s, const ScheduleRow& row) {
     char values[ROW_COLUMNS_MAX][PLAIN_AMOUNT_SIZE];
     const char* fields[ROW_COLUMNS_MAX];
     const int n = row_values(s, row, values);
@@ -31,8 +30,8 @@ bool csv_row(const CalcState& s, const BatchRow& row) {
     return print_job.status == PRINT_OK;
 }
 
-void summary_record(const CalcState& results) {
-    const std::vector<SummaryValue> summary = batch_summary(results);
+void summary_record(const LoanTerms& terms, const LoanResults& results) {
+    const std::vector<SummaryValue> summary = batch_summary(terms, results);
     std::vector<const char*> names, values;
     for (const SummaryValue& v : summary) {
         names.push_back(v.name);
@@ -44,14 +43,14 @@ void summary_record(const CalcState& results) {
 
 }  // namespace
 
-void write_batch_csv(int fd, const BatchRequest& r, CalcState& state, const CalcState& results) {
+void write_batch_csv(int fd, const BatchRequest& r, const LoanTerms& terms, const LoanResults& results) {
     open_stream_destination(fd, false);
     if (r.schedule) {
         const char* names[ROW_COLUMNS_MAX];
-        write_record(names, row_columns(state, names));
-        walk_batch_rows(r, state, [&state](const BatchRow& row) { return csv_row(state, row); });
+        write_record(names, row_columns(terms, names));
+        walk_schedule(terms, [&terms](const ScheduleRow& row, const LoanResults&) { return csv_row(terms, row); });
     } else {
-        summary_record(results);
+        summary_record(terms, results);
     }
     close_destination();
 }

@@ -1,7 +1,6 @@
 // The JSON format: one object, a member a line; schedule rows one a line.
 #include <string>
 
-#include "calc/batch_case.h"
 #include "calc/batch_output.h"
 #include "calc/batch_values.h"
 #include "calc/destinations.h"
@@ -12,7 +11,7 @@ namespace {
 void write_text(const std::string& text) { write_out(text.data(), static_cast<int>(text.size())); }
 
 // first: no row has been written yet.
-bool json_row(const CalcState& s, const BatchRow& row, bool& first_row) {
+bool json_row(const LoanTerms& s, const ScheduleRow& row, bool& first_row) {
     const char* names[ROW_COLUMNS_MAX];
     char values[ROW_COLUMNS_MAX][PLAIN_AMOUNT_SIZE];
     const int n = row_columns(s, names);
@@ -33,9 +32,9 @@ bool json_row(const CalcState& s, const BatchRow& row, bool& first_row) {
 
 }  // namespace
 
-void write_batch_json(int fd, const BatchRequest& r, CalcState& state, const CalcState& results) {
+void write_batch_json(int fd, const BatchRequest& r, const LoanTerms& terms, const LoanResults& results) {
     open_stream_destination(fd, false);
-    const std::vector<SummaryValue> summary = batch_summary(results);
+    const std::vector<SummaryValue> summary = batch_summary(terms, results);
     std::string head = "{";
     for (std::size_t k = 0; k < summary.size(); ++k) {
         const SummaryValue& v = summary[k];
@@ -48,7 +47,7 @@ void write_batch_json(int fd, const BatchRequest& r, CalcState& state, const Cal
     if (r.schedule) {
         write_text(",\n  \"schedule\": [");
         bool first_row = true;
-        walk_batch_rows(r, state, [&](const BatchRow& row) { return json_row(state, row, first_row); });
+        walk_schedule(terms, [&](const ScheduleRow& row, const LoanResults&) { return json_row(terms, row, first_row); });
         write_text(first_row ? "]" : "\n  ]");
     }
     write_text("\n}\n");

@@ -10,7 +10,7 @@
 enum class BatchFormat : uint8_t { text, csv, json };
 
 // Limits of the values the mode takes.
-inline constexpr int64_t BATCH_AMOUNT_MAX = WIDE_LIMIT - 1;  // cents a double holds exactly
+inline constexpr int64_t BATCH_AMOUNT_MAX = EXACT_REACH.amount_max;  // cents a double holds exactly
 inline constexpr int32_t BATCH_PER_YEAR_MAX = 999;
 inline constexpr int32_t BATCH_YEAR_MAX = 9999;
 inline constexpr int32_t BATCH_PAGE_LINES_MIN = 10;  // a heading, a period and its totals

@@ -1,13 +1,29 @@
 // The text format: the report as the file destination writes it.
-#include "calc/batch_case.h"
 #include "calc/batch_output.h"
+#include "calc/compute.h"
 #include "calc/destinations.h"
 #include "calc/print_job.h"
+#include "calc/print_setup.h"
 #include "calc/reports.h"
-#include "calc/schedule.h"
+#include "calc/schedule_hooks.h"
 #include "textwin/numtext.h"
 
 namespace {
+
+// The record the reports read: the terms' values in their entry texts,
+// with the heading and the year texts of the print set-up.
+void report_record(const BatchRequest& r, const LoanTerms& t, CalcState& s) {
+    calc_init(s, r.mode);
+    reset_entries(s);
+    record_terms(s, t);
+    s.extras = t.extras.empty() ? nullptr : &t.extras;
+    format_into(s.periods_per_year_text, s.periods_per_year, COUNT_WIDTH, COUNT_FORMAT);
+    format_wide_into(s.escrow_text, s.escrow, AMOUNT_WIDTH, AMOUNT_FORMAT);
+    write_back_entries(s);
+    fill_print_texts(s, r.schedule ? REPORT_AMORTIZATION : REPORT_SUMMARY);
+    format_into(s.first_year_text, t.first_year, YEAR_WIDTH, FMT_BLANK_ZEROS);
+    format_into(s.first_year_periods_text, t.first_year_periods, COUNT_WIDTH, FMT_BLANK_ZEROS);
+}
 
 // With extra payments the payment column holds all the period paid, so
 // that each balance is the one before less what the period repaid.
@@ -18,10 +34,14 @@ bool text_line(ScheduleWork& work, int32_t period, int64_t balance, int64_t paym
 
 }  // namespace
 
-void write_batch_text(int fd, const BatchRequest& r, CalcState& state, CalcState& results) {
+void write_batch_text(int fd, const BatchRequest& r, const LoanTerms& terms, const LoanResults& results) {
+    CalcState record;
+    report_record(r, terms, record);
     if (!r.schedule) {
+        take_results(record, results);
+        finish_results(record);
         open_stream_destination(fd, false);
-        summary_report(results);
+        summary_report(record);
         close_destination();
         return;
     }
@@ -37,5 +57,6 @@ void write_batch_text(int fd, const BatchRequest& r, CalcState& state, CalcState
     };
     hooks.print_line = text_line;
     hooks.end_print = end_schedule_report;
-    walk_batch_case(r, state, hooks);
+    ScheduleWork work;
+    compute_totals(record, terms, work, true, hooks);
 }

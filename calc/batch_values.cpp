@@ -2,15 +2,16 @@
 
 namespace {
 
-bool has_extras(const CalcState& s) { return is_loan(s) && s.extras; }
+bool has_extras(const LoanTerms& t) { return is_loan(t) && !t.extras.empty(); }
 
-const char* type_name(char type) {
+const char* type_name(PlanType type) {
     switch (type) {
-    case '7': return "rule78";
-    case 'B': return "begin";
-    case 'E': return "end";
-    default: return "standard";
+    case PlanType::rule78: return "rule78";
+    case PlanType::begin: return "begin";
+    case PlanType::end: return "end";
+    case PlanType::standard: break;
     }
+    return "standard";
 }
 
 SummaryValue amount(const char* name, int64_t cents) { return {name, plain_amount(cents), false}; }
@@ -18,34 +19,35 @@ SummaryValue count(const char* name, int64_t n) { return {name, std::to_string(n
 
 }  // namespace
 
-std::vector<SummaryValue> batch_summary(const CalcState& s) {
-    const bool loan = is_loan(s);
+std::vector<SummaryValue> batch_summary(const LoanTerms& t, const LoanResults& r) {
+    const bool loan = is_loan(t);
     std::vector<SummaryValue> values = {
         {"mode", loan ? "loan" : "savings", true},
-        amount("amount", s.principal),
-        amount("payment", s.payment),
-        amount(loan ? "escrow" : "fees", s.escrow),
-        count("payments", s.num_payments),
-        {"rate", plain_rate(s.annual_rate), false},
-        count("per_year", s.periods_per_year),
-        {"type", type_name(s.type_code[0]), true},
-        count("from", s.period_from),
-        count("thru", s.period_thru),
-        amount("range_interest", s.range_interest),
-        amount(loan ? "range_principal" : "range_payments", s.range_principal),
-        amount("range_balance", s.range_balance),
-        loan ? amount("last_payment", s.last_payment) : amount("present_value", s.present_value),
-        loan ? amount("total_payments", s.total_payments) : amount("future_value", s.future_value),
+        amount("amount", t.principal),
+        amount("payment", t.payment),
+        amount(loan ? "escrow" : "fees", t.escrow),
+        count("payments", t.num_payments),
+        {"rate", plain_rate(t.annual_rate), false},
+        count("per_year", t.periods_per_year),
+        {"type", type_name(t.type), true},
+        count("from", r.period_from),
+        count("thru", r.period_thru),
+        amount("range_interest", r.range_interest),
+        amount(loan ? "range_principal" : "range_payments", r.range_principal),
+        amount("range_balance", r.range_balance),
+        loan ? amount("last_payment", r.last_payment) : amount("present_value", r.present_value),
+        loan ? amount("total_payments", r.total_payments) : amount("future_value", r.future_value),
     };
-    if (has_extras(s) || repaid_early(s)) values.push_back(count("payments_made", s.payments_made));
-    if (has_extras(s)) {
-        values.push_back(amount("interest_saved", s.interest_saved));
-        values.push_back(count("payments_saved", int64_t{s.payments_without_extras} - s.payments_made));
+    const bool repaid_early = loan && r.payments_made < t.num_payments;
+    if (has_extras(t) || repaid_early) values.push_back(count("payments_made", r.payments_made));
+    if (has_extras(t)) {
+        values.push_back(amount("interest_saved", r.interest_saved));
+        values.push_back(count("payments_saved", int64_t{r.payments_without_extras} - r.payments_made));
     }
     return values;
 }
 
-int row_columns(const CalcState& s, const char* names[]) {
+int row_columns(const LoanTerms& s, const char* names[]) {
     int n = 0;
     for (const char* name : {"period", "year", "period_in_year", "payment"}) names[n++] = name;
     if (has_extras(s)) names[n++] = "extra";
@@ -55,7 +57,7 @@ int row_columns(const CalcState& s, const char* names[]) {
     return n;
 }
 
-int row_values(const CalcState& s, const BatchRow& row, char values[][PLAIN_AMOUNT_SIZE]) {
+int row_values(const LoanTerms& s, const ScheduleRow& row, char values[][PLAIN_AMOUNT_SIZE]) {
     int n = 0;
     plain_count(row.period, values[n++]);
     plain_count(row.year, values[n++]);

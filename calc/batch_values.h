@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "calc/batch_case.h"
 #include "calc/plain_numbers.h"
-#include "calc/state.h"
+#include "loan/schedule.h"
+#include "loan/terms.h"
 
 // The summary's values by name, as CSV columns and JSON keys give them:
 // amounts and rates as plain numbers, mode and type as words (quoted true).
@@ -16,10 +16,10 @@ struct SummaryValue {
     std::string value;
     bool quoted;
 };
-std::vector<SummaryValue> batch_summary(const CalcState& results);
+std::vector<SummaryValue> batch_summary(const LoanTerms& terms, const LoanResults& results);
 
 // The schedule's columns, and one row's values in their order (each at
 // most PLAIN_AMOUNT_SIZE bytes). Returns the number of columns.
-int row_columns(const CalcState& state, const char* names[]);
-int row_values(const CalcState& state, const BatchRow& row, char values[][PLAIN_AMOUNT_SIZE]);
+int row_columns(const LoanTerms& terms, const char* names[]);
+int row_values(const LoanTerms& terms, const ScheduleRow& row, char values[][PLAIN_AMOUNT_SIZE]);
 inline constexpr int ROW_COLUMNS_MAX = 8;

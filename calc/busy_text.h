@@ -1,5 +1,6 @@
 // What the calculator shows while it works: a line on the entry window that
-// the solver, the schedule engine and the print path write through.
+// the screen's compute (around the engine's calls) and the print path write
+// through.
 #pragma once
 
 // Shows a busy text on the entry window; null while there is none.

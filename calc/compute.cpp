@@ -3,7 +3,8 @@
 #include <cstring>
 #include <limits>
 
-#include "calc/solver.h"
+#include "calc/busy_text.h"
+#include "loan/solve.h"
 #include "textwin/numtext.h"
 
 // Every text shows an overflowed sum as asterisks: MONEY_OVERFLOW's digits
@@ -22,60 +23,50 @@ int32_t read_amount(const char* text, bool& overflow) {
 
 void set_count_text(char* text, const char* value) { std::memcpy(text, value, COUNT_WIDTH); }
 
-void apply_fallbacks(CalcState& s) {
-    if (s.periods_per_year < 1) {
-        s.periods_per_year = 12;
+void apply_fallbacks(CalcState& s, LoanTerms& t) {
+    if (t.periods_per_year < 1) {
+        t.periods_per_year = 12;
         set_count_text(s.periods_per_year_text, " 12");
     }
-    if (s.period_from < 1) {
-        s.period_from = 1;
+    if (t.period_from < 1) {
+        t.period_from = 1;
         set_count_text(s.from_text, "  1");
     }
-    if (!is_loan(s) || s.num_payments < 1) return;
-    if (s.period_from > s.num_payments) {
-        s.period_from = s.num_payments;
+    if (!is_loan(t) || t.num_payments < 1) return;
+    if (t.period_from > t.num_payments) {
+        t.period_from = t.num_payments;
         set_count_text(s.from_text, s.num_payments_text);
     }
-    if (s.period_thru > s.num_payments) {
-        s.period_thru = s.num_payments;
+    if (t.period_thru > t.num_payments) {
+        t.period_thru = t.num_payments;
         set_count_text(s.thru_text, s.num_payments_text);
     }
 }
 
 }  // namespace
 
-void clear_for_compute(CalcState& s, ScheduleWork& work) {
-    s.annual_rate = 0.0;
-    work.period_number_sum = 0;
-    s.num_payments = 0;
-    s.last_payment = 0;
-    s.escrow = s.net_payment = s.payment = s.principal = 0;
-}
-
-int read_entry_texts(CalcState& s) {
+int read_entry_texts(CalcState& s, LoanTerms& t) {
+    t = LoanTerms{};
+    t.kind = is_loan(s) ? PlanKind::loan : PlanKind::savings;
+    t.type = static_cast<PlanType>(s.type_code[0]);
+    t.reach = FIELD_REACH;
     bool overflow = false;
-    s.principal = read_amount(s.principal_text, overflow);
-    s.payment = read_amount(s.payment_text, overflow);
-    s.escrow = read_amount(s.escrow_text, overflow);
-    const int64_t net = int64_t{s.payment} - s.escrow;
+    t.principal = read_amount(s.principal_text, overflow);
+    t.payment = read_amount(s.payment_text, overflow);
+    t.escrow = read_amount(s.escrow_text, overflow);
+    const int64_t net = t.payment - t.escrow;
     overflow = overflow || !fits_money(net);
-    s.net_payment = overflow ? 0 : net;
-    s.annual_rate = decimal_real(s.rate_text);
+    t.net_payment = overflow ? 0 : net;
+    t.annual_rate = decimal_real(s.rate_text);
     // A rate its field cannot show (100 % or more) is refused like an
     // oversized amount, rather than written back with digits lost.
-    overflow = overflow || !real_fits(s.annual_rate, RATE_WIDTH, RATE_DECIMALS);
-    s.periods_per_year = decimal_integer(s.periods_per_year_text);
-    s.num_payments = decimal_integer(s.num_payments_text);
-    s.period_from = decimal_integer(s.from_text);
-    s.period_thru = decimal_integer(s.thru_text);
-    apply_fallbacks(s);
+    overflow = overflow || !real_fits(t.annual_rate, RATE_WIDTH, RATE_DECIMALS);
+    t.periods_per_year = decimal_integer(s.periods_per_year_text);
+    t.num_payments = decimal_integer(s.num_payments_text);
+    t.period_from = decimal_integer(s.from_text);
+    t.period_thru = decimal_integer(s.thru_text);
+    apply_fallbacks(s, t);
     return overflow ? 1 : 0;
-}
-
-void clamp_period_range(CalcState& s) {
-    if (s.period_from > s.num_payments) s.period_from = s.num_payments;
-    if (s.period_thru < s.period_from) s.period_thru = s.period_from;
-    if (s.period_thru > s.num_payments) s.period_thru = s.num_payments;
 }
 
 void write_back_entries(CalcState& s) {
@@ -88,14 +79,16 @@ void write_back_entries(CalcState& s) {
     format_wide_into(s.thru_text, s.period_thru, COUNT_WIDTH, COUNT_FORMAT);
 }
 
-bool fees_exceed_deposit(const CalcState& s) { return !is_loan(s) && s.net_payment < 0; }
-
 namespace {
 
-void write_back_payments_made(CalcState& s) {
+void write_back_payments_made(CalcState& s, const LoanTerms& terms) {
     if (!repaid_early(s)) return;
-    s.num_payments = s.payments_made;
-    clamp_period_range(s);
+    LoanTerms t = terms;
+    t.num_payments = s.payments_made;
+    t.period_from = s.period_from;
+    t.period_thru = s.period_thru;
+    clamp_period_range(t);
+    record_terms(s, t);
     format_wide_into(s.num_payments_text, s.num_payments, COUNT_WIDTH, COUNT_FORMAT);
     format_wide_into(s.from_text, s.period_from, COUNT_WIDTH, COUNT_FORMAT);
     format_wide_into(s.thru_text, s.period_thru, COUNT_WIDTH, COUNT_FORMAT);
@@ -104,10 +97,7 @@ void write_back_payments_made(CalcState& s) {
 }  // namespace
 
 void finish_results(CalcState& s) {
-    if (is_loan(s)) {
-        s.last_payment = money_add(s.last_payment, s.escrow);
-        s.total_payments = money_add(s.total_payments, money_mul(s.escrow, s.payments_made));
-    } else {
+    if (!is_loan(s)) {
         s.last_payment = s.present_value;
         s.total_payments = s.future_value;
     }
@@ -118,16 +108,37 @@ void finish_results(CalcState& s) {
     format_wide_into(s.total_payments_text, s.total_payments, AMOUNT_WIDTH, AMOUNT_FORMAT);
 }
 
-int prepare_compute(CalcState& s, ScheduleWork& work) {
-    clear_for_compute(s, work);
-    const int unreadable = read_entry_texts(s);
-    if (unreadable != 0 || solve_missing(s) != 0 || fees_exceed_deposit(s)) return 1;
-    clamp_period_range(s);
+void record_terms(CalcState& s, const LoanTerms& t) {
+    s.mode = is_loan(t) ? MODE_LOAN : MODE_SAVINGS;
+    s.type_code[0] = static_cast<char>(t.type);
+    s.principal = t.principal;
+    s.payment = t.payment;
+    s.escrow = t.escrow;
+    s.net_payment = t.net_payment;
+    s.num_payments = t.num_payments;
+    s.annual_rate = t.annual_rate;
+    s.periodic_rate = t.periodic_rate;
+    s.periods_per_year = t.periods_per_year;
+    s.period_from = t.period_from;
+    s.period_thru = t.period_thru;
+}
+
+int prepare_compute(CalcState& s, LoanTerms& t) {
+    s.last_payment = 0;
+    const int unreadable = read_entry_texts(s, t);
+    SolveFault fault = SolveFault::bad_data;
+    if (unreadable == 0) {
+        if (calc_busy_text) calc_busy_text("Computing Unknowns...");
+        fault = solve_terms(t);
+    }
+    record_terms(s, t);
+    if (fault != SolveFault::none) return 1;
     write_back_entries(s);
     return 0;
 }
 
-void run_schedule(CalcState& s, ScheduleWork& work, bool print_amortization, const ScheduleHooks& hooks) {
-    if (compute_totals(s, work, print_amortization, hooks) != 0) compute_totals(s, work, false, hooks);
-    write_back_payments_made(s);
+void run_schedule(CalcState& s, const LoanTerms& t, ScheduleWork& work, bool print_amortization,
+                  const ScheduleHooks& hooks) {
+    if (compute_totals(s, t, work, print_amortization, hooks) != 0) compute_totals(s, t, work, false, hooks);
+    write_back_payments_made(s, t);
 }

@@ -1,46 +1,45 @@
-// The arithmetic of a compute request: entry texts to numbers, fallbacks and
-// clamps, the solved values written back, the results formatted.
+// The entry screen's compute: the entry texts read into the engine's terms,
+// the solved values written back into their texts, the engine's results
+// formatted into the result texts.
 #pragma once
 
-
-#include "calc/schedule.h"
+#include "calc/schedule_hooks.h"
 #include "calc/state.h"
+#include "loan/solve.h"
+#include "loan/terms.h"
 
-// Clears the numbers that every compute derives afresh.
-void clear_for_compute(CalcState& state, ScheduleWork& work);
-
-// Reads every entry text into its number and applies the fallbacks and the
-// first clamps. Returns 1 when an amount or the net payment does not fit
+// Reads every entry text into terms (the field reach, the record's mode and
+// type) and applies the fallbacks and the first clamps, which it writes into
+// their texts too. Returns 1 when an amount or the net payment does not fit
 // 32-bit cents, or the rate does not fit its field (the compute must fail),
 // else 0.
-int read_entry_texts(CalcState& state);
+int read_entry_texts(CalcState& state, LoanTerms& terms);
 
-// After a successful solve: keeps 1 <= from <= thru <= num_payments.
-void clamp_period_range(CalcState& state);
+// The terms' numbers into the record, which the reports read (not the
+// extras, which the record only points to).
+void record_terms(CalcState& state, const LoanTerms& terms);
 
 // Sets payment from net_payment and escrow and rewrites the entry texts from
-// the solved numbers.
+// the record's numbers.
 void write_back_entries(CalcState& state);
 
-// Whether a savings plan's fees are more than its deposit: each period would
-// take money out of the plan, and in time leave less than nothing in it.
-bool fees_exceed_deposit(const CalcState& state);
+// A compute up to the schedule: reads the entry texts into terms, shows
+// "Computing Unknowns..." while the engine solves them (solve_terms), keeps
+// them in the record and writes the solved values back into the entry
+// texts. Returns 0, or 1 when the data admit no answer ("DATA IN ERROR":
+// the typed texts stay).
+int prepare_compute(CalcState& state, LoanTerms& terms);
 
-// After compute_totals: the escrow share of the loan results, the savings
-// values in their places, and the five result texts.
-void finish_results(CalcState& state);
-
-// A compute up to the schedule: clears the record, reads the entry texts,
-// solves the missing value, clamps the range and writes the solved values
-// back into the entry texts. Returns 0, or 1 when the data admit no answer
-// (as when fees exceed the deposit; "DATA IN ERROR": the typed texts stay).
-int prepare_compute(CalcState& state, ScheduleWork& work);
-
-// compute_totals, printing the amortization schedule when asked. When the
-// print set-up is cancelled or the destination declined, the totals are
-// worked out without printing, so the results shown always belong to the
-// entries shown. A loan its payment repays before its last period then
-// gets the payments made as its number of payments and the range cut to
-// them, both written back into their entry texts.
-void run_schedule(CalcState& state, ScheduleWork& work, bool print_amortization,
+// compute_totals on the prepared terms, printing the amortization schedule
+// when asked. When the print set-up is cancelled or the destination
+// declined, the totals are worked out without printing, so the results
+// shown always belong to the entries shown. A loan its payment repays
+// before its last period then gets the payments made as its number of
+// payments and the range cut to them, both written back into their entry
+// texts.
+void run_schedule(CalcState& state, const LoanTerms& terms, ScheduleWork& work, bool print_amortization,
                   const ScheduleHooks& hooks = schedule_hooks);
+
+// After run_schedule: the savings values in the places of the last payment
+// and the total, and the five result texts.
+void finish_results(CalcState& state);

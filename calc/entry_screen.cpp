@@ -5,7 +5,7 @@
 #include "calc/entry_layout.h"
 #include "calc/key_reader.h"
 #include "calc/print_path.h"
-#include "calc/schedule.h"
+#include "calc/schedule_hooks.h"
 #include "calc/settings.h"
 #include "calc/state.h"
 #include "textwin/dialogs.h"
@@ -70,13 +70,14 @@ Report ask_report() {
 void compute(bool print_key) {
     const Report report = print_key ? ask_report() : Report{};
     blank_results();
-    const int failed = prepare_compute(calc_state, schedule_work);
+    LoanTerms terms;
+    const int failed = prepare_compute(calc_state, terms);
     show_entry_fields();  // written back, or the fallbacks of a failed compute
     if (failed) {
         centre_line("DATA IN ERROR", ROW_ERROR, CLR_ERROR);
         return;
     }
-    run_schedule(calc_state, schedule_work, report.amortization);
+    run_schedule(calc_state, terms, schedule_work, report.amortization);
     show_entry_fields();  // the payments a larger payment made
     prompt = "";
     centre_line(prompt, ROW_PROMPT, CLR_DLG_TEXT);

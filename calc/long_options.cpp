@@ -75,16 +75,17 @@ int output_status() {
 }
 
 int run_batch(const BatchRequest& r) {
-    CalcState state, results;
+    LoanTerms terms;
+    LoanResults results;
     std::string error;
-    if (prepare_batch_case(r, state, error) != 0 || check_batch_case(r, state, results, error) != 0) {
+    if (prepare_batch_case(r, terms, error) != 0 || check_batch_case(r, terms, results, error) != 0) {
         error_line(error);
         return 1;
     }
     switch (r.format) {
-    case BatchFormat::text: write_batch_text(STDOUT_FILENO, r, state, results); break;
-    case BatchFormat::csv: write_batch_csv(STDOUT_FILENO, r, state, results); break;
-    case BatchFormat::json: write_batch_json(STDOUT_FILENO, r, state, results); break;
+    case BatchFormat::text: write_batch_text(STDOUT_FILENO, r, terms, results); break;
+    case BatchFormat::csv: write_batch_csv(STDOUT_FILENO, r, terms, results); break;
+    case BatchFormat::json: write_batch_json(STDOUT_FILENO, r, terms, results); break;
     }
     return output_status();
 }

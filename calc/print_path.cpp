@@ -6,7 +6,8 @@
 #include "calc/print_job.h"
 #include "calc/print_setup.h"
 #include "calc/reports.h"
-#include "calc/schedule.h"
+#include "calc/destinations.h"
+#include "calc/schedule_hooks.h"
 
 namespace {
 

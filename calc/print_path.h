@@ -1,4 +1,4 @@
-// The print path as the entry screen uses it: the schedule engine's hooks
+// The print path as the entry screen uses it: the schedule's print hooks
 // that print the amortization schedule, and the summary report. Both go
 // through the "Enter Print Data" dialog (print_setup.h) to a destination
 // (destinations.h) with the reports' lines (reports.h).
@@ -7,7 +7,7 @@
 #include "calc/state.h"
 #include "textwin/forms.h"
 
-// Makes amortization requests print: points the schedule engine's hooks at
+// Makes amortization requests print: points the schedule's print hooks at
 // the print set-up, the destination and the report lines. validate is the
 // check the dialog's fields get when the user leaves them (the entry
 // screen's type-field check); null: none.

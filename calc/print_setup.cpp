@@ -5,7 +5,7 @@
 
 #include "calc/destinations.h"
 #include "calc/settings.h"
-#include "calc/settings_text.h"
+#include "settings/text.h"
 #include "textwin/dialogs.h"
 #include "textwin/input.h"
 #include "textwin/numtext.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "calc/schedule.h"
+#include "calc/schedule_hooks.h"
 
 // Before a printed period: a range that starts after the first report year
 // finds the counter run on through the years not printed, and carries them

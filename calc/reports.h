@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "calc/schedule.h"
+#include "calc/schedule_hooks.h"
 #include "calc/state.h"
 
 // Starts a new page when one is already in progress and writes the page
@@ -18,7 +18,7 @@ void report_heading(CalcState& state, char kind);
 void report_line(CalcState& state, ScheduleWork& work, int32_t period, int64_t balance, int64_t payment,
                  int64_t interest);
 
-// The schedule engine's end_print for either path: the report marked done
+// The print hooks' end_print for either path: the report marked done
 // unless it stopped, the destination closed, the printed record let go.
 void end_schedule_report(ScheduleWork& work);
 

@@ -7,7 +7,7 @@
 #include "calc/help_key.h"
 #include "calc/key_reader.h"
 #include "calc/print_setup.h"
-#include "calc/schedule.h"
+#include "calc/schedule_hooks.h"
 #include "calc/settings.h"
 #include "calc/state.h"
 #include "platform/printer.h"

@@ -3,14 +3,15 @@
 //
 // The calculator's conventions, in every header of this folder:
 // - An operation that can fail returns int: 0 on success, 1 on failure
-//   (solve_missing, prepare_compute, compute_totals, start_report), with
+//   (read_entry_texts, prepare_compute, compute_totals, start_report), with
 //   what to tell the user in a std::string& why where there is a message
 //   (the command-line mode, the settings); an enum only where there are
-//   more than two outcomes (OpenResult, SolveFault, the PRINT_ statuses).
+//   more than two outcomes (OpenResult, the engine's SolveFault, the PRINT_
+//   statuses).
 // - A question answers bool: is it a loan, did the user confirm, may a walk
 //   of the schedule go on.
 // - The working record (calc_state), the installed settings, the print job
-//   and the schedule engine's fields are single records; every other piece
+//   and the print hooks' counters are single records; every other piece
 //   of state belongs to the file that keeps it, and calc_reset (reset.h)
 //   gives all of it its start value.
 #pragma once

@@ -20,10 +20,6 @@ bool is_loan(const CalcState& state) { return state.mode == MODE_LOAN; }
 
 bool repaid_early(const CalcState& state) { return is_loan(state) && state.payments_made < state.num_payments; }
 
-bool rate_left_out(const CalcState& state) {
-    return state.reach.zero_rate ? !state.rate_given : state.annual_rate == 0;
-}
-
 void calc_init(CalcState& state, int mode) {
     state = CalcState{};
     state.mode = mode == MODE_LOAN ? MODE_LOAN : MODE_SAVINGS;

@@ -1,11 +1,12 @@
-// The calculator's working record: the entry texts the form edits, the
-// numbers the solver and the schedule engine work on, and the results.
+// The calculator's working record: the entry texts the form edits, and the
+// numbers of the engine's terms and results (loan/) that the screen and the
+// reports show, kept beside them.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "calc/money.h"
+#include "loan/terms.h"
 #include "textwin/numtext.h"
 
 inline constexpr int AMOUNT_WIDTH = 14;
@@ -28,30 +29,10 @@ inline constexpr int YEAR_WIDTH = 4;
 inline constexpr int16_t MODE_LOAN = 'L';
 inline constexpr int16_t MODE_SAVINGS = 'A';
 
-// Period numbers are 16-bit: no schedule is longer.
-inline constexpr int32_t PERIODS_MAX = INT16_MAX;
-
-// How far the engine may go. The entry screen keeps the defaults (amounts
-// in 32-bit cents, a rate of 0 is a blank field); the command-line mode
-// widens them.
-struct EngineReach {
-    int64_t amount_max = MONEY_MAX;  // the largest amount given or worked out
-    bool zero_rate = false;          // a rate given as 0 is a loan without interest
-};
-
-// An extra principal payment of amount in each period from..thru.
-struct ExtraPayment {
-    int64_t amount;
-    int32_t from, thru;
-};
-using ExtraPayments = std::vector<ExtraPayment>;
-
 struct CalcState {
     int16_t mode = MODE_LOAN;
     char type_code[2] = {};  // 'S' or '7' (loan), 'B' or 'E' (savings)
-    EngineReach reach;
-    bool rate_given = false;  // with reach.zero_rate: annual_rate was given, even as 0
-    // Extra principal payments of a standard-interest loan; none on the screen.
+    // Extra principal payments of a loan; none on the screen.
     const ExtraPayments* extras = nullptr;
 
     // Entry values in cents (amounts) or plain counts; 0 means left out.
@@ -126,7 +107,3 @@ bool is_loan(const CalcState& state);
 // Whether the loan was repaid before its last period: by a payment larger
 // than the term needs, or by extra payments.
 bool repaid_early(const CalcState& state);
-
-// Whether the rate is the value left out: 0 on the screen, not given in
-// the command-line mode.
-bool rate_left_out(const CalcState& state);

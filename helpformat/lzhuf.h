@@ -54,13 +54,19 @@ inline constexpr const std::array<uint8_t, 256>& d_len = POSITION.d_len;
 inline constexpr const std::array<uint8_t, 64>& p_code = POSITION.p_code;
 inline constexpr const std::array<uint8_t, 64>& p_len = POSITION.p_len;
 
+// Counts below this have their first node noted.
+inline constexpr int SMALL_COUNTS = 128;
+
 // The adaptive tree. Nodes are kept in order of count; son[i] >= T marks a
 // leaf of symbol son[i] - T, otherwise son[i] and son[i] + 1 are the
 // children. prnt[T + s] is the leaf node of symbol s; freq[T] is a sentinel.
+// first_at[k] is the first node whose count is k or more (T for none), for
+// the small counts, which long runs of nodes share.
 struct Tree {
     uint16_t freq[T + 1];
     int16_t son[T];
     int16_t prnt[T + N_CHAR];
+    int16_t first_at[SMALL_COUNTS];
 };
 
 void start_huff(Tree& t);
@@ -77,6 +83,15 @@ using Progress = void (*)(uint32_t count, uint32_t length);
 // past the end of the input every bit reads as 0. Uses the one static
 // decoder state.
 void expand(std::FILE* in, uint8_t* out, uint32_t length, Progress progress);
+
+// The same a part at a time: expand_begin sets the one static state going,
+// and each expand_to expands on until at least until bytes of the length
+// are out (a match is not cut short to stop there) and returns how many
+// are; in is read from as they need it, so it stays open until the whole
+// length is out. The bytes come out as expand gives them, whatever the
+// parts; bytes past those out may already have been written.
+void expand_begin(std::FILE* in, uint8_t* out, uint32_t length, Progress progress);
+uint32_t expand_to(uint32_t until);
 
 // The bit stream for data, padded with zero bits to a whole byte.
 std::vector<uint8_t> compress(const uint8_t* data, std::size_t size);

@@ -6,7 +6,19 @@
 
 namespace lzhuf {
 
-void start_huff(Tree& t) {
+namespace {
+
+// Notes the first node of each small count.
+constexpr void note_small_counts(Tree& t) {
+    int i = 0;
+    for (int k = 0; k < SMALL_COUNTS; ++k) {
+        while (t.freq[i] < k) ++i;  // the sentinel ends it
+        t.first_at[k] = static_cast<int16_t>(i);
+    }
+}
+
+constexpr Tree starting_tree() {
+    Tree t{};
     for (int i = 0; i < N_CHAR; ++i) {
         t.freq[i] = 1;
         t.son[i] = static_cast<int16_t>(i + T);
@@ -19,15 +31,29 @@ void start_huff(Tree& t) {
     }
     t.freq[T] = 0xFFFF;
     t.prnt[R] = 0;
+    note_small_counts(t);
+    return t;
 }
+
+// Worked out when the program is built: every load starts from it.
+constexpr Tree STARTING_TREE = starting_tree();
+
+}  // namespace
+
+void start_huff(Tree& t) { t = STARTING_TREE; }
 
 namespace {
 
 // The last node l after c with freq[l] < k, given that freq[c + 1] < k.
-// Counts are in node order, so the search gallops, then halves; it stays
-// within the nodes and the sentinel whatever the counts.
+// Most runs of equal counts are short: the first few nodes are looked at
+// one by one (the sentinel stops that at the end). Past them, counts being
+// in node order, the search gallops, then halves; it stays within the
+// nodes and the sentinel whatever the counts.
 int last_below(const Tree& t, int c, uint16_t k) {
-    int lo = c + 1, hi = std::min(c + 2, T), step = 1;
+    constexpr int NEAR = 4;
+    for (int l = c + 1; l <= c + NEAR; ++l)
+        if (t.freq[l + 1] >= k) return l;
+    int lo = c + NEAR + 1, hi = std::min(lo + 1, T), step = 1;
     while (t.freq[hi] < k) {
         lo = hi;
         step *= 2;
@@ -56,9 +82,11 @@ void update(Tree& t, int s) {
     do {
         const uint16_t k = ++t.freq[c];
         // Counts are in node order: a node that outgrows its successors
-        // trades places with the last of those it passed.
+        // trades places with the last of those it passed, which then is
+        // the first of count k. Nothing else changes place, so no other
+        // first node does.
         if (k > t.freq[c + 1]) {
-            const int l = last_below(t, c, k);
+            const int l = k < SMALL_COUNTS ? t.first_at[k] - 1 : last_below(t, c, k);
             t.freq[c] = t.freq[l];
             t.freq[l] = k;
             const int i = t.son[c];
@@ -69,6 +97,7 @@ void update(Tree& t, int s) {
             t.son[c] = static_cast<int16_t>(j);
             c = l;
         }
+        if (k < SMALL_COUNTS) t.first_at[k] = static_cast<int16_t>(c);
         c = t.prnt[c];
     } while (c != 0);
 }
@@ -95,6 +124,7 @@ void reconst(Tree& t) {
         t.son[k] = static_cast<int16_t>(i);
     }
     for (int i = 0; i < T; ++i) adopt(t, t.son[i], i);
+    note_small_counts(t);
 }
 
 }  // namespace lzhuf

@@ -149,7 +149,7 @@ void use_reader_colours() {
     clrtab[CLR_SPARE_14] = 0x6F;
 }
 
-int reader_main(int argc, char** argv, HelpLoader loader) {
+int reader_main(int argc, char** argv, HelpLoader loader, HelpMore more) {
     platform_set_caller(caller_named());
     const Request request = read_command_line(argc, argv);
     if (request.status >= 0) return request.status;
@@ -163,6 +163,7 @@ int reader_main(int argc, char** argv, HelpLoader loader) {
     vidinit(VID_DIRECT, VID_DETECT | VID_MONO_COLOURS);
     install_userbreak();
     help_viewer.loader = loader;
+    help_viewer.more = more;
     help_viewer.link_buffer = LINK_BUFFER;
     if (msfunc(MS_RESET)) msfunc(MS_SHOW);
     relief = 1;

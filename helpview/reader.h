@@ -29,5 +29,6 @@ inline constexpr int READER_FAILED_STATUS = 1;    // no help file, no memory, no
 void use_reader_colours();
 
 // The whole program: --help and --version, the notice without a file name,
-// else the viewer on the file; returns the exit status.
-int reader_main(int argc, char** argv, HelpLoader loader);
+// else the viewer on the file, loaded by loader (and more, where the
+// loader leaves some of the text to expand later); returns the exit status.
+int reader_main(int argc, char** argv, HelpLoader loader, HelpMore more = nullptr);

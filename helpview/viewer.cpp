@@ -19,7 +19,8 @@ namespace {
 
 constexpr HelpViewer VIEWER_START = {.width = 78, .height = 23, .frame = FRAME_DOUBLE, .placement = WN_CENTRED,
                                      .save = 1, .marker = '~', .start = "", .link_buffer = 0, .file = "",
-                                     .loader = nullptr, .text = nullptr, .length = 0};
+                                     .loader = nullptr, .more = nullptr, .text = nullptr, .length = 0,
+                                     .ready = 0};
 
 constexpr int BACK_DEPTH = 15;
 constexpr int DEFAULT_LINK_BUFFER = 255;
@@ -75,10 +76,30 @@ void enter_topic(Session& s, const Topic& topic) {
     if (s.depth < BACK_DEPTH) s.back[s.depth++] = code_at(s.text, s.topic, 1);
 }
 
+bool whole(const Session& s) { return s.text.length == s.viewer->length; }
+
+// Expands the rest of the text, where the loader left some.
+void expand_rest(Session& s) {
+    HelpViewer& v = *s.viewer;
+    if (v.ready < v.length && v.more) v.ready = v.more(v.length);
+    s.text.length = v.ready;
+}
+
+// The topic for code (or for the search word the start may still be) in
+// the text as far as it is expanded.
+bool lookup(Session& s, TopicCode code, Topic* found) {
+    if (s.search_pending) search_word(s.text, s.viewer->start, &code);
+    return find_topic(s.text, code, found);
+}
+
 // Finds the topic for code and enters it; false when the viewer is to
-// close (no such topic, or "RET" with nowhere to go).
+// close (no such topic, or "RET" with nowhere to go). A topic is taken
+// from the part of the text expanded when it ends before that part does
+// (search lines and topics come in order, so the whole text gives the
+// same); else the rest is expanded first.
 bool choose_topic(Session& s, TopicCode code) {
     if (s.plain) {
+        expand_rest(s);
         enter_topic(s, {-1, -1, 0, s.text.length});
         return true;
     }
@@ -88,10 +109,14 @@ bool choose_topic(Session& s, TopicCode code) {
         s.depth -= 2;
         code = s.back[s.depth];
     }
-    if (s.search_pending) search_word(s.text, s.viewer->start, &code);
-    s.search_pending = false;
     Topic found{};
-    if (!find_topic(s.text, code, &found)) return false;
+    bool known = lookup(s, code, &found);
+    if (!whole(s) && !(known && found.end < s.text.length)) {
+        expand_rest(s);
+        known = lookup(s, code, &found);
+    }
+    s.search_pending = false;
+    if (!known) return false;
     enter_topic(s, found);
     return true;
 }
@@ -178,7 +203,10 @@ int page_for(const Session& s, int key) {
 }
 
 const Book& book(Session& s) {
-    if (s.book.topics.empty()) s.book = book_of(s.text, s.plain);
+    if (s.book.topics.empty()) {
+        expand_rest(s);
+        s.book = book_of(s.text, s.plain);
+    }
     return s.book;
 }
 
@@ -251,12 +279,13 @@ int load(HelpViewer& v) {
     if (!text) return HELP_NOMEM;
     v.text = text;
     v.length = length;
+    v.ready = v.more ? v.more(0) : length;
     return HELP_OK;
 }
 
 int run(Session& s) {
     if (int failed = load(*s.viewer)) return failed;
-    s.text = {reinterpret_cast<const uint8_t*>(s.viewer->text), s.viewer->length};
+    s.text = {reinterpret_cast<const uint8_t*>(s.viewer->text), s.viewer->ready};
     s.page.text = &s.text;
     if (!choose_topic(s, code_of(s.viewer->start))) return HELP_NO_TOPIC;
     if (open_window(s) != 0) return HELP_NOMEM;

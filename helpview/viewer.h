@@ -13,6 +13,9 @@
 
 // Loads the help file named: the text and its length, as helpload does.
 using HelpLoader = char* (*)(const char* name, uint16_t* length);
+// Expands the loaded text on until at least until bytes of it are there,
+// as helpload_more does: how many are.
+using HelpMore = uint16_t (*)(uint16_t until);
 
 struct HelpViewer {
     uint8_t width;            // inner size of the window
@@ -25,8 +28,10 @@ struct HelpViewer {
     uint16_t link_buffer;     // bytes for one page's link labels (0: 255)
     const char* file;
     HelpLoader loader;        // null: the viewer answers "file missing"
+    HelpMore more;            // null: the loader gives the whole text
     char* text;               // the expanded text, kept once loaded
     uint16_t length;
+    uint16_t ready;           // the bytes of it expanded so far
 };
 
 inline constexpr int HELP_OK = 0;       // the user left

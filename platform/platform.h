@@ -64,10 +64,11 @@ BreakHook platform_set_break_hook(BreakHook hook);
 // A Ctrl-C not acted on yet is acted on now, as the next look at the input
 // would: for work that reads no input for a while (loading a file).
 void platform_check_break();
-// How many rows of the screen the terminal shows at once: 25, or 24 on a
-// terminal of 24 rows (or fewer: the size notice is up), where one row is
-// left out of view. A page of a report on the screen holds at most one row
-// less, with its prompt on the last row, so that all of it is seen.
+// How many rows of the screen the terminal shows at once: 25, or 24 or 23
+// on a terminal of that many rows (23 on fewer: the size notice is up),
+// where one or two rows are left out of view. A page of a report on the
+// screen holds at most one row less, with its prompt on the last row, so
+// that all of it is seen.
 int screen_rows_shown();
 
 // ---- Video memory and BIOS video services (screen_buffer.cpp) ----

@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -49,8 +50,9 @@ bool utf8_locale() {
     return set && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0);
 }
 
-// Fewer than 25 rows show 24 of the screen's, or the size notice.
-void count_rows_shown() { record.rows_shown = state.rows < SCREEN_ROWS ? LEAST_ROWS : SCREEN_ROWS; }
+// Fewer than 25 rows show as many of the screen's, down to 23; fewer than
+// that show the size notice.
+void count_rows_shown() { record.rows_shown = std::clamp(state.rows, LEAST_ROWS, SCREEN_ROWS); }
 
 // Reads the terminal's size again; true when it changed.
 bool read_size() {
@@ -88,8 +90,12 @@ void build_restore_bytes() {
     std::string default_shape = state.cursor_styles ? "\033[0 q" : "";
     std::string cursor_shown = without_cursor_blink(terminfo_sequence("cnorm"));
     const PrivateModes modes = private_modes(state.term.c_str(), state.mouse);
+    // A scroll region the output set and had no time to set back (a signal
+    // in the middle of a frame) goes too: on a terminal whose region is set
+    // by CSI top;bottom r, the sequence without them is the whole screen.
+    std::string whole_region = terminfo_string("csr").starts_with("\033[") ? "\033[r" : "";
     terminal.leave_settings = modes.reset + default_shape + terminfo_sequence("rmacs") + terminfo_sequence("sgr0") + wrap_on +
-                     cursor_shown + modes.restore;
+                     whole_region + cursor_shown + modes.restore;
     // An alternate screen is cleared before it is left: after a resize tmux
     // reflows the screens it swaps and would carry our rows into the shell's.
     terminal.leave_screen = state.alternate ? clear_sequence() + terminfo_sequence("rmcup") : "";

@@ -75,6 +75,12 @@ std::string terminfo_string(const char* name) {
 
 std::string terminfo_sequence(const char* name) { return strip_padding(terminfo_string(name)); }
 
+std::string terminfo_with(const char* name, int p1, int p2) {
+    const char* s = string_cap(name);
+    const char* filled = s ? tiparm(s, p1, p2) : nullptr;
+    return filled ? strip_padding(filled) : "";
+}
+
 std::string clear_sequence() {
     std::string clear = terminfo_sequence("clear");
     return clear.empty() ? "\033[H\033[2J" : clear;

@@ -19,6 +19,9 @@ const char* terminfo_find(const char* name);
 std::string terminfo_string(const char* name);
 // A string capability to send, its padding removed.
 std::string terminfo_sequence(const char* name);
+// A string capability that takes parameters (csr, il, indn, ...), with
+// them filled in and its padding removed; "" when absent.
+std::string terminfo_with(const char* name, int p1, int p2 = 0);
 // The sequence that clears the screen and homes the cursor; ANSI's where
 // the description has none.
 std::string clear_sequence();

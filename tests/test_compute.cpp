@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "calc/busy_text.h"
 #include "calc/compute.h"
-#include "calc/schedule.h"
+#include "calc/schedule_hooks.h"
 #include "calc/state.h"
 #include "support/compute_request.h"
 #include "textwin/numtext.h"
@@ -77,10 +79,11 @@ TEST(ReadEntryTexts, AmountsRatesAndCounts) {
         SCOPED_TRACE(c.payment_text);
         CalcState s = entered('L', {});
         std::memcpy(s.payment_text, c.payment_text, 14);
-        ASSERT_EQ(read_entry_texts(s), 0);
-        EXPECT_EQ(s.payment, c.payment);
-        EXPECT_EQ(s.escrow, 0);  // the start text of the escrow field
-        EXPECT_EQ(s.net_payment, c.payment);
+        LoanTerms t;
+        ASSERT_EQ(read_entry_texts(s, t), 0);
+        EXPECT_EQ(t.payment, c.payment);
+        EXPECT_EQ(t.escrow, 0);  // the start text of the escrow field
+        EXPECT_EQ(t.net_payment, c.payment);
     }
 }
 
@@ -98,20 +101,23 @@ TEST(ReadEntryTexts, RateTypedWithoutPointIsFourDecimals) {
         SCOPED_TRACE(c.typed);
         CalcState s = entered('L', {.rate = c.typed});
         EXPECT_EQ(text_of(s.rate_text), c.shown);
-        read_entry_texts(s);
-        EXPECT_DOUBLE_EQ(s.annual_rate, c.rate);
+        LoanTerms t;
+        read_entry_texts(s, t);
+        EXPECT_DOUBLE_EQ(t.annual_rate, c.rate);
     }
     CalcState never_visited = entered('L', {});
-    read_entry_texts(never_visited);
-    EXPECT_EQ(never_visited.annual_rate, 0.0);
+    LoanTerms t;
+    read_entry_texts(never_visited, t);
+    EXPECT_EQ(t.annual_rate, 0.0);
 }
 
 TEST(ReadEntryTexts, NetPaymentIsPaymentLessEscrow) {
     CalcState s = entered('L', {.payment = "105.00", .escrow = "5.00"});
-    ASSERT_EQ(read_entry_texts(s), 0);
-    EXPECT_EQ(s.payment, 10500);
-    EXPECT_EQ(s.escrow, 500);
-    EXPECT_EQ(s.net_payment, 10000);
+    LoanTerms t;
+    ASSERT_EQ(read_entry_texts(s, t), 0);
+    EXPECT_EQ(t.payment, 10500);
+    EXPECT_EQ(t.escrow, 500);
+    EXPECT_EQ(t.net_payment, 10000);
 }
 
 TEST(ReadEntryTexts, FallbacksAndFirstClamps) {
@@ -130,10 +136,11 @@ TEST(ReadEntryTexts, FallbacksAndFirstClamps) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.count) + " " + c.from + " " + c.thru);
         CalcState s = entered(c.mode, {.count = c.count, .periods = c.periods, .from = c.from, .thru = c.thru});
-        read_entry_texts(s);
-        EXPECT_EQ(s.periods_per_year, c.periods_per_year);
-        EXPECT_EQ(s.period_from, c.period_from);
-        EXPECT_EQ(s.period_thru, c.period_thru);
+        LoanTerms t;
+        read_entry_texts(s, t);
+        EXPECT_EQ(t.periods_per_year, c.periods_per_year);
+        EXPECT_EQ(t.period_from, c.period_from);
+        EXPECT_EQ(t.period_thru, c.period_thru);
         EXPECT_EQ(text_of(s.periods_per_year_text), c.periods_text);
         EXPECT_EQ(text_of(s.from_text), c.from_text);
         EXPECT_EQ(text_of(s.thru_text), c.thru_text);
@@ -141,8 +148,9 @@ TEST(ReadEntryTexts, FallbacksAndFirstClamps) {
     // A field emptied before the compute reads as 0 too.
     CalcState emptied = entered('L', {});
     std::memcpy(emptied.periods_per_year_text, "   ", 3);
-    read_entry_texts(emptied);
-    EXPECT_EQ(emptied.periods_per_year, 12);
+    LoanTerms t;
+    read_entry_texts(emptied, t);
+    EXPECT_EQ(t.periods_per_year, 12);
     EXPECT_EQ(text_of(emptied.periods_per_year_text), " 12");
 }
 
@@ -166,26 +174,8 @@ TEST(ReadEntryTexts, AmountsBeyondThirtyTwoBitsAreRefused) {
         std::memcpy(s.payment_text, c.payment, std::strlen(c.payment));
         std::memset(s.escrow_text, ' ', 14);
         std::memcpy(s.escrow_text, c.escrow, std::strlen(c.escrow));
-        EXPECT_EQ(read_entry_texts(s), c.result);
-    }
-}
-
-TEST(ClampPeriodRange, InTheWrittenOrder) {
-    const struct {
-        int32_t n, from, thru, from_after, thru_after;
-    } cases[] = {
-        {360, 50, 10, 50, 50}, {12, 1, 999, 1, 12}, {12, 20, 5, 12, 12},
-        {12, 4, 6, 4, 6},      {0, 1, 1, 0, 0},     {1, 1, 1, 1, 1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.n) + " " + std::to_string(c.from) + " " + std::to_string(c.thru));
-        CalcState s;
-        s.num_payments = c.n;
-        s.period_from = c.from;
-        s.period_thru = c.thru;
-        clamp_period_range(s);
-        EXPECT_EQ(s.period_from, c.from_after);
-        EXPECT_EQ(s.period_thru, c.thru_after);
+        LoanTerms t;
+        EXPECT_EQ(read_entry_texts(s, t), c.result);
     }
 }
 
@@ -256,6 +246,22 @@ TEST(ComputeRequest, TextsInResultsOut) {
         EXPECT_LE(s.period_from, s.period_thru);
         EXPECT_LE(s.period_thru, s.num_payments);
     }
+}
+
+// The screen shows its busy text around the solver, failing or not.
+TEST(ComputeRequest, ShowsTheSolversBusyText) {
+    static std::vector<std::string> shown;
+    calc_busy_text = [](const char* text) { shown.push_back(text); };
+    for (const Typed& typed : {Typed{"10000.00", "", "", "12", "12.00", "12", "1", "12"},
+                               Typed{"10000.00", "", "", "12", "", "12", "1", "12"}}) {
+        shown.clear();
+        CalcState s = entered('L', typed);
+        LoanTerms t;
+        prepare_compute(s, t);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front(), "Computing Unknowns...");
+    }
+    calc_busy_text = nullptr;
 }
 
 TEST(ComputeRequest, FailureKeepsWhatWasTyped) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -248,6 +250,93 @@ TEST_F(HelpFileTest, AStreamEndingEarlyReadsOnAsZeroBits) {
     EXPECT_EQ(cut.bytes, zeros.bytes);
     EXPECT_EQ(cut.bytes.substr(0, 1000), text.substr(0, 1000));
     EXPECT_NE(cut.bytes, text);
+}
+
+int open_files() {
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) n += entry.exists() ? 1 : 0;
+    return n;
+}
+
+// helpload_first, then helpload_more on to each stop and to the end: every
+// part as the text has it, the screen as it was after each, the file open
+// only while some of the text is not out.
+TEST_F(HelpFileTest, TextsLoadInParts) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<uint16_t> stops;
+    } cases[] = {
+        {"a help text", help_like_text(20000, 8), {HELPLOAD_FIRST, 3000, 3001, 12000}},
+        {"random bytes, the longest text", random_bytes(65535, 9), {5000, 65534}},
+        {"a text shorter than the first part", "Help\n@NDXp\nText\n", {}},
+    };
+    const int files_before = open_files();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.write("parts.hlx", pack(c.text));
+        const Cells before = snapshot();
+        uint16_t length = 0;
+        char* text = helpload_first(path.c_str(), &length);
+        ASSERT_NE(text, nullptr);
+        ASSERT_EQ(length, c.text.size());
+        const uint16_t first = helpload_more(0);
+        EXPECT_GE(first, std::min<size_t>(HELPLOAD_FIRST, c.text.size()));
+        if (c.text.size() > HELPLOAD_FIRST + 60u) {
+            EXPECT_LT(first, c.text.size());  // the rest is left for later
+            EXPECT_EQ(open_files(), files_before + 1);
+        }
+        EXPECT_EQ(std::string(text, first), c.text.substr(0, first));
+        for (uint16_t stop : c.stops) {
+            const uint16_t ready = helpload_more(stop);
+            EXPECT_GE(ready, stop);
+            EXPECT_EQ(std::string(text, ready), c.text.substr(0, ready)) << "stop " << stop;
+            EXPECT_EQ(differences(before, snapshot()), 0);
+            EXPECT_EQ(wncurrent, nullptr);
+        }
+        EXPECT_EQ(helpload_more(UINT16_MAX), c.text.size());
+        EXPECT_TRUE(std::string(text, length) == c.text);
+        EXPECT_EQ(differences(before, snapshot()), 0);
+        EXPECT_EQ(wnlist, nullptr);
+        EXPECT_EQ(open_files(), files_before);
+        mem_free(text);
+    }
+}
+
+// The decoder is one: a load that follows one left unfinished expands the
+// rest of that text first.
+TEST_F(HelpFileTest, ALoadFinishesTheTextLeftUnfinished) {
+    const std::string first_text = help_like_text(30000, 10), second_text = help_like_text(9000, 11);
+    const std::string first_path = dir.write("first.hlx", pack(first_text));
+    uint16_t length = 0;
+    char* first = helpload_first(first_path.c_str(), &length);
+    ASSERT_NE(first, nullptr);
+    ASSERT_LT(helpload_more(0), first_text.size());
+    const Loaded second = load(dir.write("second.hlx", pack(second_text)));
+    EXPECT_TRUE(std::string(first, length) == first_text);
+    EXPECT_TRUE(second.bytes == second_text);
+    mem_free(first);
+}
+
+// The rest comes behind the progress box too: with no memory for it, the
+// program ends as at the first load. Nothing left to expand opens no box.
+TEST_F(HelpFileTest, TheRestLoadsBehindTheProgressBox) {
+    const std::string path = dir.write("help.hlx", pack(help_like_text(20000, 12)));
+    std::vector<char*> texts;
+    const auto rest_without_memory = [&](uint16_t until) {
+        set_alloc_hook(nullptr);
+        uint16_t length;
+        texts.push_back(helpload_first(path.c_str(), &length));
+        fatalon = 0;
+        big_allocation_limit = 0;
+        set_alloc_hook(small_allocations_only);
+        return helpload_more(until);
+    };
+    EXPECT_EXIT(rest_without_memory(UINT16_MAX), testing::ExitedWithCode(1), "Fatal Error\\.\\.\\.wnopen\nOut of Memory");
+    EXPECT_EQ(rest_without_memory(0), rest_without_memory(HELPLOAD_FIRST));
+    set_alloc_hook(nullptr);
+    EXPECT_EQ(helpload_more(UINT16_MAX), 20000);
+    for (char* text : texts) mem_free(text);
 }
 
 // The progress box of "Loading File...": 17 by 2 inside a double frame,

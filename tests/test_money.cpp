@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "calc/money.h"
+#include "loan/money.h"
 
 namespace {
 

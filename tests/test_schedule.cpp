@@ -1,53 +1,42 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <numeric>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "calc/busy_text.h"
-#include "calc/compute.h"
-#include "calc/schedule.h"
-#include "calc/solver.h"
-#include "calc/state.h"
+#include "loan/schedule.h"
+#include "loan/solve.h"
+#include "loan/terms.h"
 
 namespace {
 
 struct Line {
     int32_t period;
     int64_t balance, payment, interest;
-    int32_t period_in_year;
+    int32_t period_in_year, year;
 };
 
-// Records what the engine hands to the report; stops after stop_after lines.
+// Records the rows the walk hands to its sink; stops after stop_after rows.
 struct Recorder {
     static inline std::vector<Line> lines;
     static inline size_t stop_after = SIZE_MAX;
-    static inline bool accept = true;
-    static inline int ended = 0;
 
-    static ScheduleHooks hooks() {
+    static RowSink sink() {
         lines.clear();
         stop_after = SIZE_MAX;
-        accept = true;
-        ended = 0;
-        ScheduleHooks h;
-        h.begin_print = [](CalcState&, ScheduleWork&) { return accept; };
-        h.print_line = [](ScheduleWork& w, int32_t k, int64_t balance, int64_t pay, int64_t interest) {
-            lines.push_back({k, balance, pay, interest, w.period_in_year});
+        return [](const ScheduleRow& row, const LoanResults&) {
+            lines.push_back({row.period, row.balance, row.payment, row.interest, row.period_in_year, row.year});
             return lines.size() < stop_after;
         };
-        h.end_print = [](ScheduleWork&) { ++ended; };
-        return h;
     }
 };
 
-CalcState loan(char type, int32_t from, int32_t thru) {
-    CalcState s;
-    calc_init(s, MODE_LOAN);
-    s.type_code[0] = type;
+LoanTerms loan(char type, int32_t from, int32_t thru) {
+    LoanTerms s;
+    s.kind = PlanKind::loan;
+    s.type = static_cast<PlanType>(type);
     s.principal = 1000000;
     s.net_payment = s.payment = 88849;
     s.num_payments = 12;
@@ -56,14 +45,14 @@ CalcState loan(char type, int32_t from, int32_t thru) {
     s.periods_per_year = 12;
     s.period_from = from;
     s.period_thru = thru;
-    std::memcpy(s.first_year_periods_text, " 12", 3);
+    s.first_year_periods = 12;
     return s;
 }
 
-CalcState savings(char type, int32_t start, int32_t deposit, int32_t n) {
-    CalcState s;
-    calc_init(s, MODE_SAVINGS);
-    s.type_code[0] = type;
+LoanTerms savings(char type, int32_t start, int32_t deposit, int32_t n) {
+    LoanTerms s;
+    s.kind = PlanKind::savings;
+    s.type = static_cast<PlanType>(type);
     s.principal = start;
     s.net_payment = s.payment = deposit;
     s.num_payments = n;
@@ -75,14 +64,14 @@ CalcState savings(char type, int32_t start, int32_t deposit, int32_t n) {
     return s;
 }
 
-TEST(ComputeTotals, StandardLoanPeriodByPeriod) {
+bool repaid_early(const LoanTerms& t, const LoanResults& r) { return r.payments_made < t.num_payments; }
+
+TEST(WalkSchedule, StandardLoanPeriodByPeriod) {
     const int64_t interest[] = {10000, 9212, 8415, 7611, 6798, 5978, 5149, 4312, 3467, 2613, 1751, 880};
     const int64_t balance[] = {921151, 841514, 761080, 679842, 597791, 514920,
                                431220, 346683, 261301, 175065, 87967, 0};
-    CalcState s = loan('S', 1, 12);
-    ScheduleWork w;
-    const ScheduleHooks hooks = Recorder::hooks();
-    ASSERT_EQ(compute_totals(s, w, true, hooks), 0);
+    LoanTerms s = loan('S', 1, 12);
+    const LoanResults r = walk_schedule(s, Recorder::sink());
     ASSERT_EQ(Recorder::lines.size(), 12u);
     for (int k = 0; k < 12; ++k) {
         SCOPED_TRACE(k + 1);
@@ -91,14 +80,13 @@ TEST(ComputeTotals, StandardLoanPeriodByPeriod) {
         EXPECT_EQ(Recorder::lines[k].balance, balance[k]);
         EXPECT_EQ(Recorder::lines[k].payment, k < 11 ? 88849 : 88847);
     }
-    EXPECT_EQ(w.total_interest, 66186);
-    EXPECT_EQ(s.total_payments, 1066186);
-    EXPECT_EQ(s.last_payment, 88847);
-    EXPECT_EQ(s.range_principal, 1000000);
-    EXPECT_EQ(s.range_interest, 66186);
-    EXPECT_EQ(s.range_balance, 0);
-    EXPECT_EQ(s.future_value, 0);
-    EXPECT_EQ(Recorder::ended, 1);
+    EXPECT_EQ(r.total_interest, 66186);
+    EXPECT_EQ(r.total_payments, 1066186);
+    EXPECT_EQ(r.last_payment, 88847);
+    EXPECT_EQ(r.range_principal, 1000000);
+    EXPECT_EQ(r.range_interest, 66186);
+    EXPECT_EQ(r.range_balance, 0);
+    EXPECT_EQ(r.future_value, 0);
 }
 
 struct RangeCase {
@@ -108,7 +96,7 @@ struct RangeCase {
     int64_t range_interest, range_principal, range_balance, last_payment;
 };
 
-TEST(ComputeTotals, LoanRanges) {
+TEST(WalkSchedule, LoanRanges) {
     const RangeCase cases[] = {
         {"standard 4 to 6", 'S', 4, 6, 20387, 246160, 514920, 88847},
         {"standard 1 to 12", 'S', 1, 12, 66186, 1000000, 0, 88847},
@@ -118,22 +106,20 @@ TEST(ComputeTotals, LoanRanges) {
     };
     for (const RangeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CalcState s = loan(c.type, c.from, c.thru);
-        ScheduleWork w;
-        ASSERT_EQ(compute_totals(s, w, false), 0);
-        EXPECT_EQ(s.range_interest, c.range_interest);
-        EXPECT_EQ(s.range_principal, c.range_principal);
-        EXPECT_EQ(s.range_balance, c.range_balance);
-        EXPECT_EQ(s.last_payment, c.last_payment);
-        EXPECT_EQ(s.total_payments, 1066186);
+        LoanTerms s = loan(c.type, c.from, c.thru);
+        const LoanResults r = walk_schedule(s);
+        EXPECT_EQ(r.range_interest, c.range_interest);
+        EXPECT_EQ(r.range_principal, c.range_principal);
+        EXPECT_EQ(r.range_balance, c.range_balance);
+        EXPECT_EQ(r.last_payment, c.last_payment);
+        EXPECT_EQ(r.total_payments, 1066186);
     }
 }
 
-TEST(ComputeTotals, RuleOf78sSpreadsTheStandardTotal) {
+TEST(WalkSchedule, RuleOf78sSpreadsTheStandardTotal) {
     const int64_t interest[] = {10182, 9334, 8485, 7637, 6788, 5940, 5091, 4243, 3394, 2546, 1697, 849};
-    CalcState s = loan('7', 1, 12);
-    ScheduleWork w;
-    ASSERT_EQ(compute_totals(s, w, true, Recorder::hooks()), 0);
+    LoanTerms s = loan('7', 1, 12);
+    const LoanResults r = walk_schedule(s, Recorder::sink());
     ASSERT_EQ(Recorder::lines.size(), 12u);
     int64_t sum = 0;
     for (int k = 0; k < 12; ++k) {
@@ -143,19 +129,18 @@ TEST(ComputeTotals, RuleOf78sSpreadsTheStandardTotal) {
     }
     EXPECT_EQ(sum, 66186);
     EXPECT_EQ(Recorder::lines[0].balance, 921333);
-    EXPECT_EQ(w.period_number_sum, 78);
+    EXPECT_EQ(r.period_number_sum, 78);
 }
 
-TEST(ComputeTotals, RuleOf78sDivisorFor360Payments) {
+TEST(WalkSchedule, RuleOf78sDivisorFor360Payments) {
     // 10,000.00 at 8.25 % over 360 months: PMT gives 75.13 (the 888.49 of
     // the 12-month loan would repay it in 12 periods, and so have 1 + ... + 12).
-    CalcState s = loan('7', 1, 1);
+    LoanTerms s = loan('7', 1, 1);
     s.num_payments = 360;
     s.periodic_rate = 0.0825 / 12;
     s.net_payment = s.payment = 7513;
-    ScheduleWork w;
-    compute_totals(s, w, false);
-    EXPECT_EQ(w.period_number_sum, 64980);
+    const LoanResults r = walk_schedule(s);
+    EXPECT_EQ(r.period_number_sum, 64980);
     EXPECT_EQ(rule78_interest(1, 360, 6000000, 64980), 33241);
     EXPECT_EQ(rule78_interest(360, 360, 6000000, 64980), 92);
 }
@@ -166,125 +151,122 @@ struct SavingsCase {
     int64_t first_interest, first_balance, future_value, present_value, range_interest, range_deposits;
 };
 
-TEST(ComputeTotals, Savings) {
+TEST(WalkSchedule, Savings) {
     const SavingsCase cases[] = {
         {"end of period", 'E', 500, 110500, 229523, 216189, 9523, 120000},
         {"beginning of period", 'B', 550, 110550, 230140, 216770, 10140, 120000},
     };
     for (const SavingsCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CalcState s = savings(c.type, 100000, 10000, 12);
-        ScheduleWork w;
-        ASSERT_EQ(compute_totals(s, w, true, Recorder::hooks()), 0);
+        LoanTerms s = savings(c.type, 100000, 10000, 12);
+        const LoanResults r = walk_schedule(s, Recorder::sink());
         ASSERT_EQ(Recorder::lines.size(), 12u);
         EXPECT_EQ(Recorder::lines[0].interest, c.first_interest);
         EXPECT_EQ(Recorder::lines[0].balance, c.first_balance);
-        EXPECT_EQ(s.future_value, c.future_value);
-        EXPECT_EQ(s.range_balance, c.future_value);
-        EXPECT_EQ(s.present_value, c.present_value);
-        EXPECT_EQ(s.range_interest, c.range_interest);
-        EXPECT_EQ(s.range_principal, c.range_deposits);
+        EXPECT_EQ(r.future_value, c.future_value);
+        EXPECT_EQ(r.range_balance, c.future_value);
+        EXPECT_EQ(r.present_value, c.present_value);
+        EXPECT_EQ(r.range_interest, c.range_interest);
+        EXPECT_EQ(r.range_principal, c.range_deposits);
     }
 }
 
-TEST(ComputeTotals, SavingsWithoutDeposits) {
-    CalcState s = savings('E', 100000, 10000, 0);
-    s.range_balance = 4242;  // left by an earlier compute
-    ScheduleWork w;
-    compute_totals(s, w, false);
-    EXPECT_EQ(s.range_balance, 100000);
-    EXPECT_EQ(s.future_value, 100000);
-    EXPECT_EQ(s.present_value, 100000);
-    EXPECT_EQ(s.range_interest, 0);
+TEST(WalkSchedule, SavingsWithoutDeposits) {
+    LoanTerms s = savings('E', 100000, 10000, 0);
+    const LoanResults r = walk_schedule(s);
+    EXPECT_EQ(r.range_balance, 100000);
+    EXPECT_EQ(r.future_value, 100000);
+    EXPECT_EQ(r.present_value, 100000);
+    EXPECT_EQ(r.range_interest, 0);
 
-    CalcState idle = savings('E', 100000, 0, 12);
-    compute_totals(idle, w, false);
-    EXPECT_EQ(idle.present_value, 100000);
+    LoanTerms idle = savings('E', 100000, 0, 12);
+    EXPECT_EQ(walk_schedule(idle).present_value, 100000);
 }
 
-TEST(ComputeTotals, FirstYearPeriodsSetThePeriodInYear) {
+// The year numbering of the rows: the first year's periods given (out of
+// range: a whole year), the first period numbered after those before it.
+TEST(WalkSchedule, FirstYearPeriodsNumberTheRows) {
     const struct {
-        const char* text;
-        int32_t first;
-    } cases[] = {{"  3", 10}, {" 12", 1}, {"  0", 1}, {" 13", 1}, {"___", 1}};
+        int32_t first_year_periods, from;
+        int32_t first_period_in_year, first_year;
+    } cases[] = {{3, 1, 10, 2030}, {12, 1, 1, 2030}, {0, 1, 1, 2030}, {13, 1, 1, 2030},
+                 {3, 4, 1, 2031}, {3, 12, 9, 2031}, {1, 2, 1, 2031}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        CalcState s = loan('S', 1, 12);
-        std::memcpy(s.first_year_periods_text, c.text, 3);
-        ScheduleWork w;
-        compute_totals(s, w, true, Recorder::hooks());
+        SCOPED_TRACE(std::to_string(c.first_year_periods) + " from " + std::to_string(c.from));
+        LoanTerms s = loan('S', c.from, 12);
+        s.first_year = 2030;
+        s.first_year_periods = c.first_year_periods;
+        walk_schedule(s, Recorder::sink());
         ASSERT_FALSE(Recorder::lines.empty());
-        EXPECT_EQ(Recorder::lines[0].period_in_year, c.first);
+        EXPECT_EQ(Recorder::lines[0].period_in_year, c.first_period_in_year);
+        EXPECT_EQ(Recorder::lines[0].year, c.first_year);
     }
+    // Three periods in 2030, then years of twelve: period 15 is the last of
+    // 2031, period 16 the first of 2032.
+    LoanTerms s = savings('E', 100000, 10000, 20);
+    s.first_year = 2030;
+    s.first_year_periods = 3;
+    walk_schedule(s, Recorder::sink());
+    ASSERT_GE(Recorder::lines.size(), 16u);
+    EXPECT_EQ(Recorder::lines[2].year, 2030);
+    EXPECT_EQ(Recorder::lines[3].year, 2031);
+    EXPECT_EQ(Recorder::lines[3].period_in_year, 1);
+    EXPECT_EQ(Recorder::lines[14].year, 2031);
+    EXPECT_EQ(Recorder::lines[14].period_in_year, 12);
+    EXPECT_EQ(Recorder::lines[15].year, 2032);
+    EXPECT_EQ(Recorder::lines[15].period_in_year, 1);
 }
 
-TEST(ComputeTotals, CancelledPrintChangesNothing) {
-    CalcState s = loan('S', 1, 12);
-    s.range_interest = s.total_payments = s.last_payment = 4242;
-    ScheduleWork w;
-    ScheduleHooks hooks = Recorder::hooks();
-    Recorder::accept = false;
-    EXPECT_EQ(compute_totals(s, w, true, hooks), 1);
-    EXPECT_EQ(s.range_interest, 4242);
-    EXPECT_EQ(s.total_payments, 4242);
-    EXPECT_EQ(s.last_payment, 4242);
-    EXPECT_TRUE(Recorder::lines.empty());
-    EXPECT_EQ(Recorder::ended, 0);
-}
-
-TEST(ComputeTotals, PrintingStoppedEndsTheWalk) {
-    CalcState s = loan('S', 1, 12);
-    ScheduleWork w;
-    ScheduleHooks hooks = Recorder::hooks();
+// A sink that stops leaves the results where the walk stopped.
+TEST(WalkSchedule, SinkThatStopsEndsTheWalk) {
+    LoanTerms s = loan('S', 1, 12);
+    const RowSink sink = Recorder::sink();
     Recorder::stop_after = 3;
-    compute_totals(s, w, true, hooks);
+    const LoanResults r = walk_schedule(s, sink);
     EXPECT_EQ(Recorder::lines.size(), 3u);
-    EXPECT_EQ(s.range_interest, 10000 + 9212 + 8415);
-    EXPECT_EQ(s.range_balance, 761080);
-    EXPECT_EQ(s.last_payment, 0);
-    EXPECT_EQ(s.total_payments, 1066186);
-    EXPECT_EQ(Recorder::ended, 1);
+    EXPECT_EQ(r.range_interest, 10000 + 9212 + 8415);
+    EXPECT_EQ(r.range_balance, 761080);
+    EXPECT_EQ(r.last_payment, 0);
+    EXPECT_EQ(r.total_payments, 1066186);
 }
 
-TEST(ComputeTotals, BusyTextsOnlyWhenNotPrinting) {
-    static std::vector<std::string> shown;
-    calc_busy_text = [](const char* text) { shown.push_back(text); };
-    CalcState s = loan('S', 1, 12);
-    ScheduleWork w;
-    shown.clear();
-    compute_totals(s, w, false);
-    const std::vector<std::string> expected = {"Computing Total Interest...", "Computing Current Period..."};
-    EXPECT_EQ(shown, expected);
-    shown.clear();
-    compute_totals(s, w, true, Recorder::hooks());
-    EXPECT_TRUE(shown.empty());
-    calc_busy_text = nullptr;
+// The sink sees the whole term's totals from the first row, the range
+// sums as far as the row it is given.
+TEST(WalkSchedule, SinkSeesTheResultsSoFar) {
+    LoanTerms s = loan('S', 4, 6);
+    std::vector<int64_t> range_interest, total_payments;
+    walk_schedule(s, [&](const ScheduleRow&, const LoanResults& so_far) {
+        range_interest.push_back(so_far.range_interest);
+        total_payments.push_back(so_far.total_payments);
+        return true;
+    });
+    const std::vector<int64_t> sums = {7611, 7611 + 6798, 7611 + 6798 + 5978};
+    EXPECT_EQ(range_interest, sums);
+    EXPECT_EQ(total_payments, std::vector<int64_t>(3, 1066186));
 }
 
 // Sums beyond 32 bits are carried wide and flagged once out of reach.
-TEST(ComputeTotals, TotalsBeyondThirtyTwoBitsStayExact) {
-    CalcState s = loan('S', 1, 360);
+TEST(WalkSchedule, TotalsBeyondThirtyTwoBitsStayExact) {
+    LoanTerms s = loan('S', 1, 360);
     s.principal = 2000000000;
     s.num_payments = 360;
     s.periodic_rate = 0.01;
     s.net_payment = 20572250;
-    ScheduleWork w;
-    compute_totals(s, w, false);
-    EXPECT_GT(s.total_payments, int64_t{INT32_MAX});
-    EXPECT_EQ(s.total_payments, s.principal + w.total_interest);
-    EXPECT_EQ(s.range_principal, 2000000000);
-    EXPECT_EQ(s.range_interest, w.total_interest);
+    const LoanResults r = walk_schedule(s);
+    EXPECT_GT(r.total_payments, int64_t{INT32_MAX});
+    EXPECT_EQ(r.total_payments, s.principal + r.total_interest);
+    EXPECT_EQ(r.range_principal, 2000000000);
+    EXPECT_EQ(r.range_interest, r.total_interest);
 }
 
-TEST(ComputeTotals, RunawayBalanceBecomesOverflowWithoutWrapping) {
-    CalcState s = savings('B', 2000000000, 2000000000, 999);
+TEST(WalkSchedule, RunawayBalanceBecomesOverflowWithoutWrapping) {
+    LoanTerms s = savings('B', 2000000000, 2000000000, 999);
     s.periodic_rate = 99999.0 / 1200;
-    ScheduleWork w;
-    compute_totals(s, w, false);
-    EXPECT_EQ(s.future_value, MONEY_OVERFLOW);
-    EXPECT_EQ(s.range_interest, MONEY_OVERFLOW);
-    EXPECT_EQ(s.range_balance, MONEY_OVERFLOW);
-    EXPECT_EQ(s.range_principal, int64_t{2000000000} * 999);
+    const LoanResults r = walk_schedule(s);
+    EXPECT_EQ(r.future_value, MONEY_OVERFLOW);
+    EXPECT_EQ(r.range_interest, MONEY_OVERFLOW);
+    EXPECT_EQ(r.range_balance, MONEY_OVERFLOW);
+    EXPECT_EQ(r.range_principal, int64_t{2000000000} * 999);
 }
 
 TEST(Rule78Interest, OverflowIsSticky) {
@@ -293,15 +275,14 @@ TEST(Rule78Interest, OverflowIsSticky) {
 
 // 1,000.00 at 1 % a period in 6 payments of 172.55, with 200.00 more in
 // periods 2 and 3: the loan ends in period 4 with what is left.
-TEST(ComputeTotals, ExtraPaymentsEndTheLoanEarly) {
+TEST(WalkSchedule, ExtraPaymentsEndTheLoanEarly) {
     const ExtraPayments extras = {{20000, 2, 3}};
-    CalcState s = loan('S', 1, 6);
+    LoanTerms s = loan('S', 1, 6);
     s.principal = 100000;
     s.net_payment = s.payment = 17255;
     s.num_payments = 6;
-    s.extras = &extras;
-    ScheduleWork w;
-    ASSERT_EQ(compute_totals(s, w, true, Recorder::hooks()), 0);
+    s.extras = extras;
+    const LoanResults r = walk_schedule(s, Recorder::sink());
     const int64_t balance[] = {83745, 47327, 10545, 0};
     const int64_t payment[] = {17255, 17255, 17255, 10650};
     ASSERT_EQ(Recorder::lines.size(), 4u);
@@ -310,44 +291,62 @@ TEST(ComputeTotals, ExtraPaymentsEndTheLoanEarly) {
         EXPECT_EQ(Recorder::lines[k].balance, balance[k]);
         EXPECT_EQ(Recorder::lines[k].payment, payment[k]);
     }
-    EXPECT_EQ(s.payments_made, 4);
-    EXPECT_EQ(s.period_thru, 4);
-    EXPECT_EQ(s.range_interest, 2415);
-    EXPECT_EQ(s.interest_saved, 3528 - 2415);
-    EXPECT_EQ(s.range_principal, 100000);
-    EXPECT_EQ(s.total_payments, 102415);
-    EXPECT_EQ(s.last_payment, 10650);
+    EXPECT_EQ(r.payments_made, 4);
+    EXPECT_EQ(r.period_thru, 4);
+    EXPECT_EQ(r.range_interest, 2415);
+    EXPECT_EQ(r.interest_saved, 3528 - 2415);
+    EXPECT_EQ(r.range_principal, 100000);
+    EXPECT_EQ(r.total_payments, 102415);
+    EXPECT_EQ(r.last_payment, 10650);
 }
 
 // Extras that leave a balance after the last period: it is added to the
 // last payment as without them; an extra never pays more than is owed.
-TEST(ComputeTotals, ExtraPaymentsCutAndLastAdjusted) {
+TEST(WalkSchedule, ExtraPaymentsCutAndLastAdjusted) {
     const ExtraPayments small = {{100, 12, 12}};
-    CalcState s = loan('S', 1, 12);
+    LoanTerms s = loan('S', 1, 12);
     s.net_payment = s.payment = 80000;  // short of the 888.49 the loan needs
-    s.extras = &small;
-    ScheduleWork w;
-    compute_totals(s, w, false);
-    EXPECT_EQ(s.payments_made, 12);
-    EXPECT_GT(s.last_payment, 80000);
-    EXPECT_EQ(s.range_principal, 1000000);
+    s.extras = small;
+    const LoanResults r = walk_schedule(s);
+    EXPECT_EQ(r.payments_made, 12);
+    EXPECT_GT(r.last_payment, 80000);
+    EXPECT_EQ(r.range_principal, 1000000);
 
     const ExtraPayments huge = {{100000000, 1, 1}};
-    CalcState t = loan('S', 1, 12);
-    t.extras = &huge;
-    compute_totals(t, w, false);
-    EXPECT_EQ(t.payments_made, 1);
-    EXPECT_EQ(t.last_payment, 1010000);  // the balance and its interest, no more
-    EXPECT_EQ(t.total_payments, 1010000);
+    LoanTerms t = loan('S', 1, 12);
+    t.extras = huge;
+    const LoanResults q = walk_schedule(t);
+    EXPECT_EQ(q.payments_made, 1);
+    EXPECT_EQ(q.last_payment, 1010000);  // the balance and its interest, no more
+    EXPECT_EQ(q.total_payments, 1010000);
+}
+
+// The results come finished: a loan's escrow (15.00) added to its last
+// payment and to its total once a payment; a savings plan's fees are no
+// part of its values.
+TEST(WalkSchedule, EscrowInTheLastPaymentAndTheTotal) {
+    LoanTerms s = loan('S', 1, 12);
+    s.escrow = 1500;
+    s.payment = 88849 + 1500;
+    const LoanResults r = walk_schedule(s);
+    EXPECT_EQ(r.last_payment, 88847 + 1500);
+    EXPECT_EQ(r.total_payments, 1066186 + 12 * 1500);
+    EXPECT_EQ(r.range_interest, 66186);
+
+    LoanTerms plan = savings('E', 100000, 10000, 12);
+    plan.escrow = 500;
+    plan.payment = 10500;
+    const LoanResults q = walk_schedule(plan);
+    EXPECT_EQ(q.future_value, 229523);
+    EXPECT_EQ(q.present_value, 216189);
 }
 
 // Without extras the number of payments made is the loan's.
-TEST(ComputeTotals, PaymentsMadeWithoutExtras) {
-    CalcState s = loan('S', 1, 12);
-    ScheduleWork w;
-    compute_totals(s, w, false);
-    EXPECT_EQ(s.payments_made, 12);
-    EXPECT_EQ(s.interest_saved, 0);
+TEST(WalkSchedule, PaymentsMadeWithoutExtras) {
+    LoanTerms s = loan('S', 1, 12);
+    const LoanResults r = walk_schedule(s);
+    EXPECT_EQ(r.payments_made, 12);
+    EXPECT_EQ(r.interest_saved, 0);
 }
 
 // A payment larger than the loan needs, 1,000.00 at 1 % a period with 12
@@ -364,7 +363,7 @@ TEST(ComputeTotals, PaymentsMadeWithoutExtras) {
 //             yet earned is not charged.
 //   2,000.00  1,000.00 + 10.00 paid in period 1.
 //   0 %       300.00 -> 700.00, 400.00, 100.00; then 100.00 is paid.
-TEST(ComputeTotals, PaymentThatRepaysSoonerEndsTheLoan) {
+TEST(WalkSchedule, PaymentThatRepaysSoonerEndsTheLoan) {
     const struct {
         const char* name;
         char type;
@@ -383,12 +382,11 @@ TEST(ComputeTotals, PaymentThatRepaysSoonerEndsTheLoan) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CalcState s = loan(c.type, 1, 12);
+        LoanTerms s = loan(c.type, 1, 12);
         s.principal = 100000;
         s.net_payment = s.payment = c.payment;
         s.periodic_rate = c.rate;
-        ScheduleWork w;
-        ASSERT_EQ(compute_totals(s, w, true, Recorder::hooks()), 0);
+        const LoanResults r = walk_schedule(s, Recorder::sink());
         const std::size_t n = c.interest.size();
         ASSERT_EQ(Recorder::lines.size(), n);
         for (std::size_t k = 0; k < n; ++k) {
@@ -398,41 +396,40 @@ TEST(ComputeTotals, PaymentThatRepaysSoonerEndsTheLoan) {
             EXPECT_EQ(Recorder::lines[k].balance, c.balance[k]);
         }
         const int64_t paid = std::accumulate(c.paid.begin(), c.paid.end(), int64_t{0});
-        EXPECT_EQ(s.payments_made, static_cast<int32_t>(n));
-        EXPECT_EQ(s.period_thru, static_cast<int32_t>(n));
+        EXPECT_EQ(r.payments_made, static_cast<int32_t>(n));
+        EXPECT_EQ(r.period_thru, static_cast<int32_t>(n));
         EXPECT_EQ(s.num_payments, 12);  // as given; the entry screen writes the payments made back
-        EXPECT_EQ(s.range_interest, std::accumulate(c.interest.begin(), c.interest.end(), int64_t{0}));
-        EXPECT_EQ(s.range_principal, 100000);
-        EXPECT_EQ(s.range_balance, 0);
-        EXPECT_EQ(s.last_payment, c.paid.back());
-        EXPECT_EQ(s.total_payments, paid);
-        EXPECT_TRUE(repaid_early(s));
+        EXPECT_EQ(r.range_interest, std::accumulate(c.interest.begin(), c.interest.end(), int64_t{0}));
+        EXPECT_EQ(r.range_principal, 100000);
+        EXPECT_EQ(r.range_balance, 0);
+        EXPECT_EQ(r.last_payment, c.paid.back());
+        EXPECT_EQ(r.total_payments, paid);
+        EXPECT_TRUE(repaid_early(s, r));
     }
 }
 
 // The loan above at 300.00 with 100.00 more in period 1: 10.00 -> 610.00;
 // 6.10 -> 316.10; 3.16 -> 19.26; then 19.26 + 0.19 = 19.45 is paid, in the
 // same 4 periods as without the extra, and 22.48 - 19.45 = 3.03 saved.
-TEST(ComputeTotals, ExtraPaymentsSaveAgainstTheLoanTheyShorten) {
+TEST(WalkSchedule, ExtraPaymentsSaveAgainstTheLoanTheyShorten) {
     const ExtraPayments extras = {{10000, 1, 1}};
-    CalcState s = loan('S', 1, 12);
+    LoanTerms s = loan('S', 1, 12);
     s.principal = 100000;
     s.net_payment = s.payment = 30000;
-    s.extras = &extras;
-    ScheduleWork w;
-    ASSERT_EQ(compute_totals(s, w, false), 0);
-    EXPECT_EQ(s.payments_made, 4);
-    EXPECT_EQ(s.payments_without_extras, 4);
-    EXPECT_EQ(s.interest_saved, 303);
-    EXPECT_EQ(s.last_payment, 1945);
-    EXPECT_EQ(s.total_payments, 101945);
+    s.extras = extras;
+    const LoanResults r = walk_schedule(s);
+    EXPECT_EQ(r.payments_made, 4);
+    EXPECT_EQ(r.payments_without_extras, 4);
+    EXPECT_EQ(r.interest_saved, 303);
+    EXPECT_EQ(r.last_payment, 1945);
+    EXPECT_EQ(r.total_payments, 101945);
 }
 
 // Any four values, in either mode, type of payment or interest, and reach:
 // no balance, interest, payment or total comes out below zero, and a loan
 // ends with nothing owed, all its principal repaid. Values the solver or
 // the fee check refuses are skipped; enough are walked.
-TEST(ComputeTotals, NoFigureBelowZeroWhateverIsGiven) {
+TEST(WalkSchedule, NoFigureBelowZeroWhateverIsGiven) {
     std::mt19937_64 random(20270103);
     const auto uniform = [&random](int64_t low, int64_t high) {
         return std::uniform_int_distribution<int64_t>(low, high)(random);
@@ -448,10 +445,10 @@ TEST(ComputeTotals, NoFigureBelowZeroWhateverIsGiven) {
         const char type = types[uniform(0, 3)];
         const bool loan_mode = type == 'S' || type == '7';
         const bool wide = uniform(0, 1) == 1;  // the command line's reach, else the screen's
-        CalcState s;
-        calc_init(s, loan_mode ? MODE_LOAN : MODE_SAVINGS);
-        s.type_code[0] = type;
-        if (wide) s.reach = EngineReach{(int64_t{1} << 53) - 1, true};
+        LoanTerms s;
+        s.kind = loan_mode ? PlanKind::loan : PlanKind::savings;
+        s.type = static_cast<PlanType>(type);
+        if (wide) s.reach = EXACT_REACH;
         s.rate_given = true;
         s.principal = amount(9);
         s.payment = amount(9);
@@ -467,14 +464,11 @@ TEST(ComputeTotals, NoFigureBelowZeroWhateverIsGiven) {
                                   std::to_string(s.num_payments) + " " + std::to_string(s.annual_rate) + " /" +
                                   std::to_string(s.periods_per_year) + (wide ? " wide" : "");
         SCOPED_TRACE(trace);
-        if (solve_case(s) != SolveFault::none || fees_exceed_deposit(s)) {
+        if (solve_terms(s) != SolveFault::none) {
             ++refused;
             continue;
         }
-        clamp_period_range(s);
-        ScheduleWork w;
-        ASSERT_EQ(compute_totals(s, w, true, Recorder::hooks()), 0);
-        finish_results(s);
+        const LoanResults r = walk_schedule(s, Recorder::sink());
         const auto sound = [](int64_t v) { return v >= 0 || money_overflowed(v); };
         bool overflowed = false;
         int64_t paid = 0;
@@ -483,29 +477,29 @@ TEST(ComputeTotals, NoFigureBelowZeroWhateverIsGiven) {
             overflowed = overflowed || money_overflowed(line.balance) || money_overflowed(line.payment);
             paid = money_add(paid, line.payment);
         }
-        for (const int64_t v : {s.range_interest, s.range_balance, s.last_payment, s.total_payments}) {
+        for (const int64_t v : {r.range_interest, r.range_balance, r.last_payment, r.total_payments}) {
             ASSERT_TRUE(sound(v)) << v;
             overflowed = overflowed || money_overflowed(v);
         }
         ++walked;
         if (!loan_mode) {
-            ASSERT_TRUE(sound(s.range_principal));  // the deposits
+            ASSERT_TRUE(sound(r.range_principal));  // the deposits
             continue;
         }
-        ASSERT_GE(s.payments_made, 1);
-        ASSERT_LE(s.payments_made, s.num_payments);
-        ASSERT_EQ(Recorder::lines.size(), static_cast<std::size_t>(s.payments_made));
+        ASSERT_GE(r.payments_made, 1);
+        ASSERT_LE(r.payments_made, s.num_payments);
+        ASSERT_EQ(Recorder::lines.size(), static_cast<std::size_t>(r.payments_made));
         if (overflowed) continue;
         EXPECT_EQ(Recorder::lines.back().balance, 0);
-        EXPECT_EQ(s.range_principal, s.principal);
-        if (s.payments_made < s.num_payments) {
+        EXPECT_EQ(r.range_principal, s.principal);
+        if (r.payments_made < s.num_payments) {
             ++sooner;
             EXPECT_LE(Recorder::lines.back().payment, s.net_payment);
         }
         // Rule of 78's keeps the standard total, which its rounded shares of
         // the interest may miss by a few cents.
         if (type == 'S') {
-            EXPECT_EQ(money_add(paid, money_mul(s.escrow, s.payments_made)), s.total_payments);
+            EXPECT_EQ(money_add(paid, money_mul(s.escrow, r.payments_made)), r.total_payments);
         }
     }
     EXPECT_GT(walked, 15000);

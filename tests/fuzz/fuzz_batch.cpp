@@ -24,15 +24,13 @@ void check(bool ok) {
     if (!ok) std::abort();
 }
 
-void write_all_formats(const BatchRequest& r, const CalcState& prepared, CalcState& results) {
+void write_all_formats(const BatchRequest& r, const LoanTerms& prepared, const LoanResults& results) {
     static const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
     for (const BatchFormat format : {BatchFormat::text, BatchFormat::csv, BatchFormat::json}) {
-        CalcState state = prepared;
-        CalcState finished = results;
         switch (format) {
-        case BatchFormat::text: write_batch_text(null_fd, r, state, finished); break;
-        case BatchFormat::csv: write_batch_csv(null_fd, r, state, finished); break;
-        case BatchFormat::json: write_batch_json(null_fd, r, state, finished); break;
+        case BatchFormat::text: write_batch_text(null_fd, r, prepared, results); break;
+        case BatchFormat::csv: write_batch_csv(null_fd, r, prepared, results); break;
+        case BatchFormat::json: write_batch_json(null_fd, r, prepared, results); break;
         }
         check(print_job.status != PRINT_WRITE_ERROR);
     }
@@ -63,13 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (r.help || r.version) return 0;
-    CalcState prepared, results;
+    LoanTerms prepared;
+    LoanResults results;
     if (prepare_batch_case(r, prepared, error) != 0 || check_batch_case(r, prepared, results, error) != 0) {
         check(!error.empty());
         return 0;
     }
     check(results.period_from >= 0 && results.period_from <= results.period_thru);
-    if (r.mode == MODE_LOAN) check(results.period_thru <= results.num_payments && results.payments_made >= 1);
+    if (r.mode == MODE_LOAN) check(results.period_thru <= prepared.num_payments && results.payments_made >= 1);
     write_all_formats(r, prepared, results);
     return 0;
 }

@@ -1,8 +1,11 @@
 // Any bytes as a help file: helpload gives one of its outcomes, the text
-// exactly when the header is sound, and leaves no window behind.
+// exactly when the header is sound, and leaves no window behind; loaded a
+// part at a time (parts of a size the input's last byte picks), the same
+// text.
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +52,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint16_t expected = announced_length(data, size);
     if (length != expected || (text != nullptr) != (expected != 0)) std::abort();
     if (wncurrent || wnlist) std::abort();
+
+    uint16_t part_length = 1;
+    char* parts = helpload_first(file.path, &part_length);
+    if (part_length != length || (parts != nullptr) != (text != nullptr)) std::abort();
+    if (parts) {
+        const unsigned step = 1 + (size ? data[size - 1] : 0) * 61u;
+        unsigned ready = helpload_more(0);
+        while (ready < length) {
+            const unsigned now = helpload_more(static_cast<uint16_t>(std::min(ready + step, 65535u)));
+            if (now < std::min(ready + step, unsigned{length}) || wncurrent || wnlist) std::abort();
+            ready = now;
+        }
+        if (std::memcmp(parts, text, length) != 0) std::abort();
+    }
+    mem_free(parts);
     mem_free(text);
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "calc/money.h"
+#include "loan/money.h"
 
 #include <cmath>
 

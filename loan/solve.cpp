@@ -1,20 +1,19 @@
-#include "calc/solver.h"
+#include "loan/solve.h"
 
 #include <cmath>
 
-#include "calc/busy_text.h"
-#include "calc/money.h"
+#include "loan/money.h"
 
 namespace {
 
 using Fault = SolveFault;
 
-bool within_reach(const CalcState& s, int64_t value) {
+bool within_reach(const LoanTerms& s, int64_t value) {
     return !money_overflowed(value) && value <= s.reach.amount_max && value >= -s.reach.amount_max - 1;
 }
 
 // A worked-out amount within the engine's reach, in *out.
-bool solved_amount(const CalcState& s, double x, int64_t* out) {
+bool solved_amount(const LoanTerms& s, double x, int64_t* out) {
     const int64_t value = nearest_cent_wide(x);
     if (!within_reach(s, value)) return false;
     *out = value;
@@ -22,7 +21,7 @@ bool solved_amount(const CalcState& s, double x, int64_t* out) {
 }
 
 // interest_free: the rate was given as 0 (command-line mode only).
-Fault solve_principal(CalcState& s, double i, bool interest_free) {
+Fault solve_principal(LoanTerms& s, double i, bool interest_free) {
     if (interest_free) {
         const int64_t sum = money_mul(s.net_payment, s.num_payments);
         if (!within_reach(s, sum)) return Fault::amount_too_large;
@@ -34,7 +33,7 @@ Fault solve_principal(CalcState& s, double i, bool interest_free) {
     return solved_amount(s, x, &s.principal) ? Fault::none : Fault::amount_too_large;
 }
 
-Fault solve_payment(CalcState& s, double i, bool interest_free) {
+Fault solve_payment(LoanTerms& s, double i, bool interest_free) {
     if (s.num_payments == 0 || (i == 0 && !interest_free)) return Fault::bad_data;
     if (interest_free) {
         // Exact in cents: the amount divided, to the nearest cent, a half up.
@@ -49,7 +48,7 @@ Fault solve_payment(CalcState& s, double i, bool interest_free) {
     return Fault::none;
 }
 
-Fault solve_count(CalcState& s, double i, bool interest_free) {
+Fault solve_count(LoanTerms& s, double i, bool interest_free) {
     if (i == 0 && !interest_free) return Fault::bad_data;
     if (s.net_payment == 0) return Fault::payment_too_small;
     double x;
@@ -68,7 +67,7 @@ Fault solve_count(CalcState& s, double i, bool interest_free) {
 // Newton's method on (1 - (1 + i)^-n) / i = L / P. Once an iterate passes
 // 200 % a period the answer is far above any accepted rate, and a run that
 // has not settled within the step limit never will.
-bool iterate_rate(const CalcState& s, double& i) {
+bool iterate_rate(const LoanTerms& s, double& i) {
     const double ratio = static_cast<double>(s.principal) / s.net_payment;
     const int n = s.num_payments;
     for (int step = 0; step < RATE_MAX_STEPS; ++step) {
@@ -82,7 +81,7 @@ bool iterate_rate(const CalcState& s, double& i) {
     return false;
 }
 
-Fault solve_rate(CalcState& s) {
+Fault solve_rate(LoanTerms& s) {
     if (s.principal == 0 || s.net_payment == 0 || s.num_payments == 0) return Fault::bad_data;
     // Payments that add up to the loan exactly: no interest at all.
     if (s.reach.zero_rate && money_mul(s.net_payment, s.num_payments) == s.principal) {
@@ -99,7 +98,7 @@ Fault solve_rate(CalcState& s) {
     return Fault::none;
 }
 
-Fault solve_loan(CalcState& s, double i) {
+Fault solve_loan(LoanTerms& s, double i) {
     const bool rate_missing = rate_left_out(s);
     const bool interest_free = !rate_missing && i == 0 && s.reach.zero_rate;
     // An amount, count or rate worked out from a payment that pays nothing
@@ -117,8 +116,7 @@ Fault solve_loan(CalcState& s, double i) {
 
 }  // namespace
 
-SolveFault solve_case(CalcState& s) {
-    if (calc_busy_text) calc_busy_text("Computing Unknowns...");
+SolveFault solve_missing_value(LoanTerms& s) {
     if (s.periods_per_year < 1) return Fault::bad_data;
     const double i = s.annual_rate / static_cast<double>(int64_t{s.periods_per_year} * 100);
     s.periodic_rate = i;
@@ -130,4 +128,18 @@ SolveFault solve_case(CalcState& s) {
     return solve_loan(s, i);
 }
 
-int solve_missing(CalcState& s) { return solve_case(s) == Fault::none ? 0 : 1; }
+bool fees_exceed_deposit(const LoanTerms& s) { return !is_loan(s) && s.net_payment < 0; }
+
+void clamp_period_range(LoanTerms& s) {
+    if (s.period_from > s.num_payments) s.period_from = s.num_payments;
+    if (s.period_thru < s.period_from) s.period_thru = s.period_from;
+    if (s.period_thru > s.num_payments) s.period_thru = s.num_payments;
+}
+
+SolveFault solve_terms(LoanTerms& s) {
+    const SolveFault fault = solve_missing_value(s);
+    if (fault != Fault::none) return fault;
+    if (fees_exceed_deposit(s)) return Fault::fees_exceed_deposit;
+    clamp_period_range(s);
+    return Fault::none;
+}

@@ -4,24 +4,22 @@
 #include <limits>
 #include <string>
 
-#include "calc/busy_text.h"
-#include "calc/solver.h"
-#include "calc/state.h"
+#include "loan/solve.h"
 #include "textwin/numtext.h"
 
 namespace {
 
 struct Entry {
-    int16_t mode;
+    PlanKind kind;
     int64_t principal, payment, escrow;
     int32_t num_payments;
     double annual_rate;
     int32_t periods_per_year;
 };
 
-CalcState state_for(const Entry& e) {
-    CalcState s;
-    calc_init(s, e.mode);
+LoanTerms state_for(const Entry& e) {
+    LoanTerms s;
+    s.kind = e.kind;
     s.principal = e.principal;
     s.payment = e.payment;
     s.escrow = e.escrow;
@@ -32,8 +30,12 @@ CalcState state_for(const Entry& e) {
     return s;
 }
 
-constexpr int16_t LOAN = MODE_LOAN;
-constexpr int16_t SAVE = MODE_SAVINGS;
+constexpr PlanKind LOAN = PlanKind::loan;
+constexpr PlanKind SAVE = PlanKind::savings;
+
+// The solver as the entry screen takes it: 0 on success, 1 when the values
+// admit no answer.
+int solve_missing(LoanTerms& s) { return solve_missing_value(s) == SolveFault::none ? 0 : 1; }
 
 struct SolvedCase {
     const char* name;
@@ -59,7 +61,7 @@ TEST(SolveMissing, WorkedValues) {
     };
     for (const SolvedCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CalcState s = state_for(c.given);
+        LoanTerms s = state_for(c.given);
         ASSERT_EQ(solve_missing(s), 0);
         EXPECT_EQ(s.principal, c.principal);
         EXPECT_EQ(s.payment, c.payment);
@@ -70,13 +72,13 @@ TEST(SolveMissing, WorkedValues) {
 }
 
 TEST(SolveMissing, RateIsStoredUnroundedAndPeriodicRateKept) {
-    CalcState s = state_for({LOAN, 1000000, 88849, 0, 12, 0.0, 12});
+    LoanTerms s = state_for({LOAN, 1000000, 88849, 0, 12, 0.0, 12});
     ASSERT_EQ(solve_missing(s), 0);
     EXPECT_GE(s.annual_rate, 12.000451);  // 12.000451...
     EXPECT_LT(s.annual_rate, 12.000452);
     EXPECT_NEAR(s.periodic_rate, s.annual_rate / 1200, 1e-15);
 
-    CalcState given = state_for({LOAN, 1000000, 0, 0, 12, 9.0, 4});
+    LoanTerms given = state_for({LOAN, 1000000, 0, 0, 12, 9.0, 4});
     ASSERT_EQ(solve_missing(given), 0);
     EXPECT_DOUBLE_EQ(given.periodic_rate, 9.0 / 400);
 }
@@ -122,7 +124,7 @@ TEST(SolveMissing, FailureTable) {
     };
     for (const FailCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CalcState s = state_for(c.given);
+        LoanTerms s = state_for(c.given);
         EXPECT_EQ(solve_missing(s), 1);
     }
 }
@@ -137,14 +139,14 @@ TEST(SolveMissing, RateIterationThatNeverSettlesFails) {
     };
     for (const FailCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CalcState s = state_for(c.given);
+        LoanTerms s = state_for(c.given);
         EXPECT_EQ(solve_missing(s), 1);
     }
 }
 
 TEST(SolveMissing, HighestAcceptedRateStillSolves) {
     // 99 % a year, monthly: the iteration must settle well inside its limit.
-    CalcState s = state_for({LOAN, 1000000, 0, 0, 360, 99.0, 12});
+    LoanTerms s = state_for({LOAN, 1000000, 0, 0, 360, 99.0, 12});
     ASSERT_EQ(solve_missing(s), 0);
     s.annual_rate = 0;
     ASSERT_EQ(solve_missing(s), 0);
@@ -161,7 +163,7 @@ TEST(SolveMissing, SolvedValueThatDoesNotFitFails) {
     };
     for (const FailCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CalcState s = state_for(c.given);
+        LoanTerms s = state_for(c.given);
         EXPECT_EQ(solve_missing(s), 1);
     }
 }
@@ -174,9 +176,9 @@ TEST(SolveMissing, CountAbove32767Fails) {
     } cases[] = {{30000, true}, {40000, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
-        CalcState by_count = state_for({LOAN, 100000000, 0, 0, c.count, 1.0, 999});
+        LoanTerms by_count = state_for({LOAN, 100000000, 0, 0, c.count, 1.0, 999});
         ASSERT_EQ(solve_missing(by_count), 0);
-        CalcState s = state_for({LOAN, 100000000, by_count.net_payment, 0, 0, 1.0, 999});
+        LoanTerms s = state_for({LOAN, 100000000, by_count.net_payment, 0, 0, 1.0, 999});
         EXPECT_EQ(solve_missing(s), c.solves ? 0 : 1);
         if (c.solves) {
             EXPECT_NEAR(s.num_payments, c.count, 10);  // the payment is rounded to a cent
@@ -184,23 +186,14 @@ TEST(SolveMissing, CountAbove32767Fails) {
     }
     // 20,000,000.00 at .0001 % with 999 payments a year and payments of .03:
     // over a thousand million periods.
-    CalcState huge = state_for({LOAN, 2000000000, 3, 0, 0, 0.0001, 999});
+    LoanTerms huge = state_for({LOAN, 2000000000, 3, 0, 0, 0.0001, 999});
     EXPECT_EQ(solve_missing(huge), 1);
 }
 
 TEST(SolveMissing, LargestFittingValuesStillSolve) {
-    CalcState s = state_for({LOAN, 2000000000, 0, 0, 1, 7.0, 12});
+    LoanTerms s = state_for({LOAN, 2000000000, 0, 0, 1, 7.0, 12});
     ASSERT_EQ(solve_missing(s), 0);
     EXPECT_EQ(s.net_payment, 2011666667);
-}
-
-TEST(SolveMissing, ShowsItsBusyText) {
-    static std::string shown;
-    calc_busy_text = [](const char* text) { shown = text; };
-    CalcState s = state_for({LOAN, 1000000, 0, 0, 12, 12.0, 12});
-    solve_missing(s);
-    calc_busy_text = nullptr;
-    EXPECT_EQ(shown, "Computing Unknowns...");
 }
 
 }  // namespace
@@ -209,9 +202,9 @@ namespace {
 
 // The command-line mode's reach: amounts to the exact-money limit, a rate
 // given as 0 is a loan without interest.
-CalcState widened(const Entry& e, bool rate_given) {
-    CalcState s = state_for(e);
-    s.reach = EngineReach{(int64_t{1} << 53) - 1, true};
+LoanTerms widened(const Entry& e, bool rate_given) {
+    LoanTerms s = state_for(e);
+    s.reach = EXACT_REACH;
     s.rate_given = rate_given;
     return s;
 }
@@ -231,8 +224,8 @@ TEST(SolveCase, ZeroRateGiven) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CalcState s = widened(c.given, true);
-        ASSERT_EQ(solve_case(s), SolveFault::none);
+        LoanTerms s = widened(c.given, true);
+        ASSERT_EQ(solve_missing_value(s), SolveFault::none);
         EXPECT_EQ(s.principal, c.principal);
         EXPECT_EQ(s.net_payment, c.net_payment);
         EXPECT_EQ(s.num_payments, c.num_payments);
@@ -241,16 +234,16 @@ TEST(SolveCase, ZeroRateGiven) {
 }
 
 TEST(SolveCase, RateLeftOutMayComeOutZero) {
-    CalcState exact = widened({LOAN, 120000, 10000, 0, 12, 0.0, 12}, false);
-    ASSERT_EQ(solve_case(exact), SolveFault::none);
+    LoanTerms exact = widened({LOAN, 120000, 10000, 0, 12, 0.0, 12}, false);
+    ASSERT_EQ(solve_missing_value(exact), SolveFault::none);
     EXPECT_EQ(exact.annual_rate, 0.0);
     EXPECT_EQ(exact.periodic_rate, 0.0);
-    CalcState short_of_it = widened({LOAN, 120000, 9999, 0, 12, 0.0, 12}, false);
-    EXPECT_EQ(solve_case(short_of_it), SolveFault::rate_not_found);
+    LoanTerms short_of_it = widened({LOAN, 120000, 9999, 0, 12, 0.0, 12}, false);
+    EXPECT_EQ(solve_missing_value(short_of_it), SolveFault::rate_not_found);
     // The entry screen: the same values are "DATA IN ERROR", a 0 is a blank.
-    CalcState screen = state_for({LOAN, 120000, 10000, 0, 12, 0.0, 12});
+    LoanTerms screen = state_for({LOAN, 120000, 10000, 0, 12, 0.0, 12});
     EXPECT_EQ(solve_missing(screen), 1);
-    CalcState blank_rate = state_for({LOAN, 1000000, 0, 0, 12, 0.0, 12});
+    LoanTerms blank_rate = state_for({LOAN, 1000000, 0, 0, 12, 0.0, 12});
     EXPECT_EQ(solve_missing(blank_rate), 1);
 }
 
@@ -273,17 +266,17 @@ TEST(SolveCase, FaultsSayWhy) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CalcState s = widened(c.given, c.rate_given);
-        EXPECT_EQ(solve_case(s), c.fault);
+        LoanTerms s = widened(c.given, c.rate_given);
+        EXPECT_EQ(solve_missing_value(s), c.fault);
     }
 }
 
 // Beyond 32-bit cents: the same loan the screen refuses is worked out.
 TEST(SolveCase, WideAmountsWithinReach) {
-    CalcState s = widened({LOAN, 5000000000, 0, 0, 360, 5.0, 12}, true);
-    ASSERT_EQ(solve_case(s), SolveFault::none);
+    LoanTerms s = widened({LOAN, 5000000000, 0, 0, 360, 5.0, 12}, true);
+    ASSERT_EQ(solve_missing_value(s), SolveFault::none);
     EXPECT_EQ(s.net_payment, 26841081);
-    CalcState screen = state_for({LOAN, 0, 26841081, 0, 360, 5.0, 12});
+    LoanTerms screen = state_for({LOAN, 0, 26841081, 0, 360, 5.0, 12});
     EXPECT_EQ(solve_missing(screen), 1);
 }
 
@@ -309,10 +302,10 @@ TEST(SolveCase, ZeroRatePaymentIsExactInCents) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.principal) + " / " + std::to_string(c.count));
-        CalcState s = state_for({LOAN, c.principal, 0, 0, c.count, 0.0, 12});
-        s.reach = EngineReach{(int64_t{1} << 53) - 1, true};
+        LoanTerms s = state_for({LOAN, c.principal, 0, 0, c.count, 0.0, 12});
+        s.reach = EXACT_REACH;
         s.rate_given = true;
-        ASSERT_EQ(solve_case(s), SolveFault::none);
+        ASSERT_EQ(solve_missing_value(s), SolveFault::none);
         EXPECT_EQ(s.net_payment, c.payment);
         EXPECT_EQ(s.payment, c.payment);
     }
@@ -323,11 +316,79 @@ TEST(SolveCase, ZeroRatePaymentIsExactInCents) {
 TEST(SolveCase, AllFourGivenWithThePaymentAllEscrow) {
     for (const int64_t escrow : {1000, 1500}) {
         SCOPED_TRACE(escrow);
-        CalcState s = state_for({LOAN, 100000, 1000, escrow, 12, 12.0, 12});
-        EXPECT_EQ(solve_case(s), SolveFault::payment_too_small);
+        LoanTerms s = state_for({LOAN, 100000, 1000, escrow, 12, 12.0, 12});
+        EXPECT_EQ(solve_missing_value(s), SolveFault::payment_too_small);
     }
-    CalcState sound = state_for({LOAN, 100000, 1000, 999, 12, 12.0, 12});
-    EXPECT_EQ(solve_case(sound), SolveFault::none);
+    LoanTerms sound = state_for({LOAN, 100000, 1000, 999, 12, 12.0, 12});
+    EXPECT_EQ(solve_missing_value(sound), SolveFault::none);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ClampPeriodRange, InTheWrittenOrder) {
+    const struct {
+        int32_t n, from, thru, from_after, thru_after;
+    } cases[] = {
+        {360, 50, 10, 50, 50}, {12, 1, 999, 1, 12}, {12, 20, 5, 12, 12},
+        {12, 4, 6, 4, 6},      {0, 1, 1, 0, 0},     {1, 1, 1, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.n) + " " + std::to_string(c.from) + " " + std::to_string(c.thru));
+        LoanTerms s;
+        s.num_payments = c.n;
+        s.period_from = c.from;
+        s.period_thru = c.thru;
+        clamp_period_range(s);
+        EXPECT_EQ(s.period_from, c.from_after);
+        EXPECT_EQ(s.period_thru, c.thru_after);
+    }
+}
+
+// The two reaches: 32-bit cents for the screen's fields, the cents a double
+// holds exactly (2^53 - 1) for the command line.
+TEST(Reach, FieldAndExactLimits) {
+    EXPECT_EQ(FIELD_REACH.amount_max, 2147483647);
+    EXPECT_FALSE(FIELD_REACH.zero_rate);
+    EXPECT_EQ(EXACT_REACH.amount_max, 9007199254740991);
+    EXPECT_TRUE(EXACT_REACH.zero_rate);
+    // 300,000,000.00 over 12 payments at 12 %: 26,654,636.60 a payment (a
+    // spreadsheet's PMT), beyond 32-bit cents: only the exact reach takes it.
+    for (const Reach reach : {FIELD_REACH, EXACT_REACH}) {
+        LoanTerms s = state_for({LOAN, 30000000000, 0, 0, 12, 12.0, 12});
+        s.reach = reach;
+        s.rate_given = true;
+        const SolveFault fault = solve_missing_value(s);
+        if (reach.zero_rate) {
+            ASSERT_EQ(fault, SolveFault::none);
+            EXPECT_EQ(s.net_payment, 2665463660);
+        } else {
+            EXPECT_EQ(fault, SolveFault::amount_too_large);
+        }
+    }
+}
+
+// solve_terms: the value solved, then the fees tested and the range kept
+// within the loan; a fault leaves the range as given.
+TEST(SolveTerms, SolvesTestsTheFeesAndClampsTheRange) {
+    LoanTerms loan = state_for({LOAN, 1000000, 0, 0, 12, 12.0, 12});
+    loan.period_from = 4;
+    loan.period_thru = 999;
+    ASSERT_EQ(solve_terms(loan), SolveFault::none);
+    EXPECT_EQ(loan.net_payment, 88849);
+    EXPECT_EQ(loan.period_from, 4);
+    EXPECT_EQ(loan.period_thru, 12);
+
+    LoanTerms fees = state_for({SAVE, 100000, 1000, 1500, 12, 6.0, 12});
+    fees.period_thru = 999;
+    EXPECT_EQ(solve_terms(fees), SolveFault::fees_exceed_deposit);
+    EXPECT_EQ(fees.period_thru, 999);
+
+    LoanTerms no_answer = state_for({LOAN, 1000000, 9999, 0, 0, 12.0, 12});
+    no_answer.period_thru = 999;
+    EXPECT_EQ(solve_terms(no_answer), SolveFault::payment_too_small);
+    EXPECT_EQ(no_answer.period_thru, 999);
 }
 
 }  // namespace

@@ -14,6 +14,9 @@ inline constexpr int64_t MONEY_MAX = INT32_MAX;
 // which every later sum keeps and every text shows as asterisks.
 inline constexpr int64_t WIDE_LIMIT = int64_t{1} << 53;
 inline constexpr int64_t MONEY_OVERFLOW = INT64_MIN;
+// The largest amount of cents a double holds exactly: the reach of the
+// command-line mode.
+inline constexpr int64_t EXACT_MONEY_MAX = WIDE_LIMIT - 1;
 
 inline bool fits_money(int64_t value) { return value >= MONEY_MIN && value <= MONEY_MAX; }
 inline bool money_overflowed(int64_t value) { return value == MONEY_OVERFLOW; }
