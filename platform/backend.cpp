@@ -1,4 +1,5 @@
 // Choosing the backend and the services every backend shares.
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -8,6 +9,7 @@
 #include "platform/command_line.h"
 #include "platform/console_text.h"
 #include "platform/platform.h"
+#include "platform/program_path.h"
 #include "platform/signals.h"
 
 namespace {
@@ -98,6 +100,13 @@ void platform_user_break() {
 
 void platform_check_break() {
     if (take_break_flag()) platform_user_break();
+}
+
+int platform_run_program(const char* const* argv, const char* caller_variable, int* status) {
+    std::fflush(nullptr);
+    std::string path;
+    if (int missing = platform_find_program(argv[0], &path)) return missing;   // the terminal stays as it is
+    return current_backend()->run_program(path, argv, caller_variable, status);
 }
 
 int screen_rows_shown() { return current_backend()->rows_shown; }

@@ -1,5 +1,6 @@
-// Running a child program with the terminal handed over to it, and the
-// child's side: knowing that a program of ours runs it.
+// Starting a child program and waiting for it, signals and stops passed
+// on, and the child's side: knowing that a program of ours runs it. The
+// backends hand the terminal over around it (platform_run_program).
 #include <errno.h>
 #include <signal.h>
 #include <spawn.h>
@@ -18,10 +19,7 @@
 #include <vector>
 
 #include "platform/child.h"
-#include "platform/backend.h"
-#include "platform/program_path.h"
 #include "platform/signals.h"
-#include "platform/terminal.h"
 
 extern char** environ;
 
@@ -184,21 +182,4 @@ void follow_caller() {
     prctl(PR_SET_PDEATHSIG, SIGHUP);
     if (!run_by_caller()) prctl(PR_SET_PDEATHSIG, 0);   // not run by it after all
 #endif
-}
-
-int terminal_run_program(const std::string& path, const char* const* argv, const char* caller_variable,
-                         int* status) {
-    terminal_leave();
-    const int failed = spawn_and_wait(path, argv, caller_variable, status);
-    // Continued after a stop with the child: the terminal is taken back here.
-    take_resume_flag();
-    terminal_enter();
-    return failed;
-}
-
-int platform_run_program(const char* const* argv, const char* caller_variable, int* status) {
-    std::fflush(nullptr);
-    std::string path;
-    if (int missing = platform_find_program(argv[0], &path)) return missing;   // the terminal stays as it is
-    return current_backend()->run_program(path, argv, caller_variable, status);
 }

@@ -148,7 +148,7 @@ void mouse_event(int col, int row, int buttons);
 void mouse_wheel_event(int notches);
 int mouse_wheel_turns();
 
-// ---- Child programs (child.cpp) ----
+// ---- Child programs (backend.cpp; the starting and waiting in child.cpp) ----
 // Runs a program directly, without a shell: argv[0] is its path (looked up
 // as platform_find_program does, program_path.h), the list ends with null.
 // caller_variable, when not null, names the environment variable the child

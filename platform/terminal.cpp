@@ -249,3 +249,13 @@ void terminal_repaint() {
 void terminal_write(const std::string& bytes) {
     if (signals_entered()) write_text_fd(state.fd, bytes.data(), bytes.size());
 }
+
+int terminal_run_program(const std::string& path, const char* const* argv, const char* caller_variable,
+                         int* status) {
+    terminal_leave();
+    const int failed = spawn_and_wait(path, argv, caller_variable, status);
+    // Continued after a stop with the child: the terminal is taken back here.
+    take_resume_flag();
+    terminal_enter();
+    return failed;
+}
