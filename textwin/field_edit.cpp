@@ -58,7 +58,7 @@ int apply_case(int key, uint16_t type) {
 
 // Acts on one key; false when the key leaves the field with pos unchanged.
 bool edit_key(Field& f, int key, int& pos) {
-    if (key >= 32 && key <= 126) {
+    if (key >= ' ' && key <= '~') {
         type_at(f, pos++, static_cast<char>(key));
         return true;
     }

@@ -29,8 +29,6 @@ int release_query(int button) {
     return count;
 }
 
-constexpr int CTRL_L = 12;
-
 // The key code of a key word, 0 for none.
 int code_of(uint16_t word) {
     const int ch = word & 0xFF;
@@ -58,7 +56,7 @@ int poll_key(bool letters, int* also) {
     while (kb_take(&word, &alt)) {
         if (alt && !letters) word = alt;
         const int code = code_of(word);
-        if (code == CTRL_L) {
+        if (code == KEY_CTRL_L) {
             platform_repaint();
         } else if (code) {
             if (also) *also = letters ? code_of(alt) : 0;
@@ -82,7 +80,7 @@ int kbread() {
         while (!kb_ready()) input_idle();
         int ch = kb_dos_getch();
         const int code = ch ? ch : 256 + kb_dos_getch();
-        if (code != CTRL_L) return code;
+        if (code != KEY_CTRL_L) return code;
         platform_repaint();
     }
 }

@@ -8,7 +8,7 @@ enum : int16_t {
     // acted on the input itself (set_key_reader); it ends a field being
     // edited and answers no question.
     KEY_NONE = 0,
-    KEY_CTRL_A = 1, KEY_CTRL_C = 3, KEY_BACKSPACE = 8, KEY_TAB = 9, KEY_ENTER = 13,
+    KEY_CTRL_A = 1, KEY_CTRL_C = 3, KEY_BACKSPACE = 8, KEY_TAB = 9, KEY_CTRL_L = 12, KEY_ENTER = 13,
     KEY_CTRL_Y = 25, KEY_ESC = 27,
     KEY_SHIFT_TAB = 271, KEY_ALT_X = 301, KEY_ALT_M = 306,
     KEY_F1 = 315, KEY_F2 = 316, KEY_F3 = 317, KEY_F4 = 318, KEY_F5 = 319,
