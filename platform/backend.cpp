@@ -27,9 +27,8 @@ Platform platform;
 // any other error line of the program.
 [[noreturn]] void no_terminal(const std::string& why) { std::exit(command_error(why)); }
 
-}  // namespace
-
-void platform_init() {
+// Picks the terminal backend unless one is current.
+void choose_backend() {
     if (platform.backend) return;
     std::string why;
     Backend* chosen = terminal_backend(why);
@@ -37,8 +36,10 @@ void platform_init() {
     set_backend(chosen);
 }
 
+}  // namespace
+
 Backend* current_backend() {
-    if (!platform.backend) platform_init();
+    if (!platform.backend) choose_backend();
     return platform.backend;
 }
 

@@ -35,11 +35,10 @@ constexpr int SCREEN_ROWS = 25;
 constexpr int USER_BREAK_STATUS = 130;
 
 // ---- Lifecycle (backend.cpp) ----
-// Picks the backend: the one a test made current (its headless backend),
-// else the terminal. Without a terminal the program can use, it says why on
-// standard error ("AMORTA: needs a terminal: ...") and ends with status 1.
-// Idempotent.
-void platform_init();
+// The first call that needs the terminal picks the backend: the one a test
+// made current (its headless backend), else the terminal. Without a
+// terminal the program can use, it says why on standard error ("AMORTA:
+// needs a terminal: ...") and ends with status 1.
 // Sends the screen to the terminal (only what changed). Called by the layer
 // itself before any wait; callers may call it to show output early.
 void platform_present();

@@ -153,6 +153,17 @@ void read_description(const char* term) {
     state.mouse = reports_mouse(term);
 }
 
+// Hands the terminal to the program at path and takes it back: the
+// backend's run_program.
+int run_program(const std::string& path, const char* const* argv, const char* caller_variable, int* status) {
+    terminal_leave();
+    const int failed = spawn_and_wait(path, argv, caller_variable, status);
+    // Continued after a stop with the child: the terminal is taken back here.
+    take_resume_flag();
+    terminal_enter();
+    return failed;
+}
+
 // 0 when the program can run on the terminal, else why not (terminal_open).
 int start(int fd, const char* term, std::string& why) {
     terminal = Terminal{};
@@ -177,7 +188,7 @@ int start(int fd, const char* term, std::string& why) {
     output_init();
     install_signals();
     follow_caller();
-    record = Backend{"terminal", output_present, input_pump, forget_screen, bell, shutdown, terminal_run_program,
+    record = Backend{"terminal", output_present, input_pump, forget_screen, bell, shutdown, run_program,
                      state.colours != 0, state.mouse};
     count_rows_shown();
     record.wait_output = output_wait;
@@ -248,14 +259,4 @@ void terminal_repaint() {
 
 void terminal_write(const std::string& bytes) {
     if (signals_entered()) write_text_fd(state.fd, bytes.data(), bytes.size());
-}
-
-int terminal_run_program(const std::string& path, const char* const* argv, const char* caller_variable,
-                         int* status) {
-    terminal_leave();
-    const int failed = spawn_and_wait(path, argv, caller_variable, status);
-    // Continued after a stop with the child: the terminal is taken back here.
-    take_resume_flag();
-    terminal_enter();
-    return failed;
 }

@@ -73,7 +73,3 @@ bool output_finish();
 // when what the terminal shows is not known.
 int output_last_row();
 
-// Hands the terminal to the program at path and takes it back: the
-// backend's run_program.
-int terminal_run_program(const std::string& path, const char* const* argv, const char* caller_variable,
-                         int* status);
