@@ -72,4 +72,3 @@ bool output_finish();
 // The last terminal row that shows something of ours: 0 when none does, -1
 // when what the terminal shows is not known.
 int output_last_row();
-
