@@ -16,7 +16,8 @@ void report_heading(CalcState& state, char kind);
 // ends and the report total after the last period of the range. balance is
 // after the period, payment the period's (the last one adjusted).
 void report_line(CalcState& state, ScheduleWork& work, int32_t period, int64_t balance, int64_t payment,
-                 int64_t interest);
+                 int64_t interest,
+                 const char* date = nullptr);
 
 // The print hooks' end_print for either path: the report marked done
 // unless it stopped, the destination closed, the printed record let go.
