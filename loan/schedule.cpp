@@ -56,8 +56,21 @@ public:
         } else {
             rate_ = i_;
         }
+        // The calendar year of the date, and the date's place among the
+        // schedule's dates in that year (those before the first counted).
+        const int32_t year = civil_date(day_).year;
+        if (started_ && year == year_) {
+            ++in_year_;
+        } else {
+            year_ = year;
+            in_year_ = 1;
+            if (!started_)
+                while (in_year_ < 366 && civil_date(dates_.date_of(1 - in_year_)).year == year) ++in_year_;
+        }
         started_ = true;
     }
+    int32_t year() const { return year_; }
+    int32_t in_year() const { return in_year_; }
     double rate() const { return t_.dated ? rate_ : i_; }
     int32_t day() const { return t_.dated ? day_ : 0; }
 private:
@@ -66,6 +79,7 @@ private:
     PaymentDates dates_;
     double rate_ = 0;
     int32_t day_ = 0;
+    int32_t year_ = 0, in_year_ = 0;
     bool started_ = false;
 };
 
@@ -193,13 +207,15 @@ void add_to_range(LoanResults& r, const Work& work) {
 }
 
 // The row of period k: its place in the year numbering and its figures.
+// Dated rows take the year of their date and their place in it.
 ScheduleRow row_of(const Walk& w, int64_t k, int64_t pay, int64_t extra, int64_t interest, int64_t balance,
-                   int32_t day) {
+                   const PeriodRates& rates) {
     const int64_t count = w.year_offset + k - 1;  // periods before this one, from the first year's start
-    const int32_t year = static_cast<int32_t>(w.first_year + count / w.per_year);
-    const int32_t period_in_year = static_cast<int32_t>(count % w.per_year + 1);
+    const bool dated = w.terms->dated;
+    const int32_t year = dated ? rates.year() : static_cast<int32_t>(w.first_year + count / w.per_year);
+    const int32_t period_in_year = dated ? rates.in_year() : static_cast<int32_t>(count % w.per_year + 1);
     return {static_cast<int32_t>(k), year, period_in_year, pay, extra, interest,
-            money_sub(money_add(pay, extra), interest), balance, day};
+            money_sub(money_add(pay, extra), interest), balance, rates.day()};
 }
 
 // One period of the second pass; returns false once the sink stops.
@@ -226,7 +242,7 @@ bool range_period(const Walk& w, int64_t k, const PeriodRates& rates, LoanResult
             pay = money_add(pay, work.balance);
             r.range_balance = 0;
         }
-        if (sink) going = (*sink)(row_of(w, k, pay, 0, work.period_interest, r.range_balance, rates.day()), r);
+        if (sink) going = (*sink)(row_of(w, k, pay, 0, work.period_interest, r.range_balance, rates), r);
     }
     if (k == w.last) r.last_payment = money_add(w.P, work.balance);
     return going;
@@ -242,7 +258,7 @@ bool extras_range_period(const Walk& w, int64_t k, const PeriodRates& rates, Loa
     bool going = true;
     if (in_range(r, k)) {
         add_to_range(r, work);
-        if (sink) going = (*sink)(row_of(w, k, st.pay, st.extra, st.interest, st.balance, rates.day()), r);
+        if (sink) going = (*sink)(row_of(w, k, st.pay, st.extra, st.interest, st.balance, rates), r);
     }
     if (k == r.payments_made) r.last_payment = money_add(st.pay, st.extra);
     return going;

@@ -112,6 +112,21 @@ TEST(BatchDates, DatedColumnsAndSummary) {
         << json.out;
     EXPECT_NE(json.out.find("\"date\": \"2025-01-15\", \"year\": 2025, \"period_in_year\": 1,"), std::string::npos);
 
+    // Weekly rows count their place in their date's calendar year: 2025-01-20
+    // is the year's third Monday, 2025-12-29 its 52nd, 2026-01-05 the next
+    // year's first.
+    const ProgramRun weekly = amorta({"--loan", "--amount", "10000", "--rate", "6", "--payments", "60", "--per-year",
+                                      "52", "--start", "2025-01-20", "--schedule", "--format", "csv"});
+    ASSERT_EQ(weekly.status, 0) << weekly.err;
+    const auto weeks = records(weekly.out);
+    ASSERT_EQ(weeks.size(), 61u);
+    EXPECT_EQ(std::vector<std::string>(weeks[1].begin(), weeks[1].begin() + 4),
+              (std::vector<std::string>{"1", "2025-01-20", "2025", "3"}));
+    EXPECT_EQ(std::vector<std::string>(weeks[50].begin(), weeks[50].begin() + 4),
+              (std::vector<std::string>{"50", "2025-12-29", "2025", "52"}));
+    EXPECT_EQ(std::vector<std::string>(weeks[51].begin(), weeks[51].begin() + 4),
+              (std::vector<std::string>{"51", "2026-01-05", "2026", "1"}));
+
     // The text schedule: the date in the year columns.
     const ProgramRun text = amorta(with(LOAN, {"--start", "2024-01-31", "--schedule"}));
     ASSERT_EQ(text.status, 0) << text.err;
