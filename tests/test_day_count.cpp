@@ -2,6 +2,8 @@
 // worked by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "loan/dates.h"
@@ -44,8 +46,10 @@ struct Row {
     int64_t payment, interest, balance;
 };
 
-LoanTerms dated_loan(int64_t amount, double rate, int32_t n, int32_t first, int32_t funded, DayCount count) {
+LoanTerms dated_loan(int64_t amount, double rate, int32_t n, int32_t first, int32_t funded, DayCount count,
+                     int32_t per_year = 12) {
     LoanTerms t;
+    t.periods_per_year = per_year;
     t.reach = EXACT_REACH;
     t.principal = amount;
     t.num_payments = n;
@@ -116,6 +120,39 @@ TEST(DayCount, PeriodicDatedLoanWalksAsTheUndated) {
     for (std::size_t k = 0; k < a.size(); ++k) {
         EXPECT_EQ(a[k].interest, b[k].interest);
         EXPECT_EQ(a[k].balance, b[k].balance);
+    }
+}
+
+// Over random dated loans of up to 30 years, every day count, odd first
+// periods long and short, extra payments or none: the principal of the rows
+// adds up to the amount, and no payment, interest or balance is below 0.
+// (Over very long terms a level payment near the interest alone falls
+// behind a day count that charges more than the periodic share, and the
+// balance grows without bound: the command line then reports a result
+// beyond the exact range.)
+TEST(DayCount, RandomDatedLoansRepayTheirAmount) {
+    std::mt19937 random(4207);
+    std::uniform_int_distribution<int64_t> amount(10000, 100000000), extra(0, 50000);
+    std::uniform_int_distribution<int32_t> count(1, 400), hundredths(0, 2500), odd(-20, 60), kind(0, 4), steps(0, 8);
+    const int32_t per_years[] = {1, 2, 3, 4, 6, 12, 26, 52, 365};
+    for (int trial = 0; trial < 200; ++trial) {
+        const int32_t per_year = per_years[steps(random)];
+        const int32_t first = day(2020, 1, 1) + odd(random) + 100;
+        const PaymentDates dates(first, per_year);
+        const int32_t funded = std::min(dates.date_of(0) + odd(random), first - 1);
+        const int32_t n = std::min(count(random), 30 * per_year);
+        LoanTerms t = dated_loan(amount(random), hundredths(random) / 100.0, n, first, funded,
+                                 static_cast<DayCount>(kind(random)), per_year);
+        if (trial % 2) t.extras = {{extra(random), 1, PERIODS_MAX}};
+        int64_t principal = 0;
+        bool negative = false;
+        walk_schedule(t, [&](const ScheduleRow& row, const LoanResults&) {
+            principal += row.principal;
+            negative = negative || row.payment < 0 || row.interest < 0 || row.balance < 0;
+            return true;
+        });
+        EXPECT_EQ(principal, t.principal) << trial << " per year " << per_year << ", " << n << " payments";
+        EXPECT_FALSE(negative) << trial;
     }
 }
 
