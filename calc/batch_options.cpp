@@ -319,16 +319,12 @@ int check_values(const BatchRequest& r, std::string& error) {
         }
         missing.push_back(v.name);
     }
-    if (!loan && missing.size() > 1) {
-        error = "--future-value: " + std::string(missing[0]) + " and " + missing[1] +
-                " are missing; give all but one of --amount, --payment, --payments, --rate";
-        return 1;
-    }
     if (missing.size() > 1) {
         std::string names;
         for (std::size_t k = 0; k < missing.size(); ++k)
             names += (k == 0 ? "" : k + 1 == missing.size() ? " and " : ", ") + missing[k];
-        error = "--loan: " + names + " are missing; give all but one of --amount, --payment, --payments, --rate";
+        error = (loan ? "--loan: " : "--future-value: ") + names +
+                " are missing; give all but one of --amount, --payment, --payments, --rate";
         return 1;
     }
     return 0;
