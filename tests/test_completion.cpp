@@ -56,7 +56,7 @@ const CompletionCase CASES[] = {
     {{"amortacfg", "--output", "copy", "CALC", "l"}, "lines_per_page=\n"},
     {{"amortacfg", "--output", "=", "n"}, "notes.txt\n"},
     {{"amortacfg", "--output", "=", "copy", "CALC", "l"}, "lines_per_page=\n"},
-    {{"amortacfg", "CALC", "c"}, "clear_screen=\ncursor_size=\n"},
+    {{"amortacfg", "CALC", "c"}, "clear_screen=\ncolours=\ncursor_size=\n"},
     {{"amortacfg", "-o", "copy", "CALC", "l"}, "lines_per_page=\n"},
     {{"amortacfg", "CALC", "default_mode", "=", "S", "w"}, "window_column=\n"},
     {{"amortacfg", "CALC", "default_mode", "=", ""}, ""},

@@ -245,7 +245,13 @@ TEST(ReaderProgram, CommandLineWithoutATerminal) {
         const char* err;
     } cases[] = {
         {{}, 1, "HLPVIEW 2.1  Hypertext Help Reader\n", ""},
-        {{"--help"}, 0, "Usage: HLPVIEW [--help] [--version] [--] file [topic]\n", ""},
+        {{"--help"}, 0, "Usage: HLPVIEW [--colours normal|high] [--help] [--version] [--] file [topic]\n", ""},
+        {{"--colours=high", "--version"}, 0, "HLPVIEW 2.1\n", ""},
+        {{"--colours", "HIGH", "AMORTA"}, 1, "", "HLPVIEW: needs a terminal: standard input is not a terminal\n"},
+        {{"--colours", "bright", "AMORTA"}, 2, "",
+         "HLPVIEW: --colours must be normal or high, not 'bright' (see 'HLPVIEW --help')\n"},
+        {{"AMORTA", "--colours"}, 2, "", "HLPVIEW: --colours needs a value: normal or high (see 'HLPVIEW --help')\n"},
+        {{"--", "--colours=high"}, 1, "", "HLPVIEW: needs a terminal: standard input is not a terminal\n"},
         {{"AMORTA", "--help"}, 0, "Usage: HLPVIEW", ""},
         {{"--version"}, 0, "HLPVIEW 2.1\n", ""},
         {{"--nosuch"}, 2, "", "HLPVIEW: unknown option '--nosuch' (see 'HLPVIEW --help')\n"},

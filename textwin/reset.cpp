@@ -1,5 +1,6 @@
 #include "textwin/reset.h"
 
+#include "textwin/colour_scheme.h"
 #include "textwin/critical_error.h"
 #include "textwin/dialogs.h"
 #include "textwin/forms.h"
@@ -10,6 +11,7 @@
 
 void textwin_reset() {
     vidreset();
+    colour_scheme_reset();
     wnreset();
     input_reset();
     pickmenu_reset();
