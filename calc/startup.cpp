@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int BACKDROP_CHAR = 0xB2, BACKDROP_ATTR = 0x70;
 
 // What the screen showed under the cursor at start, for the exit.
 struct Found {

@@ -463,6 +463,15 @@ TEST_F(EntryScreenTest, F1InAFieldRunsTheReaderAndComesBack) {
     EXPECT_EQ(seen[2].row, row_of(6));
 }
 
+TEST_F(EntryScreenTest, F1HandsTheReaderTheColoursOption) {
+    StandInReader reader;
+    help_command = build_help_command((reader.dir / "AMORTA").string());
+    help_command.colours = "--colours=high";
+    run('L', {press(KEY_F1)});
+    const std::vector<std::string> expected = {(reader.dir / "HLPVIEW").string(), "--colours=high", "AMORTA.HLX"};
+    EXPECT_EQ(headless_last_program(), expected);
+}
+
 // When F1 cannot show help, a box says why; a key and the calculator goes
 // on as it was, the reader never started.
 TEST_F(EntryScreenTest, F1WithoutHelpSaysWhy) {
