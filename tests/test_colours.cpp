@@ -224,6 +224,9 @@ std::vector<uint8_t> high_contrast_in_use() {
     used.push_back(static_cast<uint8_t>(BACKDROP_ATTR));
     for (int entry : {CLR_BUTTON_SHADOW, CLR_RELIEF_LIGHT, CLR_RELIEF_DARK, CLR_SHADOW})
         used.push_back(clrtab[entry] & 0x0F);
+    // A button's hot letter, made bright where it would not stand out.
+    for (auto [text, hot] : {std::pair{CLR_BUTTON, CLR_BUTTON_HOT}, std::pair{CLR_BUTTON_FOCUS, CLR_BUTTON_FOCUS_HOT}})
+        used.push_back(clrtab[hot] == clrtab[text] ? clrtab[hot] | 0x08 : clrtab[hot]);
     textwin_reset();
     return used;
 }
@@ -259,7 +262,7 @@ std::vector<Shown> shown_ways(uint8_t attr) {
 
 TEST(HighContrast, EveryTextAtLeastFourAndAHalfToOneInTheColoursSent) {
     const std::vector<uint8_t> used = high_contrast_in_use();
-    ASSERT_EQ(used.size(), std::size_t{CLR_COUNT} + 6);
+    ASSERT_EQ(used.size(), std::size_t{CLR_COUNT} + 8);
     for (uint8_t attr : used) {
         for (const Shown& way : shown_ways(attr))
             EXPECT_GE(wcag_ratio(way.fg, way.bg), 4.5)

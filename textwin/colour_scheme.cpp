@@ -11,9 +11,11 @@ namespace {
 // Four pairs only, each readable in every palette a terminal ships with:
 // white (0x0F) and light grey (0x07) on black, bright cyan (0x0B) on black
 // for hot letters and links, black on light grey (0x70) for what has the
-// focus, is being edited or asks for attention. The shadows and the frames'
+// focus, is being edited or asks for attention, with the hot letter of a
+// focused button black on bright white (0xF0: the blink bit is the bright
+// background; light grey where there is none). The shadows and the frames'
 // relief draw light grey or white on the black below them.
-constexpr uint8_t W = 0x0F, G = 0x07, C = 0x0B, R = 0x70;
+constexpr uint8_t W = 0x0F, G = 0x07, C = 0x0B, R = 0x70, F = 0xF0;
 
 int scheme_now = SCHEME_NORMAL;
 
@@ -23,7 +25,7 @@ const uint8_t high_contrast_colours[CLR_COUNT] = {
     G, W, W, C, W, R, W, R, R, W,  // 0-9: normal, critical, ..., field edit, error, prompt, dialog text
     W, W, C, W, R, W, R, R, W, G,  // 10-19: dialog frame, title, accent, ..., attention
     G, W, W, W, W, G, W, G, W, R,  // 20-29: ..., button, button focus
-    C, R, G, G, R, R, R, W, G, W,  // 30-39: hot, focused hot, button shadow, ...
+    C, F, G, G, R, R, R, W, G, W,  // 30-39: hot, focused hot, button shadow, ...
     W, G, R, W, G, G, W, W, C, W,  // 40-49: progress, relief light, relief dark, shadow, help text, help frame
     C, R,                          // 50-51: link, focused link
 };
