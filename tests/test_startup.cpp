@@ -11,6 +11,7 @@
 #include "calc/settings.h"
 #include "calc/startup.h"
 #include "platform/backend.h"
+#include "platform/colours.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "platform/self_path.h"
@@ -152,6 +153,24 @@ TEST_F(StartupTest, ColoursFromTheSettingsTheEnvironmentAndTheOption) {
         EXPECT_EQ(focus, c.high ? 0x70 : 0x7F);
         EXPECT_EQ(help_command.colours, c.reader_option);
     }
+}
+
+// On a monochrome display (NO_COLOR) the high-contrast scheme keeps the
+// monochrome look: the focus in reverse video, nothing hidden.
+class MonochromeStartupTest : public StartupTest {
+protected:
+    MonochromeStartupTest() { colour = false; }
+};
+
+TEST_F(MonochromeStartupTest, HighContrastKeepsTheMonochromeLook) {
+    static std::vector<uint8_t> table;
+    const std::vector<Seen> seen = start({"--colours=high"}, {[] { table.assign(clrtab, clrtab + CLR_COUNT); }});
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(table.size(), std::size_t{CLR_COUNT});
+    EXPECT_TRUE(mono_style(table[CLR_BUTTON_FOCUS]).reverse);
+    EXPECT_TRUE(mono_style(table[CLR_HELP_ALT_FOCUS]).reverse);
+    EXPECT_FALSE(mono_style(table[CLR_BUTTON]).reverse);
+    for (uint8_t attr : table) EXPECT_FALSE(mono_style(attr).hidden) << std::hex << int(attr);
 }
 
 TEST_F(StartupTest, AWrongColoursOptionEndsBeforeTheScreen) {
