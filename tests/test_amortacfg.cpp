@@ -192,13 +192,13 @@ TEST_F(Amortacfg, PrintsAndChangesTheCalculatorInPlace) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, DEFAULTS);
 
-    run = amortacfg({program, "default_mode=s", "window_column=40", "print_destination=report.txt"});
+    run = amortacfg({program, "default_mode=s", "window_column=40", "print_destination=report.txt", "colours=High"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out + run.err, "");
 
     run = amortacfg({program});
     EXPECT_EQ(run.out, "video_choice=5\ncursor_size=S\ndefault_mode=S\nclear_screen=Y\nwindow_column=40\n"
-                       "lines_per_page=66\nprint_destination=report.txt\ncolours=normal\n");
+                       "lines_per_page=66\nprint_destination=report.txt\ncolours=high\n");
     EXPECT_EQ(mode_of(program), 0750u);
 
     // Only the record's bytes changed, and the patched calculator still runs.
