@@ -24,7 +24,6 @@
 
 namespace {
 
-
 // What the screen showed under the cursor at start, for the exit.
 struct Found {
     uint8_t attr;

@@ -97,18 +97,23 @@ struct Request {
 };
 
 // Long options anywhere before "--"; everything else is an operand. The
-// colours come from AMORTA_COLOURS (a wrong value named and passed over),
-// then from the option.
+// colours come from the option, else from AMORTA_COLOURS (a wrong value
+// named and passed over).
 Request read_command_line(int argc_given, char** argv_given) {
     Request r;
     std::string why;
-    if (colours_from_variable(std::getenv(COLOURS_VARIABLE), &r.scheme, why) != 0)
-        error_line(why + "; the PC's colours are used");
     std::vector<char*> args;
-    if (take_colours_option(argc_given, argv_given, args, &r.scheme, why) != 0) {
+    int option_scheme = -1;
+    if (take_colours_option(argc_given, argv_given, args, &option_scheme, why) != 0) {
         r.status = usage_error(why);
         return r;
     }
+    // The variable only where no option says otherwise: the calculator
+    // always gives one when the variable is set, so nothing is written over
+    // its screen.
+    if (option_scheme >= 0) r.scheme = option_scheme;
+    else if (colours_from_variable(std::getenv(COLOURS_VARIABLE), &r.scheme, why) != 0)
+        error_line(why + "; the PC's colours are used");
     const int argc = static_cast<int>(args.size());
     char** argv = args.data();
     bool options = true;

@@ -301,19 +301,19 @@ TEST(HighContrast, TheFocusIsReverseVideo) {
     textwin_reset();
 }
 
-TEST(HighContrast, TheDefaultSchemeKeepsTheSeedsColours) {
+TEST(HighContrast, TheDefaultSchemeKeepsThePcsColours) {
     textwin_reset();
-    const std::vector<uint8_t> seed(clrtab, clrtab + CLR_COUNT);
+    const std::vector<uint8_t> pc_colours(clrtab, clrtab + CLR_COUNT);
     EXPECT_EQ(clrtab[CLR_BUTTON_FOCUS], 0x7F);   // bright white on light grey, as the PC had it
     EXPECT_EQ(clrtab[CLR_HELP_TEXT], 0x70);
     use_colour_scheme(SCHEME_NORMAL);
-    EXPECT_EQ(std::vector<uint8_t>(clrtab, clrtab + CLR_COUNT), seed);
+    EXPECT_EQ(std::vector<uint8_t>(clrtab, clrtab + CLR_COUNT), pc_colours);
     EXPECT_EQ(colour_scheme(), SCHEME_NORMAL);
     use_colour_scheme(SCHEME_HIGH);
-    EXPECT_NE(std::vector<uint8_t>(clrtab, clrtab + CLR_COUNT), seed);
+    EXPECT_NE(std::vector<uint8_t>(clrtab, clrtab + CLR_COUNT), pc_colours);
     textwin_reset();
     EXPECT_EQ(colour_scheme(), SCHEME_NORMAL);
-    EXPECT_EQ(std::vector<uint8_t>(clrtab, clrtab + CLR_COUNT), seed);
+    EXPECT_EQ(std::vector<uint8_t>(clrtab, clrtab + CLR_COUNT), pc_colours);
 }
 
 TEST(Colours, NothingEverBlinks) {

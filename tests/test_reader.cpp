@@ -23,6 +23,7 @@
 #include "platform/self_path.h"
 #include "support/pty_program.h"
 #include "support/run_program.h"
+#include "support/scoped_variable.h"
 #include "support/temp_dir.h"
 #include "support/viewer_fixture.h"
 #include "support/vt_screen.h"
@@ -272,6 +273,18 @@ TEST(ReaderProgram, CommandLineWithoutATerminal) {
     }
     const ProgramRun usage = run_program({HLPVIEW_EXE, "--help"});
     EXPECT_NE(usage.out.find("130 after Ctrl-C"), std::string::npos) << usage.out;
+}
+
+// A wrong AMORTA_COLOURS is named, unless the option says the colours (as
+// the calculator always does then, its screen up).
+TEST(ReaderProgram, AWrongColoursVariableIsNamedUnlessTheOptionCounts) {
+    ScopedVariable variable("AMORTA_COLOURS", "bright");
+    const ProgramRun named = run_program({HLPVIEW_EXE, "--version"});
+    EXPECT_EQ(named.status, 0);
+    EXPECT_EQ(named.err, "HLPVIEW: AMORTA_COLOURS must be normal or high, not 'bright'; the PC's colours are used\n");
+    const ProgramRun quiet = run_program({HLPVIEW_EXE, "--colours=high", "--version"});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
 }
 
 const std::vector<std::string> XTERM = {"TERM=xterm-256color"};

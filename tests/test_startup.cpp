@@ -122,7 +122,7 @@ TEST_F(StartupTest, ColoursFromTheSettingsTheEnvironmentAndTheOption) {
         bool high;
         const char* reader_option;
     } cases[] = {
-        {"the seed's", 'N', nullptr, {}, false, ""},
+        {"the PC's colours", 'N', nullptr, {}, false, ""},
         {"the setting", 'H', nullptr, {}, true, "--colours=high"},
         {"the variable over the setting", 'N', "high", {}, true, "--colours=high"},
         {"the variable saying normal", 'H', "Normal", {}, false, "--colours=normal"},

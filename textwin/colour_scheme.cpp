@@ -8,7 +8,7 @@
 
 namespace {
 
-// Four pairs only, each readable in every palette a terminal ships with:
+// A few pairs only, each readable in every palette a terminal ships with:
 // white (0x0F) and light grey (0x07) on black, bright cyan (0x0B) on black
 // for hot letters and links, black on light grey (0x70) for what has the
 // focus, is being edited or asks for attention, with the hot letter of a
