@@ -15,7 +15,9 @@
 namespace {
 
 const char HELP[] =
-    "Usage: AMORTA [LETTERS]...           the calculator on the screen\n"
+    "Usage: AMORTA [LETTERS]... [--colours normal|high]\n"
+    "                                     the calculator on the screen, in the\n"
+    "                                     PC's colours or high contrast\n"
     "       AMORTA --loan [OPTION]...     a loan, worked out on standard output\n"
     "       AMORTA --savings [OPTION]...  a savings plan, likewise\n"
     "       AMORTA --help | --version\n"
