@@ -81,9 +81,8 @@ void write_back_entries(CalcState& s) {
 
 namespace {
 
-void write_back_payments_made(CalcState& s, const LoanTerms& terms) {
+void write_back_payments_made(CalcState& s, LoanTerms& t) {
     if (!repaid_early(s)) return;
-    LoanTerms t = terms;
     t.num_payments = s.payments_made;
     t.period_from = s.period_from;
     t.period_thru = s.period_thru;
@@ -137,8 +136,8 @@ int prepare_compute(CalcState& s, LoanTerms& t) {
     return 0;
 }
 
-void run_schedule(CalcState& s, const LoanTerms& t, ScheduleWork& work, bool print_amortization,
+void run_schedule(CalcState& s, LoanTerms& t, LoanResults& results, bool print_amortization,
                   const ScheduleHooks& hooks) {
-    if (compute_totals(s, t, work, print_amortization, hooks) != 0) compute_totals(s, t, work, false, hooks);
+    if (compute_totals(s, t, results, print_amortization, hooks) != 0) compute_totals(s, t, results, false, hooks);
     write_back_payments_made(s, t);
 }

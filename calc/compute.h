@@ -37,7 +37,9 @@ int prepare_compute(CalcState& state, LoanTerms& terms);
 // before its last period then gets the payments made as its number of
 // payments and the range cut to them, both written back into their entry
 // texts.
-void run_schedule(CalcState& state, const LoanTerms& terms, ScheduleWork& work, bool print_amortization,
+// terms then hold the payments made and the range as written back; results
+// are the walk's.
+void run_schedule(CalcState& state, LoanTerms& terms, LoanResults& results, bool print_amortization,
                   const ScheduleHooks& hooks = schedule_hooks);
 
 // After run_schedule: the savings values in the places of the last payment

@@ -8,7 +8,7 @@
 #include <deque>
 
 #include "calc/print.h"
-#include "calc/print_job.h"
+#include "calc/print.h"
 #include "calc/reset.h"
 #include "calc/settings.h"
 #include "calc/state.h"
