@@ -83,7 +83,7 @@ namespace {
 
 void write_back_payments_made(CalcState& s, LoanTerms& t) {
     if (!repaid_early(s)) return;
-    t.num_payments = s.payments_made;
+    t.num_payments = s.results.payments_made;
     t.period_from = s.period_from;
     t.period_thru = s.period_thru;
     clamp_period_range(t);
@@ -96,15 +96,13 @@ void write_back_payments_made(CalcState& s, LoanTerms& t) {
 }  // namespace
 
 void finish_results(CalcState& s) {
-    if (!is_loan(s)) {
-        s.last_payment = s.present_value;
-        s.total_payments = s.future_value;
-    }
-    format_wide_into(s.range_interest_text, s.range_interest, AMOUNT_WIDTH, AMOUNT_FORMAT);
-    format_wide_into(s.range_principal_text, s.range_principal, AMOUNT_WIDTH, AMOUNT_FORMAT);
-    format_wide_into(s.range_balance_text, s.range_balance, AMOUNT_WIDTH, AMOUNT_FORMAT);
-    format_wide_into(s.last_payment_text, s.last_payment, AMOUNT_WIDTH, AMOUNT_FORMAT);
-    format_wide_into(s.total_payments_text, s.total_payments, AMOUNT_WIDTH, AMOUNT_FORMAT);
+    const LoanResults& r = s.results;
+    const bool loan = is_loan(s);
+    format_wide_into(s.range_interest_text, r.range_interest, AMOUNT_WIDTH, AMOUNT_FORMAT);
+    format_wide_into(s.range_principal_text, r.range_principal, AMOUNT_WIDTH, AMOUNT_FORMAT);
+    format_wide_into(s.range_balance_text, r.range_balance, AMOUNT_WIDTH, AMOUNT_FORMAT);
+    format_wide_into(s.last_payment_text, loan ? r.last_payment : r.present_value, AMOUNT_WIDTH, AMOUNT_FORMAT);
+    format_wide_into(s.total_payments_text, loan ? r.total_payments : r.future_value, AMOUNT_WIDTH, AMOUNT_FORMAT);
 }
 
 void record_terms(CalcState& s, const LoanTerms& t) {
@@ -123,7 +121,7 @@ void record_terms(CalcState& s, const LoanTerms& t) {
 }
 
 int prepare_compute(CalcState& s, LoanTerms& t) {
-    s.last_payment = 0;
+    s.results.last_payment = 0;
     const int unreadable = read_entry_texts(s, t);
     SolveFault fault = SolveFault::bad_data;
     if (unreadable == 0) {

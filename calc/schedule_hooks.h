@@ -22,15 +22,13 @@ struct ScheduleHooks {
 
 extern ScheduleHooks schedule_hooks;
 
-// The engine's results into the record the screen shows.
+// The engine's results into the record the screen shows, and their range
+// into its entry range.
 void take_results(CalcState& state, const LoanResults& results);
 
-// walk_schedule on terms, results its results, taken into the record too:
-// range_interest, range_principal, range_balance, last_payment,
-// total_payments, future_value, present_value, payments_made and
-// interest_saved, and the range cut to the payments made. When printing,
-// the rows are numbered from the record's first year and first year's
-// periods, and at each printed row the record holds the results so far.
+// walk_schedule on terms, results its results, taken into the record too
+// with the range cut to the payments made. When printing, the rows are
+// numbered from the record's first year and first year's periods.
 // Returns 0 when computed, 1 when the print set-up was cancelled or the
 // destination declined (then nothing is changed).
 int compute_totals(CalcState& record, const LoanTerms& terms, LoanResults& results, bool print_amortization,

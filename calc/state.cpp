@@ -18,7 +18,9 @@ void set_text(char (&text)[N], const char* value) {
 
 bool is_loan(const CalcState& state) { return state.mode == MODE_LOAN; }
 
-bool repaid_early(const CalcState& state) { return is_loan(state) && state.payments_made < state.num_payments; }
+bool repaid_early(const CalcState& state) {
+    return is_loan(state) && state.results.payments_made < state.num_payments;
+}
 
 void calc_init(CalcState& state, int mode) {
     state = CalcState{};

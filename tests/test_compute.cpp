@@ -300,7 +300,7 @@ TEST(ComputeRequest, LargestAmountStillComputes) {
     CalcState s = entered('L', {"21474836.47", "", "", "360", "8.25", "12", "1", "999"});
     ASSERT_EQ(compute_request(s, false), 0);
     EXPECT_EQ(text_of(s.principal_text), blanks(1) + "21,474,836.47");
-    EXPECT_EQ(s.range_principal, 2147483647);
+    EXPECT_EQ(s.results.range_principal, 2147483647);
 }
 
 // Sums beyond the 32-bit money range are carried exactly: shown in full
@@ -310,15 +310,15 @@ TEST(ComputeRequest, WideResultsShowInFullWhereTheyFit) {
     CalcState largest = entered('L', {"21474836.47", "", "", "360", "7.5", "12", "1", "999"});
     ASSERT_EQ(compute_request(largest, false), 0);
     EXPECT_EQ(text_of(largest.total_payments_text), blanks(1) + "54,055,864.31");
-    EXPECT_EQ(largest.total_payments, 5405586431);
+    EXPECT_EQ(largest.results.total_payments, 5405586431);
 
     CalcState loan = entered('L', {"20000000.00", "", "", "360", "12.00", "12", "1", "999"});
     ASSERT_EQ(compute_request(loan, false), 0);
-    EXPECT_GT(loan.total_payments, int64_t{INT32_MAX});
+    EXPECT_GT(loan.results.total_payments, int64_t{INT32_MAX});
     EXPECT_EQ(text_of(loan.range_principal_text), blanks(1) + "20,000,000.00");
     // Interest and total both shown in full, and they agree with each other.
     EXPECT_EQ(cents_shown(loan.total_payments_text), cents_shown(loan.range_interest_text) + 2000000000);
-    EXPECT_EQ(cents_shown(loan.total_payments_text), loan.total_payments);
+    EXPECT_EQ(cents_shown(loan.total_payments_text), loan.results.total_payments);
 
     CalcState saved = entered('A', {"20000000.00", "20000000.00", "", "360", "12.00", "12", "1", "999"});
     ASSERT_EQ(compute_request(saved, false), 0);
@@ -333,7 +333,7 @@ TEST(ComputeRequest, WideResultsShowInFullWhereTheyFit) {
 TEST(ComputeRequest, CancelledPrintStillComputesTheResults) {
     CalcState s = entered('L', {"10000.00", "", "", "12", "12.00", "12", "1", "12"});
     std::memcpy(s.last_payment_text, "  earlier text", 14);
-    s.last_payment = 4242;
+    s.results.last_payment = 4242;
     static int lines = 0;
     ScheduleHooks hooks;
     hooks.begin_print = [](CalcState&) { return false; };

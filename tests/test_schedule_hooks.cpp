@@ -87,8 +87,8 @@ TEST(ComputeTotals, PrintsEachPeriodOfTheRangeThenEnds) {
     EXPECT_EQ(Recorder::lines[0].balance, 921151);
     EXPECT_EQ(Recorder::lines[11].payment, 88847);
     EXPECT_EQ(w.total_interest, 66186);
-    EXPECT_EQ(s.total_payments, 1066186);
-    EXPECT_EQ(s.range_interest, 66186);
+    EXPECT_EQ(s.results.total_payments, 1066186);
+    EXPECT_EQ(s.results.range_interest, 66186);
     EXPECT_EQ(Recorder::ended, 1);
 }
 
@@ -130,14 +130,14 @@ TEST(ComputeTotals, ReportCountersFollowTheRange) {
 TEST(ComputeTotals, CancelledPrintChangesNothing) {
     const LoanTerms t = loan(1, 12);
     CalcState s = record_of(t);
-    s.range_interest = s.total_payments = s.last_payment = 4242;
+    s.results.range_interest = s.results.total_payments = s.results.last_payment = 4242;
     LoanResults w;
     ScheduleHooks hooks = Recorder::hooks();
     Recorder::accept = false;
     EXPECT_EQ(compute_totals(s, t, w, true, hooks), 1);
-    EXPECT_EQ(s.range_interest, 4242);
-    EXPECT_EQ(s.total_payments, 4242);
-    EXPECT_EQ(s.last_payment, 4242);
+    EXPECT_EQ(s.results.range_interest, 4242);
+    EXPECT_EQ(s.results.total_payments, 4242);
+    EXPECT_EQ(s.results.last_payment, 4242);
     EXPECT_TRUE(Recorder::lines.empty());
     EXPECT_EQ(Recorder::ended, 0);
 }
@@ -150,10 +150,10 @@ TEST(ComputeTotals, PrintingStoppedEndsTheWalk) {
     Recorder::stop_after = 3;
     compute_totals(s, t, w, true, hooks);
     EXPECT_EQ(Recorder::lines.size(), 3u);
-    EXPECT_EQ(s.range_interest, 10000 + 9212 + 8415);
-    EXPECT_EQ(s.range_balance, 761080);
-    EXPECT_EQ(s.last_payment, 0);
-    EXPECT_EQ(s.total_payments, 1066186);
+    EXPECT_EQ(s.results.range_interest, 10000 + 9212 + 8415);
+    EXPECT_EQ(s.results.range_balance, 761080);
+    EXPECT_EQ(s.results.last_payment, 0);
+    EXPECT_EQ(s.results.total_payments, 1066186);
     EXPECT_EQ(Recorder::ended, 1);
 }
 
@@ -185,8 +185,8 @@ TEST(ComputeTotals, RecordHoldsTheCutRangeWhilePrinting) {
         thru_seen.push_back(s.period_thru);
         return true;
     };
-    hooks.print_row = [&s](const ScheduleRow&, const LoanResults&) {
-        thru_seen.push_back(s.period_thru);
+    hooks.print_row = [](const ScheduleRow&, const LoanResults& so_far) {
+        thru_seen.push_back(so_far.period_thru);
         return true;
     };
     LoanResults w;
@@ -194,7 +194,7 @@ TEST(ComputeTotals, RecordHoldsTheCutRangeWhilePrinting) {
     // 10,000.00 at 1 % with 3,000.00 a period ends in period 4.
     const std::vector<int32_t> expected = {12, 4, 4, 4, 4};
     EXPECT_EQ(thru_seen, expected);
-    EXPECT_EQ(s.payments_made, 4);
+    EXPECT_EQ(s.results.payments_made, 4);
 }
 
 }  // namespace
