@@ -12,7 +12,7 @@
 #include <string>
 
 #include "calc/compute.h"
-#include "calc/print.h"
+#include "calc/print_path.h"
 #include "calc/print_setup.h"
 #include "calc/reset.h"
 #include "calc/state.h"

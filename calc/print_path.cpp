@@ -1,6 +1,6 @@
 // The print path as the rest of the calculator sees it: the schedule
 // engine's hooks for the amortization report, and the summary.
-#include "calc/print.h"
+#include "calc/print_path.h"
 
 #include <memory>
 

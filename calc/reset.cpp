@@ -5,7 +5,7 @@
 #include "calc/entry_screen.h"
 #include "calc/help_key.h"
 #include "calc/key_reader.h"
-#include "calc/print.h"
+#include "calc/print_path.h"
 #include "calc/print_setup.h"
 #include "calc/schedule_hooks.h"
 #include "calc/settings.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "calc/destinations.h"
-#include "calc/print.h"
+#include "calc/print_path.h"
 #include "calc/print_setup.h"
 #include "calc/printer_check.h"
 #include "calc/state.h"

@@ -9,7 +9,7 @@
 
 #include "calc/help_key.h"
 #include "calc/key_reader.h"
-#include "calc/print.h"
+#include "calc/print_path.h"
 #include "calc/type_field.h"
 #include "calc/schedule_hooks.h"
 #include "calc/settings.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/print.h"
+#include "calc/print_path.h"
 #include "calc/settings.h"
 #include "calc/state.h"
 #include "platform/headless.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/print.h"
+#include "calc/print_path.h"
 #include "calc/print_setup.h"
 #include "support/compute_request.h"
 #include "support/named_cases.h"

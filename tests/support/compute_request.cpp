@@ -1,6 +1,6 @@
 #include "support/compute_request.h"
 
-#include "calc/print.h"
+#include "calc/print_path.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <deque>
 
-#include "calc/print.h"
-#include "calc/print.h"
+#include "calc/print_path.h"
+#include "calc/print_path.h"
 #include "calc/reset.h"
 #include "calc/settings.h"
 #include "calc/state.h"
