@@ -70,13 +70,13 @@ int read_entry_texts(CalcState& s, LoanTerms& t) {
 }
 
 void write_back_entries(CalcState& s) {
-    s.payment = money_add(s.net_payment, s.escrow);
-    format_wide_into(s.principal_text, s.principal, AMOUNT_WIDTH, AMOUNT_FORMAT);
-    format_wide_into(s.payment_text, s.payment, AMOUNT_WIDTH, AMOUNT_FORMAT);
-    std::memcpy(s.rate_text, format_real(s.annual_rate, RATE_WIDTH, RATE_DECIMALS), RATE_WIDTH);
-    format_wide_into(s.num_payments_text, s.num_payments, COUNT_WIDTH, COUNT_FORMAT);
-    format_wide_into(s.from_text, s.period_from, COUNT_WIDTH, COUNT_FORMAT);
-    format_wide_into(s.thru_text, s.period_thru, COUNT_WIDTH, COUNT_FORMAT);
+    s.terms.payment = money_add(s.terms.net_payment, s.terms.escrow);
+    format_wide_into(s.principal_text, s.terms.principal, AMOUNT_WIDTH, AMOUNT_FORMAT);
+    format_wide_into(s.payment_text, s.terms.payment, AMOUNT_WIDTH, AMOUNT_FORMAT);
+    std::memcpy(s.rate_text, format_real(s.terms.annual_rate, RATE_WIDTH, RATE_DECIMALS), RATE_WIDTH);
+    format_wide_into(s.num_payments_text, s.terms.num_payments, COUNT_WIDTH, COUNT_FORMAT);
+    format_wide_into(s.from_text, s.terms.period_from, COUNT_WIDTH, COUNT_FORMAT);
+    format_wide_into(s.thru_text, s.terms.period_thru, COUNT_WIDTH, COUNT_FORMAT);
 }
 
 namespace {
@@ -84,13 +84,13 @@ namespace {
 void write_back_payments_made(CalcState& s, LoanTerms& t) {
     if (!repaid_early(s)) return;
     t.num_payments = s.results.payments_made;
-    t.period_from = s.period_from;
-    t.period_thru = s.period_thru;
+    t.period_from = s.terms.period_from;
+    t.period_thru = s.terms.period_thru;
     clamp_period_range(t);
     record_terms(s, t);
-    format_wide_into(s.num_payments_text, s.num_payments, COUNT_WIDTH, COUNT_FORMAT);
-    format_wide_into(s.from_text, s.period_from, COUNT_WIDTH, COUNT_FORMAT);
-    format_wide_into(s.thru_text, s.period_thru, COUNT_WIDTH, COUNT_FORMAT);
+    format_wide_into(s.num_payments_text, s.terms.num_payments, COUNT_WIDTH, COUNT_FORMAT);
+    format_wide_into(s.from_text, s.terms.period_from, COUNT_WIDTH, COUNT_FORMAT);
+    format_wide_into(s.thru_text, s.terms.period_thru, COUNT_WIDTH, COUNT_FORMAT);
 }
 
 }  // namespace
@@ -108,16 +108,7 @@ void finish_results(CalcState& s) {
 void record_terms(CalcState& s, const LoanTerms& t) {
     s.mode = is_loan(t) ? MODE_LOAN : MODE_SAVINGS;
     s.type_code[0] = static_cast<char>(t.type);
-    s.principal = t.principal;
-    s.payment = t.payment;
-    s.escrow = t.escrow;
-    s.net_payment = t.net_payment;
-    s.num_payments = t.num_payments;
-    s.annual_rate = t.annual_rate;
-    s.periodic_rate = t.periodic_rate;
-    s.periods_per_year = t.periods_per_year;
-    s.period_from = t.period_from;
-    s.period_thru = t.period_thru;
+    s.terms = t;
 }
 
 int prepare_compute(CalcState& s, LoanTerms& t) {

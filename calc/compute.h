@@ -15,12 +15,11 @@
 // else 0.
 int read_entry_texts(CalcState& state, LoanTerms& terms);
 
-// The terms' numbers into the record, which the reports read (not the
-// extras, which the record only points to).
+// The terms into the record, with its mode and type code.
 void record_terms(CalcState& state, const LoanTerms& terms);
 
-// Sets payment from net_payment and escrow and rewrites the entry texts from
-// the record's numbers.
+// Sets the record's payment from its net payment and escrow and rewrites the
+// entry texts from its terms.
 void write_back_entries(CalcState& state);
 
 // A compute up to the schedule: reads the entry texts into terms, shows

@@ -142,7 +142,7 @@ std::unique_ptr<ReportDestination> start_report(CalcState& s, char kind, Report&
     print_setup(s, kind);
     for (;;) {
         if (lastkey == KEY_ESC) return nullptr;
-        set_report_year(report, s.first_year_text, s.periods_per_year);
+        set_report_year(report, s.first_year_text, s.terms.periods_per_year);
         report.page_lines = static_cast<int16_t>(decimal_integer(s.lines_per_page_text));
         OpenResult result = OpenResult::opened;
         std::unique_ptr<ReportDestination> out = open_destination(result, write);

@@ -14,8 +14,8 @@ void busy(const char* text) {
 }  // namespace
 
 void take_results(CalcState& s, const LoanResults& r) {
-    s.period_from = r.period_from;
-    s.period_thru = r.period_thru;
+    s.terms.period_from = r.period_from;
+    s.terms.period_thru = r.period_thru;
     s.results = r;
 }
 

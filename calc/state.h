@@ -33,20 +33,9 @@ inline constexpr int16_t MODE_SAVINGS = 'A';
 struct CalcState {
     int16_t mode = MODE_LOAN;
     char type_code[2] = {};  // 'S' or '7' (loan), 'B' or 'E' (savings)
-    // Extra principal payments of a loan; none on the screen.
-    const ExtraPayments* extras = nullptr;
-
-    // Entry values in cents (amounts) or plain counts; 0 means left out.
-    int64_t principal = 0;
-    int64_t payment = 0;
-    int64_t escrow = 0;
-    int64_t net_payment = 0;
-    int32_t num_payments = 0;
-    double annual_rate = 0.0;     // percent per year
-    double periodic_rate = 0.0;   // fraction per period
-    int32_t periods_per_year = 0;
-    int32_t period_from = 0;
-    int32_t period_thru = 0;
+    // The entry texts as the last compute read and solved them (0 means
+    // left out), which the texts are written back from.
+    LoanTerms terms;
 
     // The results of the last walk, which the result texts show (a savings
     // plan's present and future value in the places of the last payment and

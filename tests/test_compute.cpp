@@ -240,10 +240,10 @@ TEST(ComputeRequest, TextsInResultsOut) {
             if (c.results[k].empty()) continue;
             EXPECT_EQ(results[k], c.results[k]) << "result " << k + 1;
         }
-        EXPECT_EQ(s.net_payment, s.payment - s.escrow);
-        EXPECT_GE(s.period_from, 1);
-        EXPECT_LE(s.period_from, s.period_thru);
-        EXPECT_LE(s.period_thru, s.num_payments);
+        EXPECT_EQ(s.terms.net_payment, s.terms.payment - s.terms.escrow);
+        EXPECT_GE(s.terms.period_from, 1);
+        EXPECT_LE(s.terms.period_from, s.terms.period_thru);
+        EXPECT_LE(s.terms.period_thru, s.terms.num_payments);
     }
 }
 

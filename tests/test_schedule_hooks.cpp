@@ -69,10 +69,10 @@ CalcState record_of(const LoanTerms& t) {
     CalcState s;
     calc_init(s, MODE_LOAN);
     s.type_code[0] = 'S';
-    s.num_payments = t.num_payments;
-    s.periods_per_year = t.periods_per_year;
-    s.period_from = t.period_from;
-    s.period_thru = t.period_thru;
+    s.terms.num_payments = t.num_payments;
+    s.terms.periods_per_year = t.periods_per_year;
+    s.terms.period_from = t.period_from;
+    s.terms.period_thru = t.period_thru;
     std::memcpy(s.first_year_periods_text, " 12", 3);
     return s;
 }
@@ -182,7 +182,7 @@ TEST(ComputeTotals, RecordHoldsTheCutRangeWhilePrinting) {
     thru_seen.clear();
     ScheduleHooks hooks = Recorder::hooks();
     hooks.begin_print = [&s](CalcState&) {
-        thru_seen.push_back(s.period_thru);
+        thru_seen.push_back(s.terms.period_thru);
         return true;
     };
     hooks.print_row = [](const ScheduleRow&, const LoanResults& so_far) {
