@@ -21,7 +21,6 @@
 
 #include "calc/entry_screen.h"
 #include "calc/print_path.h"
-#include "calc/print_path.h"
 #include "calc/reset.h"
 #include "calc/state.h"
 #include "calc/type_field.h"

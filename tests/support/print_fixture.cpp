@@ -8,7 +8,6 @@
 #include <deque>
 
 #include "calc/print_path.h"
-#include "calc/print_path.h"
 #include "calc/reset.h"
 #include "calc/settings.h"
 #include "calc/state.h"
