@@ -41,6 +41,7 @@ int prepare_compute(CalcState& state, LoanTerms& terms);
 void run_schedule(CalcState& state, LoanTerms& terms, LoanResults& results, bool print_amortization,
                   const ScheduleHooks& hooks = schedule_hooks);
 
-// After run_schedule: the savings values in the places of the last payment
-// and the total, and the five result texts.
+// After run_schedule: the five result texts from the record's results, a
+// savings plan's present and future value in the places of the last
+// payment and the total.
 void finish_results(CalcState& state);
