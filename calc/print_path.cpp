@@ -21,8 +21,11 @@ struct ScreenReport {
     std::unique_ptr<ReportDestination> out;
 
     bool start(CalcState& s, char kind) {
+        // Until a destination opens, the last report's status and page
+        // length stand.
         report = Report{};
         report.status = outcome.status;
+        report.page_lines = outcome.page_lines;
         out = start_report(s, kind, report, report_writer);
         outcome.status = report.status;
         outcome.page_lines = report.page_lines;
