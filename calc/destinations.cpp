@@ -161,7 +161,6 @@ protected:
 
     // Fills the block; a full one goes out.
     int16_t put_bytes(const char* text, std::size_t length) {
-        lines_ += line_ends(text, length);
         while (length > 0) {
             const std::size_t n = std::min(length, sizeof pending_ - pending_length_);
             std::memcpy(pending_ + pending_length_, text, n);
@@ -177,8 +176,6 @@ protected:
     int fd_;
     char pending_[4096];
     std::size_t pending_length_ = 0;
-    // The report's lines so far, counted by their ends.
-    std::size_t lines_ = 0;
 };
 
 // Standard output in the command-line mode: no keyboard and no box; a
@@ -223,6 +220,7 @@ public:
     }
     int16_t write(const char* data, std::size_t length) override {
         if (cancel_key_waiting()) return cancel();
+        lines_ += line_ends(data, length);
         return put_bytes(data, length);
     }
     // Sends what is still waiting, unless a write failed; a report cancelled
@@ -318,6 +316,8 @@ private:
     }
 
     ReportWrite write_;
+    // The report's lines so far, counted by their ends.
+    std::size_t lines_ = 0;
     // A write stopped in the middle of a block: nothing more may follow it.
     bool cut_off_ = false;
     // Ignore was answered: a later block that fails is dropped unasked.
