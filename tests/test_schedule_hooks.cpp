@@ -174,7 +174,7 @@ TEST(ComputeTotals, BusyTextsOnlyWhenNotPrinting) {
 }
 
 // The report reads the range as cut to the payments a larger payment makes.
-TEST(ComputeTotals, RecordHoldsTheCutRangeWhilePrinting) {
+TEST(ComputeTotals, PrintedRowsSeeTheCutRange) {
     LoanTerms t = loan(1, 12);
     t.net_payment = t.payment = 300000;
     CalcState s = record_of(t);
