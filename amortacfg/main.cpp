@@ -8,11 +8,11 @@
 
 #include "amortacfg/program_image.h"
 #include "amortacfg/user_file.h"
-#include "calc/settings_text.h"
-#include "calc/user_settings.h"
 #include "platform/command_line.h"
 #include "platform/package_owner.h"
 #include "platform/program_path.h"
+#include "settings/files.h"
+#include "settings/text.h"
 
 namespace {
 
@@ -49,34 +49,35 @@ const option LONG_OPTIONS[] = {
 };
 
 // The program file a name stands for: a path as it is, a bare name from PATH.
-int find_calculator(const std::string& name, std::string& path) {
+int find_calculator(const std::string& name, std::string& path, std::string& why) {
     if (name.find('/') != std::string::npos) {
         path = name;
         return 0;
     }
     if (platform_find_program(name.c_str(), &path) == 0) return 0;
-    return command_error(name + ": no such program in PATH (to name a file in this directory, write ./" + name + ")");
+    why = name + ": no such program in PATH (to name a file in this directory, write ./" + name + ")";
+    return 1;
 }
 
 // A program file that an installed package owns is the package manager's:
 // a change to it shows as damage to the package and goes with its next
-// upgrade. 0 when target may be written.
-int check_not_packaged(const std::string& target) {
+// upgrade. 0 when target may be written, else 1 with why.
+int check_not_packaged(const std::string& target, std::string& why) {
     std::string package;
     if (package_owning(target, &package) != 0 || package.empty()) return 0;
-    return command_error(target + " belongs to the installed package " + package +
-                         ", whose next upgrade would undo the change; set the defaults for every user with "
-                         "'amortacfg --system name=value', or give --force to change the file all the same");
+    why = target + " belongs to the installed package " + package +
+          ", whose next upgrade would undo the change; set the defaults for every user with "
+          "'amortacfg --system name=value', or give --force to change the file all the same";
+    return 1;
 }
 
 int show_or_change_program(const std::string& name, const std::string& out, bool force,
                            const std::vector<std::string>& assignments) {
-    std::string program;
-    if (find_calculator(name, program) != 0) return 1;
+    std::string program, why;
+    if (find_calculator(name, program, why) != 0) return command_error(why);
     const std::string target = out.empty() ? program : out;
     const bool writes = !assignments.empty() || !out.empty();
     ProgramImage image;
-    std::string why;
     if (load_image(program, image, why) != 0) return command_error(why);
     InstalledSettings record = image_record(image);
     if (assignments.empty() && out.empty()) {
@@ -87,9 +88,21 @@ int show_or_change_program(const std::string& name, const std::string& out, bool
         if (assign_setting(record, assignment, why) != 0) return command_error(why);
         if (set_image_record(image, record, why) != 0) return command_error("'" + assignment + "' is refused: " + why);
     }
-    if (writes && !force && check_not_packaged(target) != 0) return 1;
+    if (writes && !force && check_not_packaged(target, why) != 0) return command_error(why);
     if (save_image(image, target, why) != 0) return command_error(why);
     return 0;
+}
+
+int show_or_change_file(SettingsScope scope, const std::vector<std::string>& assignments) {
+    std::string why;
+    if (!assignments.empty()) return change_settings_file(scope, assignments, why) == 0 ? 0 : command_error(why);
+    SettingsFile file;
+    if (read_settings_file(scope, file, why) != 0) return command_error(why);
+    std::vector<std::string> warnings;
+    const std::string text = file_settings(file, warnings);
+    if (print_text(text.data(), text.size()) != 0) return command_error("cannot write the settings");
+    for (const std::string& warning : warnings) error_line(warning);
+    return warnings.empty() ? 0 : FAILURE_STATUS;
 }
 
 }  // namespace
@@ -121,8 +134,7 @@ int main(int argc, char** argv) {
         const char* option = user ? "--user" : "--system";
         if (!out.empty()) return usage_error(std::string(option) + " writes the settings file; -o does not go with it");
         if (force) return usage_error(std::string(option) + " writes the settings file; --force does not go with it");
-        const SettingsScope scope = user ? SettingsScope::User : SettingsScope::System;
-        return args.empty() ? show_settings_file(scope) : change_settings_file(scope, args);
+        return show_or_change_file(user ? SettingsScope::User : SettingsScope::System, args);
     }
     if (args.empty()) return usage_error("no PROGRAM given");
     const std::string name = args.front();

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "amortacfg/program_extent.h"
-#include "calc/settings_text.h"
 #include "platform/file_output.h"
 #include "platform/files.h"
+#include "settings/text.h"
 
 namespace {
 

@@ -1,13 +1,17 @@
 // A program file held in memory with the calculator's one installed-settings
-// record in it. amortacfg's operations return 0, or 1 with a message for
-// the user in their why; the program's main returns what they return.
+// record in it.
+//
+// amortacfg's convention, here as in user_file.h: an operation returns 0,
+// or 1 with the message for the user in its why, and writes nothing; main
+// writes the output, the warnings and the message, and returns the exit
+// status.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "calc/settings.h"
+#include "settings/record.h"
 
 inline constexpr std::string_view SETTINGS_MARKER = "Qox@#$%";
 inline constexpr std::size_t RECORD_SIZE = sizeof(InstalledSettings);

@@ -16,7 +16,7 @@
 #include "calc/print_setup.h"
 #include "calc/reset.h"
 #include "calc/state.h"
-#include "platform/headless.h"
+#include "testkit/headless.h"
 #include "textwin/input.h"
 #include "textwin/reset.h"
 #include "textwin/video.h"

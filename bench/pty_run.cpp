@@ -23,21 +23,23 @@ pid_t start_on_pty(char* const argv[], int& master) {
     return pid;
 }
 
-bool wait_until_drawn(int master, int quiet_ms) {
+bool wait_until_drawn(int master, int quiet_ms) { return read_until_quiet(master, quiet_ms) > 0; }
+
+long read_until_quiet(int master, int quiet_ms) {
     long bytes = 0;
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
         pollfd p{master, POLLIN, 0};
         const int ready = poll(&p, 1, quiet_ms);
-        if (ready == 0 && bytes > 0) return true;
-        if (ready < 0) return false;
+        if (ready == 0 && bytes > 0) return bytes;
+        if (ready < 0) return -1;
         if (ready > 0) {
             char buf[4096];
             const ssize_t n = read(master, buf, sizeof buf);
-            if (n <= 0) return false;
+            if (n <= 0) return -1;
             bytes += n;
         }
-        if (std::chrono::steady_clock::now() - start > START_LIMIT) return false;
+        if (std::chrono::steady_clock::now() - start > START_LIMIT) return -1;
     }
 }
 

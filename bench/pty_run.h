@@ -15,6 +15,8 @@ pid_t start_on_pty(char* const argv[], int& master);
 // quiet for quiet_ms. False when it never drew within 10 s or the terminal
 // closed.
 bool wait_until_drawn(int master, int quiet_ms = 500);
+// The same, returning how many bytes came; -1 as false above.
+long read_until_quiet(int master, int quiet_ms);
 
 // Keys typed on the command line: a backslash before e, t or r stands for
 // Esc, Tab or Enter, before any other character for that character.

@@ -136,7 +136,9 @@ terminal_output() {
     for row in "one_changed_cell:One changed cell, cursor elsewhere:plain" \
                "ten_characters_typed:Ten characters typed into a field (cursor follows):plain" \
                "full_repaint:Full repaint:plain" \
-               "full_repaint:Full repaint in direct colour (\`COLORTERM=truecolor\`):direct"; do
+               "full_repaint:Full repaint in direct colour (\`COLORTERM=truecolor\`):direct" \
+               "window_moved_a_row:The calculator's window moved a row down or up:plain" \
+               "window_moved_a_row_curses/real_time:The same move in \`minimal_curses\`:plain"; do
         IFS=: read -r name label csv <<< "$row"
         [ "$csv" = plain ] && csv=$plain || csv=$direct
         printf '| %s | %s | %s | %.2f |\n' "$label" "$(number "$(bm "$csv" "$name" bytes)")" \

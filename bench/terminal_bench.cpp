@@ -1,15 +1,22 @@
 // The terminal backend on a pseudo-terminal: bytes sent for typical
-// updates, each against the cells that changed.
+// updates, each against the cells that changed; and the calculator's
+// window moved a row, against what curses sends for the same move.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <pty.h>
 #include <unistd.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
+#include "calculator_window.h"
 #include "platform/terminal.h"
+#include "pty_run.h"
 
 namespace {
 
@@ -27,7 +34,8 @@ Pty& pty() {
         if (openpty(&t.master, &t.slave, nullptr, nullptr, &ws) != 0) std::abort();
         fcntl(t.master, F_SETFL, fcntl(t.master, F_GETFL) | O_NONBLOCK);
         std::setlocale(LC_CTYPE, "C.UTF-8");
-        if (terminal_open(t.slave, "xterm-256color") != 0) std::abort();
+        std::string why;
+        if (terminal_open(t.slave, "xterm-256color", why) != 0) std::abort();
         t.backend = terminal_started();
         return t;
     }();
@@ -131,6 +139,85 @@ void full_repaint(benchmark::State& st) {
     report(st, bytes, cells);
 }
 BENCHMARK(full_repaint);
+
+// The calculator's window at top (1-based) over the backdrop, the cursor in
+// its first field, as the entry screen shows it.
+void calculator_at(Screen& s, int top) {
+    for (Cell& cell : s.cells) cell = {0xB1, 0x70};
+    for (int r = 0; r < WINDOW_ROWS; ++r)
+        for (int c = 0; c < WINDOW_COLS; ++c) {
+            const bool top_edge = r == 0, bottom_edge = r == WINDOW_ROWS - 1, side = c == 0 || c == WINDOW_COLS - 1;
+            uint8_t ch = 0;
+            if (top_edge || bottom_edge) ch = side ? (top_edge ? (c ? 0xBB : 0xC9) : (c ? 0xBC : 0xC8)) : 0xCD;
+            else if (side) ch = 0xBA;
+            else ch = WINDOW_TEXT[r - 1][c - 1] == '-' ? 0xC4 : static_cast<uint8_t>(WINDOW_TEXT[r - 1][c - 1]);
+            s.cells[(top + r - 1) * SCREEN_COLS + WINDOW_LEFT - 1 + c] = {ch, 0x1F};
+        }
+    s.col = WINDOW_LEFT + 31;
+    s.row = top + 6;
+}
+
+// The cells a step changes: the window one row down from the top.
+long cells_a_step() {
+    Screen a, b;
+    calculator_at(a, 1);
+    calculator_at(b, 2);
+    long n = 0;
+    for (int i = 0; i < CELLS; ++i) n += a.cells[i].ch != b.cells[i].ch || a.cells[i].attr != b.cells[i].attr;
+    return n;
+}
+
+// The window moved a row down and back up, step by step (the calculator's
+// Alt-M with the arrow keys).
+void window_moved_a_row(benchmark::State& st) {
+    Screen s;
+    calculator_at(s, 1);
+    output_invalidate();
+    s.present();
+    take_bytes();
+    long bytes = 0, steps = 0;
+    int top = 1;
+    for (auto _ : st) {
+        top = top == 1 ? 2 : 1;
+        calculator_at(s, top);
+        s.present();
+        bytes += take_bytes();
+        ++steps;
+    }
+    report(st, bytes, steps * cells_a_step());
+}
+BENCHMARK(window_moved_a_row);
+
+// The same in minimal_curses, on a pseudo-terminal of its own: the bytes
+// it writes for each arrow key, a step down and one back up each time.
+void window_moved_a_row_curses(benchmark::State& st) {
+    char* argv[] = {const_cast<char*>(MINIMAL_CURSES), nullptr};
+    int master = -1;
+    const pid_t pid = start_on_pty(argv, master);
+    if (pid < 0 || read_until_quiet(master, 300) <= 0) {
+        st.SkipWithError("minimal_curses did not draw its screen");
+        return;
+    }
+    long bytes = 0, steps = 0;
+    for (auto _ : st) {
+        for (const char* key : {"\033OB", "\033OA"}) {
+            if (write(master, key, std::strlen(key)) != static_cast<ssize_t>(std::strlen(key))) break;
+            const long sent = read_until_quiet(master, 100);
+            if (sent < 0) break;
+            bytes += sent;
+            ++steps;
+        }
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    close(master);
+    if (steps == 0) return;
+    const double per_step = static_cast<double>(bytes) / static_cast<double>(steps);
+    st.counters["bytes"] = per_step;
+    st.counters["changed_cells"] = static_cast<double>(cells_a_step());
+    st.counters["bytes_per_cell"] = per_step / static_cast<double>(cells_a_step());
+}
+BENCHMARK(window_moved_a_row_curses)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -28,8 +28,8 @@ bool csv_row(Report& report, const LoanTerms& s, const ScheduleRow& row) {
     return report.status == PRINT_OK;
 }
 
-void summary_record(Report& report, const LoanTerms& terms, const LoanResults& results) {
-    const std::vector<SummaryValue> summary = batch_summary(terms, results);
+void summary_record(Report& report, const BatchRequest& r, const LoanTerms& terms, const LoanResults& results) {
+    const std::vector<SummaryValue> summary = batch_summary(terms, results, &r);
     std::vector<const char*> names, values;
     for (const SummaryValue& v : summary) {
         names.push_back(v.name);
@@ -49,7 +49,7 @@ int write_batch_csv(int fd, const BatchRequest& r, const LoanTerms& terms, const
         write_record(report, names, row_columns(terms, names));
         walk_schedule(terms, [&](const ScheduleRow& row, const LoanResults&) { return csv_row(report, terms, row); });
     } else {
-        summary_record(report, terms, results);
+        summary_record(report, r, terms, results);
     }
     return stream.end_report();
 }

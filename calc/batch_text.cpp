@@ -1,10 +1,14 @@
 // The text format: the report as the file destination writes it.
+#include <cstring>
+#include <string>
+#include <string_view>
+
 #include "calc/batch_output.h"
+#include "calc/batch_values.h"
 #include "calc/print_setup.h"
 #include "calc/reports.h"
+#include "loan/dates.h"
 #include "textwin/numtext.h"
-
-#include <cstring>
 
 namespace {
 
@@ -30,6 +34,30 @@ ReportHeading heading_of_terms(const LoanTerms& t, char kind) {
     return h;
 }
 
+// Below the summary, the figures that --start, --costs and --future-value
+// ask for, one a line: "     name: value".
+void requested_lines(Report& report, const BatchRequest& r, const LoanTerms& t, const LoanResults& results) {
+    static const struct {
+        const char* key;
+        const char* title;
+        const char* unit;
+    } LINES[] = {{"first_date", "First Payment", ""}, {"last_date", "Last Payment", ""},
+                 {"goal", "Goal", ""},               {"costs", "Costs", ""},
+                 {"apr", "APR", "%"},                {"effective_rate", "Effective Rate", "%"}};
+    for (const SummaryValue& v : batch_summary(t, results, &r)) {
+        for (const auto& line : LINES) {
+            if (std::string_view(v.name) != line.key) continue;
+            std::string text = "     ";
+            text += line.title;
+            text += ": ";
+            text += v.value;
+            text += line.unit;
+            text += '\n';
+            write_text(report, text.data(), text.size());
+        }
+    }
+}
+
 }  // namespace
 
 int write_batch_text(int fd, const BatchRequest& r, const LoanTerms& terms, const LoanResults& results) {
@@ -40,6 +68,7 @@ int write_batch_text(int fd, const BatchRequest& r, const LoanTerms& terms, cons
     report.heading = heading_of_terms(terms, r.schedule ? REPORT_AMORTIZATION : REPORT_SUMMARY);
     if (!r.schedule) {
         summary_report(report, terms, results);
+        requested_lines(report, r, terms, results);
         return stream.end_report();
     }
     report.page_lines = static_cast<int16_t>(r.page_lines);
@@ -52,8 +81,11 @@ int write_batch_text(int fd, const BatchRequest& r, const LoanTerms& terms, cons
     walked.first_year = report.year;
     // With extra payments the payment column holds all the period paid, so
     // that each balance is the one before less what the period repaid.
-    walk_schedule(walked, [&report](const ScheduleRow& row, const LoanResults& so_far) {
-        report_line(report, row, so_far, money_add(row.payment, row.extra));
+    // Dated terms show each row's date in the year columns.
+    walk_schedule(walked, [&report, dated = terms.dated](const ScheduleRow& row, const LoanResults& so_far) {
+        char date[11];
+        if (dated) iso_date_text(row.date, date);
+        report_line(report, row, so_far, money_add(row.payment, row.extra), dated ? date : nullptr);
         return report.status == PRINT_OK;
     });
     if (report.status == PRINT_OK) report.status = PRINT_DONE;

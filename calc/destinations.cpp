@@ -9,6 +9,7 @@
 #include <string>
 
 #include "calc/busy_text.h"
+#include "calc/print_environment.h"
 #include "calc/printer_check.h"
 #include "calc/report.h"
 #include "calc/settings.h"
@@ -50,7 +51,7 @@ int port_number(const std::string& name) {
 
 bool cancel_key_waiting() {
     const int key = kbpoll();
-    if (key == 0) return false;
+    if (key == KEY_NONE) return false;
     lastkey = static_cast<int16_t>(key);
     return key == KEY_ESC || key == KEY_CTRL_C;
 }

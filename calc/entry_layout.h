@@ -2,10 +2,12 @@
 // two entry screens, the results area and the two key legends.
 #pragma once
 
+#include "settings/record.h"
 #include "textwin/forms.h"
 
-// Rows of the calculator window's inner area (33 columns by 21 rows).
-inline constexpr int CALC_WIDTH = 33, CALC_HEIGHT = 21;
+// Rows of the calculator window's inner area (CALC_WIDTH, 33 columns, by
+// 21 rows).
+inline constexpr int CALC_HEIGHT = 21;
 inline constexpr int ROW_TITLE = 1, ROW_LEGEND1 = 2, ROW_PROMPT = 4, ROW_ERROR = 20;
 
 extern FieldSet entry_form;

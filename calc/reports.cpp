@@ -144,13 +144,17 @@ void report_heading(Report& r, char kind) {
     emit_line(r);
 }
 
-void report_line(Report& r, const ScheduleRow& row, const LoanResults& so_far, int64_t payment) {
+void report_line(Report& r, const ScheduleRow& row, const LoanResults& so_far, int64_t payment, const char* date) {
     if (r.page_breaks && r.line_count > r.page_lines - PAGE_HEADROOM) report_heading(r, REPORT_AMORTIZATION);
     show_year(r, row.year);
     r.year_interest = money_add(r.year_interest, row.interest);
     put_count(r, 10, row.period);
-    put_text(r, 17, r.year_text, YEAR_WIDTH);
-    put_count(r, 22, row.period_in_year);
+    if (date) {
+        put_text(r, 16, date);  // a dated row: its date in the year columns
+    } else {
+        put_text(r, 17, r.year_text, YEAR_WIDTH);
+        put_count(r, 22, row.period_in_year);
+    }
     put_amount(r, 27, payment);
     put_amount(r, 42, row.interest);
     put_amount(r, 57, row.balance);

@@ -16,8 +16,10 @@ void report_heading(Report& report, char kind);
 // One period line of the schedule, then the year's subtotal when the year
 // ends and the report total after the last period of the range. so_far:
 // the results as the walk has them at row. payment is the one the line
-// shows.
-void report_line(Report& report, const ScheduleRow& row, const LoanResults& so_far, int64_t payment);
+// shows; a dated row's date (YYYY-MM-DD) stands in the year and
+// period-in-year columns.
+void report_line(Report& report, const ScheduleRow& row, const LoanResults& so_far, int64_t payment,
+                 const char* date = nullptr);
 
 // The summary's lines of terms and their finished results, to the report
 // already begun.

@@ -20,7 +20,7 @@ struct DecoderState {
     int buttons = 0;   // held now: 1 left, 2 right, 4 middle
     int reported = 0;  // of those, the ones pressed on the screen
     int origin_col = 1, origin_row = 1;
-    int hidden_row = 0;
+    ScreenRows hidden_rows = 0;
     bool screen_shown = true;
 };
 
@@ -163,7 +163,7 @@ Scan scan_key(const unsigned char* p, size_t n, bool final) {
 void report_mouse(int x, int y, int pressed) {
     if (!state.screen_shown) return;
     int col = x - state.origin_col + 1, view_row = y - state.origin_row + 1;
-    int row = view_row >= 1 ? screen_row_of(view_row, state.hidden_row) : view_row;
+    int row = view_row >= 1 ? screen_row_of(view_row, state.hidden_rows) : view_row;
     int before = state.reported;
     state.reported &= state.buttons;
     if (on_screen(col, row)) state.reported |= pressed;
@@ -343,11 +343,11 @@ size_t decode_input(const unsigned char* bytes, size_t n, bool final) {
     return used;
 }
 
-void decode_set_screen(int col, int row, bool shown, int hidden_row) {
+void decode_set_screen(int col, int row, bool shown, ScreenRows hidden_rows) {
     state.origin_col = col;
     state.origin_row = row;
     state.screen_shown = shown;
-    state.hidden_row = hidden_row;
+    state.hidden_rows = hidden_rows;
 }
 
 void decode_add_terminfo(const char* (*lookup)(const char*)) {

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstddef>
 
+#include "platform/screen_view.h"
+
 // Decodes bytes: each complete key goes to kb_push, each mouse report to
 // mouse_event. Returns how many bytes were used. An incomplete sequence at
 // the end is left for the next call unless final is true (the escape delay
@@ -10,12 +12,12 @@
 size_t decode_input(const unsigned char* bytes, size_t n, bool final);
 
 // Where the screen is: the terminal cell of the first row's column 1 (the
-// centring offset; 1, 1 by default) and the screen row left out of the
-// terminal's rows (0 none, screen_view.h), so mouse reports land on the
+// centring offset; 1, 1 by default) and the screen rows left out of the
+// terminal's rows (none by default, screen_view.h), so mouse reports land on the
 // screen cells the user sees; shown false while the terminal shows
 // something else (the size notice), when keys and mouse reports are dropped
 // (all but Ctrl-L, which draws the notice again).
-void decode_set_screen(int col, int row, bool shown, int hidden_row = 0);
+void decode_set_screen(int col, int row, bool shown, ScreenRows hidden_rows = 0);
 
 // Terminal set-up. lookup gives a terminal description's string for a
 // capability name (kf1, kcuu1, ...) or null; those sequences join the table,

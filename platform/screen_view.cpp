@@ -1,5 +1,6 @@
 #include "platform/screen_view.h"
 
+#include <bit>
 #include <initializer_list>
 
 namespace {
@@ -23,14 +24,38 @@ bool decoration(const Cell* cells, int row) {
     return true;
 }
 
+// The next row to leave out of those not in hidden.
+int next_hidden(const Cell* cells, ScreenRows hidden) {
+    int first = 1, last = SCREEN_ROWS;
+    while (first < SCREEN_ROWS && (hidden & row_bit(first))) ++first;
+    while (last > first && (hidden & row_bit(last))) --last;
+    for (bool (*empty)(const Cell*, int) : {uniform, decoration}) {
+        if (empty(cells, last)) return last;
+        if (empty(cells, first)) return first;
+    }
+    for (bool (*empty)(const Cell*, int) : {uniform, decoration})
+        for (int row = last - 1; row > first; --row)
+            if (!(hidden & row_bit(row)) && empty(cells, row)) return row;
+    return first;
+}
+
 }  // namespace
 
-int hidden_row(const Cell* cells) {
-    for (bool (*empty)(const Cell*, int) : {uniform, decoration}) {
-        if (empty(cells, SCREEN_ROWS)) return SCREEN_ROWS;
-        if (empty(cells, 1)) return 1;
-    }
-    for (int row = SCREEN_ROWS - 1; row > 1; --row)
-        if (uniform(cells, row)) return row;
-    return 1;
+ScreenRows hidden_rows(const Cell* cells, int count) {
+    ScreenRows hidden = 0;
+    for (int k = 0; k < count; ++k) hidden |= row_bit(next_hidden(cells, hidden));
+    return hidden;
+}
+
+int screen_row_of(int view_row, ScreenRows hidden) {
+    int row = view_row;
+    for (int r = 1; r <= row && r <= SCREEN_ROWS; ++r)
+        if (hidden & row_bit(r)) ++row;
+    return row;
+}
+
+int view_row_of(int screen_row, ScreenRows hidden) {
+    if (screen_row >= 1 && screen_row <= SCREEN_ROWS && (hidden & row_bit(screen_row))) return 0;
+    const int below = screen_row > SCREEN_ROWS ? SCREEN_ROWS + 1 : screen_row;
+    return screen_row - std::popcount(hidden & (row_bit(below) - 1));
 }

@@ -8,14 +8,14 @@ struct NoticeLine {
     std::string text;
 };
 
-// The fewest rows that show the screen: on 24 one of its rows is left out
-// (screen_view.h).
-constexpr int LEAST_ROWS = 24;
+// The fewest rows that show the screen: on 24 one of its rows is left out,
+// on 23 two (screen_view.h).
+constexpr int LEAST_ROWS = 23;
 
 struct TermLayout {
     bool fits;             // the terminal shows the screen
     int col, row;          // terminal cell of the first row's column 1 when it fits
-    int rows_shown;        // 25, or 24 when the terminal has only those
+    int rows_shown;        // 25, or 24 or 23 when the terminal has only those
     std::vector<NoticeLine> notice;  // what to show instead when it does not
 };
 

@@ -1,16 +1,21 @@
 // The terminal backend's output: the 80 x 25 cells, centred in the
-// terminal (on 24 rows all but the one screen_view.h leaves out), or a
+// terminal (on 23 or 24 rows all but those screen_view.h leaves out), or a
 // notice of the size needed while the terminal is too small.
 // Only cells that changed since the last present are sent, with the
-// shortest cursor motion and pen change; curses is not used for output, as
-// it sends more (it resets the pen after every update). The cursor is
-// hidden while a frame moves it about.
+// shortest cursor motion and pen change; rows that moved up or down as a
+// whole are moved by the terminal's own scrolling where its description
+// has the means. curses is not used for output, as it sends more (it
+// resets the pen after every update). The cursor is hidden while a frame
+// moves it about.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "platform/cell_bytes.h"
 #include "platform/colour_depth.h"
 #include "platform/key_decode.h"
+#include "platform/row_moves.h"
 #include "platform/screen_view.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
@@ -24,11 +29,16 @@ namespace {
 constexpr int CELLS = SCREEN_COLS * SCREEN_ROWS;
 constexpr uint16_t CURSOR_HIDDEN = 0x2000;
 constexpr int MAX_REWRITE = 3;   // unchanged cells rewritten rather than skipped
+// The bytes of a scroll and the cursor's moves about it; setting a scroll
+// region and setting it back costs the second more, lines inserted after
+// those deleted the third.
+constexpr int SCROLL_COST = 12, REGION_COST = 18, LINES_COST = 8;
 
 struct Output {
     Cell view[CELLS];             // the rows to show, one after another
     Cell shown[CELLS];            // what the terminal shows of them
-    int hidden = 0;               // the screen row left out, 0 none
+    bool blank[SCREEN_ROWS] = {}; // rows a scroll left blank: shown is not on them
+    ScreenRows hidden = 0;        // the screen rows left out
     bool valid = false;           // shown is on the terminal
     bool notice_shown = false;
     bool cleared = false;         // the terminal was cleared at the way out
@@ -50,6 +60,9 @@ struct Caps {
     std::string clear, civis, cnorm, smacs, rmacs;
     char acs[128] = {};           // line-drawing letter to the terminal's byte
     bool rep = false;             // CSI n b repeats the last character
+    // Scrolling: a scroll region with lines scrolled up (ind, indn) or down
+    // (ri, rin) at its edge, or lines deleted and inserted (dl, il).
+    bool region = false, up = false, down = false, lines = false;
 };
 
 Caps caps;
@@ -68,6 +81,11 @@ void read_caps() {
             if (static_cast<unsigned char>(acsc[i]) < 128)
                 caps.acs[static_cast<unsigned char>(acsc[i])] = acsc[i + 1];
     caps.rep = terminfo_find("rep") != nullptr;
+    auto has = [](const char* name) { return terminfo_find(name) != nullptr; };
+    caps.region = has("csr");
+    caps.up = has("ind") || has("indn");
+    caps.down = has("ri") || has("rin");
+    caps.lines = (has("dl") || has("dl1")) && (has("il") || has("il1"));
 }
 
 int colours() { return terminal_state().colours; }
@@ -111,6 +129,9 @@ void put(const Glyph& g, const Pen& pen) {
 
 bool same(Cell a, Cell b) { return a.ch == b.ch && a.attr == b.attr; }
 
+// Cell i of the view shows cell on the terminal already.
+bool showing(int i, Cell cell) { return out.valid && !out.blank[i / SCREEN_COLS] && same(out.shown[i], cell); }
+
 bool blank_char(uint8_t ch) { return ch == ' ' || ch == 0 || ch == 0xFF; }
 
 // A cell the user sees: a character, or a blank in a colour, reversed or underlined.
@@ -123,7 +144,7 @@ bool shows_something(Cell cell) {
 // How many cells from i on, in the same row, equal cells[i] and need sending.
 int run_length(const Cell* cells, int i) {
     int n = 1;
-    while ((i + n) % SCREEN_COLS != 0 && same(cells[i + n], cells[i]) && !(out.valid && same(out.shown[i + n], cells[i])))
+    while ((i + n) % SCREEN_COLS != 0 && same(cells[i + n], cells[i]) && !showing(i + n, cells[i]))
         ++n;
     return n;
 }
@@ -172,9 +193,11 @@ int view_cells() { return out.layout.rows_shown * SCREEN_COLS; }
 bool send_cells(const Cell* cells) {
     bool sent = false;
     for (int start = 0; start < view_cells(); start += SCREEN_COLS) {
-        if (out.valid && std::memcmp(out.shown + start, cells + start, SCREEN_COLS * sizeof(Cell)) == 0) continue;
+        if (out.valid && !out.blank[start / SCREEN_COLS] &&
+            std::memcmp(out.shown + start, cells + start, SCREEN_COLS * sizeof(Cell)) == 0)
+            continue;
         for (int i = start; i < start + SCREEN_COLS; ++i) {
-            if (out.valid && same(out.shown[i], cells[i])) continue;
+            if (showing(i, cells[i])) continue;
             send_cell(cells, i);
             out.shown[i] = cells[i];
             i += send_repeats(cells, i);
@@ -182,7 +205,103 @@ bool send_cells(const Cell* cells) {
         }
     }
     out.valid = true;
+    std::fill(std::begin(out.blank), std::end(out.blank), false);
     return sent;
+}
+
+// count lines by the capability for a single line sent count times, or by
+// the one that takes the count when that is shorter or the only one.
+std::string lines_of(const char* counted, const char* single, int count) {
+    const std::string one = terminfo_sequence(single), with_count = terminfo_with(counted, count);
+    std::string s;
+    for (int k = 0; k < count && !one.empty(); ++k) s += one;
+    return !with_count.empty() && (s.empty() || with_count.size() < s.size()) ? with_count : s;
+}
+
+// How the terminal's rows first to last (terminal rows) scroll by rows:
+// in the whole terminal or in a scroll region set for it, by lines deleted
+// and inserted, or not at all (its description has no way to). On the main
+// screen a region at the top is not scrolled up: the terminal would keep
+// the rows that leave it in its history (xterm does), among the user's own
+// lines.
+enum class Scroll { none, whole, region, lines };
+
+Scroll scroll_way(int first, int last, int by) {
+    const bool into_history = by < 0 && first == 1 && !terminal_state().alternate;
+    if (caps.region && (by < 0 ? caps.up : caps.down) && !into_history)
+        return first == 1 && last == out.term_rows ? Scroll::whole : Scroll::region;
+    return caps.lines ? Scroll::lines : Scroll::none;
+}
+
+// The terminal's rows of a move of the view's rows.
+RowMove on_terminal(const RowMove& m) { return {out.layout.row - 1 + m.first, out.layout.row - 1 + m.last, m.by}; }
+
+int scroll_cost(const RowMove& view_move) {
+    const RowMove m = on_terminal(view_move);
+    switch (scroll_way(m.first, m.last, m.by)) {
+    case Scroll::whole: return SCROLL_COST;
+    case Scroll::region: return SCROLL_COST + REGION_COST;
+    case Scroll::lines: return SCROLL_COST + (m.last < out.term_rows ? LINES_COST : 0);
+    case Scroll::none: break;
+    }
+    return NO_MOVE;
+}
+
+// The terminal's rows first to last scrolled as the move says.
+void send_scroll(int first, int last, int by) {
+    const int count = by > 0 ? by : -by;
+    const Scroll way = scroll_way(first, last, by);
+    if (way == Scroll::whole || way == Scroll::region) {
+        // The whole terminal is the region already; else the cursor is
+        // anywhere once the region is set, and once it is set back. At the
+        // region's edge the cursor stays in column 1 as the lines scroll
+        // (a line feed with the carriage return the terminal adds or not).
+        const bool whole = way == Scroll::whole;
+        if (!whole) {
+            out.buf += terminfo_with("csr", first - 1, last - 1);
+            out.col = out.row = 0;
+        }
+        move_to(1, by < 0 ? last : first);
+        out.buf += by < 0 ? lines_of("indn", "ind", count) : lines_of("rin", "ri", count);
+        out.moved = true;
+        if (whole) return;
+        out.buf += terminfo_with("csr", 0, out.term_rows - 1);
+    } else if (way == Scroll::lines) {
+        // Lines deleted at one end of the rows and inserted at the other:
+        // the rows below them go up and come back down.
+        const int remove_at = by < 0 ? first : last - count + 1, insert_at = by < 0 ? last - count + 1 : first;
+        const bool below = last < out.term_rows;
+        if (by < 0 || below) {
+            move_to(1, remove_at);
+            out.buf += lines_of("dl", "dl1", count);
+            out.col = out.row = 0;
+        }
+        if (by > 0 || below) {
+            move_to(1, insert_at);
+            out.buf += lines_of("il", "il1", count);
+        }
+    } else {
+        return;
+    }
+    out.col = out.row = 0;
+    out.moved = true;
+}
+
+// Rows of the view that moved up or down as a whole since the terminal
+// last showed them are scrolled there; the rows that come up blank are
+// drawn whole.
+void scroll_moved_rows(const Cell* cells) {
+    if (!out.valid) return;
+    const int n = out.layout.rows_shown;
+    const RowMove move = best_row_move(
+        out.shown, cells, n, [](Cell c) { return static_cast<int>(glyph(c).size); }, scroll_cost);
+    if (move.by == 0) return;
+    const RowMove m = on_terminal(move);
+    send_scroll(m.first, m.last, m.by);
+    apply_row_move(out.shown, n, move);
+    const int count = move.by > 0 ? move.by : -move.by;
+    const int blank_from = move.by > 0 ? move.first : move.last - count + 1;
+    for (int row = blank_from; row < blank_from + count; ++row) out.blank[row - 1] = true;
 }
 
 void clear_terminal() {
@@ -223,9 +342,9 @@ void flush() {
     out.buf.clear();
 }
 
-// The rows the terminal shows; mouse reports follow the row left out.
+// The rows the terminal shows; mouse reports follow the rows left out.
 void build_view(const Cell* cells) {
-    const int hidden = out.layout.rows_shown < SCREEN_ROWS ? hidden_row(cells) : 0;
+    const ScreenRows hidden = hidden_rows(cells, SCREEN_ROWS - out.layout.rows_shown);
     for (int view_row = 1; view_row <= out.layout.rows_shown; ++view_row)
         std::memcpy(out.view + (view_row - 1) * SCREEN_COLS, cells + (screen_row_of(view_row, hidden) - 1) * SCREEN_COLS,
                     SCREEN_COLS * sizeof(Cell));
@@ -290,6 +409,7 @@ void output_present(const Cell* cells, int cursor_col, int cursor_row, uint16_t 
     out.moved = false;
     if (!out.valid) clear_terminal();
     build_view(cells);
+    scroll_moved_rows(out.view);
     bool drew = send_cells(out.view);
     const int cursor_view_row = cursor_row >= 1 && cursor_row <= SCREEN_ROWS ? view_row_of(cursor_row, out.hidden) : 0;
     bool visible = !(shape & CURSOR_HIDDEN) && cursor_col >= 1 && cursor_col <= SCREEN_COLS && cursor_view_row >= 1;

@@ -43,18 +43,18 @@ std::string shown_name(const char* term) {
 
 }  // namespace
 
-int terminfo_load(const char* term, int fd, std::string* why) {
+int terminfo_load(const char* term, int fd, std::string& why) {
     terminfo_release();
     int found = 0;
     if (setupterm(term, fd, &found) != OK || found != 1) {
-        *why = "unknown terminal type '" + shown_name(term) + "'";
+        why = "unknown terminal type '" + shown_name(term) + "'";
         return ENOENT;
     }
     loaded = cur_term;
     bool hardcopy = tigetflag("hc") > 0;
     if (hardcopy || !string_cap("cup")) {
         terminfo_release();
-        *why = "the terminal '" + shown_name(term) + "' cannot place the cursor";
+        why = "the terminal '" + shown_name(term) + "' cannot place the cursor";
         return ENOTSUP;
     }
     return 0;
@@ -74,6 +74,12 @@ std::string terminfo_string(const char* name) {
 }
 
 std::string terminfo_sequence(const char* name) { return strip_padding(terminfo_string(name)); }
+
+std::string terminfo_with(const char* name, int p1, int p2) {
+    const char* s = string_cap(name);
+    const char* filled = s ? tiparm(s, p1, p2) : nullptr;
+    return filled ? strip_padding(filled) : "";
+}
 
 std::string clear_sequence() {
     std::string clear = terminfo_sequence("clear");

@@ -6,9 +6,9 @@
 
 // Loads the description of term for the terminal on fd. Returns 0 when a
 // full-screen program can run on it, else why not: ENOENT, no description
-// of term; ENOTSUP, one that cannot place the cursor; *why then says so
+// of term; ENOTSUP, one that cannot place the cursor; why then says so
 // as the user reads it.
-int terminfo_load(const char* term, int fd, std::string* why);
+int terminfo_load(const char* term, int fd, std::string& why);
 // Frees the description loaded last.
 void terminfo_release();
 
@@ -19,6 +19,9 @@ const char* terminfo_find(const char* name);
 std::string terminfo_string(const char* name);
 // A string capability to send, its padding removed.
 std::string terminfo_sequence(const char* name);
+// A string capability that takes parameters (csr, il, indn, ...), with
+// them filled in and its padding removed; "" when absent.
+std::string terminfo_with(const char* name, int p1, int p2 = 0);
 // The sequence that clears the screen and homes the cursor; ANSI's where
 // the description has none.
 std::string clear_sequence();

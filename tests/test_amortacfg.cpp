@@ -17,9 +17,10 @@
 #include "amortacfg/program_image.h"
 #include "amortacfg/user_file.h"
 #include "calc/settings.h"
-#include "calc/settings_text.h"
+#include "settings/text.h"
 #include "support/pty_program.h"
 #include "support/run_program.h"
+#include "support/scoped_variable.h"
 #include "support/shipped_settings.h"
 #include "support/temp_dir.h"
 #include "support/vt_screen.h"
@@ -458,6 +459,97 @@ TEST(UserFile, SettingReplacesItsLineAndKeepsTheRest) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(with_setting(c.text, c.line), c.expected);
     }
+}
+
+// The settings-file half of amortacfg as the program half: each operation
+// answers 0, or 1 with the message amortacfg prints, and writes nothing
+// itself; a refused change leaves the file as it was.
+TEST(UserFile, ChangesAnswerWithTheirMessageAndWriteNothing) {
+    TempDir scratch;
+    const fs::path dir = scratch.path;
+    const fs::path file = dir / "config" / "amorta" / "settings";
+    const struct {
+        const char* name;
+        std::string config_home;  // XDG_CONFIG_HOME
+        const char* before;       // the file's text; null: no file, "/": a directory there
+        std::vector<std::string> assignments;
+        int result;
+        std::string why, after;
+    } cases[] = {
+        {"a new file", (dir / "config").string(), nullptr, {"default_mode=s", "print_destination=loans.txt"}, 0, "",
+         "default_mode=S\nprint_destination=loans.txt\n"},
+        {"a line replaced", (dir / "config").string(), "# mine\nwindow_column=40\n", {"window_column=9"}, 0, "",
+         "# mine\nwindow_column=9\n"},
+        {"a wrong value", (dir / "config").string(), "window_column=40\n", {"default_mode=S", "window_column=50"}, 1,
+         "window_column must be a whole number from 1 to 45, not '50'", "window_column=40\n"},
+        {"an unknown field", (dir / "config").string(), "window_column=40\n", {"colour=red"}, 1,
+         "unknown field 'colour'; the fields are video_choice, cursor_size, default_mode, clear_screen, "
+         "window_column, lines_per_page, print_destination",
+         "window_column=40\n"},
+        {"not name=value", (dir / "config").string(), nullptr, {"default_mode"}, 1, "'default_mode' is not name=value",
+         ""},
+        {"a directory in its place", (dir / "config").string(), "/", {"default_mode=S"}, 1,
+         file.string() + ": not a regular file", ""},
+        // Neither an absolute XDG_CONFIG_HOME nor a HOME.
+        {"no settings directory", "relative", nullptr, {"default_mode=S"}, 1,
+         "no settings directory: neither XDG_CONFIG_HOME nor HOME is set", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir / "config");
+        if (c.before) {
+            fs::create_directories(file.parent_path());
+            if (std::string(c.before) == "/") fs::create_directory(file);
+            else write_file(file, c.before);
+        }
+        const ScopedVariable config_home("XDG_CONFIG_HOME", c.config_home);
+        const ScopedVariable no_home("HOME", c.config_home == "relative" ? "" : dir.string());
+        std::string why;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int result = change_settings_file(SettingsScope::User, c.assignments, why);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(why, c.why);
+        if (c.before && std::string(c.before) == "/") EXPECT_TRUE(fs::is_directory(file));
+        else if (c.before || c.result == 0) EXPECT_EQ(file_bytes(file), c.after);
+        else EXPECT_FALSE(fs::exists(dir / "config"));
+    }
+}
+
+// What a file sets comes back as text in record order with its wrong lines
+// as warnings, for main to print; a file that is not there sets nothing.
+TEST(UserFile, ReadingGivesTheSettingsAndTheWarningsToPrint) {
+    TempDir scratch;
+    const fs::path dir = scratch.path;
+    const fs::path file = dir / "amorta" / "settings";
+    const ScopedVariable config_home("XDG_CONFIG_HOME", dir.string());
+    testing::internal::CaptureStderr();
+
+    SettingsFile read;
+    std::string why;
+    ASSERT_EQ(read_settings_file(SettingsScope::User, read, why), 0) << why;
+    EXPECT_EQ(read.path, file.string());
+    EXPECT_FALSE(read.exists);
+    std::vector<std::string> warnings{"left over"};
+    EXPECT_EQ(file_settings(read, warnings), "");
+    EXPECT_TRUE(warnings.empty());
+
+    fs::create_directories(file.parent_path());
+    write_file(file, "# mine\nwindow_column=40\nlines_per_page=5\ndefault_mode=s\n");
+    ASSERT_EQ(read_settings_file(SettingsScope::User, read, why), 0) << why;
+    EXPECT_TRUE(read.exists);
+    EXPECT_EQ(file_settings(read, warnings), "default_mode=S\nwindow_column=40\n");
+    EXPECT_EQ(warnings, std::vector<std::string>{file.string() +
+                                                 ":3: lines_per_page must be a whole number from 7 to 255, not '5'; "
+                                                 "the line is skipped"});
+
+    fs::remove(file);
+    fs::create_directory(file);
+    EXPECT_EQ(read_settings_file(SettingsScope::User, read, why), 1);
+    EXPECT_EQ(why, file.string() + ": not a regular file");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 // amortacfg --user on a settings directory of the test's own.

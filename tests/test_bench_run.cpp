@@ -22,6 +22,8 @@ echo '"one_changed_cell",3582,52336.8,19975.8,ns,,,,,,31,31,1'
 echo '"ten_characters_typed",356,513047,197714,ns,,,,,,26.9972,2.69972,10'
 if [ "$COLORTERM" = truecolor ]; then repaint=6001; else repaint=4315; fi
 echo "\"full_repaint\",610,177478,113837,ns,,,,,,$repaint,$(echo "$repaint" | awk '{print $1 / 2000}'),2000"
+echo '"window_moved_a_row",4544,48481.1,27801.6,ns,,,,,,265,0.412,643'
+echo '"window_moved_a_row_curses/real_time",1,200.682,0.133599,ms,,,,,,292.5,0.455,642'
 )SH";
 
 const char* const IDLE_COST = R"SH(#!/bin/sh
@@ -171,6 +173,8 @@ TEST_F(BenchRun, EveryFigureIsTheOneItsBenchmarkPrinted) {
         "| Ten characters typed into a field (cursor follows) | 27.0 | 10 | 2.70 |",
         "| Full repaint | 4315 | 2000 | 2.16 |",
         "| Full repaint in direct colour (`COLORTERM=truecolor`) | 6001 | 2000 | 3.00 |",
+        "| The calculator's window moved a row down or up | 265 | 643 | 0.41 |",
+        "| The same move in `minimal_curses` | 292.5 | 642 | 0.46 |",
         "| `build/AMORTA` | 0.00 ms | 0.0000 % | 0 | 0 |",
         // The medians of seven runs, against the yardstick's 2500 kB.
         "| `AMORTA` at its entry screen | 3,000 kB | 1.20 times, +500 kB |",

@@ -10,8 +10,8 @@ TEST(Layout, CentredInLargerTerminals) {
         int cols, rows, col, row, shown;
     } cases[] = {
         {80, 25, 1, 1, 25}, {100, 30, 11, 3, 25}, {81, 26, 1, 1, 25}, {132, 50, 27, 13, 25}, {200, 25, 61, 1, 25},
-        // 24 rows show all but one of the screen's rows.
-        {80, 24, 1, 1, 24}, {100, 24, 11, 1, 24},
+        // 24 rows show all but one of the screen's rows, 23 all but two.
+        {80, 24, 1, 1, 24}, {100, 24, 11, 1, 24}, {80, 23, 1, 1, 23}, {120, 23, 21, 1, 23},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.cols << "x" << c.rows);
@@ -25,14 +25,15 @@ TEST(Layout, CentredInLargerTerminals) {
 }
 
 TEST(Layout, NoticeOfTheSizeNeededAndFound) {
-    TermLayout l = terminal_layout(80, 23);
+    TermLayout l = terminal_layout(80, 22);
     EXPECT_FALSE(l.fits);
     ASSERT_EQ(l.notice.size(), 2u);
-    EXPECT_EQ(l.notice[0].text, "This program needs a terminal of 80 x 24.");
-    EXPECT_EQ(l.notice[1].text, "This one is 80 x 23: please make it larger.");
+    EXPECT_EQ(l.notice[0].text, "This program needs a terminal of 80 x 23.");
+    EXPECT_EQ(l.notice[1].text, "This one is 80 x 22: please make it larger.");
     EXPECT_EQ(l.notice[0].row, 11);
     EXPECT_EQ(l.notice[1].row, 12);
     EXPECT_EQ(l.notice[0].col, (80 - 41) / 2 + 1);
+    EXPECT_FALSE(terminal_layout(100, 22).fits);
 }
 
 TEST(Layout, NoticeCutToNarrowTerminals) {

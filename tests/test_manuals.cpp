@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "calc/settings.h"
-#include "calc/settings_text.h"
+#include "settings/text.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 

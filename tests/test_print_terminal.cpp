@@ -105,16 +105,20 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 // On a terminal of 24 rows, which shows rows 1 to 23 and the prompt row,
-// every page of a 360-payment schedule starts with its heading and no line
-// of it is out of view: page by page, every period is seen once, in order.
-TEST(ScreenReportRows, EveryLineInViewOnATerminalOf24Rows) {
+// and on one of 23, which shows rows 1 to 22 and the prompt row, every page
+// of a 360-payment schedule starts with its heading and no line of it is
+// out of view: page by page, every period is seen once, in order.
+class ScreenReportRows : public testing::TestWithParam<int> {};
+
+TEST_P(ScreenReportRows, EveryLineInView) {
+    const int rows = GetParam();
     TempDir dir;
-    CalcTerminal calc{AMORTA_EXE, dir.path, {}, 80, 24};
+    CalcTerminal calc{AMORTA_EXE, dir.path, {}, 80, rows};
     ASSERT_TRUE(calc.print_schedule("360", "SCREEN"));
     std::vector<int> seen;
-    for (int page = 1; page <= 40 && calc.shows(PROMPT); ++page) {
+    for (int page = 1; page <= 45 && calc.shows(PROMPT); ++page) {
         SCOPED_TRACE("page " + std::to_string(page));
-        expect_whole_page(calc.screen(), 24);
+        expect_whole_page(calc.screen(), rows);
         const std::vector<int> periods = periods_shown(calc.screen());
         ASSERT_FALSE(periods.empty()) << calc.screen().text();
         seen.insert(seen.end(), periods.begin(), periods.end());
@@ -130,6 +134,9 @@ TEST(ScreenReportRows, EveryLineInViewOnATerminalOf24Rows) {
     EXPECT_EQ(seen, all);
     ASSERT_TRUE(calc.shows("Total Payments:")) << calc.screen().text();
 }
+
+INSTANTIATE_TEST_SUITE_P(Terminal, ScreenReportRows, testing::Values(24, 23),
+                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Rows"; });
 
 struct StopCase {
     const char* name;

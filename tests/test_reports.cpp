@@ -9,10 +9,10 @@
 #include "calc/print_path.h"
 #include "calc/settings.h"
 #include "calc/state.h"
-#include "platform/headless.h"
 #include "support/compute_request.h"
 #include "support/named_cases.h"
 #include "support/print_fixture.h"
+#include "testkit/headless.h"
 #include "textwin/input.h"
 #include "textwin/windows.h"
 
@@ -116,8 +116,8 @@ std::vector<int> periods_in(const std::vector<std::string>& rows) {
 }
 
 // A page on the screen holds what fits above the prompt row, whatever the
-// dialog's page length, on a terminal of 25 rows and on one that shows 24
-// (the prompt row and rows 1 to 23): each page starts with its heading, no
+// dialog's page length, on a terminal of 25 rows and on ones that show 24
+// (the prompt row and rows 1 to 23) or 23 (the prompt row and rows 1 to 22): each page starts with its heading, no
 // row hidden from view holds a line, and every period is shown once.
 class ScreenPages : public PrintTest, public testing::WithParamInterface<int> {};
 
@@ -148,7 +148,7 @@ TEST_P(ScreenPages, FitAboveThePromptWithTheirHeading) {
     EXPECT_EQ(periods, all);
 }
 
-INSTANTIATE_TEST_SUITE_P(RowsShown, ScreenPages, testing::Values(25, 24),
+INSTANTIATE_TEST_SUITE_P(RowsShown, ScreenPages, testing::Values(25, 24, 23),
                          [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Rows"; });
 
 TEST_F(ReportScreen, SummaryOnTheScreenPromptsOnceAtItsEnd) {

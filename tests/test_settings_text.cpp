@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "calc/settings.h"
-#include "calc/settings_text.h"
 #include "calc/user_settings.h"
 #include "platform/command_line.h"
+#include "settings/files.h"
+#include "settings/text.h"
+#include "support/scoped_variable.h"
 #include "support/shipped_settings.h"
 #include "support/temp_dir.h"
 
@@ -325,30 +327,6 @@ TEST(SettingsText, UserFileThatCannotBeReadIsNamedOnceAndChangesNothing) {
     if (before) ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
     else ::unsetenv("XDG_CONFIG_HOME");
 }
-
-namespace {
-
-// An environment variable set for the length of a test, put back after.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name) {
-        const char* before = std::getenv(name);
-        had_ = before != nullptr;
-        if (had_) before_ = before;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable() {
-        if (had_) ::setenv(name_, before_.c_str(), 1);
-        else ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_ = false;
-    std::string before_;
-};
-
-}  // namespace
 
 // The installed record, then the system-wide file, then the user's: each
 // field from the last that sets it; the warnings name the file they are in.

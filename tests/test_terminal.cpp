@@ -7,11 +7,14 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <csignal>
+#include <iterator>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/terminal.h"
 #include "platform/terminfo.h"
 #include "support/pty_program.h"
@@ -39,7 +42,8 @@ protected:
         // The colours come from the description alone.
         unsetenv("COLORTERM");
         unsetenv("XTERM_VERSION");
-        ASSERT_EQ(terminal_open(slave, "xterm-256color"), 0);
+        std::string why;
+        ASSERT_EQ(terminal_open(slave, "xterm-256color", why), 0) << why;
         backend = terminal_started();
         ASSERT_NE(backend, nullptr);
         for (Cell& c : cells) c = {0xB2, 0x70};
@@ -50,9 +54,10 @@ protected:
     std::string reopen(const char* term) {
         if (terminal_started()) backend->shutdown();
         sent();
-        const bool opened = terminal_open(slave, term) == 0;
+        std::string why;
+        const bool opened = terminal_open(slave, term, why) == 0;
         backend = terminal_started();
-        EXPECT_TRUE(opened) << term;
+        EXPECT_TRUE(opened) << term << ": " << why;
         return opened ? sent() : "";
     }
 
@@ -183,10 +188,10 @@ TEST_F(Terminal, CentredInALargerTerminal) {
 TEST_F(Terminal, SizeNoticeUntilLargeEnough) {
     present();
     sent();
-    resize(80, 23);
+    resize(80, 22);
     std::string notice = sent();
-    EXPECT_TRUE(has(notice, "This program needs a terminal of 80 x 24."));
-    EXPECT_TRUE(has(notice, "This one is 80 x 23: please make it larger."));
+    EXPECT_TRUE(has(notice, "This program needs a terminal of 80 x 23."));
+    EXPECT_TRUE(has(notice, "This one is 80 x 22: please make it larger."));
     cells[0] = {'A', 0x07};
     present();
     EXPECT_FALSE(has(sent(), "A"));
@@ -242,6 +247,157 @@ TEST_F(Terminal, TwentyFourRowsShowAllButOne) {
     EXPECT_EQ(screen_rows_shown(), 25);
 }
 
+// On 23 rows (a tmux pane under its status line in a terminal of 24) all
+// but two: the two bottom ones below a screen of 23 lines; with a prompt
+// on the bottom row and a report's page of 22 lines above, the two empty
+// rows between. Fewer rows show the size notice and count as 23.
+TEST_F(Terminal, TwentyThreeRowsShowAllButTwo) {
+    auto put_text = [this](int row, const std::string& text) {
+        for (size_t i = 0; i < text.size(); ++i) cells[(row - 1) * SCREEN_COLS + i] = {uint8_t(text[i]), 0x07};
+    };
+    for (int row = 1; row <= 23; ++row) put_text(row, "line " + std::to_string(row));
+    resize(80, 23);
+    present(3, 23);
+    VtScreen vt(80, 23);
+    vt.feed(sent());
+    for (int row = 1; row <= 23; ++row) EXPECT_TRUE(vt.row(row).starts_with("line " + std::to_string(row))) << row;
+    EXPECT_EQ(vt.line(), 23);
+    EXPECT_EQ(vt.col(), 3);
+    for (int c = 0; c < SCREEN_COLS; ++c) cells[22 * SCREEN_COLS + c] = {' ', 0x07};
+    put_text(25, "Hit <Enter> to Continue...");
+    present(28, 25);
+    vt.feed(sent());
+    for (int row = 1; row <= 22; ++row) EXPECT_TRUE(vt.row(row).starts_with("line " + std::to_string(row))) << row;
+    EXPECT_TRUE(vt.row(23).starts_with("Hit <Enter> to Continue..."));
+    EXPECT_EQ(vt.line(), 23);
+    EXPECT_EQ(vt.col(), 28);
+    EXPECT_EQ(screen_rows_shown(), 23);
+    resize(80, 22);
+    EXPECT_EQ(screen_rows_shown(), 23);
+    EXPECT_TRUE(has(sent(), "This program needs a terminal of 80 x 23."));
+}
+
+// A window of 35 columns over the backdrop, its rows from top, no two rows
+// alike in any column; rows of 25 counted from the top of the screen.
+void draw_window(Cell* cells, int top, int lines) {
+    for (int i = 0; i < CELLS; ++i) cells[i] = {0xB2, 0x70};
+    for (int k = 0; k < lines; ++k)
+        for (int c = 0; c < 35; ++c)
+            cells[(top + k - 1) * SCREEN_COLS + 22 + c] = {uint8_t(c == 0 || c == 34 ? 0xBA : 'A' + (k * 3 + c) % 26), 0x1F};
+}
+
+// The text a screen row shows, as the terminal model reads it back.
+std::string row_text(const Cell* cells, int row) {
+    std::string text;
+    for (int c = 0; c < SCREEN_COLS; ++c) text += cp437_utf8(cells[(row - 1) * SCREEN_COLS + c].ch);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// A window moved up or down: the terminal, scrolled where its description
+// has the means (a scroll region, or lines deleted and inserted) and the
+// rest drawn, shows the screen exactly, its scroll region given back whole
+// and the cursor where it belongs; fewer bytes go than the cells that
+// changed, each of which would take one at least; nothing goes into the
+// history of a terminal without an alternate screen.
+TEST_F(Terminal, RowsThatMoveAreScrolled) {
+    struct Case {
+        const char* term;
+        int cols, rows;
+        int from, to, lines;   // the window's top row before and after, its height
+        bool scrolls;          // the description has the means, and a scroll sends less
+    } cases[] = {
+        {"xterm-256color", 80, 25, 2, 3, 23, true},      // the calculator one row down
+        {"xterm-256color", 80, 25, 3, 2, 23, true},      // and back up
+        {"xterm-256color", 80, 25, 1, 3, 23, true},      // two rows at once
+        {"xterm-256color", 80, 25, 5, 1, 20, true},      // four rows up to the top
+        {"xterm-256color", 100, 30, 3, 5, 21, true},     // centred in a larger terminal
+        {"xterm-256color", 80, 24, 1, 2, 23, true},      // on 24 rows
+        {"xterm-256color", 80, 23, 2, 4, 20, true},      // on 23 rows
+        {"tmux-256color", 80, 25, 2, 3, 23, true},
+        {"tmux-256color", 80, 25, 3, 1, 23, true},
+        {"screen", 80, 25, 5, 8, 17, true},
+        {"screen", 80, 24, 1, 2, 20, true},
+        {"linux", 80, 25, 6, 2, 19, true},
+        {"vt220", 80, 25, 2, 3, 23, true},
+        // No scroll region: lines deleted and inserted, below the screen too.
+        {"ansi", 80, 25, 2, 3, 23, true},
+        {"ansi", 80, 25, 7, 4, 19, true},
+        // Five rows of the backdrop to draw cost more than the short window.
+        {"ansi", 80, 25, 9, 4, 12, false},
+        {"ansi", 100, 30, 3, 1, 20, true},
+        // A scroll region but no line deletion, and no alternate screen:
+        // down through the region, up too but not from the top row.
+        {"vt100", 80, 25, 3, 5, 18, true},
+        {"vt100", 80, 25, 8, 6, 12, true},
+        {"vt100", 80, 25, 3, 1, 18, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.term << " " << c.cols << "x" << c.rows << ", rows " << c.from << " to "
+                                        << c.to);
+        VtScreen vt(c.cols, c.rows);
+        vt.feed(reopen(c.term));
+        resize(c.cols, c.rows);
+        draw_window(cells, c.from, c.lines);
+        present(24, c.from + 1);
+        vt.feed(sent());
+        Cell before[CELLS];
+        std::copy(std::begin(cells), std::end(cells), before);
+        draw_window(cells, c.to, c.lines);
+        // Drawn anew, each cell that changed takes the bytes of its character.
+        int changed = 0;
+        for (int i = 0; i < CELLS; ++i)
+            if (cells[i].ch != before[i].ch || cells[i].attr != before[i].attr)
+                changed += static_cast<int>(cp437_utf8(cells[i].ch).size());
+        present(24, c.to + 1);
+        const std::string moved = sent();
+        vt.feed(moved);
+        // The screen centred; on fewer than 25 rows the rows left out are
+        // the backdrop's below the window.
+        const int shown = std::min(c.rows, SCREEN_ROWS), top = (c.rows - shown) / 2 + 1;
+        const std::string margin((c.cols - SCREEN_COLS) / 2, ' ');
+        for (int r = 1; r <= c.rows; ++r) {
+            const int screen_row = r - top + 1;
+            const std::string want = screen_row < 1 || screen_row > shown ? "" : margin + row_text(cells, screen_row);
+            ASSERT_EQ(vt.row(r), want) << "terminal row " << r << ":\n" << vt.text();
+        }
+        EXPECT_EQ(vt.line(), top + c.to);
+        EXPECT_EQ(vt.col(), static_cast<int>(margin.size()) + 24);
+        EXPECT_EQ(vt.region_top(), 1);
+        EXPECT_EQ(vt.region_bottom(), c.rows);
+        EXPECT_EQ(vt.scrolled(), 0);
+        if (c.scrolls) {
+            EXPECT_GE(vt.lines_scrolled(), std::abs(c.to - c.from));
+            EXPECT_LT(static_cast<int>(moved.size()), changed);
+        } else {
+            EXPECT_EQ(vt.lines_scrolled(), 0);
+        }
+    }
+}
+
+// A scroll region left set (a frame cut short by a signal) does not outlast
+// the program: leaving sets the whole screen as the region again, on each
+// terminal whose description sets one.
+TEST_F(Terminal, LeavingGivesTheWholeScreenBackAsTheScrollRegion) {
+    for (const char* term : {"xterm-256color", "tmux-256color", "screen", "vt100", "linux", "ansi"}) {
+        SCOPED_TRACE(term);
+        VtScreen vt(80, 25);
+        vt.feed(reopen(term));
+        present();
+        vt.feed(sent());
+        vt.feed("\033[5;12r");
+        ASSERT_EQ(vt.region_bottom(), 12);
+        backend->shutdown();
+        const std::string leave = sent();
+        vt.feed(leave);
+        if (std::string(term) == "ansi") {
+            EXPECT_FALSE(has(leave, "\033[r"));   // it has no scroll region to set
+            continue;
+        }
+        EXPECT_EQ(vt.region_top(), 1);
+        EXPECT_EQ(vt.region_bottom(), 25);
+    }
+}
+
 TEST_F(Terminal, KeysFromTheTerminal) {
     type("\033[A\033[1;5Dx\177");
     backend->pump(WAIT_MS);
@@ -263,9 +419,10 @@ TEST_F(Terminal, MonochromeWithNoColor) {
     backend->shutdown();
     sent();
     setenv("NO_COLOR", "1", 1);
-    const bool opened = terminal_open(slave, "xterm-256color") == 0;
+    std::string why;
+    const bool opened = terminal_open(slave, "xterm-256color", why) == 0;
     unsetenv("NO_COLOR");
-    ASSERT_TRUE(opened);
+    ASSERT_TRUE(opened) << why;
     backend = terminal_started();
     EXPECT_FALSE(backend->colour);
     sent();
@@ -426,16 +583,21 @@ TEST_F(Terminal, MouseOnlyOnTheScreenTheUserSees) {
         std::string reports;
         int releases;      // left-button releases the driver counts
         int x, y;          // where the driver has the pointer
-        bool prompt = false;  // text on the top and bottom rows: row 24 is left out
+        bool prompt = false;  // text on the top and bottom rows: row 24 (and 23) left out
     } cases[] = {
         {"click on the screen", 100, 30, "\033[<0;12;4M\033[<0;12;4m", 1, 8, 8},
         {"click in the margin", 100, 30, "\033[<0;5;2M\033[<0;5;2m", 0, 320, 96},
         {"motion in the margin", 100, 30, "\033[<35;95;29M", 0, 320, 96},
         {"press on the screen, let go in the margin", 100, 30, "\033[<0;11;3M\033[<0;5;3m", 1, 0, 0},
-        {"click on the size notice", 80, 23, "\033[<0;40;12M\033[<0;40;12m", 0, 320, 96},
+        {"click on the size notice", 80, 22, "\033[<0;40;12M\033[<0;40;12m", 0, 320, 96},
         // On 24 rows with the bottom one left out, and with the one above it.
         {"click on 24 rows", 80, 24, "\033[<0;12;24M\033[<0;12;24m", 1, 88, 184},
         {"click on 24 rows below the row left out", 80, 24, "\033[<0;12;24M\033[<0;12;24m", 1, 88, 192, true},
+        // On 23 rows rows 24 and 25 left out; with text on the top and
+        // bottom rows, the two empty rows above the bottom one.
+        {"click on 23 rows", 80, 23, "\033[<0;12;23M\033[<0;12;23m", 1, 88, 176},
+        {"click on 23 rows below the rows left out", 80, 23, "\033[<0;12;23M\033[<0;12;23m", 1, 88, 192, true},
+        {"click on 23 rows above the rows left out", 80, 23, "\033[<0;12;22M\033[<0;12;22m", 1, 88, 168, true},
     };
     present();
     sent();

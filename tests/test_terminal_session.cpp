@@ -481,7 +481,7 @@ TEST(Session, ClicksOnlyOnTheVisibleScreen) {
     {
         SCOPED_TRACE("size notice");
         SessionOptions o = amorta();
-        o.rows = 23;
+        o.rows = 22;
         PtySession s(o);
         s.output_until("please make it larger.");
         s.output_idle();

@@ -32,13 +32,13 @@ for group in "$@"; do
     # is built and checked where its tools are; the printer tests start a
     # print scheduler of their own, which needs only the scheduler, its
     # commands and its pass-through filter (not the print service, its
-    # drivers or network discovery); Xvfb, xterm, xdotool, ImageMagick's
-    # import and the DejaVu fonts run the calculator in a real xterm and
-    # read its screen back.
+    # drivers or network discovery); Xvfb (with xauth for its cookie),
+    # xterm, xdotool, ImageMagick's import and the DejaVu fonts run the
+    # calculator in a real xterm and read its screen back.
     test)
       PKGS="$PKGS make ninja-build libgtest-dev libgmock-dev libbenchmark-dev locales tmux groff-base mandoc"
       PKGS="$PKGS libcsv-dev nlohmann-json3-dev $DEB_PKGS"
-      PKGS="$PKGS xvfb xterm xdotool imagemagick fonts-dejavu-core"
+      PKGS="$PKGS xvfb xauth xterm xdotool imagemagick fonts-dejavu-core"
       LEAN_PKGS="$LEAN_PKGS $SERVICE_PKG cups-client cups-core-drivers" ;;
     fuzz) PKGS="$PKGS clang libclang-rt-dev" ;;
     deb) PKGS="$PKGS $DEB_PKGS" ;;

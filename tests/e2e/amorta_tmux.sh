@@ -1,6 +1,7 @@
 #!/bin/sh
 # The calculator in a real terminal (tmux): a loan typed, computed and read
-# back from the screen, Esc, the terminal's modes as they were; then F1 from
+# back from the screen, the window moved down and up (Alt-M, the terminal
+# scrolling its rows), Esc, the terminal's modes as they were; then F1 from
 # a directory whose name a shell would run, with a stand-in reader, and
 # with no reader at all.
 # Usage: amorta_tmux.sh path/to/AMORTA
@@ -72,6 +73,22 @@ expect_row "Total Payments:" "10,661.86"
 expect_row "Reset: F10" "[ Print: F8 ]"
 # AMORTA_CAPTURE=file keeps this screen (the README shows it).
 [ -n "${AMORTA_CAPTURE:-}" ] && screen > "$AMORTA_CAPTURE"
+# Alt-M and the arrow keys move the window; what the pane shows is the
+# screen before, its rows moved.
+computed=$(screen)
+# The pane's rows $1 to $2 show the computed screen's rows $3 to $4.
+rows_moved() { [ "$(screen | sed -n "$1,$2p")" = "$(printf '%s
+' "$computed" | sed -n "$3,$4p")" ]; }
+# (It has one row to spare: a second Down keeps it there.)
+$T send-keys -t s M-m Down
+poll "the window never moved a row down" rows_moved 2 24 1 23 || screen
+$T send-keys -t s Up
+poll "the window never came back up" rows_moved 1 25 1 25 || screen
+$T send-keys -t s Down Down Up Down
+poll "the window never moved down again" rows_moved 2 24 1 23 || screen
+$T send-keys -t s Up
+poll "the window never came back again" rows_moved 1 25 1 25 || screen
+$T send-keys -t s Escape
 $T send-keys -t s Escape
 expect_status 0 "the calculator"
 cmp -s "$WORK/before" "$WORK/after" || fail "terminal modes changed: $(cat "$WORK/before") -> $(cat "$WORK/after")"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "calc/settings.h"
-#include "calc/settings_text.h"
-#include "calc/user_settings.h"
+#include "settings/files.h"
+#include "settings/text.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "calc/reset.h"
 #include "calc/settings.h"
 #include "calc/state.h"
-#include "platform/headless.h"
+#include "testkit/headless.h"
 #include "textwin/input.h"
 #include "textwin/video.h"
 #include "textwin/windows.h"

@@ -17,7 +17,7 @@ size_t utf8_length(unsigned char lead) {
 }  // namespace
 
 VtScreen::VtScreen(int cols, int rows)
-    : cols_(cols), rows_(rows), main_(cols * rows, " "), alt_(cols * rows, " ") {}
+    : cols_(cols), rows_(rows), main_(cols * rows, " "), alt_(cols * rows, " "), bottom_(rows) {}
 
 void VtScreen::feed(std::string_view bytes) {
     for (char c : bytes) {
@@ -101,6 +101,7 @@ void VtScreen::escape(char c) {
     case '(': case ')': case '*': case '+': mode_ = Mode::charset; break;
     case '7': saved_col_ = col_; saved_row_ = row_; break;
     case '8': move(saved_col_, saved_row_); break;
+    case 'M': reverse_line_feed(); break;
     default: break;   // keypad modes and the like
     }
 }
@@ -145,6 +146,24 @@ void VtScreen::csi(char f) {
         else erase(1, row_, cols_, row_);
         break;
     case 'b': for (int i = 0; i < n && !last_.empty(); ++i) put(last_); break;
+    case 'r':
+        // DECSTBM: the scroll region, the cursor home.
+        if (!is_private && param(0, 1) < param(1, rows_) && param(1, rows_) <= rows_) {
+            top_ = param(0, 1);
+            bottom_ = param(1, rows_);
+            move(1, 1);
+        }
+        break;
+    case 'S': if (!is_private) scroll(top_, bottom_, n); break;
+    case 'T': if (!is_private && seq_.find(';') == std::string::npos) scroll(top_, bottom_, -n); break;
+    case 'L': case 'M':
+        // IL and DL: at the cursor's row, within the scroll region.
+        if (!is_private && row_ >= top_ && row_ <= bottom_) {
+            scroll(row_, bottom_, f == 'M' ? n : -n);
+            col_ = 1;
+            wrap_pending_ = false;
+        }
+        break;
     case 'h': case 'l':
         if (is_private)
             for (size_t i = 0; param(i, -1) != -1; ++i) private_mode(param(i, -1), f == 'h');
@@ -173,14 +192,32 @@ void VtScreen::private_mode(int mode, bool on) {
 
 void VtScreen::line_feed() {
     wrap_pending_ = false;
-    if (row_ < rows_) {
+    if (row_ == bottom_) {
+        if (!alternate_ && top_ == 1) ++scrolled_;
+        scroll(top_, bottom_, 1);
+    } else if (row_ < rows_) {
         ++row_;
-        return;
     }
+}
+
+void VtScreen::reverse_line_feed() {
+    wrap_pending_ = false;
+    if (row_ == top_) scroll(top_, bottom_, -1);
+    else if (row_ > 1) --row_;
+}
+
+void VtScreen::scroll(int from, int to, int n) {
     Grid& g = grid();
-    g.erase(g.begin(), g.begin() + cols_);
-    g.insert(g.end(), cols_, " ");
-    if (!alternate_) ++scrolled_;
+    const int span = to - from + 1, by = std::min(std::abs(n), span);
+    moved_ += by;
+    auto at = [&](int row) { return g.begin() + (row - 1) * cols_; };
+    if (n > 0) {
+        std::copy(at(from + by), at(to + 1), at(from));
+        std::fill(at(to + 1 - by), at(to + 1), " ");
+    } else if (n < 0) {
+        std::copy_backward(at(from), at(to + 1 - by), at(to + 1));
+        std::fill(at(from), at(from + by), " ");
+    }
 }
 
 void VtScreen::erase(int from_col, int from_row, int to_col, int to_row) {

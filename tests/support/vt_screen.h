@@ -19,7 +19,12 @@ public:
     bool cursor_visible() const { return visible_; }
     bool on_alternate() const { return alternate_; }
     int alternate_entries() const { return entries_; }  // switches to the alternate screen
-    int scrolled() const { return scrolled_; }          // lines scrolled off the main screen
+    // Lines scrolled off the top of the main screen (from a scroll region
+    // at its top too: xterm keeps those in its history).
+    int scrolled() const { return scrolled_; }
+    int lines_scrolled() const { return moved_; }      // by any means, in any region
+    int region_top() const { return top_; }             // the scroll region
+    int region_bottom() const { return bottom_; }
     // Characters written while the cursor was shown (it jumps about as they are).
     int drawn_while_visible() const { return drawn_visible_; }
 
@@ -33,6 +38,10 @@ private:
     void csi(char final_byte);
     void private_mode(int mode, bool on);
     void line_feed();
+    void reverse_line_feed();
+    // Rows from to to of the grid moved up (n > 0) or down (n < 0) by |n|,
+    // blank rows coming in.
+    void scroll(int from, int to, int n);
     void erase(int from_col, int from_row, int to_col, int to_row);
     int param(size_t i, int fallback) const;
     void move(int col, int row);
@@ -43,8 +52,9 @@ private:
     int cols_, rows_;
     Grid main_, alt_;
     int col_ = 1, row_ = 1, saved_col_ = 1, saved_row_ = 1;
+    int top_ = 1, bottom_;
     bool wrap_pending_ = false, autowrap_ = true, visible_ = true, alternate_ = false;
-    int entries_ = 0, scrolled_ = 0, drawn_visible_ = 0;
+    int entries_ = 0, scrolled_ = 0, drawn_visible_ = 0, moved_ = 0;
     std::string last_;     // last character written, for REP
     Mode mode_ = Mode::text;
     std::string seq_;      // parameters and intermediates of the sequence read

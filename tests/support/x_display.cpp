@@ -1,10 +1,12 @@
 #include "support/x_display.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <set>
 #include <sstream>
 
 #include "support/wait_limit.h"
@@ -14,6 +16,8 @@ namespace {
 constexpr int START_LIMIT_MS = WAIT_MS;
 constexpr int POLL_MS = 50;
 constexpr unsigned COMMAND_LIMIT_S = 20;
+// Display numbers from FIRST_DISPLAY on, spread by the process id.
+constexpr int FIRST_DISPLAY = 100, DISPLAY_SPREAD = 800, DISPLAY_TRIES = 10;
 const std::string SCREEN_SIZE = "1280x1024", SCREEN_WIDTH_HEIGHT = "1280 1024";
 
 // The display number Xvfb writes on the descriptor once it takes
@@ -30,6 +34,60 @@ std::string read_display_number(int fd) {
     }
     const size_t end = got.find('\n');
     return end == std::string::npos ? "" : got.substr(0, end);
+}
+
+// The inodes of the sockets listening as X display number (the abstract
+// one "@.../.X11-unix/XN" and the file ".../.X11-unix/XN") in this network
+// namespace, from the kernel's table of Unix sockets.
+std::vector<std::string> listeners(int number) {
+    const std::string tail = "/.X11-unix/X" + std::to_string(number);
+    std::vector<std::string> inodes;
+    std::istringstream table(read_file("/proc/net/unix"));
+    std::string line;
+    std::getline(table, line);   // the heading
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, refs, protocol, flags, type, st, inode, path;
+        fields >> slot >> refs >> protocol >> flags >> type >> st >> inode >> path;
+        const bool listening = flags == "00010000";
+        if (listening && path.size() >= tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0)
+            inodes.push_back(inode);
+    }
+    return inodes;
+}
+
+// True when there are sockets and every one of them is an open descriptor of process pid.
+bool owned_by(const std::vector<std::string>& inodes, pid_t pid) {
+    std::set<std::string> own;
+    const std::string fd_dir = "/proc/" + std::to_string(pid) + "/fd";
+    if (DIR* d = opendir(fd_dir.c_str())) {
+        while (const dirent* e = readdir(d)) {
+            char target[64];
+            const ssize_t n = readlink((fd_dir + "/" + e->d_name).c_str(), target, sizeof target - 1);
+            if (n > 0) own.insert(std::string(target, static_cast<size_t>(n)));
+        }
+        closedir(d);
+    }
+    if (inodes.empty()) return false;
+    for (const std::string& inode : inodes)
+        if (!own.count("socket:[" + inode + "]")) return false;
+    return true;
+}
+
+// 16 random bytes in hex: the display's cookie.
+std::string cookie() {
+    unsigned char bytes[16] = {};
+    if (FILE* f = std::fopen("/dev/urandom", "rb")) {
+        if (std::fread(bytes, 1, sizeof bytes, f) != sizeof bytes) bytes[0] = 0;
+        std::fclose(f);
+    }
+    std::string hex;
+    char two[3];
+    for (unsigned char b : bytes) {
+        std::snprintf(two, sizeof two, "%02x", b);
+        hex += two;
+    }
+    return hex;
 }
 
 // The number after "NAME=" in xdotool's --shell output, 0 when absent.
@@ -57,33 +115,66 @@ Image read_ppm(const std::string& bytes) {
 
 }  // namespace
 
-XDisplay::XDisplay() {
+int XDisplay::default_first_display() { return FIRST_DISPLAY + static_cast<int>(getpid() % DISPLAY_SPREAD); }
+
+XDisplay::XDisplay(int first) {
     const std::string server = program_on_path("Xvfb");
     if (server.empty()) {
         why_not_ = "Xvfb is not installed";
         return;
     }
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) {
-        why_not_ = "no pipe for the X server's display number";
+    if (program_on_path("xauth").empty()) {
+        why_not_ = "xauth is not installed";
         return;
     }
+    std::string tried;
+    for (int k = 0; k < DISPLAY_TRIES; ++k) {
+        const std::string failed = start_server(server, first + k);
+        if (failed.empty()) return;
+        tried += "\n:" + std::to_string(first + k) + ": " + failed;
+    }
+    why_not_ = "no X server of the test's own could be started:" + tried;
+}
+
+// "" when the server on display number is up and alone there, else why not
+// (and nothing of it is left running).
+std::string XDisplay::start_server(const std::string& server, int number) {
+    const std::string name = ":" + std::to_string(number);
+    if (!listeners(number).empty()) return "another server listens there";
+    const std::string cookies = dir_.file("cookies");
+    std::remove(cookies.c_str());
+    const ProgramRun added = run_program({program_on_path("xauth"), "-q", "-f", cookies, "add", name, ".", cookie()},
+                                         {}, COMMAND_LIMIT_S);
+    if (added.status != 0) return "xauth failed: " + added.err;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return "no pipe for the X server's display number";
     const std::string log = dir_.file("xvfb.log");
-    server_ = start_background({server, "-displayfd", "3", "-screen", "0", SCREEN_SIZE + "x24", "-nolisten", "tcp"},
+    server_ = start_background({server, name, "-displayfd", "3", "-auth", cookies, "-screen", "0", SCREEN_SIZE + "x24",
+                                "-nolisten", "tcp"},
                                {}, log, fds[1]);
     close(fds[1]);
-    const std::string number = server_ > 0 ? read_display_number(fds[0]) : "";
+    const std::string ready = server_ > 0 ? read_display_number(fds[0]) : "";
     close(fds[0]);
-    if (number.empty()) {
-        why_not_ = "the X server did not start: " + read_file(log);
-        return;
+    std::string failed;
+    if (ready != std::to_string(number)) failed = "the X server did not start: " + read_file(log);
+    // Clients connect to the abstract socket first, then to the file: both
+    // must be the server's own.
+    else if (!owned_by(listeners(number), server_)) failed = "its sockets are not all the server's own";
+    if (failed.empty()) {
+        display_ = name;
+        // The server answers with its own screen, admitting the cookie.
+        const ProgramRun size = run({"xdotool", "getdisplaygeometry"});
+        if (size.out != SCREEN_WIDTH_HEIGHT + "\n") failed = "the X server does not answer as the one started: " + size.out + size.err;
     }
-    display_ = ":" + number;
-    // A display whose socket another server holds answers as that one, or
-    // not at all. (Without xdotool the test fails where it first needs it.)
-    const ProgramRun size = run({"xdotool", "getdisplaygeometry"});
-    if (!program_on_path("xdotool").empty() && size.out != SCREEN_WIDTH_HEIGHT + "\n")
-        why_not_ = "the X server on " + display_ + " is not the one started: " + size.out + size.err + read_file(log);
+    if (failed.empty()) return "";
+    stop_background(server_, 2000);
+    server_ = -1;
+    display_.clear();
+    return failed;
+}
+
+std::vector<std::string> XDisplay::client_environment() const {
+    return {"DISPLAY=" + display_, "XAUTHORITY=" + dir_.file("cookies")};
 }
 
 XDisplay::~XDisplay() {
@@ -99,7 +190,7 @@ ProgramRun XDisplay::run(std::vector<std::string> argv) {
         return missing;
     }
     argv[0] = path;
-    return run_program(argv, {"DISPLAY=" + display_}, COMMAND_LIMIT_S);
+    return run_program(argv, client_environment(), COMMAND_LIMIT_S);
 }
 
 bool XDisplay::xdotool(const std::vector<std::string>& args) {
@@ -125,7 +216,7 @@ std::string XDisplay::start_xterm(const XtermOptions& o) {
                                      "-l", "-lf", dir_.file("xterm.log"), "-e"};
     argv.insert(argv.end(), o.command.begin(), o.command.end());
     std::vector<std::string> env = o.environment;
-    env.push_back("DISPLAY=" + display_);
+    for (const std::string& entry : client_environment()) env.push_back(entry);
     xterm_ = start_background(argv, env, dir_.file("xterm.out"));
     if (xterm_ < 0) return "xterm could not be started";
     const bool shown = wait_until([&] {

@@ -1,9 +1,16 @@
-// A virtual X display of the test's own (Xvfb, on a display number the
-// server picks, so that tests and users with X servers of their own do not
-// meet) with one xterm on it. The test types through the server's keyboard
-// and pointer (xdotool), reads the screen back as pixels (import) and reads
-// what the terminal received from its log. Everything started ends with the
-// object, or with the test should it die.
+// A virtual X display of the test's own (Xvfb) with one xterm on it. The
+// test types through the server's keyboard and pointer (xdotool), reads the
+// screen back as pixels (import) and reads what the terminal received from
+// its log. Everything started ends with the object, or with the test should
+// it die.
+//
+// Only that server is ever reached, whatever other X servers run and
+// whatever DISPLAY and XAUTHORITY the test was given: its display number is
+// one no other server listens on (away from the low numbers desktops and
+// other tests take), both its sockets are checked to be the server's own
+// before any client starts, it admits only clients with a cookie made for
+// it, and every client (xdotool, import, xterm and what runs in it) is
+// given that display and that cookie in place of the inherited ones.
 #pragma once
 #include <sys/types.h>
 
@@ -32,13 +39,20 @@ struct XtermOptions {
 
 class XDisplay {
 public:
-    XDisplay();
+    // Tries display numbers from first on; by default one that depends on
+    // the process, so that tests running at once start apart.
+    explicit XDisplay(int first = default_first_display());
     ~XDisplay();
     XDisplay(const XDisplay&) = delete;
     XDisplay& operator=(const XDisplay&) = delete;
 
     // "" when the server runs, else why it could not start.
     const std::string& why_not() const { return why_not_; }
+    // Its name, ":N".
+    const std::string& display() const { return display_; }
+    static int default_first_display();
+    // Runs an X client (found on the path) on this display alone.
+    ProgramRun run(std::vector<std::string> argv);
 
     // Starts the xterm at the top left corner, without a frame or scroll
     // bar, logging what it receives; waits up to WAIT_MS for its window.
@@ -61,7 +75,8 @@ public:
     Image screenshot();
 
 private:
-    ProgramRun run(std::vector<std::string> argv);
+    std::string start_server(const std::string& server, int number);
+    std::vector<std::string> client_environment() const;
     TempDir dir_;
     pid_t server_ = -1, xterm_ = -1;
     std::string display_, why_not_, window_;

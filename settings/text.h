@@ -8,9 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/entry_layout.h"
-#include "calc/settings.h"
 #include "platform/platform.h"
+#include "settings/record.h"
 
 // The calculator window with its frame (one column each side) and its
 // shadow (one column) must fit the screen.

@@ -1,4 +1,4 @@
-#include "calc/settings_text.h"
+#include "settings/text.h"
 
 #include <charconv>
 #include <cstddef>
