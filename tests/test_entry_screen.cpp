@@ -11,7 +11,6 @@
 #include "calc/key_reader.h"
 #include "calc/print_path.h"
 #include "calc/schedule_hooks.h"
-#include "calc/type_field.h"
 #include "calc/settings.h"
 #include "calc/state.h"
 #include "calc/type_field.h"
@@ -230,17 +229,17 @@ TEST_F(EntryScreenTest, SavingsTypeFieldTakesBeginAndEnd) {
 
 struct PrintRecorder {
     static inline int begun = 0;
-    static bool begin(CalcState&, ScheduleWork&) {
+    static bool begin(CalcState&) {
         ++begun;
         return false;  // the set-up cancelled
     }
-    static bool line(ScheduleWork&, int32_t, int64_t, int64_t, int64_t) { return true; }
+    static bool row(const ScheduleRow&, const LoanResults&) { return true; }
 };
 
 TEST_F(EntryScreenTest, PrintKeyAsksTheFormatAndEscStillComputes) {
     const ScheduleHooks saved = schedule_hooks;
     schedule_hooks.begin_print = PrintRecorder::begin;
-    schedule_hooks.print_line = PrintRecorder::line;
+    schedule_hooks.print_row = PrintRecorder::row;
     PrintRecorder::begun = 0;
     const std::vector<Seen> seen = run('L', {LOAN_10000, press(KEY_F8), press(KEY_ESC), press(KEY_F10),
                                              LOAN_10000, press(KEY_F8), type("a")});
