@@ -2,6 +2,7 @@
 // here (not by curses), the signals seen since the last look, and the
 // escape delay. Waiting never wakes on its own: only input, a signal or the
 // escape delay the program set ends it.
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -44,10 +45,26 @@ bool handle_flags() {
 
 [[noreturn]] void terminal_gone() { platform_exit(HANGUP_STATUS, nullptr); }
 
+// Reads one byte without waiting for it. What a wait saw may be gone by
+// the read: Ctrl-Z, Ctrl-C and Ctrl-\ make the terminal throw away what was
+// typed and not read yet, and a read that waited would then hold the
+// program, deaf to its signals' flags, until the next key. Output to the
+// terminal stays blocking.
+ssize_t read_now(int fd, char* c) {
+    const int flags = fcntl(fd, F_GETFL);
+    const bool toggle = flags >= 0 && !(flags & O_NONBLOCK);
+    if (toggle) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    const ssize_t n = read(fd, c, 1);
+    const int e = errno;
+    if (toggle) fcntl(fd, F_SETFL, flags);
+    errno = e;
+    return n;
+}
+
 // One byte of what is there; false when nothing came.
 bool read_byte() {
     char c;
-    ssize_t n = read(terminal_state().fd, &c, 1);
+    ssize_t n = read_now(terminal_state().fd, &c);
     if (n == 0) terminal_gone();
     if (n < 0) {
         if (errno != EINTR && errno != EAGAIN) terminal_gone();

@@ -552,6 +552,30 @@ TEST(Session, TheSizeNoticeDropsKeys) {
     EXPECT_TRUE(has(s.output(), "User Break..."));
 }
 
+// Ctrl-Z and Ctrl-C make the terminal throw away what was typed and not
+// read yet: a key the program was woken for may be gone by the time it
+// reads. Each Ctrl-Z here follows a key at once, so some land in that gap;
+// the program must come back drawn every time, and still end on Ctrl-C.
+TEST(Session, KeysThrownAwayByTheTerminalNeverHoldTheProgram) {
+    PtySession s(amorta());
+    s.output_until(AMORTA_READY);
+    s.output_idle();
+    for (int round = 0; round < 150; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        s.type("\t");
+        s.type("\032");
+        ASSERT_EQ(s.event(), "stopped " + std::to_string(SIGTSTP));
+        s.fg();
+        VtScreen vt(80, 25);
+        vt.feed(s.output_until(AMORTA_READY));
+        vt.feed(s.output_idle());
+        ASSERT_TRUE(has(vt.text(), "Loan Amount:")) << vt.text();
+    }
+    s.type("\t");
+    s.type("\003");
+    EXPECT_EQ(s.event(), "exited 130");
+}
+
 TEST(Session, KeytestNamesSpaceAndCodePageLetters) {
     PtySession s(keytest());
     VtScreen vt(80, 25);
