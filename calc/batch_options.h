@@ -33,6 +33,8 @@ struct BatchRequest {
     int32_t first_year_periods = 0;  // 0: per_year
     int32_t page_lines = 0;          // 0: no page breaks
     bool help = false, version = false;  // --help or --version met first
+    // Loan mode: rate changes, interest-only periods, a balloon.
+    LoanShape shape;
 };
 
 // Reads argv[1..argc-1]. Returns 0 with the request filled in (or with help

@@ -22,4 +22,4 @@ std::vector<SummaryValue> batch_summary(const LoanTerms& terms, const LoanResult
 // most PLAIN_AMOUNT_SIZE bytes). Returns the number of columns.
 int row_columns(const LoanTerms& terms, const char* names[]);
 int row_values(const LoanTerms& terms, const ScheduleRow& row, char values[][PLAIN_AMOUNT_SIZE]);
-inline constexpr int ROW_COLUMNS_MAX = 8;
+inline constexpr int ROW_COLUMNS_MAX = 10;
