@@ -1,6 +1,4 @@
 // The text format: the report as the file destination writes it.
-#include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -61,9 +59,7 @@ void rate_notice_line(const RateNotice& n) {
     amount.erase(0, amount.find_first_not_of(' '));
     const std::string text = "Rate now " + plain_rate(n.rate) + "% from period " + std::to_string(n.period) +
                              ", payment " + amount;
-    constexpr std::size_t column = 10;  // as the period column starts
-    std::memcpy(print_job.line + column, text.data(), std::min(text.size(), std::size_t{REPORT_WIDTH} - column));
-    emit_line();
+    report_note(*print_job.state, text.c_str());
 }
 
 }  // namespace

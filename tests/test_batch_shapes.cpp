@@ -168,6 +168,22 @@ TEST(BatchShapes, TheTextScheduleShowsEachRateChangeBeforeItsPeriod) {
     for (std::size_t at = 0; (at = run.out.find("Rate now", at)) != std::string::npos; ++at) ++lines;
     EXPECT_EQ(lines, 2u);
 
+    // Paged, a change's line and its period start a page together.
+    for (const char* lines : {"18", "19", "20", "21", "22", "23"}) {
+        SCOPED_TRACE(lines);
+        const ProgramRun paged = amorta(with(MORTGAGE, {"--rate-change", "7@61", "--rate-change", "8@73",
+                                                        "--rate-change", "9@74", "--schedule", "--page-lines", lines}));
+        ASSERT_EQ(paged.status, 0) << paged.err;
+        int notes = 0;
+        for (std::size_t at = 0; (at = paged.out.find("Rate now", at)) != std::string::npos; ++at, ++notes) {
+            const std::size_t period = paged.out.find("period ", at) + 7;
+            const std::string number = paged.out.substr(period, paged.out.find(',', period) - period);
+            const std::size_t next = paged.out.find('\n', at) + 1;
+            EXPECT_EQ(paged.out.substr(next, 12), std::string(12 - number.size(), ' ') + number) << number;
+        }
+        EXPECT_EQ(notes, 3);
+    }
+
     const ProgramRun level = amorta(with(MORTGAGE, {"--schedule", "--thru", "80"}));
     EXPECT_EQ(level.out.find("Rate now"), std::string::npos);
 }
