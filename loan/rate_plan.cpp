@@ -121,6 +121,11 @@ Pass shaped_pass(const LoanTerms& t, bool extras, OnRow&& on_row) {
     const int32_t limit = open_end ? PERIODS_MAX : n;
     const int32_t span_end = sh.amortize_over ? sh.amortize_over : n;
     const int64_t target = sh.has_balloon ? sh.balloon : 0;
+    // The changes in period order (of two for one period the later given).
+    RateChanges changes = sh.rate_changes;
+    std::stable_sort(changes.begin(), changes.end(),
+                     [](const RateChange& a, const RateChange& b) { return a.from < b.from; });
+    std::size_t next_change = 0;
     double annual = first_rate(t);
     int64_t level = t.net_payment;
     bool moved_early = false;  // the rate changed during the interest-only periods
@@ -132,7 +137,9 @@ Pass shaped_pass(const LoanTerms& t, bool extras, OnRow&& on_row) {
     for (int32_t k = 1; k <= limit; ++k) {
         ScheduleRow row{};
         row.period = k;
-        const RateChange* change = k > 1 ? change_at(sh.rate_changes, k) : nullptr;
+        const RateChange* change = nullptr;
+        for (; next_change < changes.size() && changes[next_change].from <= k; ++next_change)
+            if (changes[next_change].from == k && k > 1) change = &changes[next_change];
         if (change && change->annual_rate != annual) {
             annual = change->annual_rate;
             row.rate_changed = true;
