@@ -216,6 +216,48 @@ TEST(BatchShapes, AKeptPaymentEndsEarlyOrLateOrNotAtAll) {
     EXPECT_NE(fails.err.find("--keep-payment"), std::string::npos) << fails.err;
 }
 
+// No interest-only periods and a change to the rate in force change nothing:
+// the same output, less the rate column.
+TEST(BatchShapes, ShapesThatChangeNothingGiveTheSameOutput) {
+    const struct {
+        std::vector<std::string> args;
+        bool rate_given;  // 6 %; a rate worked out can have no change
+    } cases[] = {
+        {MORTGAGE, true},
+        {with(MORTGAGE, {"--extra", "100@13-24", "--escrow", "50"}), true},
+        {{"--loan", "--amount", "20000", "--payment", "500", "--rate", "6"}, true},
+        {{"--loan", "--amount", "10000", "--payment", "200", "--payments", "60"}, false},
+    };
+    for (const auto& c : cases) {
+        for (const std::string format : {"text", "csv", "json"}) {
+            for (const bool schedule : {false, true}) {
+                std::vector<std::string> args = with(c.args, {"--format", format});
+                if (schedule) args.push_back("--schedule");
+                std::string trace;
+                for (const std::string& a : args) trace += a + " ";
+                SCOPED_TRACE(trace);
+                const ProgramRun plain = amorta(args);
+                ASSERT_EQ(plain.status, 0) << plain.err;
+                EXPECT_EQ(amorta(with(args, {"--interest-only", "0"})).out, plain.out);
+                if (!c.rate_given) continue;
+                const ProgramRun same = amorta(with(args, {"--rate-change", "6@5"}));
+                ASSERT_EQ(same.status, 0) << same.err;
+                if (format == "csv" && schedule) {
+                    auto rows = records(plain.out), shaped = records(same.out);
+                    ASSERT_EQ(rows.size(), shaped.size());
+                    for (std::size_t k = 0; k < rows.size(); ++k) {
+                        EXPECT_EQ(shaped[k].back(), k == 0 ? "rate" : "6.0000") << k;
+                        shaped[k].pop_back();
+                        EXPECT_EQ(shaped[k], rows[k]) << k;
+                    }
+                } else if (!(format == "json" && schedule)) {
+                    EXPECT_EQ(same.out, plain.out);
+                }
+            }
+        }
+    }
+}
+
 // A number of payments worked out leaves a later rate change outside the
 // loan: NPER(0.5%, -2000, 200000) = 138.98, so 139 payments.
 TEST(BatchShapes, ARateChangeBeyondASolvedTermIsAnError) {
