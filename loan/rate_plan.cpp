@@ -238,9 +238,10 @@ SolveFault solve_shaped_terms(LoanTerms& t) {
     t.principal = level.principal;
     t.payment = level.payment;
     t.net_payment = level.net_payment;
-    t.annual_rate = rate_left_out(t) ? level.annual_rate : t.annual_rate;
-    t.periodic_rate = per_period(first_rate(t), t.periods_per_year);
-    if (rate_left_out(t)) t.periodic_rate = level.periodic_rate;
+    // The rate of the terms is the first one in force.
+    if (!rate_left_out(t)) level.annual_rate = first_rate(t);
+    t.annual_rate = level.annual_rate;
+    t.periodic_rate = level.periodic_rate;
     if (count_missing) t.num_payments = level.num_payments + sh.interest_only;
     if (fault != Fault::none) return fault;
     if (t.num_payments > PERIODS_MAX) return Fault::count_out_of_range;

@@ -258,6 +258,18 @@ TEST(BatchShapes, ShapesThatChangeNothingGiveTheSameOutput) {
     }
 }
 
+// A change at period 1 is that rate from the start, in the summary too.
+TEST(BatchShapes, AChangeAtPeriodOneIsTheFirstRate) {
+    const std::vector<std::string> loan = {"--loan", "--amount", "200000", "--payments", "360", "--escrow", "20"};
+    for (const std::string format : {"text", "csv"}) {
+        SCOPED_TRACE(format);
+        const ProgramRun from_start = amorta(with(loan, {"--rate", "6", "--format", format}));
+        const ProgramRun changed = amorta(with(loan, {"--rate", "9", "--rate-change", "6@1", "--format", format}));
+        ASSERT_EQ(from_start.status, 0) << from_start.err;
+        EXPECT_EQ(changed.out, from_start.out);
+    }
+}
+
 // A number of payments worked out leaves a later rate change outside the
 // loan: NPER(0.5%, -2000, 200000) = 138.98, so 139 payments.
 TEST(BatchShapes, ARateChangeBeyondASolvedTermIsAnError) {
