@@ -15,7 +15,7 @@
 #include "helpformat/hlxfile.h"
 #include "helpformat/lzhuf.h"
 #include "helpview/helpfile.h"
-#include "platform/headless.h"
+#include "testkit/headless.h"
 #include "textwin/memory.h"
 #include "textwin/reset.h"
 #include "textwin/video.h"

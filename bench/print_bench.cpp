@@ -12,11 +12,11 @@
 #include <string>
 
 #include "calc/compute.h"
-#include "calc/print.h"
+#include "calc/print_path.h"
 #include "calc/print_setup.h"
 #include "calc/reset.h"
 #include "calc/state.h"
-#include "platform/headless.h"
+#include "testkit/headless.h"
 #include "textwin/input.h"
 #include "textwin/reset.h"
 #include "textwin/video.h"

@@ -34,7 +34,8 @@ Pty& pty() {
         if (openpty(&t.master, &t.slave, nullptr, nullptr, &ws) != 0) std::abort();
         fcntl(t.master, F_SETFL, fcntl(t.master, F_GETFL) | O_NONBLOCK);
         std::setlocale(LC_CTYPE, "C.UTF-8");
-        if (terminal_open(t.slave, "xterm-256color") != 0) std::abort();
+        std::string why;
+        if (terminal_open(t.slave, "xterm-256color", why) != 0) std::abort();
         t.backend = terminal_started();
         return t;
     }();

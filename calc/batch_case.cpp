@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "calc/plain_numbers.h"
+#include "loan/dates.h"
+#include "loan/goal.h"
 #include "loan/solve.h"
 #include "textwin/input.h"
 #include "textwin/numtext.h"
@@ -99,6 +101,31 @@ bool kept_payment_fails(const LoanTerms& t, const LoanResults& results, std::str
     return false;
 }
 
+// Dated terms: the loan made one period before the first payment unless
+// --funded says when; the years those of the dates, the first year's
+// periods those dated in it.
+void date_terms(const BatchRequest& r, LoanTerms& t) {
+    const PaymentDates dates(r.start_day, r.per_year);
+    t.dated = true;
+    t.first_payment_day = r.start_day;
+    t.funded_day = r.has_funded ? r.funded_day : dates.date_of(0);
+    t.day_count = r.day_count;
+    const int32_t year = civil_date(r.start_day).year;
+    int32_t in_first_year = 1;
+    while (in_first_year < r.per_year && civil_date(dates.date_of(in_first_year + 1)).year == year) ++in_first_year;
+    t.first_year = year;
+    t.first_year_periods = in_first_year;
+}
+
+GoalValue goal_value(const BatchRequest& r) {
+    if (!r.has_amount) return GoalValue::deposit;
+    if (!r.has_payment) return GoalValue::payment;
+    if (!r.has_payments) return GoalValue::count;
+    return GoalValue::rate;
+}
+
+bool all_values_given(const BatchRequest& r) { return r.has_amount && r.has_payment && r.has_payments && r.has_rate; }
+
 }  // namespace
 
 LoanTerms batch_terms(const BatchRequest& r) {
@@ -120,15 +147,24 @@ LoanTerms batch_terms(const BatchRequest& r) {
     t.first_year_periods = r.first_year_periods ? r.first_year_periods : r.per_year;
     t.extras = r.extras;
     t.shape = r.shape;
+    if (r.has_start) date_terms(r, t);
     return t;
 }
 
 int prepare_batch_case(const BatchRequest& r, LoanTerms& t, std::string& error) {
     t = batch_terms(r);
-    const SolveFault fault = solve_terms(t);
-    if (fault == SolveFault::none) return check_shaped_case(r, t, error);
-    error = fault_message(fault, r, t);
-    return 1;
+    SolveFault fault = SolveFault::none;
+    if (r.has_goal && !all_values_given(r)) fault = solve_goal(t, goal_value(r), r.goal);
+    if (fault == SolveFault::none) fault = solve_terms(t);
+    if (fault != SolveFault::none) {
+        error = fault_message(fault, r, t);
+        return 1;
+    }
+    if (r.has_costs && r.costs >= t.principal) {
+        error = "--costs: " + plain_amount(r.costs) + " is not less than the amount " + plain_amount(t.principal);
+        return 1;
+    }
+    return check_shaped_case(r, t, error);
 }
 
 int check_batch_case(const BatchRequest& r, const LoanTerms& terms, LoanResults& results, std::string& error) {
@@ -149,8 +185,13 @@ int check_batch_case(const BatchRequest& r, const LoanTerms& terms, LoanResults&
                 ", the largest exact amount";
         return 1;
     }
+    if (terms.dated && results.payments_made > 0) {
+        const PaymentDates dates(terms.first_payment_day, terms.periods_per_year);
+        check.late_year = check.late_year || civil_date(dates.date_of(results.payments_made)).year > BATCH_YEAR_MAX;
+    }
     if (check.late_year) {
-        error = "--year: the schedule would run past the year " + std::to_string(BATCH_YEAR_MAX);
+        error = std::string(terms.dated ? "--start" : "--year") + ": the schedule would run past the year " +
+                std::to_string(BATCH_YEAR_MAX);
         return 1;
     }
     return 0;

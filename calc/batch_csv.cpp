@@ -30,8 +30,8 @@ bool csv_row(const LoanTerms& s, const ScheduleRow& row) {
     return print_job.status == PRINT_OK;
 }
 
-void summary_record(const LoanTerms& terms, const LoanResults& results) {
-    const std::vector<SummaryValue> summary = batch_summary(terms, results);
+void summary_record(const BatchRequest& r, const LoanTerms& terms, const LoanResults& results) {
+    const std::vector<SummaryValue> summary = batch_summary(terms, results, &r);
     std::vector<const char*> names, values;
     for (const SummaryValue& v : summary) {
         names.push_back(v.name);
@@ -50,7 +50,7 @@ void write_batch_csv(int fd, const BatchRequest& r, const LoanTerms& terms, cons
         write_record(names, row_columns(terms, names));
         walk_schedule(terms, [&terms](const ScheduleRow& row, const LoanResults&) { return csv_row(terms, row); });
     } else {
-        summary_record(terms, results);
+        summary_record(r, terms, results);
     }
     close_destination();
 }

@@ -1,5 +1,6 @@
 // The JSON format: one object, a member a line; schedule rows one a line.
 #include <string>
+#include <string_view>
 
 #include "calc/batch_output.h"
 #include "calc/batch_values.h"
@@ -22,7 +23,10 @@ bool json_row(const LoanTerms& s, const ScheduleRow& row, bool& first_row) {
         line += '"';
         line += names[k];
         line += "\": ";
+        const bool text = std::string_view(names[k]) == "date";
+        if (text) line += '"';
         line += values[k];
+        if (text) line += '"';
     }
     line += '}';
     write_text(line);
@@ -34,7 +38,7 @@ bool json_row(const LoanTerms& s, const ScheduleRow& row, bool& first_row) {
 
 void write_batch_json(int fd, const BatchRequest& r, const LoanTerms& terms, const LoanResults& results) {
     open_stream_destination(fd, false);
-    const std::vector<SummaryValue> summary = batch_summary(terms, results);
+    const std::vector<SummaryValue> summary = batch_summary(terms, results, &r);
     std::string head = "{";
     for (std::size_t k = 0; k < summary.size(); ++k) {
         const SummaryValue& v = summary[k];

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "calc/plain_numbers.h"
+#include "loan/dates.h"
 #include "textwin/numtext.h"
 
 namespace {
@@ -145,6 +146,29 @@ struct Option {
     Apply apply;
 };
 
+int read_date(const std::string& text, int32_t* day, std::string& why) {
+    if (read_iso_date(text.c_str(), day)) return 0;
+    why = quoted(text) + " is not a date YYYY-MM-DD of the years 1 to 9999";
+    return 1;
+}
+
+int read_day_count(const std::string& text, DayCount* count, std::string& why) {
+    const struct {
+        const char* name;
+        DayCount count;
+    } names[] = {{"periodic", DayCount::periodic},     {"30/360", DayCount::thirty_360},
+                 {"actual/365", DayCount::actual_365}, {"actual/360", DayCount::actual_360},
+                 {"actual/actual", DayCount::actual_actual}};
+    for (const auto& n : names) {
+        if (text == n.name) {
+            *count = n.count;
+            return 0;
+        }
+    }
+    why = quoted(text) + " is not periodic, 30/360, actual/365, actual/360 or actual/actual";
+    return 1;
+}
+
 int set_mode(BatchRequest& r, int16_t mode, std::string& why) {
     if (r.mode != 0 && r.mode != mode) {
         why = "--loan and --savings exclude each other";
@@ -256,6 +280,27 @@ const Option OPTIONS[] = {
          r.shape.has_balloon = true;
          return read_batch_amount(v, &r.shape.balloon, why);
      }},
+    // Dated rows, day counts, costs and goals.
+    {"--start", true, false, [](BatchRequest& r, const std::string& v, std::string& why) {
+         r.has_start = true;
+         return read_date(v, &r.start_day, why);
+     }},
+    {"--funded", true, false, [](BatchRequest& r, const std::string& v, std::string& why) {
+         r.has_funded = true;
+         return read_date(v, &r.funded_day, why);
+     }},
+    {"--day-count", true, false, [](BatchRequest& r, const std::string& v, std::string& why) {
+         r.has_day_count = true;
+         return read_day_count(v, &r.day_count, why);
+     }},
+    {"--costs", true, false, [](BatchRequest& r, const std::string& v, std::string& why) {
+         r.has_costs = true;
+         return read_batch_amount(v, &r.costs, why);
+     }},
+    {"--future-value", true, false, [](BatchRequest& r, const std::string& v, std::string& why) {
+         r.has_goal = true;
+         return read_batch_amount(v, &r.goal, why);
+     }},
 };
 
 constexpr std::size_t OPTION_COUNT = sizeof OPTIONS / sizeof OPTIONS[0];
@@ -274,8 +319,8 @@ struct Seen {
 // Options of the other mode, and --extra beside Rule of 78's.
 int check_mode(const BatchRequest& r, const Seen& seen, std::string& error) {
     const bool loan = r.mode == MODE_LOAN;
-    const std::vector<const char*> loan_only = {"--escrow", "--rule78", "--extra"};
-    const std::vector<const char*> savings_only = {"--fees", "--begin"};
+    const std::vector<const char*> loan_only = {"--escrow", "--rule78", "--extra", "--funded", "--day-count", "--costs"};
+    const std::vector<const char*> savings_only = {"--fees", "--begin", "--future-value"};
     for (const char* name : loan ? savings_only : loan_only) {
         if (seen.has(name)) {
             error = std::string(name) + ": only with " + (loan ? "--savings" : "--loan");
@@ -306,7 +351,7 @@ int check_values(const BatchRequest& r, std::string& error) {
             return 1;
         }
         if (v.given) continue;
-        if (!loan) {
+        if (!loan && !r.has_goal) {
             error = std::string("--savings: ") + v.name + " is missing";
             return 1;
         }
@@ -316,7 +361,8 @@ int check_values(const BatchRequest& r, std::string& error) {
         std::string names;
         for (std::size_t k = 0; k < missing.size(); ++k)
             names += (k == 0 ? "" : k + 1 == missing.size() ? " and " : ", ") + missing[k];
-        error = "--loan: " + names + " are missing; give all but one of --amount, --payment, --payments, --rate";
+        error = (loan ? "--loan: " : "--future-value: ") + names +
+                " are missing; give all but one of --amount, --payment, --payments, --rate";
         return 1;
     }
     return 0;
@@ -356,6 +402,45 @@ int check_shape(const BatchRequest& r, const Seen& seen, std::string& error) {
     return 0;
 }
 
+// Dated rows: --funded and --day-count need --start, which needs periods
+// that step by the calendar; the dates give the years.
+int check_dates(const BatchRequest& r, const Seen& seen, std::string& error) {
+    for (const char* name : {"--funded", "--day-count"}) {
+        if (seen.has(name) && !r.has_start) {
+            error = std::string(name) + ": only with --start";
+            return 1;
+        }
+    }
+    if (!r.has_start) return 0;
+    if (!steps_by_date(r.per_year)) {
+        error = "--start: not with --per-year " + std::to_string(r.per_year) +
+                " (dates step for 1, 2, 3, 4, 6, 12, 26, 52 or 365 periods a year)";
+        return 1;
+    }
+    for (const char* name : {"--year", "--first-year-periods"}) {
+        if (seen.has(name)) {
+            error = std::string(name) + ": not with --start (the dates give the years)";
+            return 1;
+        }
+    }
+    if (r.has_funded && r.funded_day >= r.start_day) {
+        char funded[11], start[11];
+        iso_date_text(r.funded_day, funded);
+        iso_date_text(r.start_day, start);
+        error = std::string("--funded: ") + funded + " is not before --start " + start;
+        return 1;
+    }
+    if (r.type == '7') {
+        for (const char* name : {"--funded", "--day-count"}) {
+            if (seen.has(name)) {
+                error = std::string(name) + ": not with --rule78 (Rule of 78's spreads a fixed total of interest)";
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
 int check_request(BatchRequest& r, const Seen& seen, std::string& error) {
     if (r.mode == 0) {
         error = "--loan or --savings is needed";
@@ -363,6 +448,7 @@ int check_request(BatchRequest& r, const Seen& seen, std::string& error) {
     }
     if (check_mode(r, seen, error) != 0 || check_values(r, error) != 0) return 1;
     if (check_shape(r, seen, error) != 0) return 1;
+    if (check_dates(r, seen, error) != 0) return 1;
     if (r.type == 0) r.type = r.mode == MODE_LOAN ? 'S' : 'E';
     if (r.from > r.thru) {
         error = "--from: " + std::to_string(r.from) + " is after --thru " + std::to_string(r.thru);

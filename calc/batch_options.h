@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calc/state.h"
+#include "loan/day_count.h"
 
 enum class BatchFormat : uint8_t { text, csv, json };
 
@@ -35,6 +36,17 @@ struct BatchRequest {
     bool help = false, version = false;  // --help or --version met first
     // Loan mode: rate changes, interest-only periods, a balloon.
     LoanShape shape;
+    // Dated rows: the first payment's and the loan's day numbers
+    // (loan/dates.h), and the day count of the interest.
+    bool has_start = false, has_funded = false, has_day_count = false;
+    int32_t start_day = 0, funded_day = 0;
+    DayCount day_count = DayCount::periodic;
+    // A loan's finance charges paid at the start, for its APR.
+    bool has_costs = false;
+    int64_t costs = 0;
+    // A savings plan's goal: its future value at least this.
+    bool has_goal = false;
+    int64_t goal = 0;
 };
 
 // Reads argv[1..argc-1]. Returns 0 with the request filled in (or with help

@@ -1,15 +1,18 @@
 // The text format: the report as the file destination writes it.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/batch_output.h"
-#include "calc/plain_numbers.h"
+#include "calc/batch_values.h"
 #include "calc/compute.h"
 #include "calc/destinations.h"
+#include "calc/plain_numbers.h"
 #include "calc/print_job.h"
 #include "calc/print_setup.h"
 #include "calc/reports.h"
 #include "calc/schedule_hooks.h"
+#include "loan/dates.h"
 #include "textwin/numtext.h"
 
 namespace {
@@ -31,8 +34,13 @@ void report_record(const BatchRequest& r, const LoanTerms& t, CalcState& s) {
 
 // With extra payments the payment column holds all the period paid, so
 // that each balance is the one before less what the period repaid.
-bool text_line(ScheduleWork& work, int32_t period, int64_t balance, int64_t payment, int64_t interest) {
-    report_line(*print_job.state, work, period, balance, money_add(payment, work.period_extra), interest);
+// Dated terms show each row's date in the year columns.
+bool text_line(const LoanTerms& t, ScheduleWork& work, int32_t period, int64_t balance, int64_t payment,
+               int64_t interest) {
+    char date[11];
+    if (t.dated) iso_date_text(PaymentDates(t.first_payment_day, t.periods_per_year).date_of(period), date);
+    report_line(*print_job.state, work, period, balance, money_add(payment, work.period_extra), interest,
+                t.dated ? date : nullptr);
     return print_job.status == PRINT_OK;
 }
 
@@ -62,6 +70,30 @@ void rate_notice_line(const RateNotice& n) {
     report_note(*print_job.state, text.c_str());
 }
 
+// Below the summary, the figures that --start, --costs and --future-value
+// ask for, one a line: "     name: value".
+void requested_lines(const BatchRequest& r, const LoanTerms& t, const LoanResults& results) {
+    static const struct {
+        const char* key;
+        const char* title;
+        const char* unit;
+    } LINES[] = {{"first_date", "First Payment", ""}, {"last_date", "Last Payment", ""},
+                 {"goal", "Goal", ""},               {"costs", "Costs", ""},
+                 {"apr", "APR", "%"},                {"effective_rate", "Effective Rate", "%"}};
+    for (const SummaryValue& v : batch_summary(t, results, &r)) {
+        for (const auto& line : LINES) {
+            if (std::string_view(v.name) != line.key) continue;
+            std::string text = "     ";
+            text += line.title;
+            text += ": ";
+            text += v.value;
+            text += line.unit;
+            text += '\n';
+            write_out(text.data(), static_cast<int>(text.size()));
+        }
+    }
+}
+
 }  // namespace
 
 void write_batch_text(int fd, const BatchRequest& r, const LoanTerms& terms, const LoanResults& results) {
@@ -72,6 +104,7 @@ void write_batch_text(int fd, const BatchRequest& r, const LoanTerms& terms, con
         finish_results(record);
         open_stream_destination(fd, false);
         summary_report(record);
+        requested_lines(r, terms, results);
         close_destination();
         return;
     }
@@ -85,15 +118,12 @@ void write_batch_text(int fd, const BatchRequest& r, const LoanTerms& terms, con
         report_heading(s, REPORT_AMORTIZATION);
         return true;
     };
-    hooks.print_line = text_line;
-    if (const std::vector<RateNotice> notices = rate_notices(terms); !notices.empty()) {
-        hooks.print_line = [notices, next = std::size_t{0}](ScheduleWork& work, int32_t period, int64_t balance,
-                                                            int64_t payment, int64_t interest) mutable {
-            for (; next < notices.size() && notices[next].period <= period; ++next)
-                if (notices[next].period == period && print_job.status == PRINT_OK) rate_notice_line(notices[next]);
-            return text_line(work, period, balance, payment, interest);
-        };
-    }
+    hooks.print_line = [&terms, notices = rate_notices(terms), next = std::size_t{0}](
+                           ScheduleWork& w, int32_t period, int64_t balance, int64_t payment, int64_t interest) mutable {
+        for (; next < notices.size() && notices[next].period <= period; ++next)
+            if (notices[next].period == period && print_job.status == PRINT_OK) rate_notice_line(notices[next]);
+        return text_line(terms, w, period, balance, payment, interest);
+    };
     hooks.end_print = end_schedule_report;
     ScheduleWork work;
     compute_totals(record, terms, work, true, hooks);

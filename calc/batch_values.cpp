@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "loan/apr.h"
+#include "loan/dates.h"
 #include "loan/rate_plan.h"
 
 namespace {
@@ -22,9 +24,31 @@ const char* type_name(PlanType type) {
 SummaryValue amount(const char* name, int64_t cents) { return {name, plain_amount(cents), false}; }
 SummaryValue count(const char* name, int64_t n) { return {name, std::to_string(n), false}; }
 
+SummaryValue date(const char* name, int32_t day) {
+    char text[11];
+    iso_date_text(day, text);
+    return {name, text, true};
+}
+
+// The values the request's options add, after the others.
+void add_requested(const LoanTerms& t, const LoanResults& r, const BatchRequest& q, std::vector<SummaryValue>& values) {
+    if (t.dated) {
+        const PaymentDates dates(t.first_payment_day, t.periods_per_year);
+        values.push_back(date("first_date", t.first_payment_day));
+        values.push_back(date("last_date", dates.date_of(r.payments_made > 0 ? r.payments_made : 1)));
+    }
+    if (q.has_goal) values.push_back(amount("goal", q.goal));
+    if (q.has_costs && is_loan(t)) {
+        const AprFigures apr = loan_apr(t, q.costs);
+        values.push_back(amount("costs", q.costs));
+        values.push_back({"apr", apr.found ? plain_rate(apr.apr) : "null", false});
+        values.push_back({"effective_rate", apr.found ? plain_rate(apr.effective_rate) : "null", false});
+    }
+}
+
 }  // namespace
 
-std::vector<SummaryValue> batch_summary(const LoanTerms& t, const LoanResults& r) {
+std::vector<SummaryValue> batch_summary(const LoanTerms& t, const LoanResults& r, const BatchRequest* q) {
     const bool loan = is_loan(t);
     std::vector<SummaryValue> values = {
         {"mode", loan ? "loan" : "savings", true},
@@ -51,12 +75,15 @@ std::vector<SummaryValue> batch_summary(const LoanTerms& t, const LoanResults& r
         values.push_back(count("payments_saved", int64_t{r.payments_without_extras} - r.payments_made));
     }
     if (loan && ends_in_balloon(t)) values.push_back(amount("balloon", r.balloon));
+    if (q) add_requested(t, r, *q, values);
     return values;
 }
 
 int row_columns(const LoanTerms& s, const char* names[]) {
     int n = 0;
-    for (const char* name : {"period", "year", "period_in_year", "payment"}) names[n++] = name;
+    names[n++] = "period";
+    if (s.dated) names[n++] = "date";
+    for (const char* name : {"year", "period_in_year", "payment"}) names[n++] = name;
     if (has_extras(s)) names[n++] = "extra";
     names[n++] = "interest";
     if (is_loan(s)) names[n++] = "principal";
@@ -68,6 +95,7 @@ int row_columns(const LoanTerms& s, const char* names[]) {
 int row_values(const LoanTerms& s, const ScheduleRow& row, char values[][PLAIN_AMOUNT_SIZE]) {
     int n = 0;
     plain_count(row.period, values[n++]);
+    if (s.dated) iso_date_text(row.date, values[n++]);
     plain_count(row.year, values[n++]);
     plain_count(row.period_in_year, values[n++]);
     plain_amount(row.payment, values[n++]);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/batch_options.h"
 #include "calc/plain_numbers.h"
 #include "loan/schedule.h"
 #include "loan/terms.h"
@@ -16,7 +17,10 @@ struct SummaryValue {
     std::string value;
     bool quoted;
 };
-std::vector<SummaryValue> batch_summary(const LoanTerms& terms, const LoanResults& results);
+// With a request, the values its options add: first_date and last_date
+// (--start), goal (--future-value), costs, apr and effective_rate (--costs).
+std::vector<SummaryValue> batch_summary(const LoanTerms& terms, const LoanResults& results,
+                                        const BatchRequest* request = nullptr);
 
 // The schedule's columns, and one row's values in their order (each at
 // most PLAIN_AMOUNT_SIZE bytes). Returns the number of columns.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "calc/busy_text.h"
+#include "calc/print_environment.h"
 #include "calc/printer_check.h"
 #include "calc/reports.h"
 #include "calc/settings.h"
@@ -85,7 +86,7 @@ int write_some(const char* data, std::size_t length, int ms, std::size_t* writte
 
 bool cancel_key_waiting() {
     const int key = kbpoll();
-    if (key == 0) return false;
+    if (key == KEY_NONE) return false;
     lastkey = static_cast<int16_t>(key);
     return key == KEY_ESC || key == KEY_CTRL_C;
 }

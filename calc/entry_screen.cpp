@@ -4,7 +4,7 @@
 #include "calc/compute.h"
 #include "calc/entry_layout.h"
 #include "calc/key_reader.h"
-#include "calc/print.h"
+#include "calc/print_path.h"
 #include "calc/schedule_hooks.h"
 #include "calc/settings.h"
 #include "calc/state.h"

@@ -11,6 +11,10 @@
 
 namespace {
 
+// Set for the reader to this process's id: the reader knows by it that the
+// calculator runs it (hlpview(1)).
+constexpr const char* READER_CALLER_VARIABLE = "AMORTA_CALLER";
+
 // The widest text a message box takes on the screen.
 constexpr std::size_t HELP_PROBLEM_MAX = SCREEN_COLS - 4;
 
@@ -38,7 +42,7 @@ int show_help(const std::string& reader, std::string& why) {
     vidclear();
     const char* argv[] = {reader.c_str(), help_command.help_file.c_str(), nullptr};
     int status = 0;
-    const int failed = platform_run_program(argv, &status);
+    const int failed = platform_run_program(argv, READER_CALLER_VARIABLE, &status);
     wnclose(w, before);
     if (failed == 0) return 0;
     why = "Help Reader Cannot Start: " + file_error_text(failed);

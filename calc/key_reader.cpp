@@ -13,8 +13,8 @@ int last_held = 0;
 int next_input() {
     for (bool waited = false;; waited = true) {
         int code = kbpoll();
-        if (code == 0) code = mspoll();
-        if (code != 0 && (waited || code != last_held)) {
+        if (code == KEY_NONE) code = mspoll();
+        if (code != KEY_NONE && (waited || code != last_held)) {
             last_held = held_code(code) ? code : 0;
             return code;
         }
@@ -30,5 +30,5 @@ int get_key() {
     const int code = next_input();
     if (code != KEY_F1) return code;
     run_help();
-    return 0;
+    return KEY_NONE;
 }

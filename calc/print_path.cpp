@@ -1,6 +1,8 @@
 // The print path as the rest of the calculator sees it: the schedule
 // engine's hooks for the amortization report, and the summary.
-#include "calc/print.h"
+#include "calc/print_path.h"
+
+#include "calc/destinations.h"
 #include "calc/print_job.h"
 #include "calc/print_setup.h"
 #include "calc/reports.h"

@@ -35,24 +35,39 @@ FieldSet labels = {6, label_texts, label_cols, label_rows, nullptr, nullptr, &cl
 
 int check_print_field(int index, FieldSet* set);
 
-char* field_texts[5];
+constexpr int FIELD_COUNT = 5, BUTTON_COUNT = 2;
 uint8_t field_cols[] = {14, 32, 33, 33, 14};
 uint16_t field_rows[] = {2, 3, 4, 5, 7};
 uint8_t field_widths[] = {HEADING_FIELD, YEAR_WIDTH, COUNT_WIDTH, COUNT_WIDTH, DESTINATION_FIELD};
 // The destination keeps what was typed: file names tell capitals apart.
 uint16_t field_types[] = {0, COUNT_FIELD, COUNT_FIELD, COUNT_FIELD, 0};
-FieldSet fields = {5, field_texts, field_cols, field_rows, field_widths, field_types, &clrtab[CLR_DLG_TEXT],
-                   check_print_field, 0};
 
 const int16_t button_keys[] = {KEY_F2, KEY_ESC};
-uint8_t button_cols[] = {0, 0};
 uint8_t button_rows[] = {10, 10};
 const char* const button_labels[] = {" Proceed: F2 ", " Cancel: Esc "};
-ButtonBar buttons = {2, 0, 3, button_keys, button_cols, button_rows, button_labels, nullptr};
 
-// The dialog while it is open, and the check installed for its fields.
-WNREC* dialog = nullptr;
-FieldCheck installed_check = nullptr;
+struct PrintDialog;
+extern PrintDialog print_dialog;
+
+// All the dialog keeps from one use to the next, in its start state: the
+// fields (their texts, the place to resume at), the buttons (their columns,
+// laid out at the first display for the button style then, and the
+// highlight), the window while it is open and the check installed for the
+// fields. The form and the bar point into the one record.
+struct PrintDialog {
+    char* field_texts[FIELD_COUNT] = {};
+    FieldSet fields = {FIELD_COUNT, print_dialog.field_texts, field_cols, field_rows, field_widths, field_types,
+                       &clrtab[CLR_DLG_TEXT], check_print_field, 0};
+    uint8_t button_cols[BUTTON_COUNT] = {0, 0};
+    ButtonBar buttons = {BUTTON_COUNT, 0, 3, button_keys, print_dialog.button_cols, button_rows, button_labels,
+                         nullptr};
+    WNREC* window = nullptr;
+    FieldCheck installed_check = nullptr;
+};
+
+PrintDialog print_dialog;
+FieldSet& fields = print_dialog.fields;
+ButtonBar& buttons = print_dialog.buttons;
 
 bool page_length_taken(const char* text) {
     const int32_t lines = decimal_integer(text);
@@ -70,13 +85,14 @@ bool leaving_by_cancel() {
     if (lastkey == KEY_ESC) return true;
     if (lastkey != KEY_MOUSE_LEFT) return false;
     int16_t key = lastkey;
-    return button_key(key, &buttons, dialog) == KEY_ESC;
+    return button_key(key, &buttons, print_dialog.window) == KEY_ESC;
 }
 
 // The fields' check: the installed one, then a page length the reports
 // can take.
 int check_print_field(int index, FieldSet* set) {
-    if (installed_check && installed_check(index, set)) return 1;
+    const FieldCheck installed = print_dialog.installed_check;
+    if (installed && installed(index, set)) return 1;
     if (index != LINES_FIELD || leaving_by_cancel()) return 0;
     const bool refused = !page_length_taken(set->texts[index]);
     show_lines_row(refused);
@@ -90,6 +106,7 @@ const char* heading_of(const CalcState& s, char kind) {
 
 // Runs the dialog with its texts as they stand.
 void run_print_dialog(CalcState& s) {
+    WNREC*& dialog = print_dialog.window;
     dialog = wnopen2(DIALOG_WIDTH, DIALOG_HEIGHT, FRAME_DOUBLE, WN_CENTRED, WN_SAVE, "Enter Print Data");
     if (!dialog) {
         lastkey = KEY_ESC;
@@ -97,7 +114,7 @@ void run_print_dialog(CalcState& s) {
     }
     char* texts[] = {s.heading_text, s.first_year_text, s.first_year_periods_text, s.lines_per_page_text,
                      installed_settings.print_destination};
-    std::memcpy(field_texts, texts, sizeof texts);
+    std::memcpy(print_dialog.field_texts, texts, sizeof texts);
     show_fields(&labels);
     show_fields(&fields);
     show_buttons(&buttons, dialog);
@@ -148,9 +165,6 @@ int start_report(CalcState& s, char kind) {
     }
 }
 
-void print_dialog_reset() {
-    fields.state = 0;
-    installed_check = nullptr;
-}
+void print_dialog_reset() { print_dialog = PrintDialog{}; }
 
-void set_print_field_check(FieldCheck validate) { installed_check = validate; }
+void set_print_field_check(FieldCheck validate) { print_dialog.installed_check = validate; }

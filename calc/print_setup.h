@@ -24,6 +24,6 @@ int start_report(CalcState& state, char kind);
 // null: none.
 void set_print_field_check(FieldCheck validate);
 
-// Program start: the next dialog starts at its first field, and its fields
-// have no check but the dialog's own.
+// Program start: the next dialog starts at its first field with its buttons
+// laid out afresh, and its fields have no check but the dialog's own.
 void print_dialog_reset();

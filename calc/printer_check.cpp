@@ -48,11 +48,12 @@ bool open_printer(int port, int* fd) {
         }
         vidflush();   // the question is gone while the status test runs
         std::string where;
-        PrinterStatus status = printer_status(port, &where);
+        const PrinterTarget target = printer_target(port);
+        PrinterStatus status = printer_status(target, &where);
         if (status == PrinterStatus::ready) {
-            const int error = printer_open(port, fd);
+            const int error = printer_open(target, fd);
             if (error == 0) return true;
-            status = open_failure_status(port, error);
+            status = open_failure_status(target, error);
         }
         msgbox("Printer not ready", clrtab[CLR_ERROR], not_ready_reason(port, status, where).c_str());
     }

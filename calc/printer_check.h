@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/printer.h"
+#include "calc/print_environment.h"
 
 // "Ready to Print?" until the port's printer is ready and open (true, *fd
 // its descriptor) or the answer is not Yes ("Print Cancelled", false).

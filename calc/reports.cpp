@@ -150,13 +150,17 @@ void report_heading(CalcState& s, char kind) {
 }
 
 void report_line(CalcState& s, ScheduleWork& work, int32_t period, int64_t balance, int64_t payment,
-                 int64_t interest) {
+                 int64_t interest, const char* date) {
     const PrintJob& j = print_job;
     if (j.page_breaks && j.line_count > j.page_lines - PAGE_HEADROOM) report_heading(s, REPORT_AMORTIZATION);
     if (carry_years(work, s.periods_per_year, print_job.report_year)) show_year(s);
     put_count(10, period);
-    put_text(17, s.first_year_text, YEAR_WIDTH);
-    put_count(22, work.period_in_year);
+    if (date) {
+        put_text(16, date);  // a dated row: its date in the year columns
+    } else {
+        put_text(17, s.first_year_text, YEAR_WIDTH);
+        put_count(22, work.period_in_year);
+    }
     put_amount(27, payment);
     put_amount(42, interest);
     put_amount(57, balance);

@@ -14,9 +14,10 @@ void report_heading(CalcState& state, char kind);
 
 // One period line of the schedule, then the year's subtotal when the year
 // ends and the report total after the last period of the range. balance is
-// after the period, payment the period's (the last one adjusted).
+// after the period, payment the period's (the last one adjusted); a dated
+// row's date (YYYY-MM-DD) stands in the year and period-in-year columns.
 void report_line(CalcState& state, ScheduleWork& work, int32_t period, int64_t balance, int64_t payment,
-                 int64_t interest);
+                 int64_t interest, const char* date = nullptr);
 
 // A line of text at the period column before a period line, on that
 // period's page (the command-line mode's rate changes).

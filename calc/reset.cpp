@@ -10,12 +10,14 @@
 #include "calc/schedule_hooks.h"
 #include "calc/settings.h"
 #include "calc/state.h"
+#include "platform/printer.h"
 
 void calc_reset() {
     calc_init(calc_state, MODE_LOAN);
     settings_reset();
     help_command = HelpCommand{};
     destinations_reset();
+    printer_reset();
     print_dialog_reset();
     schedule_hooks = ScheduleHooks{};
     schedule_work = ScheduleWork{};

@@ -4,7 +4,7 @@
 #include "calc/help_key.h"
 #include "calc/long_options.h"
 #include "calc/options.h"
-#include "calc/print.h"
+#include "calc/print_path.h"
 #include "calc/settings.h"
 #include "calc/state.h"
 #include "calc/type_field.h"

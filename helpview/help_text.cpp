@@ -5,6 +5,12 @@
 
 namespace {
 
+// The line feed or form feed that ends the line holding pos, or limit.
+int line_end(const HelpText& t, int pos, int limit) {
+    while (pos < limit && !ends_line(t.bytes[pos])) ++pos;
+    return pos;
+}
+
 constexpr uint8_t FORM_FEED = '\f';
 constexpr uint8_t LINE_FEED = '\n';
 constexpr int SEARCH_WORD_OFFSET = 6;  // "@+", the code, one separator
@@ -55,11 +61,6 @@ TopicCode code_of(const char* text) {
     TopicCode code{};
     for (int i = 0; i < CODE_SIZE && text[i]; ++i) code.c[i] = static_cast<uint8_t>(text[i]);
     return code;
-}
-
-int line_end(const HelpText& t, int pos, int limit) {
-    while (pos < limit && !ends_line(t.bytes[pos])) ++pos;
-    return pos;
 }
 
 int next_line(const HelpText& t, int pos, int limit) {

@@ -34,8 +34,6 @@ struct Topic {
 inline bool is_control(uint8_t b) { return b < 32 || b >= 128; }
 inline bool ends_line(uint8_t b) { return b == '\n' || b == '\f'; }
 
-// The line feed or form feed that ends the line holding pos, or limit.
-int line_end(const HelpText& t, int pos, int limit);
 // Start of the line after the one holding pos, at most limit.
 int next_line(const HelpText& t, int pos, int limit);
 // The first byte of the line at pos that is not a skipped control

@@ -16,11 +16,11 @@
 
 namespace {
 
-int load_error = 0;
-
-// The last text loaded and how far it is expanded; its file stays open
-// while some of it is not.
+// What the loader keeps from one load to the next (helpload_reset): why the
+// last load found no help, and the last text loaded and how far it is
+// expanded; its file stays open while some of it is not.
 struct Load {
+    int error = 0;   // helpload_error
     std::FILE* in = nullptr;
     uint16_t length = 0;
     uint16_t ready = 0;
@@ -64,16 +64,16 @@ char* load(const char* name, uint16_t* length, uint16_t until) {
     char* text = nullptr;
     *length = 0;
     std::FILE* in = nullptr;
-    load_error = name ? open_regular_file(name, &in) : ENOENT;
+    last.error = name ? open_regular_file(name, &in) : ENOENT;
     if (in) {
-        const uint16_t size = hlx_read_header(in);
-        if (size) {
+        uint16_t size = 0;
+        if (hlx_read_header(in, &size) == HlxHeader::ok) {
             text = static_cast<char*>(mem_alloc(size));
             *length = size;
         }
         if (text) {
             lzhuf::expand_begin(in, reinterpret_cast<uint8_t*>(text), size, show_progress);
-            last = {in, size, 0};
+            last = {last.error, in, size, 0};
             expand_last(until);
         } else {
             std::fclose(in);
@@ -85,12 +85,11 @@ char* load(const char* name, uint16_t* length, uint16_t until) {
 
 }  // namespace
 
-int helpload_error() { return load_error; }
+int helpload_error() { return last.error; }
 
 void helpload_reset() {
-    load_error = 0;
     if (last.in) std::fclose(last.in);
-    last = {};
+    last = Load{};
 }
 
 char* helpload(const char* name, uint16_t* length) { return load(name, length, UINT16_MAX); }

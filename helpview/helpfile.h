@@ -23,8 +23,8 @@ char* helpload_first(const char* name, uint16_t* length);
 uint16_t helpload_more(uint16_t until);
 
 // Why the last helpload found no help file: the errno value that kept the
-// file from being opened (EISDIR, EINVAL: not a regular file), or 0 when
-// it was opened but holds no help.
+// file from being opened (NOT_A_REGULAR_FILE for anything but a regular
+// file), or 0 when it was opened but holds no help.
 int helpload_error();
 
 // Program start: no load has failed.

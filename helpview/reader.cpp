@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/child.h"
 #include "platform/command_line.h"
 #include "platform/files.h"
+#include "platform/platform.h"
 #include "platform/self_path.h"
 #include "textwin/input.h"
 #include "textwin/user_break.h"
@@ -20,6 +22,8 @@ namespace {
 constexpr int LINK_BUFFER = 250;
 constexpr const char* START_TOPIC = "NDX";
 constexpr const char* EXTENSION = ".HLX";
+// The calculator sets it to its process id for the reader it runs on F1.
+constexpr const char* CALLER_VARIABLE = "AMORTA_CALLER";
 
 const char NOTICE[] =
     "HLPVIEW 2.1  Hypertext Help Reader\n"
@@ -113,6 +117,12 @@ std::string failure(int result, const std::string& path, const char* topic) {
     return path + ": " + (err ? file_error_text(err) : std::string("not a help file"));
 }
 
+// The program of ours that says it runs this one; 0 for none.
+pid_t caller_named() {
+    const char* value = std::getenv(CALLER_VARIABLE);
+    return value ? static_cast<pid_t>(std::atol(value)) : 0;
+}
+
 }  // namespace
 
 std::string help_path(const char* name, const std::string& program, int (*check)(const char*),
@@ -131,7 +141,16 @@ std::string help_path(const char* name, const std::string& program, int (*check)
     return missing_file(check(path.c_str())) ? beside : path;
 }
 
+void use_reader_colours() {
+    clrtab_reset();
+    clrtab[CLR_FIELD_EDIT] = 0x6F;
+    clrtab[CLR_SPARE_6] = 0x0F;
+    clrtab[CLR_PROMPT] = 0x8F;
+    clrtab[CLR_SPARE_14] = 0x6F;
+}
+
 int reader_main(int argc, char** argv, HelpLoader loader, HelpMore more) {
+    platform_set_caller(caller_named());
     const Request request = read_command_line(argc, argv);
     if (request.status >= 0) return request.status;
     if (request.operands.empty()) {
@@ -140,7 +159,7 @@ int reader_main(int argc, char** argv, HelpLoader loader, HelpMore more) {
     }
     const std::string path = help_path(request.operands[0], self_path(argv[0]), readable_regular_file, directory_names);
     const char* topic = request.operands.size() == 2 ? request.operands[1] : START_TOPIC;
-    clrtab_use_reader_colours();
+    use_reader_colours();
     vidinit(VID_DIRECT, VID_DETECT | VID_MONO_COLOURS);
     install_userbreak();
     help_viewer.loader = loader;

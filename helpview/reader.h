@@ -24,6 +24,10 @@ std::string help_path(const char* name, const std::string& program, int (*check)
 inline constexpr int READER_NO_FILE_STATUS = 1;   // no file named (the notice is shown)
 inline constexpr int READER_FAILED_STATUS = 1;    // no help file, no memory, no such topic
 
+// The reader's colour table: the library's start values, with four of its
+// own (clrtab_reset first).
+void use_reader_colours();
+
 // The whole program: --help and --version, the notice without a file name,
 // else the viewer on the file, loaded by loader (and more, where the
 // loader leaves some of the text to expand later); returns the exit status.

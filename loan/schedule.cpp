@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "loan/period_rates.h"
 #include "loan/rate_plan.h"
 
 namespace {
@@ -26,9 +27,7 @@ struct Walk {
     int32_t last;  // the period that repays a loan: n, or sooner under Rule of 78's
     double i;
     const ExtraPayments* extras;  // set only for a standard-interest loan that has them
-    // The year numbering: the first year, the periods a year, and how many
-    // periods of the first year come before the schedule starts.
-    int32_t first_year, per_year, year_offset;
+    const LoanTerms* terms;
 };
 
 // What is owed in a period (the balance and its interest) is within the
@@ -40,9 +39,11 @@ bool repays(int64_t due, int64_t payment) { return !money_overflowed(due) && due
 void first_pass(const Walk& w, LoanResults& r, Work& work) {
     int64_t pay = w.P;
     r.payments_made = w.n;
+    PeriodRates rates(*w.terms);
     for (int64_t k = 1; k <= w.n; ++k) {
+        rates.next();
         if (w.type == PlanType::begin) work.balance = money_add(work.balance, pay);
-        work.period_interest = interest_on(work.balance, w.i);
+        work.period_interest = interest_on(work.balance, rates.rate());
         work.balance = money_add(work.balance, work.period_interest);
         const bool repaid = w.loan && (k == w.n || repays(work.balance, w.P));
         if (repaid) pay = work.balance;
@@ -97,8 +98,8 @@ struct ExtraStep {
 // what is left. A balance and interest within the regular payment are paid
 // off exactly; a balance left after the last period is added to its
 // payment, as without extras.
-ExtraStep extra_step(const Walk& w, int64_t k, int64_t balance) {
-    ExtraStep st{interest_on(balance, w.i), w.P, 0, 0, true};
+ExtraStep extra_step(const Walk& w, int64_t k, int64_t balance, double i) {
+    ExtraStep st{interest_on(balance, i), w.P, 0, 0, true};
     const int64_t due = money_add(balance, st.interest);
     if (!money_overflowed(due) && due <= w.P) {
         st.pay = due;
@@ -120,8 +121,10 @@ ExtraStep extra_step(const Walk& w, int64_t k, int64_t balance) {
 void extras_first_pass(const Walk& w, LoanResults& r) {
     int64_t balance = w.L;
     r.total_payments = r.total_interest = 0;
+    PeriodRates rates(*w.terms);
     for (int64_t k = 1; k <= w.n; ++k) {
-        const ExtraStep st = extra_step(w, k, balance);
+        rates.next();
+        const ExtraStep st = extra_step(w, k, balance, rates.rate());
         balance = st.balance;
         r.total_payments = money_add(r.total_payments, money_add(st.pay, st.extra));
         r.total_interest = money_add(r.total_interest, st.interest);
@@ -150,21 +153,20 @@ void add_to_range(LoanResults& r, const Work& work) {
     r.range_balance = work.balance;
 }
 
-// The row of period k: its place in the year numbering and its figures.
-ScheduleRow row_of(const Walk& w, int64_t k, int64_t pay, int64_t extra, int64_t interest, int64_t balance) {
-    const int64_t count = w.year_offset + k - 1;  // periods before this one, from the first year's start
-    const int32_t year = static_cast<int32_t>(w.first_year + count / w.per_year);
-    const int32_t period_in_year = static_cast<int32_t>(count % w.per_year + 1);
-    return {static_cast<int32_t>(k), year, period_in_year, pay, extra, interest,
-            money_sub(money_add(pay, extra), interest), balance};
+// The row of period k: its place in the year numbering, its date and its figures.
+ScheduleRow row_of(int64_t k, int64_t pay, int64_t extra, int64_t interest, int64_t balance,
+                   const PeriodRates& rates) {
+    return {static_cast<int32_t>(k), rates.year(), rates.in_year(), pay, extra, interest,
+            money_sub(money_add(pay, extra), interest), balance, rates.day()};
 }
 
 // One period of the second pass; returns false once the sink stops.
-bool range_period(const Walk& w, int64_t k, LoanResults& r, Work& work, const RowSink* sink) {
+bool range_period(const Walk& w, int64_t k, const PeriodRates& rates, LoanResults& r, Work& work,
+                  const RowSink* sink) {
     if (w.type == PlanType::begin) work.balance = money_add(work.balance, w.P);
     work.period_interest = w.type == PlanType::rule78
         ? rule78_interest(k, w.n, r.total_interest, r.period_number_sum)
-        : interest_on(work.balance, w.i);
+        : interest_on(work.balance, rates.rate());
     int64_t pay = w.P;
     if (w.loan) {
         work.period_principal = money_sub(pay, work.period_interest);
@@ -182,22 +184,23 @@ bool range_period(const Walk& w, int64_t k, LoanResults& r, Work& work, const Ro
             pay = money_add(pay, work.balance);
             r.range_balance = 0;
         }
-        if (sink) going = (*sink)(row_of(w, k, pay, 0, work.period_interest, r.range_balance), r);
+        if (sink) going = (*sink)(row_of(k, pay, 0, work.period_interest, r.range_balance, rates), r);
     }
     if (k == w.last) r.last_payment = money_add(w.P, work.balance);
     return going;
 }
 
 // One period of the second pass of a loan with extra payments.
-bool extras_range_period(const Walk& w, int64_t k, LoanResults& r, Work& work, const RowSink* sink) {
-    const ExtraStep st = extra_step(w, k, work.balance);
+bool extras_range_period(const Walk& w, int64_t k, const PeriodRates& rates, LoanResults& r, Work& work,
+                         const RowSink* sink) {
+    const ExtraStep st = extra_step(w, k, work.balance, rates.rate());
     work.balance = st.balance;
     work.period_interest = st.interest;
     work.period_principal = money_sub(money_add(st.pay, st.extra), st.interest);
     bool going = true;
     if (in_range(r, k)) {
         add_to_range(r, work);
-        if (sink) going = (*sink)(row_of(w, k, st.pay, st.extra, st.interest, st.balance), r);
+        if (sink) going = (*sink)(row_of(k, st.pay, st.extra, st.interest, st.balance, rates), r);
     }
     if (k == r.payments_made) r.last_payment = money_add(st.pay, st.extra);
     return going;
@@ -208,8 +211,11 @@ void second_pass(const Walk& w, LoanResults& r, const RowSink* sink) {
     work.balance = w.L;
     const int64_t last = w.extras ? r.payments_made : std::max(w.last, r.period_thru);
     const auto period = w.extras ? extras_range_period : range_period;
-    for (int64_t k = 1; k <= last; ++k)
-        if (!period(w, k, r, work, sink)) break;
+    PeriodRates rates(*w.terms);
+    for (int64_t k = 1; k <= last; ++k) {
+        rates.next();
+        if (!period(w, k, rates, r, work, sink)) break;
+    }
 }
 
 // The range ends with the loan's last period.
@@ -220,10 +226,7 @@ void cut_range(LoanResults& r) {
 
 Walk walk_of(const LoanTerms& t) {
     const int32_t n = std::max(t.num_payments, 0);
-    const int32_t m = std::max(t.periods_per_year, 1);
-    const int32_t first = t.first_year_periods < 1 || t.first_year_periods > m ? m : t.first_year_periods;
-    return {is_loan(t), t.type, t.net_payment, t.principal, n, n, t.periodic_rate, nullptr,
-            t.first_year, m, m - first};
+    return {is_loan(t), t.type, t.net_payment, t.principal, n, n, t.periodic_rate, nullptr, &t};
 }
 
 }  // namespace

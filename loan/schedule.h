@@ -18,6 +18,7 @@ struct ScheduleRow {
     int64_t interest;
     int64_t principal;  // loan: what the period repays, the extra included; savings: the deposit
     int64_t balance;    // after the period
+    int32_t date = 0;   // the payment's day number (loan/dates.h), with dated terms
     // A shaped loan's (rate_plan.h): the annual rate of the period, and
     // whether it changed with this period, the regular payment then set
     // (net) beside it.

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "loan/day_count.h"
 #include "loan/money.h"
 
 // Period numbers are 16-bit: no schedule is longer.
@@ -88,6 +89,14 @@ struct LoanTerms {
     ExtraPayments extras;
     // Rate changes, interest-only periods and balloons (a standard-interest loan only).
     LoanShape shape;
+    // Dated rows: the day numbers (loan/dates.h) of the first payment and of
+    // the day the loan is made, from which the first period's interest runs
+    // (one period before the first payment unless the first period is odd),
+    // and how a period's interest counts its days.
+    bool dated = false;
+    int32_t first_payment_day = 0;
+    int32_t funded_day = 0;
+    DayCount day_count = DayCount::periodic;
 };
 
 inline bool is_loan(const LoanTerms& t) { return t.kind == PlanKind::loan; }

@@ -19,7 +19,7 @@ struct Backend {
     void (*shutdown)();
     // Hands the terminal to the program at path, started directly with
     // argv, and takes it back: platform_run_program's contract.
-    int (*run_program)(const std::string& path, const char* const* argv, int* status);
+    int (*run_program)(const std::string& path, const char* const* argv, const char* caller_variable, int* status);
     bool colour;  // false on monochrome terminals or with NO_COLOR
     bool mouse;   // the terminal reports the mouse
     // After shutdown: the program's last screen stays on the terminal for
@@ -34,11 +34,10 @@ struct Backend {
 };
 
 Backend* current_backend();
-void set_backend(Backend* backend);   // used by headless_begin and the terminal start
+void set_backend(Backend* backend);   // used by each backend's start
 // The terminal backend on the controlling terminal; null, with why as the
 // user should read it, when there is no terminal a full-screen program can use.
 Backend* terminal_backend(std::string& why);
-Backend* headless_backend();
 
 // Ctrl-C, seen by a backend's pump in the main flow (the signal handler only
 // sets a flag): runs the hook given to platform_set_break_hook, or without

@@ -1,5 +1,6 @@
-// Running a child program with the terminal handed over to it, and the
-// child's side: knowing that a program of ours runs it.
+// Starting a child program and waiting for it, signals and stops passed
+// on, and the child's side: knowing that a program of ours runs it. The
+// backends hand the terminal over around it (platform_run_program).
 #include <errno.h>
 #include <signal.h>
 #include <spawn.h>
@@ -13,23 +14,20 @@
 #endif
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/child.h"
-#include "platform/backend.h"
-#include "platform/program_path.h"
 #include "platform/signals.h"
-#include "platform/terminal.h"
 
 extern char** environ;
 
 namespace {
 
-// Names the process id of the program that ran this one.
-constexpr const char* CALLER_VARIABLE = "AMORTA_CALLER";
+// The program of ours that runs this one, as the program was told
+// (platform_set_caller); 0 for none.
+pid_t caller = 0;
 
 int exit_status(int status) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);
@@ -37,23 +35,23 @@ int exit_status(int status) {
     return -1;
 }
 
-// This process's environment with CALLER_VARIABLE naming this process.
+// This process's environment, with caller_variable (when not null) naming
+// this process in place of whatever it held.
 struct ChildEnvironment {
-    std::string caller = std::string(CALLER_VARIABLE) + "=" + std::to_string(getpid());
+    std::string caller;
     std::vector<char*> entries;
-    ChildEnvironment() {
-        const std::size_t name = std::strlen(CALLER_VARIABLE);
+    explicit ChildEnvironment(const char* caller_variable) {
+        const std::size_t name = caller_variable ? std::strlen(caller_variable) : 0;
         for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, CALLER_VARIABLE, name) != 0 || (*e)[name] != '=') entries.push_back(*e);
-        entries.push_back(caller.data());
+            if (!caller_variable || std::strncmp(*e, caller_variable, name) != 0 || (*e)[name] != '=')
+                entries.push_back(*e);
+        if (caller_variable) {
+            caller = std::string(caller_variable) + "=" + std::to_string(getpid());
+            entries.push_back(caller.data());
+        }
         entries.push_back(nullptr);
     }
 };
-
-pid_t caller_pid() {
-    const char* value = std::getenv(CALLER_VARIABLE);
-    return value ? static_cast<pid_t>(std::atol(value)) : 0;
-}
 
 }  // namespace
 
@@ -111,7 +109,7 @@ int wait_following(pid_t pid, const sigset_t& waited, int* wait_status) {
 
 }  // namespace
 
-int spawn_and_wait(const std::string& path, const char* const* argv, int* status) {
+int spawn_and_wait(const std::string& path, const char* const* argv, const char* caller_variable, int* status) {
     // The child starts with the usual Ctrl-C, Ctrl-\ and Ctrl-Z, whatever
     // this process does with them while it waits. The fatal signals are
     // held from before the start, so none slips past the wait.
@@ -119,7 +117,7 @@ int spawn_and_wait(const std::string& path, const char* const* argv, int* status
     signals_hold_fatal(&waited, &old);
     posix_spawnattr_t attr;
     spawn_defaults(&attr, false);
-    ChildEnvironment env;
+    ChildEnvironment env(caller_variable);
     pid_t pid = 0;
     const int failed =
         posix_spawn(&pid, path.c_str(), nullptr, &attr, const_cast<char* const*>(argv), env.entries.data());
@@ -174,28 +172,14 @@ int wait_child(pid_t pid, long ms) {
     return result;
 }
 
-bool run_by_caller() { return caller_pid() > 0 && caller_pid() == getppid(); }
+void platform_set_caller(pid_t pid) { caller = pid > 0 ? pid : 0; }
+
+bool run_by_caller() { return caller > 0 && caller == getppid(); }
 
 void follow_caller() {
 #ifdef __linux__
-    if (caller_pid() <= 0) return;
+    if (caller <= 0) return;
     prctl(PR_SET_PDEATHSIG, SIGHUP);
     if (!run_by_caller()) prctl(PR_SET_PDEATHSIG, 0);   // not run by it after all
 #endif
-}
-
-int terminal_run_program(const std::string& path, const char* const* argv, int* status) {
-    terminal_leave();
-    const int failed = spawn_and_wait(path, argv, status);
-    // Continued after a stop with the child: the terminal is taken back here.
-    take_resume_flag();
-    terminal_enter();
-    return failed;
-}
-
-int platform_run_program(const char* const* argv, int* status) {
-    std::fflush(nullptr);
-    std::string path;
-    if (int missing = platform_find_program(argv[0], &path)) return missing;   // the terminal stays as it is
-    return current_backend()->run_program(path, argv, status);
 }

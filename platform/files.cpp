@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <cstring>
 
-static_assert(NOT_A_REGULAR_FILE == EINVAL);
-
 namespace {
 
 int read_all(int fd, std::string& bytes) {

@@ -9,8 +9,9 @@
 #include <vector>
 
 // The value an operation returns for a path that names something other than
-// a regular file (a directory, a named pipe, a device).
-inline constexpr int NOT_A_REGULAR_FILE = 22;  // EINVAL
+// a regular file (a directory, a named pipe, a device): a code of its own,
+// above every errno value, so that no failure of the system reads as it.
+inline constexpr int NOT_A_REGULAR_FILE = 4096;
 
 // What a failure code means, for a message: "not a regular file" or the
 // system's text.

@@ -14,8 +14,12 @@ struct Entry {
     uint16_t alt;
 };
 
-std::deque<Entry> queue;
-int pending_scan = -1;   // kb_dos_getch gave 0 and owes the scan code
+// The keyboard's whole state (keyboard_reset).
+struct Keyboard {
+    std::deque<Entry> queue;
+    int pending_scan = -1;   // kb_dos_getch gave 0 and owes the scan code
+};
+Keyboard kb;
 
 // The BIOS reading: the character, or the Alt key where there is none.
 uint16_t bios_word(const Entry& e) { return e.word ? e.word : e.alt; }
@@ -26,64 +30,61 @@ void wait_for_key() {
 
 }  // namespace
 
-void keyboard_reset() {
-    queue.clear();
-    pending_scan = -1;
-}
+void keyboard_reset() { kb = Keyboard{}; }
 
-bool keyboard_pending() { return pending_scan >= 0 || !queue.empty(); }
+bool keyboard_pending() { return kb.pending_scan >= 0 || !kb.queue.empty(); }
 
 bool kb_ready() {
     if (keyboard_pending()) return true;
     current_backend()->pump(0);
-    return !queue.empty();
+    return !kb.queue.empty();
 }
 
 uint16_t kb_bios_read() {
     wait_for_key();
-    if (pending_scan >= 0) {
-        uint16_t word = static_cast<uint16_t>(pending_scan << 8);
-        pending_scan = -1;
+    if (kb.pending_scan >= 0) {
+        uint16_t word = static_cast<uint16_t>(kb.pending_scan << 8);
+        kb.pending_scan = -1;
         return word;
     }
-    uint16_t word = bios_word(queue.front());
-    queue.pop_front();
+    uint16_t word = bios_word(kb.queue.front());
+    kb.queue.pop_front();
     return word;
 }
 
 int kb_dos_getch() {
     wait_for_key();
-    if (pending_scan >= 0) {
-        int scan = pending_scan;
-        pending_scan = -1;
+    if (kb.pending_scan >= 0) {
+        int scan = kb.pending_scan;
+        kb.pending_scan = -1;
         return scan;
     }
-    uint16_t word = bios_word(queue.front());
-    queue.pop_front();
+    uint16_t word = bios_word(kb.queue.front());
+    kb.queue.pop_front();
     int ch = word & 0xFF;
-    if (ch == 0) pending_scan = word >> 8;
+    if (ch == 0) kb.pending_scan = word >> 8;
     return ch;
 }
 
 void kb_push(uint16_t word) {
-    if (word != 0) queue.push_back({word, 0});
+    if (word != 0) kb.queue.push_back({word, 0});
 }
 
 void kb_push_meta(uint16_t word, uint16_t alt) {
-    if (word != 0 || alt != 0) queue.push_back({word, alt});
+    if (word != 0 || alt != 0) kb.queue.push_back({word, alt});
 }
 
 bool kb_take(uint16_t* word, uint16_t* alt) {
     if (!kb_ready()) return false;
-    if (pending_scan >= 0) {
-        *word = static_cast<uint16_t>(pending_scan << 8);
+    if (kb.pending_scan >= 0) {
+        *word = static_cast<uint16_t>(kb.pending_scan << 8);
         *alt = 0;
-        pending_scan = -1;
+        kb.pending_scan = -1;
         return true;
     }
-    *word = queue.front().word;
-    *alt = queue.front().alt;
-    queue.pop_front();
+    *word = kb.queue.front().word;
+    *alt = kb.queue.front().alt;
+    kb.queue.pop_front();
     return true;
 }
 

@@ -7,16 +7,19 @@
 // conventions, in every header of this folder:
 // - An operation that can fail returns int: 0, or the positive errno value
 //   saying why; what it gives back comes through out-parameters, and a
-//   message for the user, where there is one, through a std::string* why.
+//   message for the user, where there is one, through a std::string& why.
 // - A question (is it ready, was it found, did the size change) answers
 //   bool; a count or a value that may be missing says so with its value
 //   (-1 for none), as documented beside it; an enum only where there are
 //   more than two outcomes (PrinterStatus).
 // - A backend is a handle: null when there is none.
 // - command_line.h alone returns exit statuses, for main to return.
-// Each piece of state belongs to the one file that keeps it; the headless
-// backend's headless_begin starts the whole emulated machine afresh.
+// Each piece of state belongs to the one file that keeps it; a backend that
+// starts over (the tests' headless one) starts the whole emulated machine
+// afresh with the resets of machine.h.
 #pragma once
+#include <sys/types.h>
+
 #include <cstdint>
 
 struct Cell {
@@ -32,11 +35,10 @@ constexpr int SCREEN_ROWS = 25;
 constexpr int USER_BREAK_STATUS = 130;
 
 // ---- Lifecycle (backend.cpp) ----
-// Picks the backend: headless when a test asked for it (headless.h), else
-// the terminal. Without a terminal the program can use, it says why on
-// standard error ("AMORTA: needs a terminal: ...") and ends with status 1.
-// Idempotent.
-void platform_init();
+// The first call that needs the terminal picks the backend: the one a test
+// made current (its headless backend), else the terminal. Without a
+// terminal the program can use, it says why on standard error ("AMORTA:
+// needs a terminal: ...") and ends with status 1.
 // Sends the screen to the terminal (only what changed). Called by the layer
 // itself before any wait; callers may call it to show output early.
 void platform_present();
@@ -145,15 +147,24 @@ void mouse_event(int col, int row, int buttons);
 void mouse_wheel_event(int notches);
 int mouse_wheel_turns();
 
-// ---- Child programs (child.cpp) ----
+// ---- Child programs (backend.cpp; the starting and waiting in child.cpp) ----
 // Runs a program directly, without a shell: argv[0] is its path (looked up
 // as platform_find_program does, program_path.h), the list ends with null.
+// caller_variable, when not null, names the environment variable the child
+// finds set to this process's id, whatever it held: how a program of ours
+// learns who runs it.
 // The terminal is handed over to it and taken back with a full repaint;
 // when it stops (Ctrl-Z) this program stops after it, and a fatal signal to
 // this program ends it first. 0 with *status its exit status (128 + the signal that
 // ended it), else the errno value saying why it did not start: ENOENT when
 // there is no such program, the terminal then left untouched.
-int platform_run_program(const char* const* argv, int* status);
+int platform_run_program(const char* const* argv, const char* caller_variable, int* status);
+// The program of ours that runs this one, as its environment told the
+// program (0 for none); called before platform_init. When it is this
+// process's parent, this program ends with it (from the terminal's start
+// on), and platform_exit leaves its message unsaid: the caller's screen
+// comes back over it.
+void platform_set_caller(pid_t pid);
 
 // ---- Speaker and clock (backend.cpp) ----
 void speaker_tone(int hz, int ms);               // the terminal bell

@@ -20,16 +20,14 @@ extern char** environ;
 
 namespace {
 
-const char* const PORT_VARIABLES[PRINTER_PORTS] = {"AMORTA_LPT1", "AMORTA_LPT2", "AMORTA_LPT3"};
 constexpr int HAND_OVER_MS = 10000;   // how long the end of a job waits for lp
 constexpr std::size_t STATUS_TEXT_MAX = 65536;
 
-// The spooler command that takes the text of the open port.
+// The spooler command that takes the text of the open printer.
 struct SpoolJob {
     int fd = -1;
     pid_t pid = -1;
 };
-SpoolJob job;
 
 // A device the status test found ready stays open for the report: a reader
 // of a pipe would take its closing for the end of the output.
@@ -37,11 +35,17 @@ struct HeldDevice {
     int fd = -1;
     std::string path;
 };
-HeldDevice held;
+
+// All the printer keeps between calls (printer_reset).
+struct PrinterPort {
+    SpoolJob job;
+    HeldDevice held;
+};
+PrinterPort printer;
 
 void let_go() {
-    if (held.fd >= 0) close(held.fd);
-    held = {};
+    if (printer.held.fd >= 0) close(printer.held.fd);
+    printer.held = {};
 }
 
 long now_ms() {
@@ -185,47 +189,34 @@ int start_spooler(const std::string& queue, int* fd) {
         return failed;
     }
     fcntl(pipe_fds[1], F_SETFL, fcntl(pipe_fds[1], F_GETFL) | O_NONBLOCK);
-    job = {pipe_fds[1], pid};
+    printer.job = {pipe_fds[1], pid};
     *fd = pipe_fds[1];
     return 0;
 }
 
 }  // namespace
 
-PrinterTarget printer_target(int port) {
-    if (port < 1 || port > PRINTER_PORTS) return {PrinterKind::none, ""};
-    const char* value = std::getenv(PORT_VARIABLES[port - 1]);
-    if (!value || !*value) return port == 1 ? PrinterTarget{PrinterKind::spooler, ""} : PrinterTarget{PrinterKind::none, ""};
-    if (value[0] == '/') return {PrinterKind::device, value};
-    return {PrinterKind::spooler, value};
-}
-
-const char* printer_setting(int port) {
-    return port >= 1 && port <= PRINTER_PORTS ? PORT_VARIABLES[port - 1] : "";
-}
-
-PrinterStatus printer_status(int port, std::string* queue) {
-    PrinterTarget target = printer_target(port);
+PrinterStatus printer_status(const PrinterTarget& target, std::string* queue) {
+    std::string where = target.where;
     PrinterStatus status = PrinterStatus::no_printer;
     let_go();
     if (target.kind == PrinterKind::device) {
-        const int error = report_open_device(target.where.c_str(), &held.fd);
-        if (error == 0) held.path = target.where;
+        const int error = report_open_device(where.c_str(), &printer.held.fd);
+        if (error == 0) printer.held.path = where;
         status = error == 0 ? PrinterStatus::ready
                             : error == ENOENT ? PrinterStatus::no_device : PrinterStatus::device_refused;
     } else if (target.kind == PrinterKind::spooler) {
-        status = spooler_status(target.where);
+        status = spooler_status(where);
     }
-    if (queue) *queue = target.where;
+    if (queue) *queue = where;
     return status;
 }
 
-int printer_open(int port, int* fd) {
+int printer_open(const PrinterTarget& target, int* fd) {
     *fd = -1;
-    const PrinterTarget target = printer_target(port);
-    if (target.kind == PrinterKind::device && held.fd >= 0 && held.path == target.where) {
-        *fd = held.fd;
-        held = {};
+    if (target.kind == PrinterKind::device && printer.held.fd >= 0 && printer.held.path == target.where) {
+        *fd = printer.held.fd;
+        printer.held = {};
         return 0;
     }
     let_go();
@@ -237,8 +228,8 @@ int printer_open(int port, int* fd) {
     return ENODEV;
 }
 
-PrinterStatus open_failure_status(int port, int error) {
-    switch (printer_target(port).kind) {
+PrinterStatus open_failure_status(const PrinterTarget& target, int error) {
+    switch (target.kind) {
     case PrinterKind::device: return error == ENOENT ? PrinterStatus::no_device : PrinterStatus::device_refused;
     // posix_spawnp: ENOENT when no lp is on the search path, EACCES when
     // none found there may be run.
@@ -251,11 +242,21 @@ PrinterStatus open_failure_status(int port, int error) {
 }
 
 int printer_close(int fd, bool abandon) {
-    if (fd != job.fd || job.pid < 0) return report_close(fd);
-    const pid_t pid = job.pid;
-    job = {};
+    if (fd != printer.job.fd || printer.job.pid < 0) return report_close(fd);
+    const pid_t pid = printer.job.pid;
+    printer.job = {};
     if (abandon) stop(pid, SIGTERM);
     close(fd);
     const int status = wait_or_kill(pid, now_ms() + HAND_OVER_MS);
     return abandon || status == 0 ? 0 : EIO;
+}
+
+void printer_reset() {
+    let_go();
+    if (printer.job.pid >= 0) {
+        stop(printer.job.pid, SIGTERM);
+        close(printer.job.fd);
+        wait_or_kill(printer.job.pid, now_ms() + HAND_OVER_MS);
+    }
+    printer = PrinterPort{};
 }

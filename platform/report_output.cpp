@@ -7,8 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <string>
 
 #include "platform/backend.h"
@@ -17,8 +15,6 @@
 namespace {
 
 constexpr int OPEN_FLAGS = O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
-constexpr int DEFAULT_STALL_SECONDS = 30;
-constexpr long MAX_STALL_SECONDS = INT_MAX / 1000;
 
 // Where the kernel's protected_symlinks and protected_regular apply: a
 // sticky directory that everyone may write to.
@@ -122,14 +118,3 @@ int stream_write(int fd, const char* data, std::size_t length, std::size_t* writ
 }
 
 int report_close(int fd) { return close(fd) == 0 ? 0 : errno; }
-
-int report_stall_ms() {
-    const char* value = std::getenv("AMORTA_PRINT_TIMEOUT");
-    long seconds = DEFAULT_STALL_SECONDS;
-    if (value && *value) {
-        char* end = nullptr;
-        const long given = std::strtol(value, &end, 10);
-        if (*end == '\0' && given >= 1) seconds = given < MAX_STALL_SECONDS ? given : MAX_STALL_SECONDS;
-    }
-    return static_cast<int>(seconds * 1000);
-}

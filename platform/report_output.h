@@ -30,7 +30,3 @@ int report_write(int fd, const char* data, std::size_t length, int ms, std::size
 int stream_write(int fd, const char* data, std::size_t length, std::size_t* written);
 
 int report_close(int fd);
-
-// How long a destination may take nothing before the user is asked what to
-// do: AMORTA_PRINT_TIMEOUT seconds (a whole number from 1), else 30.
-int report_stall_ms();

@@ -29,10 +29,17 @@ namespace {
 // row number is cut to the last row).
 constexpr const char* BOTTOM_LINE = "\033[999;1H\n";
 
-TerminalState state;
+// All the backend keeps about its terminal, started afresh by each
+// terminal_open. The backend record is made whole once the terminal is
+// taken over.
+struct Terminal {
+    TerminalState state;
+    // Leaving: the settings undone, the cursor placed, then the main screen.
+    std::string leave_settings, leave_screen, enter_bytes, signal_leave_bytes;
+};
+Terminal terminal;
+TerminalState& state = terminal.state;
 Backend record;
-// Leaving: the settings undone, the cursor placed, then the main screen.
-std::string leave_settings, leave_screen, enter_bytes, signal_leave_bytes;
 
 // A locale the program chose is kept; else the user's, for its character set.
 bool utf8_locale() {
@@ -46,6 +53,17 @@ bool utf8_locale() {
 // Fewer than 25 rows show as many of the screen's, down to 23; fewer than
 // that show the size notice.
 void count_rows_shown() { record.rows_shown = std::clamp(state.rows, LEAST_ROWS, SCREEN_ROWS); }
+
+// Reads the terminal's size again; true when it changed.
+bool read_size() {
+    winsize ws{};
+    if (ioctl(state.fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return false;
+    bool changed = ws.ws_col != state.cols || ws.ws_row != state.rows;
+    state.cols = ws.ws_col;
+    state.rows = ws.ws_row;
+    count_rows_shown();
+    return changed;
+}
 
 bool reports_mouse(const char* term) {
     return terminfo_find("kmous") || term_family(term, "xterm") || term_family(term, "tmux") ||
@@ -76,18 +94,18 @@ void build_restore_bytes() {
     // in the middle of a frame) goes too: on a terminal whose region is set
     // by CSI top;bottom r, the sequence without them is the whole screen.
     std::string whole_region = terminfo_string("csr").starts_with("\033[") ? "\033[r" : "";
-    leave_settings = modes.reset + default_shape + terminfo_sequence("rmacs") + terminfo_sequence("sgr0") + wrap_on +
+    terminal.leave_settings = modes.reset + default_shape + terminfo_sequence("rmacs") + terminfo_sequence("sgr0") + wrap_on +
                      whole_region + cursor_shown + modes.restore;
     // An alternate screen is cleared before it is left: after a resize tmux
     // reflows the screens it swaps and would carry our rows into the shell's.
-    leave_screen = state.alternate ? clear_sequence() + terminfo_sequence("rmcup") : "";
-    enter_bytes = modes.save + terminfo_sequence("smcup") + terminfo_sequence("enacs") + wrap_off + modes.set;
-    signal_leave_bytes = leave_settings + (state.alternate ? "" : BOTTOM_LINE) + leave_screen;
+    terminal.leave_screen = state.alternate ? clear_sequence() + terminfo_sequence("rmcup") : "";
+    terminal.enter_bytes = modes.save + terminfo_sequence("smcup") + terminfo_sequence("enacs") + wrap_off + modes.set;
+    terminal.signal_leave_bytes = terminal.leave_settings + (state.alternate ? "" : BOTTOM_LINE) + terminal.leave_screen;
 }
 
 void install_signals() {
-    signals_install({state.fd, signal_leave_bytes.data(), signal_leave_bytes.size(), enter_bytes.data(),
-                     enter_bytes.size(), state.shell_modes, state.program_modes});
+    signals_install({state.fd, terminal.signal_leave_bytes.data(), terminal.signal_leave_bytes.size(), terminal.enter_bytes.data(),
+                     terminal.enter_bytes.size(), state.shell_modes, state.program_modes});
 }
 
 // Without an alternate screen, column 1 of a line that shows nothing of
@@ -104,7 +122,7 @@ std::string shell_position() {
 // The terminal's size is read again too: a size change may be what was
 // missed.
 void forget_screen() {
-    terminal_read_size();
+    read_size();
     output_invalidate();
 }
 
@@ -129,15 +147,26 @@ void read_description(const char* term) {
     state.alternate = terminfo_find("smcup") != nullptr;
     state.cols = terminfo_number("cols") > 0 ? terminfo_number("cols") : 80;
     state.rows = terminfo_number("lines") > 0 ? terminfo_number("lines") : 24;
-    terminal_read_size();
+    read_size();
     state.cursor_styles = terminfo_find("Ss") || term_family(term, "tmux");
     state.console_cursor = !state.cursor_styles && term_family(term, "linux");
     state.mouse = reports_mouse(term);
 }
 
+// Hands the terminal to the program at path and takes it back: the
+// backend's run_program.
+int run_program(const std::string& path, const char* const* argv, const char* caller_variable, int* status) {
+    terminal_leave();
+    const int failed = spawn_and_wait(path, argv, caller_variable, status);
+    // Continued after a stop with the child: the terminal is taken back here.
+    take_resume_flag();
+    terminal_enter();
+    return failed;
+}
+
 // 0 when the program can run on the terminal, else why not (terminal_open).
 int start(int fd, const char* term, std::string& why) {
-    state = TerminalState{};
+    terminal = Terminal{};
     state.fd = fd;
     if (!term || !*term) {
         why = "needs a terminal: TERM is not set";
@@ -148,7 +177,7 @@ int start(int fd, const char* term, std::string& why) {
         why = "needs a terminal: the terminal's modes cannot be read";
         return errno;
     }
-    if (const int failed = terminfo_load(term, fd, &why)) return failed;
+    if (const int failed = terminfo_load(term, fd, why)) return failed;
     state.program_modes = program_modes(state.shell_modes);
     read_description(term);
     state.utf8 = utf8_locale();
@@ -159,7 +188,7 @@ int start(int fd, const char* term, std::string& why) {
     output_init();
     install_signals();
     follow_caller();
-    record = Backend{"terminal", output_present, input_pump, forget_screen, bell, shutdown, terminal_run_program,
+    record = Backend{"terminal", output_present, input_pump, forget_screen, bell, shutdown, run_program,
                      state.colours != 0, state.mouse};
     count_rows_shown();
     record.wait_output = output_wait;
@@ -175,11 +204,11 @@ TerminalState& terminal_state() { return state; }
 
 Backend* terminal_started() { return state.started ? &record : nullptr; }
 
-int terminal_open(int fd, const char* term, std::string* why) {
+int terminal_open(int fd, const char* term, std::string& why) {
     if (state.started) return 0;
     std::string reason;
     const int failed = start(fd, term, reason);
-    if (why) *why = reason;
+    why = reason;
     return failed;
 }
 
@@ -193,7 +222,7 @@ Backend* terminal_backend(std::string& why) {
         why = "needs a terminal: there is no controlling terminal";
         return nullptr;
     }
-    if (terminal_open(fd, std::getenv("TERM"), &why) != 0) {
+    if (terminal_open(fd, std::getenv("TERM"), why) != 0) {
         close(fd);
         return nullptr;
     }
@@ -205,7 +234,7 @@ Backend* terminal_backend(std::string& why) {
 
 void terminal_leave() {
     if (!signals_entered()) return;
-    terminal_write(leave_settings + (state.alternate ? "" : shell_position()) + leave_screen);
+    terminal_write(terminal.leave_settings + (state.alternate ? "" : shell_position()) + terminal.leave_screen);
     signals_leave(false);
     output_invalidate();
 }
@@ -223,21 +252,11 @@ void terminal_enter() {
 }
 
 void terminal_repaint() {
-    terminal_read_size();
+    read_size();
     output_invalidate();
     if (state.cells) output_present(state.cells, state.cursor_col, state.cursor_row, state.cursor_shape);
 }
 
 void terminal_write(const std::string& bytes) {
     if (signals_entered()) write_text_fd(state.fd, bytes.data(), bytes.size());
-}
-
-bool terminal_read_size() {
-    winsize ws{};
-    if (ioctl(state.fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return false;
-    bool changed = ws.ws_col != state.cols || ws.ws_row != state.rows;
-    state.cols = ws.ws_col;
-    state.rows = ws.ws_row;
-    count_rows_shown();
-    return changed;
 }

@@ -33,10 +33,10 @@ TerminalState& terminal_state();
 // Takes over an open terminal of type term: reads its description and sets
 // its modes, the output our own. 0, or the errno value saying why a
 // full-screen program cannot run on it (ENOENT: no TERM, or no description
-// of it), with why (when given) as the user should read it.
+// of it), with why as the user should read it (empty on success).
 // terminal_backend() calls it on /dev/tty; tests and benchmarks on a
 // pseudo-terminal.
-int terminal_open(int fd, const char* term, std::string* why = nullptr);
+int terminal_open(int fd, const char* term, std::string& why);
 // The backend record once terminal_open succeeded, else null.
 Backend* terminal_started();
 
@@ -52,8 +52,6 @@ void terminal_repaint();
 // Writes bytes straight to the terminal (nothing while it is not the
 // program's).
 void terminal_write(const std::string& bytes);
-// Reads the terminal's size again; true when it changed.
-bool terminal_read_size();
 
 // Input (terminal_input.cpp).
 bool input_pump(int ms);
@@ -74,5 +72,3 @@ bool output_finish();
 // The last terminal row that shows something of ours: 0 when none does, -1
 // when what the terminal shows is not known.
 int output_last_row();
-
-int terminal_run_program(const std::string& path, const char* const* argv, int* status);   // child.cpp

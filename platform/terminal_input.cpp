@@ -23,8 +23,13 @@ using Clock = std::chrono::steady_clock;
 constexpr auto ESC_DELAY = std::chrono::milliseconds(25);
 constexpr int HANGUP_STATUS = 129;
 
-std::string pending;        // input bytes not decoded yet
-Clock::time_point pending_until;
+// Input bytes not decoded yet, and when what came of a sequence counts as
+// typed (terminal_input_reset).
+struct PendingInput {
+    std::string bytes;
+    Clock::time_point until;
+};
+PendingInput pending;
 
 // Signals seen since the last look. True after a user break.
 bool handle_flags() {
@@ -48,14 +53,14 @@ bool read_byte() {
         if (errno != EINTR && errno != EAGAIN) terminal_gone();
         return false;
     }
-    pending += c;
+    pending.bytes += c;
     return true;
 }
 
 void decode_pending(bool final) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(pending.data());
-    size_t used = decode_input(bytes, pending.size(), final);
-    pending.erase(0, final ? pending.size() : used);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(pending.bytes.data());
+    size_t used = decode_input(bytes, pending.bytes.size(), final);
+    pending.bytes.erase(0, final ? pending.bytes.size() : used);
 }
 
 // A byte waits on the terminal now; a look that cannot block needs none of
@@ -70,14 +75,14 @@ bool readable_now() {
 // program.
 void read_rest_of_input() {
     decode_pending(false);
-    while (!pending.empty() && readable_now() && read_byte()) decode_pending(false);
-    if (!pending.empty()) pending_until = Clock::now() + ESC_DELAY;
+    while (!pending.bytes.empty() && readable_now() && read_byte()) decode_pending(false);
+    if (!pending.bytes.empty()) pending.until = Clock::now() + ESC_DELAY;
 }
 
 // The wait of up to ms, cut short where the escape delay ends first.
 int wait_limit(int ms) {
-    if (pending.empty()) return ms;
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(pending_until - Clock::now()).count();
+    if (pending.bytes.empty()) return ms;
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(pending.until - Clock::now()).count();
     int delay = left > 0 ? static_cast<int>(left) : 0;
     return ms < 0 || delay < ms ? delay : ms;
 }
@@ -96,7 +101,7 @@ bool input_pump(int ms) {
     int r = wait_readable(terminal_state().fd, wait_limit(ms));
     if (r < 0) terminal_gone();
     if (r == 0) {
-        if (pending.empty() || Clock::now() < pending_until) return handle_flags();
+        if (pending.bytes.empty() || Clock::now() < pending.until) return handle_flags();
         decode_pending(true);
         return true;
     }
@@ -115,10 +120,10 @@ bool output_wait(int fd, int ms) {
     if (r & WAIT_INPUT) {
         if (read_byte()) read_rest_of_input();
     } else if (r == 0) {
-        if (!pending.empty() && Clock::now() >= pending_until) decode_pending(true);
+        if (!pending.bytes.empty() && Clock::now() >= pending.until) decode_pending(true);
         handle_flags();
     }
     return (r & WAIT_OUTPUT) != 0;
 }
 
-void terminal_input_reset() { pending.clear(); }
+void terminal_input_reset() { pending = PendingInput{}; }

@@ -43,18 +43,18 @@ std::string shown_name(const char* term) {
 
 }  // namespace
 
-int terminfo_load(const char* term, int fd, std::string* why) {
+int terminfo_load(const char* term, int fd, std::string& why) {
     terminfo_release();
     int found = 0;
     if (setupterm(term, fd, &found) != OK || found != 1) {
-        *why = "unknown terminal type '" + shown_name(term) + "'";
+        why = "unknown terminal type '" + shown_name(term) + "'";
         return ENOENT;
     }
     loaded = cur_term;
     bool hardcopy = tigetflag("hc") > 0;
     if (hardcopy || !string_cap("cup")) {
         terminfo_release();
-        *why = "the terminal '" + shown_name(term) + "' cannot place the cursor";
+        why = "the terminal '" + shown_name(term) + "' cannot place the cursor";
         return ENOTSUP;
     }
     return 0;

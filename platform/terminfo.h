@@ -6,9 +6,9 @@
 
 // Loads the description of term for the terminal on fd. Returns 0 when a
 // full-screen program can run on it, else why not: ENOENT, no description
-// of term; ENOTSUP, one that cannot place the cursor; *why then says so
+// of term; ENOTSUP, one that cannot place the cursor; why then says so
 // as the user reads it.
-int terminfo_load(const char* term, int fd, std::string* why);
+int terminfo_load(const char* term, int fd, std::string& why);
 // Frees the description loaded last.
 void terminfo_release();
 

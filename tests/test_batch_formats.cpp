@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/print.h"
+#include "calc/print_path.h"
 #include "calc/state.h"
 #include "support/compute_request.h"
 #include "support/print_fixture.h"

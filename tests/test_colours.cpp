@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "helpview/reader.h"
 #include "platform/colour_depth.h"
 #include "platform/colours.h"
 #include "platform/terminal_escapes.h"
@@ -148,7 +149,7 @@ const ShippedPalette SHIPPED[] = {
 // found (bright yellow on black) and the calculator's backdrop.
 std::vector<uint8_t> attributes_in_use() {
     std::vector<uint8_t> used(clrtab, clrtab + CLR_COUNT);
-    clrtab_use_reader_colours();
+    use_reader_colours();
     used.insert(used.end(), clrtab, clrtab + CLR_COUNT);
     used.push_back(0x0E);
     used.push_back(0x70);

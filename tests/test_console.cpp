@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/screen_fixture.h"
+#include "testkit/headless.h"
 #include "textwin/input.h"
 #include "textwin/video.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
 #include "support/named_cases.h"
 #include "support/screen_fixture.h"
+#include "testkit/headless.h"
 #include "textwin/critical_error.h"
 #include "textwin/input.h"
 #include "textwin/video.h"

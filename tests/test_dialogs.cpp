@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/screen_fixture.h"
+#include "testkit/headless.h"
 #include "textwin/dialogs.h"
 #include "textwin/forms.h"
 #include "textwin/input.h"

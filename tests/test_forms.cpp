@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
 #include "support/screen_fixture.h"
+#include "testkit/headless.h"
 #include "textwin/forms.h"
 #include "textwin/input.h"
 #include "textwin/video.h"

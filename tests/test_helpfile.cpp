@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -10,10 +11,11 @@
 #include "helpformat/hlxfile.h"
 #include "helpview/helpfile.h"
 #include "helpview/progress.h"
-#include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/screen_fixture.h"
 #include "support/temp_dir.h"
+#include "testkit/alloc_hook.h"
+#include "testkit/headless.h"
 #include "textwin/memory.h"
 #include "textwin/video.h"
 #include "textwin/windows.h"
@@ -185,6 +187,37 @@ TEST_F(HelpFileTest, FilesThatAreNoHelpFiles) {
         EXPECT_EQ(r.length, 0);
     }
     EXPECT_TRUE(load(dir.write("good.hlx", good)).text);
+}
+
+// The header says which of its failures a file that is no help file has;
+// the length is the 16 bits after the signature, low byte first.
+TEST_F(HelpFileTest, TheHeaderSaysWhatIsWrongWithIt) {
+    const std::string signature(HLX_SIGNATURE, HLX_SIGNATURE_SIZE);
+    const struct {
+        const char* name;
+        std::string bytes;
+        HlxHeader result;
+        uint16_t length;
+    } cases[] = {
+        {"empty", "", HlxHeader::short_file, 0},
+        {"signature alone", signature, HlxHeader::short_file, 0},
+        {"one length byte", signature + "\x05", HlxHeader::short_file, 0},
+        {"another signature", std::string("HLXHELPFILF\x05\x00", 13), HlxHeader::no_signature, 0},
+        {"lower-case signature", std::string("hlxhelpfile\x05\x00", 13), HlxHeader::no_signature, 0},
+        {"length 0", signature + std::string("\x00\x00", 2), HlxHeader::no_text, 0},
+        {"length 5", signature + std::string("\x05\x00", 2), HlxHeader::ok, 5},
+        {"length 0x1234", signature + "\x34\x12", HlxHeader::ok, 0x1234},
+        {"length 65535", signature + "\xff\xff" + "stream", HlxHeader::ok, 65535},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::FILE* in = std::fopen(dir.write("header.hlx", c.bytes).c_str(), "rb");
+        ASSERT_TRUE(in);
+        uint16_t length = 77;
+        EXPECT_EQ(hlx_read_header(in, &length), c.result);
+        EXPECT_EQ(length, c.length);
+        std::fclose(in);
+    }
 }
 
 TEST_F(HelpFileTest, NoMemoryForTheTextGivesItsLength) {

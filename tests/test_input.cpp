@@ -3,9 +3,9 @@
 #include <ctime>
 #include <vector>
 
-#include "platform/headless.h"
 #include "platform/mouse_driver.h"
 #include "support/screen_fixture.h"
+#include "testkit/headless.h"
 #include "textwin/input.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
 #include "platform/key_decode.h"
 #include "platform/platform.h"
+#include "testkit/headless.h"
 
 namespace {
 

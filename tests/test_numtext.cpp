@@ -213,7 +213,8 @@ TEST(ReformatNumber, AsAFieldIsLeft) {
     for (const ReformatCase& c : cases) {
         SCOPED_TRACE("text \"" + c.text + "\"");
         std::string work = c.text;
-        EXPECT_EQ(reformat_number(work.data(), static_cast<int>(work.size()), c.type) == 0, c.done);
+        EXPECT_EQ(number_reformats(work.data(), static_cast<int>(work.size()), c.type), c.done);
+        reformat_number(work.data(), static_cast<int>(work.size()), c.type);
         EXPECT_EQ(work, c.expected);
     }
 }

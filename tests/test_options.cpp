@@ -288,7 +288,7 @@ TEST(HelpCommand, RunsTheReaderFromAnAwkwardDirectory) {
     int status = -1;
     std::string program;
     ASSERT_EQ(platform_find_program(argv[0], &program), 0);
-    const int failed = spawn_and_wait(program, argv, &status);
+    const int failed = spawn_and_wait(program, argv, nullptr, &status);
     fs::current_path(cwd);
     EXPECT_EQ(failed, 0);
     EXPECT_EQ(status, 0);
@@ -307,7 +307,7 @@ TEST(HelpCommand, AMissingReaderIsNotStarted) {
     EXPECT_EQ(path.substr(path.size() - 3), "/sh");
     const char* argv[] = {"/nonexistent-dir/HLPVIEW", "AMORTA.HLX", nullptr};
     int status = 0;
-    EXPECT_EQ(spawn_and_wait(argv[0], argv, &status), ENOENT);
+    EXPECT_EQ(spawn_and_wait(argv[0], argv, nullptr, &status), ENOENT);
 }
 
 }  // namespace

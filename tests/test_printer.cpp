@@ -9,11 +9,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/headless.h"
+#include "calc/print_environment.h"
 #include "platform/printer.h"
 #include "platform/report_output.h"
 #include "support/named_cases.h"
 #include "support/temp_dir.h"
+#include "testkit/headless.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ protected:
     }
     std::string print(int port, const std::string& text, bool abandon = false) {
         int fd = -1;
-        EXPECT_EQ(printer_open(port, &fd), 0);
+        EXPECT_EQ(printer_open(printer_target(port), &fd), 0);
         if (fd < 0) return "";
         std::size_t written = 0;
         EXPECT_EQ(report_write(fd, text.data(), text.size(), 1000, &written), 0);
@@ -95,7 +96,7 @@ TEST_P(PrinterStatusOf, SaysWhyAPortIsNotReady) {
     const StatusCase& c = GetParam();
     c.prepare(*this, dir.path);
     std::string where;
-    EXPECT_EQ(printer_status(c.port, &where), c.status);
+    EXPECT_EQ(printer_status(printer_target(c.port), &where), c.status);
     std::string expected = c.where;
     if (expected.rfind("$D/", 0) == 0) expected = dir.path + expected.substr(2);
     EXPECT_EQ(where, expected);
@@ -176,7 +177,7 @@ TEST_F(Printer, AbandonedJobPrintsNothing) {
 TEST_F(Printer, SpoolerGoneFailsTheWriteInsteadOfEndingTheProgram) {
     spooler("exit 1");
     int fd = -1;
-    ASSERT_EQ(printer_open(1, &fd), 0);
+    ASSERT_EQ(printer_open(printer_target(1), &fd), 0);
     const std::string block(65536, 'x');
     int error = 0;
     for (int i = 0; i < 64 && error == 0; ++i) {
@@ -195,11 +196,11 @@ TEST_F(Printer, PipeDeviceIsOpenedOnceFromItsStatusTestToTheEnd) {
     const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
     setenv("AMORTA_LPT2", fifo.c_str(), 1);
-    ASSERT_EQ(printer_status(2), PrinterStatus::ready);
+    ASSERT_EQ(printer_status(printer_target(2)), PrinterStatus::ready);
     pollfd p{reader, POLLIN, 0};
     EXPECT_EQ(poll(&p, 1, 0), 0) << "the reader was told the output ended";
     int fd = -1;
-    ASSERT_EQ(printer_open(2, &fd), 0);
+    ASSERT_EQ(printer_open(printer_target(2), &fd), 0);
     std::size_t written = 0;
     EXPECT_EQ(report_write(fd, "abc", 3, 1000, &written), 0);
     EXPECT_EQ(printer_close(fd, false), 0);
@@ -214,12 +215,38 @@ TEST_F(Printer, DeviceFileGetsTheText) {
     std::fclose(std::fopen(device.c_str(), "w"));
     setenv("AMORTA_LPT2", device.c_str(), 1);
     int fd = -1;
-    ASSERT_EQ(printer_open(2, &fd), 0);
+    ASSERT_EQ(printer_open(printer_target(2), &fd), 0);
     std::size_t written = 0;
     EXPECT_EQ(report_write(fd, "abc", 3, 1000, &written), 0);
     EXPECT_EQ(written, 3u);
     EXPECT_EQ(printer_close(fd, false), 0);
     EXPECT_EQ(read_file(device), "abc");
+}
+
+// The start-of-program state: a job left open is abandoned, not printed,
+// and a device held open since its status test is let go; the next report
+// starts afresh.
+TEST_F(Printer, ResetAbandonsTheOpenJobAndLetsTheHeldDeviceGo) {
+    spooler();
+    int fd = -1;
+    ASSERT_EQ(printer_open(printer_target(1), &fd), 0);
+    std::size_t written = 0;
+    ASSERT_EQ(report_write(fd, "half", 4, 1000, &written), 0);
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    setenv("AMORTA_LPT2", fifo.c_str(), 1);
+    ASSERT_EQ(printer_status(printer_target(2)), PrinterStatus::ready);
+
+    printer_reset();
+
+    EXPECT_FALSE(file_exists(dir.file("job")));
+    pollfd p{reader, POLLIN, 0};
+    EXPECT_EQ(poll(&p, 1, 0), 1);
+    EXPECT_TRUE(p.revents & POLLHUP) << "the device is still held open";
+    close(reader);
+    EXPECT_EQ(print(1, "whole"), "whole");
 }
 
 }  // namespace

@@ -320,6 +320,43 @@ TEST(ReaderProgram, HowTheReaderEnds) {
     }
 }
 
+// Run by a program of ours, the one that AMORTA_CALLER names and that is
+// its parent, the reader says nothing after the screen is back: its
+// caller's screen comes back over it. A caller that is not its parent is
+// no caller.
+TEST(ReaderProgram, RunByItsCallerItLeavesTheLastWordToIt) {
+    const std::string parent = std::to_string(getpid());
+    const struct {
+        const char* what;
+        const char* key;
+        std::string caller;
+        int status;
+        std::string said;
+    } cases[] = {
+        {"missing, run by the parent", "x", parent, 1, ""},
+        {"Ctrl-C, run by the parent", "\003", parent, 130, ""},
+        {"missing, another caller", "x", "1", 1, "HLPVIEW: /nonexistent/help/AMORTA.HLX: No such file or directory"},
+        {"Ctrl-C, another caller", "\003", "1", 130, "User Break..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> env = XTERM;
+        env.push_back("AMORTA_CALLER=" + c.caller);
+        PtyProgram run({HLPVIEW_EXE, "/nonexistent/help/AMORTA"}, env, ".");
+        ASSERT_GT(run.pid(), 0);
+        EXPECT_TRUE(run.wait_for("Help File Not Found")) << run.received();
+        ASSERT_TRUE(run.wait_idle());
+        run.type(c.key);
+        int status = -1;
+        ASSERT_TRUE(run.wait_end(5000, &status));
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        VtScreen vt(80, 25);
+        vt.feed(run.received());
+        EXPECT_EQ(vt.row(1), c.said);
+    }
+}
+
 // A help file in the user's directory, named bare or with a directory,
 // opens there; the bare name is not beside the reader.
 TEST(ReaderProgram, FileInTheWorkingDirectoryOpens) {

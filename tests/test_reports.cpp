@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "calc/print.h"
+#include "calc/print_path.h"
 #include "calc/settings.h"
 #include "calc/state.h"
-#include "platform/headless.h"
 #include "support/compute_request.h"
 #include "support/named_cases.h"
 #include "support/print_fixture.h"
+#include "testkit/headless.h"
 #include "textwin/input.h"
 #include "textwin/windows.h"
 

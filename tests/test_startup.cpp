@@ -10,10 +10,10 @@
 #include "calc/settings.h"
 #include "calc/startup.h"
 #include "platform/backend.h"
-#include "platform/headless.h"
 #include "platform/platform.h"
 #include "platform/self_path.h"
 #include "support/calc_session.h"
+#include "testkit/headless.h"
 #include "textwin/video.h"
 
 namespace {

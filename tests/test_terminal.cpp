@@ -42,7 +42,8 @@ protected:
         // The colours come from the description alone.
         unsetenv("COLORTERM");
         unsetenv("XTERM_VERSION");
-        ASSERT_EQ(terminal_open(slave, "xterm-256color"), 0);
+        std::string why;
+        ASSERT_EQ(terminal_open(slave, "xterm-256color", why), 0) << why;
         backend = terminal_started();
         ASSERT_NE(backend, nullptr);
         for (Cell& c : cells) c = {0xB2, 0x70};
@@ -53,9 +54,10 @@ protected:
     std::string reopen(const char* term) {
         if (terminal_started()) backend->shutdown();
         sent();
-        const bool opened = terminal_open(slave, term) == 0;
+        std::string why;
+        const bool opened = terminal_open(slave, term, why) == 0;
         backend = terminal_started();
-        EXPECT_TRUE(opened) << term;
+        EXPECT_TRUE(opened) << term << ": " << why;
         return opened ? sent() : "";
     }
 
@@ -417,9 +419,10 @@ TEST_F(Terminal, MonochromeWithNoColor) {
     backend->shutdown();
     sent();
     setenv("NO_COLOR", "1", 1);
-    const bool opened = terminal_open(slave, "xterm-256color") == 0;
+    std::string why;
+    const bool opened = terminal_open(slave, "xterm-256color", why) == 0;
     unsetenv("NO_COLOR");
-    ASSERT_TRUE(opened);
+    ASSERT_TRUE(opened) << why;
     backend = terminal_started();
     EXPECT_FALSE(backend->colour);
     sent();

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/backend.h"
-#include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/screen_fixture.h"
+#include "testkit/headless.h"
 #include "textwin/input.h"
 #include "textwin/user_break.h"
 #include "textwin/video.h"

@@ -3,11 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "platform/headless.h"
+#include "helpview/reader.h"
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
 #include "platform/platform.h"
 #include "support/screen_fixture.h"
+#include "testkit/headless.h"
 #include "textwin/input.h"
 #include "textwin/video.h"
 
@@ -426,7 +427,7 @@ TEST_F(VideoTest, InitReadsTheCursorShape) {
 }
 
 TEST_F(VideoTest, ReaderColoursChangeFourEntries) {
-    clrtab_use_reader_colours();
+    use_reader_colours();
     EXPECT_EQ(clrtab[5], 0x6F);
     EXPECT_EQ(clrtab[6], 0x0F);
     EXPECT_EQ(clrtab[8], 0x8F);

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "helpview/viewer.h"
-#include "platform/headless.h"
 #include "support/viewer_fixture.h"
+#include "testkit/alloc_hook.h"
+#include "testkit/headless.h"
 #include "textwin/forms.h"
 #include "textwin/input.h"
 #include "textwin/memory.h"

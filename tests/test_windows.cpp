@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/screen_fixture.h"
+#include "testkit/alloc_hook.h"
+#include "testkit/headless.h"
 #include "textwin/forms.h"
 #include "textwin/input.h"
 #include "textwin/lend.h"
@@ -459,7 +460,7 @@ TEST_F(WindowTest, OutOfMemoryWhileFatalonIsOffChangesNothing) {
 }
 
 // An allocator a test or a fuzz run put in (one that fails) does not
-// outlive the library's reset.
+// outlive the reset every case starts with.
 TEST_F(WindowTest, TheResetPutsMallocBack) {
     allocations_left = 0;
     set_alloc_hook(limited_alloc);
@@ -467,6 +468,7 @@ TEST_F(WindowTest, TheResetPutsMallocBack) {
         Lend<uint8_t> fatal(fatalon, 0);
         EXPECT_EQ(wnopen(10, 5, 30, 10, WN_SAVE | 2, 0x1F, 0x17, "T"), nullptr);
     }
+    headless_begin();
     textwin_reset();
     WNREC* w = wnopen(10, 5, 30, 10, WN_SAVE | 2, 0x1F, 0x17, "T");
     ASSERT_NE(w, nullptr);

@@ -161,7 +161,7 @@ int match_button(int16_t& key, const ButtonBar* bar) {
         if (key == KEY_MOUSE_LEFT && clicked(bar, i)) key = mine;
         if ((bar->match & 2) && kbletter(key) != 0 && kbletter(key) == mine) key = mine;
         if ((bar->match & 1) && upper(key) == upper(mine)) key = mine;
-        if (key != 0 && key == mine) return i + 1;
+        if (key != KEY_NONE && key == mine) return i + 1;
     }
     return 0;
 }

@@ -36,12 +36,12 @@ int trailing_blanks(const char* field, int width) {
 }
 
 // The key that ends a wait: a held mouse button waits for its release, so
-// one click answers once, and the 0 the calculator's reader gives after F1
-// help answers nothing.
+// one click answers once, and an input the program's key reader acted on
+// itself (KEY_NONE) answers nothing.
 int16_t answering_key() {
     for (;;) {
         const int key = read_key();
-        if (key != 0 && !held_code(key)) return static_cast<int16_t>(key);
+        if (key != KEY_NONE && !held_code(key)) return static_cast<int16_t>(key);
     }
 }
 

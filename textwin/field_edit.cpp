@@ -58,7 +58,7 @@ int apply_case(int key, uint16_t type) {
 
 // Acts on one key; false when the key leaves the field with pos unchanged.
 bool edit_key(Field& f, int key, int& pos) {
-    if (key >= 32 && key <= 126) {
+    if (key >= ' ' && key <= '~') {
         type_at(f, pos++, static_cast<char>(key));
         return true;
     }
@@ -87,8 +87,9 @@ bool edit_key(Field& f, int key, int& pos) {
 }
 
 void reformat(Field& f, uint16_t type) {
-    // An amount too large for 32 bits keeps its typed text, so the compute
-    // sees it and refuses it instead of working on a capped value.
+    // An amount too large for 32 bits keeps its typed text, so the program
+    // reading the field sees it and refuses it instead of working on a
+    // capped value.
     if (type & FMT_NUMERIC) reformat_number(f.text, f.end, type);
     justify_by_flags(f.text, f.end, type);
 }

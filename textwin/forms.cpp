@@ -66,7 +66,7 @@ int row_down(const FieldSet* set, int i) {
     return i < set->count ? i : 0;
 }
 
-bool printable(int key) { return key >= 32 && key <= 126; }
+bool printable(int key) { return key >= ' ' && key <= '~'; }
 
 struct Place {
     int field, pos;

@@ -29,8 +29,6 @@ int release_query(int button) {
     return count;
 }
 
-constexpr int CTRL_L = 12;
-
 // The key code of a key word, 0 for none.
 int code_of(uint16_t word) {
     const int ch = word & 0xFF;
@@ -58,7 +56,7 @@ int poll_key(bool letters, int* also) {
     while (kb_take(&word, &alt)) {
         if (alt && !letters) word = alt;
         const int code = code_of(word);
-        if (code == CTRL_L) {
+        if (code == KEY_CTRL_L) {
             platform_repaint();
         } else if (code) {
             if (also) *also = letters ? code_of(alt) : 0;
@@ -82,19 +80,30 @@ int kbread() {
         while (!kb_ready()) input_idle();
         int ch = kb_dos_getch();
         const int code = ch ? ch : 256 + kb_dos_getch();
-        if (code != CTRL_L) return code;
+        if (code != KEY_CTRL_L) return code;
         platform_repaint();
     }
 }
 
 namespace {
 
+// One notch of the wheel: KEY_WHEEL_UP, KEY_WHEEL_DOWN, or KEY_NONE when it
+// has not turned (or there is no mouse).
+int mswheel() {
+    if (!msactive) return KEY_NONE;
+    if (wheel_notches == 0) wheel_notches = mouse_wheel_turns();
+    if (wheel_notches == 0) return KEY_NONE;
+    const bool up = wheel_notches < 0;
+    wheel_notches += up ? 1 : -1;
+    return up ? KEY_WHEEL_UP : KEY_WHEEL_DOWN;
+}
+
 int wait_key(bool wheel) {
     for (;;) {
         int code = kbpoll();
-        if (code == 0 && wheel) code = mswheel();
-        if (code == 0) code = mspoll();
-        if (code != 0 && !held_code(code)) return code;
+        if (code == KEY_NONE && wheel) code = mswheel();
+        if (code == KEY_NONE) code = mspoll();
+        if (code != KEY_NONE && !held_code(code)) return code;
         input_idle();
     }
 }
@@ -155,15 +164,6 @@ int mspoll() {
     case MS_RIGHT: return KEY_MOUSE_RIGHT_HELD;
     default: return 0;
     }
-}
-
-int mswheel() {
-    if (!msactive) return 0;
-    if (wheel_notches == 0) wheel_notches = mouse_wheel_turns();
-    if (wheel_notches == 0) return 0;
-    const bool up = wheel_notches < 0;
-    wheel_notches += up ? 1 : -1;
-    return up ? KEY_WHEEL_UP : KEY_WHEEL_DOWN;
 }
 
 const uint8_t* today() {

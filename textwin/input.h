@@ -4,7 +4,11 @@
 #include <cstdint>
 
 enum : int16_t {
-    KEY_CTRL_A = 1, KEY_CTRL_C = 3, KEY_BACKSPACE = 8, KEY_TAB = 9, KEY_ENTER = 13,
+    // No key: none is waiting (kbpoll, mspoll), or the program's key reader
+    // acted on the input itself (set_key_reader); it ends a field being
+    // edited and answers no question.
+    KEY_NONE = 0,
+    KEY_CTRL_A = 1, KEY_CTRL_C = 3, KEY_BACKSPACE = 8, KEY_TAB = 9, KEY_CTRL_L = 12, KEY_ENTER = 13,
     KEY_CTRL_Y = 25, KEY_ESC = 27,
     KEY_SHIFT_TAB = 271, KEY_ALT_X = 301, KEY_ALT_M = 306,
     KEY_F1 = 315, KEY_F2 = 316, KEY_F3 = 317, KEY_F4 = 318, KEY_F5 = 319,
@@ -27,7 +31,7 @@ extern int16_t lastkey;
 extern uint8_t msactive;
 extern uint8_t mscol, msrow;
 
-// The next key, without waiting (kbpoll, 0 for none) or waiting (kbread).
+// The next key, without waiting (kbpoll, KEY_NONE for none) or waiting (kbread).
 // Ctrl-L is no key: it repaints the whole terminal (platform_repaint)
 // wherever a key is read.
 int kbpoll();
@@ -39,7 +43,7 @@ int kbpoll_text(int* alt = nullptr);
 inline bool held_code(int code) { return code >= KEY_MOUSE_RIGHT_HELD && code <= KEY_MOUSE_LEFT_HELD; }
 int kbwait();
 // kbwait that also gives the mouse wheel's notches, one KEY_WHEEL_UP or
-// KEY_WHEEL_DOWN each: for a reader that binds the wheel (the help viewer).
+// KEY_WHEEL_DOWN each: for a program that binds the wheel.
 // Everywhere else the wheel does nothing.
 int kbwait_wheel();
 int kbletter(int code);
@@ -55,15 +59,13 @@ inline constexpr int MS_LEFT_RELEASES = 8, MS_MIDDLE_RELEASES = 9, MS_RIGHT_RELE
 inline constexpr int MS_LEFT = 1, MS_RIGHT = 2, MS_MIDDLE = 4;
 int msfunc(int op);
 int mspoll();
-// One notch of the wheel: KEY_WHEEL_UP, KEY_WHEEL_DOWN, or 0 when it has
-// not turned (or there is no mouse).
-int mswheel();
 
 // century, year in the century, month, day; overwritten by each call.
 const uint8_t* today();
 
 // The program's wait-for-key, used by the library's dialogs and forms:
-// the calculator sets its own reader, the help reader leaves kbwait.
+// kbwait unless the program sets a reader of its own, which may act on a
+// key itself and give KEY_NONE for it.
 using KeyReader = int (*)();
 void set_key_reader(KeyReader reader);
 int read_key();
@@ -71,7 +73,7 @@ int read_key();
 // a terminal sending Alt through the meta bit also sends for Alt with a
 // letter or digit ("í" for Alt-M, kb_push_meta) is that character
 // here, and the Alt key everywhere else: numeric fields, menus, boxes,
-// moving a window, the help reader.
+// moving a window, and whatever a program reads with read_key.
 int read_text_key();
 
 // Brackets screen output so the mouse pointer is hidden while cells change;

@@ -1,14 +1,9 @@
 // Memory for window records and save-under buffers. Everything the window
-// manager allocates goes through here, so a test can make an allocation
-// fail and watch the out-of-memory paths run.
+// manager allocates goes through here: the tests link an allocator of their
+// own in its place (testkit/alloc_hook.h) and make an allocation fail.
 #pragma once
 #include <cstddef>
 
-// An allocator returns memory that mem_free can hand to free(), or null.
-using AllocHook = void* (*)(std::size_t bytes);
-
-// Installs an allocator; null goes back to malloc.
-void set_alloc_hook(AllocHook hook);
-
+// Like malloc (a size of 0 counts as 1): null when the memory is not there.
 void* mem_alloc(std::size_t bytes);
 void mem_free(void* p);

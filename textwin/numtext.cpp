@@ -137,15 +137,19 @@ int32_t parse_amount(const char* text, int length, int decimals, bool* overflow)
     return static_cast<int32_t>(negative ? -value : value);
 }
 
-int reformat_number(char* text, int width, unsigned type) {
+bool number_reformats(const char* text, int width, unsigned type) {
     bool overflow = false;
     const int32_t value = parse_amount(text, width, static_cast<int>(type & FMT_DECIMALS), &overflow);
-    if (overflow || !number_fits(value, width, type)) return 1;
+    return !overflow && number_fits(value, width, type);
+}
+
+void reformat_number(char* text, int width, unsigned type) {
+    if (!number_reformats(text, width, type)) return;
+    const int32_t value = parse_amount(text, width, static_cast<int>(type & FMT_DECIMALS));
     // A field wider than any formatted number gets it in its last columns.
     const int lead = width > FORMAT_MAX_WIDTH ? width - FORMAT_MAX_WIDTH : 0;
     std::memset(text, ' ', lead);
     format_into(text + lead, value, width - lead, type);
-    return 0;
 }
 
 char* insert_thousands(char* text, int end) {

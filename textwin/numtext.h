@@ -55,12 +55,15 @@ char* format_wide_into(char* dest, int64_t value, int width, unsigned flags);
 // result is the nearest 32-bit value.
 int32_t parse_amount(const char* text, int length, int decimals, bool* overflow = nullptr);
 
-// Re-formats a numeric field as a form does when the field is left: reads
-// width characters with parse_amount (the decimals of type) and rewrites them
-// with format_into(width, type). An amount beyond 32 bits, or one whose digits
-// would not fit the width, leaves the text as typed and returns 1, so that
-// the compute reads what was typed and refuses it; else 0.
-int reformat_number(char* text, int width, unsigned type);
+// Whether reformat_number rewrites the field: the width characters, read
+// with parse_amount (the decimals of type), hold an amount within 32 bits
+// whose digits fit the width.
+bool number_reformats(const char* text, int width, unsigned type);
+// Re-formats a numeric field as a form does when the field is left: rewrites
+// it with format_into(width, type) when number_reformats, else leaves the
+// text as typed, so that the program reading the field sees what was typed
+// and refuses it.
+void reformat_number(char* text, int width, unsigned type);
 
 // Leading blanks, an optional sign, digits up to the first non-digit; the
 // value is cut to 16 bits.

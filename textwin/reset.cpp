@@ -4,7 +4,6 @@
 #include "textwin/dialogs.h"
 #include "textwin/forms.h"
 #include "textwin/input.h"
-#include "textwin/memory.h"
 #include "textwin/video.h"
 #include "textwin/windows.h"
 
@@ -16,5 +15,4 @@ void textwin_reset() {
     criterr_reset();
     button_style = BUTTON_SHADOW;
     insert_mode = false;
-    set_alloc_hook(nullptr);
 }

@@ -3,7 +3,6 @@
 
 // Every global of the library to its start value: video state and colours,
 // windows, input, forms and button style, the highlights of the pick menu
-// and of the critical-error box, and the allocator (malloc again). A test
-// or a fuzz run calls it first, so that nothing one leaves behind reaches
-// the next.
+// and of the critical-error box. A test or a fuzz run calls it first, so
+// that nothing one leaves behind reaches the next.
 void textwin_reset();

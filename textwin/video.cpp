@@ -122,18 +122,12 @@ void vidreset() {
     vidmethod = VID_CONSOLE;
     shadows = 0;
     relief = 0;
-    std::memcpy(clrtab, colour_start, sizeof clrtab);
+    clrtab_reset();
     con_window(1, 1, SCREEN_COLS, SCREEN_ROWS);
     con_textattr(0x07);
 }
 
-void clrtab_use_reader_colours() {
-    std::memcpy(clrtab, colour_start, sizeof clrtab);
-    clrtab[5] = 0x6F;
-    clrtab[6] = 0x0F;
-    clrtab[8] = 0x8F;
-    clrtab[14] = 0x6F;
-}
+void clrtab_reset() { std::memcpy(clrtab, colour_start, sizeof clrtab); }
 
 void vidinit(int method, int adapter) {
     int magnitude = method < 0 ? -method : method;

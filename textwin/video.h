@@ -30,11 +30,14 @@ extern uint8_t shadows;
 extern uint8_t relief;
 extern const uint8_t frametab[2][8];
 
-// Colour table entries.
+// Colour table entries. Those without a name are drawn with by no part and
+// keep their place in the table; so are the spare ones, which a program
+// may set to start values of its own.
 enum : int {
-    CLR_NORMAL = 0, CLR_CRITICAL = 1, CLR_FIELD_EDIT = 5, CLR_ERROR = 7,
-    CLR_PROMPT = 8, CLR_DLG_TEXT = 9, CLR_DLG_FRAME = 10, CLR_DLG_TITLE = 11,
-    CLR_DLG_ACCENT = 12, CLR_ATTENTION = 17, CLR_BUTTON = 26,
+    CLR_NORMAL = 0, CLR_CRITICAL = 1, CLR_FIELD_EDIT = 5, CLR_SPARE_6 = 6,
+    CLR_ERROR = 7, CLR_PROMPT = 8, CLR_DLG_TEXT = 9, CLR_DLG_FRAME = 10,
+    CLR_DLG_TITLE = 11, CLR_DLG_ACCENT = 12, CLR_SPARE_14 = 14,
+    CLR_ATTENTION = 17, CLR_BUTTON = 26,
     CLR_BUTTON_FOCUS = 29, CLR_BUTTON_HOT = 30, CLR_BUTTON_FOCUS_HOT = 31,
     CLR_BUTTON_SHADOW = 32, CLR_PROGRESS = 42, CLR_RELIEF_LIGHT = 43,
     CLR_RELIEF_DARK = 44, CLR_SHADOW = 45, CLR_HELP_TEXT = 46,
@@ -42,8 +45,8 @@ enum : int {
     CLR_COUNT = 52
 };
 extern uint8_t clrtab[CLR_COUNT];
-// The help reader's start values (four entries differ).
-void clrtab_use_reader_colours();
+// Every entry of clrtab back to its start value (vidreset does it too).
+void clrtab_reset();
 
 // Output methods of vidinit: through the console (the second writes video
 // memory itself, against snow), or straight into video memory. Negative:

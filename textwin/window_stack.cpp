@@ -96,13 +96,13 @@ int wntop(WNREC* w) {
     WNREC* at = wnlist;
     for (int i = 0; i < n; ++i) at = at->link;
     if (at != w || n >= STACK_REACH) return wnfatal("wntop", WN_LOGIC);
+    // wnsleep and wnawake report their own failures.
     for (int i = 0; i < n; ++i)
-        if (int code = wnsleep(above[i], nullptr)) return wnfatal("wntop", code);
-    if (int code = wnsleep(w, nullptr)) return wnfatal("wntop", code);
+        if (int code = wnsleep(above[i], nullptr)) return code;
+    if (int code = wnsleep(w, nullptr)) return code;
     for (int i = n - 1; i >= 0; --i)
-        if (int code = wnawake(above[i], 0, 0)) return wnfatal("wntop", code);
-    int code = wnawake(w, 0, 0);
-    return code ? wnfatal("wntop", code) : 0;
+        if (int code = wnawake(above[i], 0, 0)) return code;
+    return wnawake(w, 0, 0);
 }
 
 namespace {
@@ -133,8 +133,9 @@ int wnmove(WNREC* w) {
     if (!w) return wnfatal("wnmove", WN_LOGIC);
     check_window(w, "wnmove");
     CellRect limit = move_limit(w);
+    // wntop, wnsleep and wnawake report their own failures.
     if (w->kind == WN_TOPLEVEL && w != wnlist)
-        if (int code = wntop(w)) return wnfatal("wnmove", code);
+        if (int code = wntop(w)) return code;
     wnselect(w);
     int inset = w->frame ? 1 : 0;
     CellRect r = {vidstate.left - inset, vidstate.top - inset, vidstate.right + inset + w->shadow,
@@ -143,9 +144,8 @@ int wnmove(WNREC* w) {
         lastkey = static_cast<int16_t>(read_key());
         if (lastkey == KEY_ESC) return 0;
         step(r, limit, lastkey);
-        if (int code = wnsleep(w, nullptr)) return wnfatal("wnmove", code);
-        if (int code = wnawake(w, r.left - limit.left + 1, r.top - limit.top + 1))
-            return wnfatal("wnmove", code);
+        if (int code = wnsleep(w, nullptr)) return code;
+        if (int code = wnawake(w, r.left - limit.left + 1, r.top - limit.top + 1)) return code;
     }
 }
 

@@ -243,10 +243,7 @@ WNREC* wnopen2(int width, int height, int frame, int placement, int save, const 
     wnselect(before);
     WNREC* w = wnopen(col, row, right - extra, bottom - extra, flags, clrtab[CLR_DLG_FRAME],
                       clrtab[CLR_DLG_TITLE], title);
-    if (!w) {
-        wnfatal("wnopen2", WN_NOMEM);
-        return nullptr;
-    }
+    if (!w) return nullptr;   // wnopen reported it
     set_attr(clrtab[CLR_DLG_TEXT]);
     vidclear();
     return w;

@@ -7,11 +7,13 @@
 //   names, such as WN_NOMEM) on failure; one that opens something returns
 //   its handle, null when it did not open; pickmenu gives -1 when its
 //   window did not open. The library's own fatal conditions go to wnfatal,
-//   unless fatalon is off around the call.
+//   unless fatalon is off around the call; each is reported once, where it
+//   happens, and a routine that calls another passes that one's failure
+//   on as it came.
 // - A question (does it fit, is it held) answers bool; the user's answer
 //   comes back as the key or the letter chosen, and is left in lastkey.
 // - The library-wide state (vidstate, clrtab, wncurrent, wnlist, lastkey,
-//   the mouse state, button_style, the allocator) belongs to the file that
+//   the mouse state, button_style) belongs to the file that
 //   defines it, and textwin_reset (reset.h) gives all of it its start value.
 #pragma once
 #include <cstdint>

@@ -41,8 +41,8 @@ int pack(const char* source, const char* target) {
 int unpack(const char* name) {
     std::FILE* in = std::fopen(name, "rb");
     if (!in) return errno_error(name);
-    const uint16_t size = hlx_read_header(in);
-    if (size == 0) {
+    uint16_t size = 0;
+    if (hlx_read_header(in, &size) != HlxHeader::ok) {
         std::fclose(in);
         return file_error(name, "not a help file");
     }

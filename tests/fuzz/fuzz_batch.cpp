@@ -1,7 +1,8 @@
 // The command-line mode on any command line: reading the options never
 // fails but with a message; a case that is taken is worked out and written
 // in every format (to the null device) without a value beyond the exact
-// range, with its range inside the term.
+// range, with its range inside the term; dated rows step forward in time,
+// a savings goal worked out is reached, and an APR asked for is found.
 //
 // Input: the arguments after the program name, one a line.
 #include <fcntl.h>
@@ -17,6 +18,8 @@
 #include "calc/batch_output.h"
 #include "calc/print_job.h"
 #include "calc/reset.h"
+#include "loan/apr.h"
+#include "loan/goal.h"
 #include "loan/rate_plan.h"
 
 namespace {
@@ -52,6 +55,18 @@ void check_shaped_walk(const LoanTerms& prepared) {
     });
     check(balance == 0 && principal == whole.principal);
     check(r.balloon >= 0 && r.payments_made >= 1);
+}
+
+// Every row of a dated schedule after the one before it and within the
+// years the mode takes; no interest or balance of a loan below 0.
+void check_dated_rows(const LoanTerms& prepared) {
+    int32_t before = prepared.funded_day;
+    walk_schedule(prepared, [&](const ScheduleRow& row, const LoanResults&) {
+        check(row.date > before);
+        before = row.date;
+        if (is_loan(prepared)) check(row.interest >= 0 && row.balance >= 0);
+        return true;
+    });
 }
 
 }  // namespace
@@ -90,6 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t term = prepared.shape.keep_payment ? results.payments_made : prepared.num_payments;
     if (r.mode == MODE_LOAN) check(results.period_thru <= term && results.payments_made >= 1);
     if (is_shaped(prepared)) check_shaped_walk(prepared);
+    if (prepared.dated) check_dated_rows(prepared);
+    if (r.has_goal && !(r.has_amount && r.has_payment && r.has_payments && r.has_rate))
+        check(reaches_goal(prepared, r.goal));
+    if (r.has_costs) check(loan_apr(prepared, r.costs).apr >= 0);
     write_all_formats(r, prepared, results);
     return 0;
 }

@@ -20,14 +20,14 @@
 #include <vector>
 
 #include "calc/entry_screen.h"
-#include "calc/print.h"
 #include "calc/print_job.h"
+#include "calc/print_path.h"
 #include "calc/reset.h"
 #include "calc/state.h"
 #include "calc/type_field.h"
 #include "platform/backend.h"
-#include "platform/headless.h"
 #include "platform/platform.h"
+#include "testkit/headless.h"
 #include "textwin/forms.h"
 #include "textwin/input.h"
 #include "textwin/reset.h"

@@ -15,8 +15,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/headless.h"
 #include "platform/platform.h"
+#include "testkit/headless.h"
 #include "textwin/forms.h"
 #include "textwin/input.h"
 #include "textwin/reset.h"

@@ -14,7 +14,7 @@
 #include "helpformat/hlxfile.h"
 #include "helpview/helpfile.h"
 #include "helpview/reset.h"
-#include "platform/headless.h"
+#include "testkit/headless.h"
 #include "textwin/memory.h"
 #include "textwin/reset.h"
 #include "textwin/video.h"

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
 #include "platform/key_decode.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
+#include "testkit/headless.h"
 
 namespace {
 

@@ -69,7 +69,9 @@ void check_reformat(std::string field, unsigned type) {
     const int decimals = static_cast<int>(type & FMT_DECIMALS);
     bool overflow = false;
     const int32_t amount = parse_amount(typed.data(), width, decimals, &overflow);
-    if (reformat_number(field.data(), width, type) != 0) {
+    const bool reformats = number_reformats(field.data(), width, type);
+    reformat_number(field.data(), width, type);
+    if (!reformats) {
         check(field == typed);
         return;
     }
@@ -77,7 +79,8 @@ void check_reformat(std::string field, unsigned type) {
     check(static_cast<int>(field.size()) == width);
     check(parse_amount(field.data(), width, decimals) == amount);
     const std::string once = field;
-    check(reformat_number(field.data(), width, type) == 0);
+    check(number_reformats(field.data(), width, type));
+    reformat_number(field.data(), width, type);
     check(field == once);
 }
 

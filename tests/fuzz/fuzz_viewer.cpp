@@ -19,9 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "helpview/reader.h"
 #include "helpview/reset.h"
 #include "helpview/viewer.h"
-#include "platform/headless.h"
+#include "testkit/alloc_hook.h"
+#include "testkit/headless.h"
 #include "textwin/forms.h"
 #include "textwin/input.h"
 #include "textwin/memory.h"
@@ -107,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     headless_on_starve(starve);
     textwin_reset();
     reader_reset();
-    clrtab_use_reader_colours();
+    use_reader_colours();
     vidinit(VID_DIRECT, VID_DETECT | VID_MONO_COLOURS);
     if (msfunc(0)) msfunc(1);
     relief = 1;

@@ -7,8 +7,8 @@
 
 #include "calc/entry_screen.h"
 #include "calc/reset.h"
-#include "platform/headless.h"
 #include "platform/platform.h"
+#include "testkit/headless.h"
 #include "textwin/input.h"
 #include "textwin/video.h"
 

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <deque>
 
-#include "calc/print.h"
 #include "calc/print_job.h"
+#include "calc/print_path.h"
 #include "calc/reset.h"
 #include "calc/settings.h"
 #include "calc/state.h"
-#include "platform/headless.h"
+#include "testkit/headless.h"
 #include "textwin/input.h"
 #include "textwin/video.h"
 #include "textwin/windows.h"

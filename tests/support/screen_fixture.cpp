@@ -1,8 +1,8 @@
 #include "support/screen_fixture.h"
 
 #include "platform/cp437.h"
-#include "platform/headless.h"
 #include "platform/platform.h"
+#include "testkit/headless.h"
 #include "textwin/input.h"
 #include "textwin/reset.h"
 #include "textwin/video.h"

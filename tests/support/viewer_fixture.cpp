@@ -2,7 +2,8 @@
 
 #include "helpview/reset.h"
 #include "platform/cp437.h"
-#include "platform/headless.h"
+#include "testkit/alloc_hook.h"
+#include "testkit/headless.h"
 #include "textwin/forms.h"
 #include "textwin/input.h"
 #include "textwin/memory.h"

@@ -1,4 +1,5 @@
-// The in-memory backend: tests feed input and read the screen back.
+// The in-memory backend: tests feed input and read the screen back. It is
+// the tests' and the fuzz targets' (the testkit library), not the programs'.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -14,8 +15,12 @@ struct HeadlessCursor {
 // Makes the headless backend current with a fresh blank screen, empty input
 // and the given display: colour or monochrome, with or without a mouse. The
 // whole emulated machine starts afresh (screen, console, keyboard, key
-// decoder, mouse driver), and Ctrl-C has no break hook.
+// decoder, mouse driver), Ctrl-C has no break hook, and the window
+// library's allocator is malloc (alloc_hook.h).
 void headless_begin(bool colour = true, bool mouse = true);
+// The headless backend (platform/backend.h), current after headless_begin.
+struct Backend;
+Backend* headless_backend();
 
 // Pushed input waits in one queue, in order, and arrives over time: keys
 // ahead of any mouse event arrive with the next poll; a mouse event arrives

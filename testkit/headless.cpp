@@ -4,6 +4,8 @@
 // come with any look; a mouse event comes only when the program waits, one
 // per wait, and the keys behind it only after the program has looked once
 // more, so it sees the mouse before them.
+#include "testkit/headless.h"
+
 #include <poll.h>
 
 #include <cstdio>
@@ -13,10 +15,10 @@
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
-#include "platform/headless.h"
 #include "platform/key_decode.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
+#include "testkit/alloc_hook.h"
 
 namespace {
 
@@ -105,7 +107,7 @@ void bell() { ++state.bells; }
 
 void shutdown() {}
 
-int run_program(const std::string&, const char* const* argv, int* status) {
+int run_program(const std::string&, const char* const* argv, const char*, int* status) {
     state.last_program.clear();
     for (; argv && *argv; ++argv) state.last_program.push_back(*argv);
     *status = 0;
@@ -144,14 +146,14 @@ void headless_begin(bool colour, bool mouse) {
     record.colour = colour;
     record.mouse = mouse;
     record.rows_shown = SCREEN_ROWS;
-    set_backend(&record);
+    platform_reset(&record);
     state = Headless{};
     screen_buffer_reset();
     console_reset();
     keyboard_reset();
     decode_reset();
     mouse_reset();
-    platform_set_break_hook(nullptr);
+    set_alloc_hook(nullptr);
 }
 
 void headless_push_key(int code) { push(Kind::key).code = code; }
