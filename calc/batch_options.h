@@ -34,6 +34,8 @@ struct BatchRequest {
     int32_t first_year_periods = 0;  // 0: per_year
     int32_t page_lines = 0;          // 0: no page breaks
     bool help = false, version = false;  // --help or --version met first
+    // Loan mode: rate changes, interest-only periods, a balloon.
+    LoanShape shape;
     // Dated rows: the first payment's and the loan's day numbers
     // (loan/dates.h), and the day count of the interest.
     bool has_start = false, has_funded = false, has_day_count = false;

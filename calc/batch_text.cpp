@@ -5,6 +5,7 @@
 
 #include "calc/batch_output.h"
 #include "calc/batch_values.h"
+#include "calc/plain_numbers.h"
 #include "calc/print_setup.h"
 #include "calc/reports.h"
 #include "loan/dates.h"
@@ -32,6 +33,16 @@ ReportHeading heading_of_terms(const LoanTerms& t, char kind) {
     h.type = static_cast<char>(t.type);
     format_into(h.periods_per_year, t.periods_per_year, COUNT_WIDTH, COUNT_FORMAT);
     return h;
+}
+
+// A rate change: the line "Rate now R% from period K, payment P" before its
+// period, P the regular payment it sets (net, as the column under it).
+void rate_note(Report& report, const ScheduleRow& row) {
+    std::string amount = format_wide(row.rate_payment, AMOUNT_WIDTH, AMOUNT_FORMAT);  // before format_real reuses its buffer
+    amount.erase(0, amount.find_first_not_of(' '));
+    const std::string text = "Rate now " + plain_rate(row.rate) + "% from period " + std::to_string(row.period) +
+                             ", payment " + amount;
+    report_note(report, text.c_str());
 }
 
 // Below the summary, the figures that --start, --costs and --future-value
@@ -81,8 +92,10 @@ int write_batch_text(int fd, const BatchRequest& r, const LoanTerms& terms, cons
     walked.first_year = report.year;
     // With extra payments the payment column holds all the period paid, so
     // that each balance is the one before less what the period repaid.
-    // Dated terms show each row's date in the year columns.
+    // Dated terms show each row's date in the year columns; a rate change
+    // has its line before its period.
     walk_schedule(walked, [&report, dated = terms.dated](const ScheduleRow& row, const LoanResults& so_far) {
+        if (row.rate_changed) rate_note(report, row);
         char date[11];
         if (dated) iso_date_text(row.date, date);
         report_line(report, row, so_far, money_add(row.payment, row.extra), dated ? date : nullptr);

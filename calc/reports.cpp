@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "loan/dates.h"
 #include "textwin/numtext.h"
 
 namespace {
@@ -52,6 +53,15 @@ void end_year(Report& r) {
     r.year_interest = 0;
     show_year(r, r.year + 1);
     emit_line(r);
+}
+
+// Whether the row is its year's last: the year's last period, or of a
+// dated row, the last before a payment in another year (a year may hold 53
+// weekly dates, or 366 daily ones).
+bool ends_year(const Report& r, const ScheduleRow& row, bool dated) {
+    if (!dated) return row.period_in_year == r.periods_per_year;
+    const int32_t next = PaymentDates(row.date, r.periods_per_year).date_of(2);
+    return civil_date(next).year != civil_date(row.date).year;
 }
 
 // " Pymts   1 Thru  12 " at 11-30; longer counts push the rest right.
@@ -160,9 +170,16 @@ void report_line(Report& r, const ScheduleRow& row, const LoanResults& so_far, i
     put_amount(r, 57, row.balance);
     emit_line(r);
     const bool last = row.period == so_far.period_thru;
-    if (row.period_in_year == r.periods_per_year || last) end_year(r);
+    if (ends_year(r, row, date != nullptr) || last) end_year(r);
     if (!last) return;
     put_text(r, 26, "Int for Report:");
     put_amount(r, 42, so_far.range_interest);
+    emit_line(r);
+}
+
+void report_note(Report& r, const char* text) {
+    // The note and the period line after it start a page together.
+    if (r.page_breaks && r.line_count + 1 > r.page_lines - PAGE_HEADROOM) report_heading(r, REPORT_AMORTIZATION);
+    put_text(r, 11, text);
     emit_line(r);
 }

@@ -21,6 +21,10 @@ void report_heading(Report& report, char kind);
 void report_line(Report& report, const ScheduleRow& row, const LoanResults& so_far, int64_t payment,
                  const char* date = nullptr);
 
+// A line of text at the period column before a period line, on that
+// period's page (the command-line mode's rate changes).
+void report_note(Report& report, const char* text);
+
 // The summary's lines of terms and their finished results, to the report
 // already begun.
 void summary_report(Report& report, const LoanTerms& terms, const LoanResults& results);

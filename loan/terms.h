@@ -46,6 +46,24 @@ struct ExtraPayment {
 };
 using ExtraPayments = std::vector<ExtraPayment>;
 
+// From period `from` on the annual rate is annual_rate percent.
+struct RateChange {
+    double annual_rate;
+    int32_t from;
+};
+using RateChanges = std::vector<RateChange>;
+
+// A loan that is not level payments at one rate (rate_plan.h): rate
+// changes, interest-only periods, a balloon. The default is none of them.
+struct LoanShape {
+    RateChanges rate_changes;    // in the order given
+    bool keep_payment = false;   // a rate change keeps the payment; the count follows
+    int32_t interest_only = 0;   // payments 1..interest_only pay the interest only
+    int32_t amortize_over = 0;   // 0, or the payments (above num_payments) the payment repays the loan over
+    bool has_balloon = false;    // the balance left after the last payment is balloon
+    int64_t balloon = 0;
+};
+
 struct LoanTerms {
     PlanKind kind = PlanKind::loan;
     PlanType type = PlanType::standard;
@@ -69,6 +87,8 @@ struct LoanTerms {
     int32_t first_year_periods = 0;
     // Extra principal payments; only a standard-interest loan takes them.
     ExtraPayments extras;
+    // Rate changes, interest-only periods and balloons (a standard-interest loan only).
+    LoanShape shape;
     // Dated rows: the day numbers (loan/dates.h) of the first payment and of
     // the day the loan is made, from which the first period's interest runs
     // (one period before the first payment unless the first period is odd),
