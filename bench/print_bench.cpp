@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <string>
 
-#include "calc/compute.h"
-#include "calc/print_path.h"
-#include "calc/print_setup.h"
-#include "calc/reset.h"
-#include "calc/state.h"
+#include "calc/screen/compute.h"
+#include "calc/print/print_path.h"
+#include "calc/print/print_setup.h"
+#include "calc/start/reset.h"
+#include "calc/shared/state.h"
 #include "testkit/headless.h"
 #include "textwin/input.h"
 #include "textwin/reset.h"

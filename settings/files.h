@@ -3,7 +3,7 @@
 // for the Debian package) comes first, then the user's own, so each field
 // is the user's, else the system's, else the installed record's. Where
 // they are and what their text does to a record; the calculator reads them
-// at start (calc/user_settings.h), amortacfg shows and changes them.
+// at start (calc/start/user_settings.h), amortacfg shows and changes them.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // The installed-settings record: the calculator's defaults as its program
 // image holds them, which amortacfg patches in the file and the settings
 // files override at start. The record in the calculator itself is
-// calc/settings.h.
+// calc/shared/settings.h.
 //
 // The settings library's conventions, in every header of this folder:
 // - An operation that can fail returns int: 0 on success, 1 on failure
@@ -19,12 +19,12 @@ inline constexpr int DESTINATION_WIDTH = 24;
 inline constexpr int DESTINATION_FIELD = 22;
 
 // The calculator window's inner width (33 columns), which window_column
-// places on the screen; calc/entry_layout.h lays the window out.
+// places on the screen; calc/screen/entry_layout.h lays the window out.
 inline constexpr int CALC_WIDTH = 33;
 
 struct InstalledSettings {
     char marker[7];           // "Qox@#$%", no terminator; never read
-    uint8_t video_choice;     // 0-5, see fold_video_choice (calc/settings.h)
+    uint8_t video_choice;     // 0-5, see fold_video_choice (calc/shared/settings.h)
     char cursor_size;         // 'B' block cursors
     char default_mode;        // 'L' loan, else savings
     char clear_screen;        // 'Y' backdrop at start, clear at exit

@@ -16,7 +16,7 @@
 
 #include "amortacfg/program_image.h"
 #include "amortacfg/user_file.h"
-#include "calc/settings.h"
+#include "calc/shared/settings.h"
 #include "settings/text.h"
 #include "support/pty_program.h"
 #include "support/run_program.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "calc/print_path.h"
-#include "calc/state.h"
+#include "calc/print/print_path.h"
+#include "calc/shared/state.h"
 #include "support/compute_request.h"
 #include "support/print_fixture.h"
 #include "support/run_program.h"

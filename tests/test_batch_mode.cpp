@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/options.h"
+#include "calc/start/options.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/batch_options.h"
+#include "calc/batch/batch_options.h"
 
 namespace {
 

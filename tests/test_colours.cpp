@@ -10,7 +10,7 @@
 #include "platform/colour_depth.h"
 #include "platform/colours.h"
 #include "platform/terminal_escapes.h"
-#include "calc/startup.h"
+#include "calc/start/startup.h"
 #include "helpview/page.h"
 #include "textwin/colour_scheme.h"
 #include "textwin/reset.h"

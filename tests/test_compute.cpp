@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "calc/busy_text.h"
-#include "calc/compute.h"
-#include "calc/schedule_hooks.h"
-#include "calc/state.h"
+#include "calc/shared/busy_text.h"
+#include "calc/screen/compute.h"
+#include "calc/print/schedule_hooks.h"
+#include "calc/shared/state.h"
 #include "support/compute_request.h"
 #include "textwin/numtext.h"
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "calc/destinations.h"
-#include "calc/print_path.h"
-#include "calc/print_setup.h"
-#include "calc/printer_check.h"
-#include "calc/state.h"
+#include "calc/print/destinations.h"
+#include "calc/print/print_path.h"
+#include "calc/print/print_setup.h"
+#include "calc/print/printer_check.h"
+#include "calc/shared/state.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/report_output.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/state.h"
+#include "calc/shared/state.h"
 #include "support/calc_session.h"
 #include "textwin/input.h"
 

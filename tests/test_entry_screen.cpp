@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "calc/help_key.h"
-#include "calc/key_reader.h"
-#include "calc/print_path.h"
-#include "calc/schedule_hooks.h"
-#include "calc/settings.h"
-#include "calc/state.h"
-#include "calc/type_field.h"
+#include "calc/screen/help_key.h"
+#include "calc/screen/key_reader.h"
+#include "calc/print/print_path.h"
+#include "calc/print/schedule_hooks.h"
+#include "calc/shared/settings.h"
+#include "calc/shared/state.h"
+#include "calc/screen/type_field.h"
 #include "support/calc_session.h"
 #include "support/temp_dir.h"
 #include "testkit/headless.h"

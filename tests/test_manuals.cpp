@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/settings.h"
+#include "calc/shared/settings.h"
 #include "settings/text.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "calc/help_key.h"
-#include "calc/options.h"
-#include "calc/settings.h"
+#include "calc/screen/help_key.h"
+#include "calc/start/options.h"
+#include "calc/shared/settings.h"
 #include "platform/child.h"
 #include "platform/program_path.h"
 #include "platform/self_path.h"

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "calc/print_path.h"
-#include "calc/print_setup.h"
+#include "calc/print/print_path.h"
+#include "calc/print/print_setup.h"
 #include "support/compute_request.h"
 #include "support/named_cases.h"
 #include "support/print_fixture.h"

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "calc/print_environment.h"
+#include "calc/print/print_environment.h"
 #include "platform/printer.h"
 #include "platform/report_output.h"
 #include "support/named_cases.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "calc/report.h"
-#include "calc/reports.h"
+#include "calc/print/report.h"
+#include "calc/print/reports.h"
 #include "loan/schedule.h"
 
 namespace {

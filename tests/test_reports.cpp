@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "calc/print_path.h"
-#include "calc/settings.h"
-#include "calc/state.h"
+#include "calc/print/print_path.h"
+#include "calc/shared/settings.h"
+#include "calc/shared/state.h"
 #include "support/compute_request.h"
 #include "support/named_cases.h"
 #include "support/print_fixture.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "calc/busy_text.h"
-#include "calc/schedule_hooks.h"
-#include "calc/state.h"
+#include "calc/shared/busy_text.h"
+#include "calc/print/schedule_hooks.h"
+#include "calc/shared/state.h"
 
 namespace {
 

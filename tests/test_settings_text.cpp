@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "calc/settings.h"
-#include "calc/user_settings.h"
+#include "calc/shared/settings.h"
+#include "calc/start/user_settings.h"
 #include "platform/command_line.h"
 #include "settings/files.h"
 #include "settings/text.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "calc/help_key.h"
-#include "calc/settings.h"
-#include "calc/startup.h"
+#include "calc/screen/help_key.h"
+#include "calc/shared/settings.h"
+#include "calc/start/startup.h"
 #include "platform/backend.h"
 #include "platform/colours.h"
 #include "platform/platform.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "calc/state.h"
+#include "calc/shared/state.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "calc/batch_case.h"
-#include "calc/batch_options.h"
-#include "calc/batch_output.h"
-#include "calc/reset.h"
+#include "calc/batch/batch_case.h"
+#include "calc/batch/batch_options.h"
+#include "calc/batch/batch_output.h"
+#include "calc/start/reset.h"
 #include "loan/apr.h"
 #include "loan/goal.h"
 #include "loan/rate_plan.h"

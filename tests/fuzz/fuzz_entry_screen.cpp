@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "calc/entry_screen.h"
-#include "calc/print_path.h"
-#include "calc/reset.h"
-#include "calc/state.h"
-#include "calc/type_field.h"
+#include "calc/screen/entry_screen.h"
+#include "calc/print/print_path.h"
+#include "calc/start/reset.h"
+#include "calc/shared/state.h"
+#include "calc/screen/type_field.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "testkit/headless.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/settings.h"
+#include "calc/shared/settings.h"
 #include "settings/files.h"
 #include "settings/text.h"
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "calc/options.h"
-#include "calc/settings.h"
-#include "calc/state.h"
+#include "calc/start/options.h"
+#include "calc/shared/settings.h"
+#include "calc/shared/state.h"
 #include "textwin/numtext.h"
 
 int main() {

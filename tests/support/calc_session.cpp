@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <deque>
 
-#include "calc/entry_screen.h"
-#include "calc/reset.h"
+#include "calc/screen/entry_screen.h"
+#include "calc/start/reset.h"
 #include "platform/platform.h"
 #include "testkit/headless.h"
 #include "textwin/input.h"

@@ -1,6 +1,6 @@
 #include "support/compute_request.h"
 
-#include "calc/print_path.h"
+#include "calc/print/print_path.h"
 
 namespace {
 

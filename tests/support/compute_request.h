@@ -2,7 +2,7 @@
 // prepare_compute, then run_schedule and finish_results when it succeeded.
 #pragma once
 
-#include "calc/compute.h"
+#include "calc/screen/compute.h"
 
 // results, when given, get the walk's results.
 int compute_request(CalcState& state, bool print_amortization, const ScheduleHooks& hooks = schedule_hooks,

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <deque>
 
-#include "calc/print_path.h"
-#include "calc/reset.h"
-#include "calc/settings.h"
-#include "calc/state.h"
+#include "calc/print/print_path.h"
+#include "calc/start/reset.h"
+#include "calc/shared/settings.h"
+#include "calc/shared/state.h"
 #include "testkit/headless.h"
 #include "textwin/input.h"
 #include "textwin/video.h"

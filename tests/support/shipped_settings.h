@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "calc/settings.h"
+#include "calc/shared/settings.h"
 
 inline const std::string DEFAULTS =
     "video_choice=5\n"

@@ -1,3 +1,0 @@
-#include "calc/busy_text.h"
-
-void (*calc_busy_text)(const char* text) = nullptr;

@@ -1,3 +1,0 @@
-#include "calc/startup.h"
-
-int main(int argc, char** argv) { return run_amorta(argc, argv); }

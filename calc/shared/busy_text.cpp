@@ -1,0 +1,3 @@
+#include "calc/shared/busy_text.h"
+
+void (*calc_busy_text)(const char* text) = nullptr;
