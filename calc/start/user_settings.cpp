@@ -1,10 +1,15 @@
 #include "calc/start/user_settings.h"
 
+#include <string>
+
 #include "platform/command_line.h"
 #include "platform/files.h"
 #include "settings/files.h"
 #include "settings/text.h"
 
+namespace {
+
+// The settings file at path over record.
 void apply_settings_file(InstalledSettings& record, const std::string& path) {
     std::string text;
     unsigned mode = 0;
@@ -16,6 +21,8 @@ void apply_settings_file(InstalledSettings& record, const std::string& path) {
     }
     for (const std::string& warning : apply_settings_text(record, text, path)) error_line(warning);
 }
+
+}  // namespace
 
 void apply_user_settings(InstalledSettings& record) {
     std::string path;

@@ -3,17 +3,11 @@
 // are and what their lines do).
 #pragma once
 
-#include <string>
-
 #include "settings/record.h"
 
-// Applies the settings file at path to record, writing each warning on
-// standard error. A file that is not there is no settings; one that cannot
-// be read gives a warning.
-void apply_settings_file(InstalledSettings& record, const std::string& path);
-
-// apply_settings_file with the user's file (none without a settings
-// directory).
+// The user's settings file over record, each warning written on standard
+// error (none without a settings directory). A file that is not there is no
+// settings; one that cannot be read gives a warning.
 void apply_user_settings(InstalledSettings& record);
 
 // The system-wide file, then the user's.
