@@ -3,18 +3,21 @@
 // are and what their lines do).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "settings/record.h"
 
 // Applies the settings file at path to record, writing each warning on
 // standard error. A file that is not there is no settings; one that cannot
-// be read gives a warning.
-void apply_settings_file(InstalledSettings& record, const std::string& path);
+// be read gives a warning. With destination, print_destination takes any
+// length there (settings/files.h).
+void apply_settings_file(InstalledSettings& record, const std::string& path,
+                         std::optional<std::string>* destination = nullptr);
 
 // apply_settings_file with the user's file (none without a settings
 // directory).
-void apply_user_settings(InstalledSettings& record);
+void apply_user_settings(InstalledSettings& record, std::optional<std::string>* destination = nullptr);
 
 // The system-wide file, then the user's.
-void apply_settings_files(InstalledSettings& record);
+void apply_settings_files(InstalledSettings& record, std::optional<std::string>* destination = nullptr);
