@@ -23,9 +23,10 @@ struct FieldSet {
     uint8_t* attr;       // or null: the window's attribute
     FieldCheck validate; // or null
     uint16_t state;      // resume position: field << 8 | cursor (at most 255)
-    uint16_t* capacities = nullptr;  // or null; 0: the field's width x lines. A field of
-                           // one line that holds more than its width scrolls
-                           // sideways to keep the cursor in view
+    // Or null; 0: the field's width x lines. A field of one line whose text
+    // is longer than its width holds this many characters and scrolls
+    // sideways under the cursor (see edit_field).
+    uint16_t* capacities = nullptr;
 };
 
 struct ButtonBar {
