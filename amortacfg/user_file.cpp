@@ -1,6 +1,8 @@
 #include "amortacfg/user_file.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "platform/file_output.h"
 #include "platform/files.h"
@@ -12,6 +14,14 @@ namespace {
 std::string without_line_end(std::string line) {
     if (!line.empty() && line.back() == '\n') line.pop_back();
     return line;
+}
+
+// The line of one field as a settings file holds it: the destination at
+// the length the file gave, the other fields as the record shows them.
+std::string file_line(const InstalledSettings& record, const std::optional<std::string>& destination,
+                      std::string_view name) {
+    if (name == "print_destination" && destination) return "print_destination=" + printable_text(*destination);
+    return without_line_end(describe_setting(record, name));
 }
 
 }  // namespace
@@ -33,12 +43,15 @@ int read_settings_file(SettingsScope scope, SettingsFile& file, std::string& why
 std::string file_settings(const SettingsFile& file, std::vector<std::string>& warnings) {
     InstalledSettings record{};
     std::vector<std::string> names;
-    warnings = apply_settings_text(record, file.text, file.path, &names);
+    std::optional<std::string> destination;
+    warnings = apply_settings_text(record, file.text, file.path, &names, &destination);
     const std::string all = describe_settings(record);
     std::string shown;
-    for (const SettingsLine& line : settings_lines(all))
-        if (std::find(names.begin(), names.end(), setting_name(line.text)) != names.end())
-            shown += std::string(line.text) + "\n";
+    for (const SettingsLine& line : settings_lines(all)) {
+        const std::string_view name = setting_name(line.text);
+        if (std::find(names.begin(), names.end(), name) != names.end())
+            shown += file_line(record, destination, name) + "\n";
+    }
     return shown;
 }
 
@@ -46,9 +59,10 @@ int change_settings_file(SettingsScope scope, const std::vector<std::string>& as
     SettingsFile file;
     if (read_settings_file(scope, file, why) != 0) return 1;
     InstalledSettings record{};
+    std::optional<std::string> destination;
     for (const std::string& assignment : assignments) {
-        if (assign_setting(record, assignment, why) != 0) return 1;
-        file.text = with_setting(file.text, without_line_end(describe_setting(record, setting_name(assignment))));
+        if (assign_file_setting(record, destination, assignment, why) != 0) return 1;
+        file.text = with_setting(file.text, file_line(record, destination, setting_name(assignment)));
     }
     const bool system = scope == SettingsScope::System;
     const std::string dir = path_directory(file.path);

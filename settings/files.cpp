@@ -13,13 +13,16 @@ int user_settings_path(std::string& path) {
 std::string system_settings_path() { return path_from_environment(SYSTEM_SETTINGS_VARIABLE, AMORTA_SYSTEM_SETTINGS); }
 
 std::vector<std::string> apply_settings_text(InstalledSettings& record, std::string_view text,
-                                             const std::string& path, std::vector<std::string>* names) {
+                                             const std::string& path, std::vector<std::string>* names,
+                                             std::optional<std::string>* destination) {
     const std::string shown_path = printable_text(path);
     std::vector<std::string> warnings;
     int unsaid = 0;
     for (const SettingsLine& line : settings_lines(text)) {
         std::string why;
-        if (assign_setting(record, line.text, why) != 0) {
+        const int refused = destination ? assign_file_setting(record, *destination, line.text, why)
+                                        : assign_setting(record, line.text, why);
+        if (refused != 0) {
             if (warnings.size() < MOST_LINE_WARNINGS)
                 warnings.push_back(shown_path + ":" + std::to_string(line.number) + ": " + why + "; the line is skipped");
             else

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,9 @@ inline constexpr std::size_t MOST_LINE_WARNINGS = 10;
 // and one more warning "PATH: N more wrong lines are skipped" counts the
 // rest. What the file says is shown with its control bytes escaped
 // (printable_text) and long values cut short. The names of the fields set
-// go to names when it is not null.
+// go to names when it is not null. With destination, print_destination
+// takes any length up to LONGEST_DESTINATION there (assign_file_setting);
+// without, only what the record's field holds.
 std::vector<std::string> apply_settings_text(InstalledSettings& record, std::string_view text,
-                                             const std::string& path, std::vector<std::string>* names = nullptr);
+                                             const std::string& path, std::vector<std::string>* names = nullptr,
+                                             std::optional<std::string>* destination = nullptr);

@@ -158,10 +158,12 @@ int set_word(unsigned char* at, const Field& field, std::string_view value, std:
     return 1;
 }
 
-int set_destination(unsigned char* at, const Field& field, std::string_view value, std::string& why) {
+// 0 when value is a destination of at most longest characters, else 1
+// with why.
+int check_destination(const Field& field, std::string_view value, std::size_t longest, std::string& why) {
     const std::string name = field.name;
-    if (value.size() > std::size_t{DESTINATION_FIELD}) {
-        why = name + " must be at most " + std::to_string(DESTINATION_FIELD) + " characters long, not " +
+    if (value.size() > longest) {
+        why = name + " must be at most " + std::to_string(longest) + " characters long, not " +
               std::to_string(value.size());
         return 1;
     }
@@ -171,6 +173,11 @@ int set_destination(unsigned char* at, const Field& field, std::string_view valu
             return 1;
         }
     }
+    return 0;
+}
+
+int set_destination(unsigned char* at, const Field& field, std::string_view value, std::string& why) {
+    if (check_destination(field, value, DESTINATION_FIELD, why) != 0) return 1;
     for (std::size_t k = 0; k < DESTINATION_WIDTH; ++k)
         at[k] = k < value.size() ? static_cast<unsigned char>(value[k]) : ' ';
     at[DESTINATION_WIDTH] = '\0';
@@ -199,6 +206,18 @@ std::string describe_settings(const InstalledSettings& record) {
 std::string describe_setting(const InstalledSettings& record, std::string_view name) {
     const Field* field = field_named(name);
     return field ? field_line(record, *field) : "";
+}
+
+int assign_file_setting(InstalledSettings& record, std::optional<std::string>& destination,
+                        std::string_view assignment, std::string& why) {
+    const std::size_t equals = assignment.find('=');
+    const Field* field = equals == std::string_view::npos ? nullptr : field_named(setting_name(assignment));
+    if (!field || field->kind != Kind::Text) return assign_setting(record, assignment, why);
+    const std::string_view value = trimmed(assignment.substr(equals + 1));
+    if (check_destination(*field, value, LONGEST_DESTINATION, why) != 0) return 1;
+    destination = std::string(value);
+    if (value.size() <= std::size_t{DESTINATION_FIELD}) set_destination(bytes_of(record) + field->offset, *field, value, why);
+    return 0;
 }
 
 std::string_view setting_name(std::string_view assignment) { return trimmed(assignment.substr(0, assignment.find('='))); }

@@ -4,6 +4,9 @@
 // agree on every name and value.
 #pragma once
 
+#include <climits>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +34,17 @@ std::string describe_setting(const InstalledSettings& record, std::string_view n
 // not count. Returns 0, or 1 with why saying what is wrong; the record is
 // then unchanged.
 int assign_setting(InstalledSettings& record, std::string_view assignment, std::string& why);
+
+// The longest destination a settings file gives: a path as long as the
+// system takes. The installed record holds DESTINATION_FIELD characters.
+inline constexpr std::size_t LONGEST_DESTINATION = PATH_MAX - 1;
+
+// As assign_setting, for a line of a settings file: print_destination takes
+// printable text of up to LONGEST_DESTINATION characters into destination,
+// and into the record's field too when it fits there (else the field is
+// left as it was). The other fields are set as assign_setting sets them.
+int assign_file_setting(InstalledSettings& record, std::optional<std::string>& destination,
+                        std::string_view assignment, std::string& why);
 
 // The field name an assignment starts with, blanks around it taken away.
 std::string_view setting_name(std::string_view assignment);

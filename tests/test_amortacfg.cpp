@@ -707,6 +707,54 @@ TEST_F(UserSettings, CalculatorStartsWithTheUsersSettings) {
     EXPECT_EQ(file_bytes(program), original);
 }
 
+// The settings files take a destination of any length, which amortacfg
+// writes and shows whole; the program's record keeps to its 22 characters.
+// The calculator's dialog shows 22 characters of it, scrolls to its end,
+// and prints to it under the home directory.
+TEST_F(UserSettings, LongDestinationInTheFileReachesTheCalculator) {
+    const std::string name = "~/reports of the year/loan schedule for march.txt";
+    ASSERT_EQ(user({"print_destination=" + name}).status, 0);
+    EXPECT_EQ(file_bytes(file()), "print_destination=" + name + "\n");
+    ProgramRun run = user({});
+    EXPECT_EQ(run.out, "print_destination=" + name + "\n");
+    EXPECT_EQ(run.err, "");
+    run = amortacfg({program, "print_destination=" + name});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "amortacfg: print_destination must be at most 22 characters long, not 49\n");
+
+    ASSERT_EQ(user({"default_mode=S"}).status, 0);
+    fs::create_directories(dir / "reports of the year");
+    PtyProgram calc({program}, {"TERM=xterm-256color", "XDG_CONFIG_HOME=" + (dir / "config").string(),
+                                "HOME=" + dir.string()}, dir);
+    ASSERT_GT(calc.pid(), 0);
+    ASSERT_TRUE(calc.wait_for("Velmora Savings Calculator 2.1")) << calc.received();
+    ASSERT_TRUE(calc.wait_idle());
+    calc.type("\x1b[19~");  // F8
+    ASSERT_TRUE(calc.wait_for("Print Format Desired...?")) << calc.received();
+    calc.type("a");
+    ASSERT_TRUE(calc.wait_for("Enter Print Data")) << calc.received();
+    ASSERT_TRUE(calc.wait_idle());
+    VtScreen dialog(80, 25);
+    dialog.feed(calc.received());
+    EXPECT_NE(dialog.text().find("Prnt to: ~/reports of the year/    \u2551"), std::string::npos) << dialog.text();
+    calc.type("\t\t\t\t");  // to the destination
+    calc.type("\x1b[F");      // End
+    ASSERT_TRUE(calc.wait_idle());
+    VtScreen scrolled(80, 25);
+    scrolled.feed(calc.received());
+    EXPECT_NE(scrolled.text().find("Prnt to: chedule for march.txt     \u2551"), std::string::npos)
+        << scrolled.text();
+    calc.type("\x1bOQ");  // F2
+    ASSERT_TRUE(calc.wait_idle());
+    calc.type("\x1b");
+    calc.type("\x1b");
+    int status = -1;
+    ASSERT_TRUE(calc.wait_end(5000, &status));
+    const std::string report = file_bytes(dir / "reports of the year" / "loan schedule for march.txt");
+    EXPECT_NE(report.find("AMORTIZATION"), std::string::npos) << report;
+    EXPECT_FALSE(fs::exists(dir / "~"));
+}
+
 // amortacfg --system on a system-wide file of the test's own.
 class SystemSettings : public Amortacfg {
 protected:

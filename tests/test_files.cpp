@@ -1,15 +1,20 @@
 // Reading regular files: what each kind of path answers, and how a failure
 // reads in a message.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
+#include "platform/config_home.h"
 #include "platform/files.h"
 #include "support/named_cases.h"
+#include "support/scoped_variable.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -89,3 +94,35 @@ TEST(MissingFile, OnlyNothingThereCountsAsMissing) {
 }
 
 }  // namespace
+
+// "~/" is the home directory only at the very start, as a shell reads it.
+TEST(HomeExpanded, TildeSlashAtTheStartOnly) {
+    const ScopedVariable home("HOME", "/home/pat");
+    const std::pair<std::string, std::string> cases[] = {
+        {"~/loans/march.txt", "/home/pat/loans/march.txt"},
+        {"~", "/home/pat"},
+        {"~/", "/home/pat/"},
+        {"a/~/b.txt", "a/~/b.txt"},
+        {" ~/b.txt", " ~/b.txt"},
+        {"~pat/b.txt", "~pat/b.txt"},
+        {"~~/b.txt", "~~/b.txt"},
+        {"report.txt", "report.txt"},
+        {"", ""},
+    };
+    for (const auto& [path, want] : cases) EXPECT_EQ(home_expanded(path), want) << path;
+}
+
+TEST(HomeExpanded, TrailingSlashOfHomeAndThePasswordEntry) {
+    {
+        const ScopedVariable home("HOME", "/home/pat/");
+        EXPECT_EQ(home_expanded("~/b.txt"), "/home/pat/b.txt");
+    }
+    {
+        const ScopedVariable home("HOME", "/");
+        EXPECT_EQ(home_expanded("~/b.txt"), "/b.txt");
+    }
+    const passwd* entry = getpwuid(getuid());
+    ASSERT_NE(entry, nullptr);
+    const ScopedVariable home("HOME", "");
+    EXPECT_EQ(home_expanded("~/b.txt"), std::string(entry->pw_dir) + "/b.txt");
+}

@@ -568,3 +568,68 @@ TEST(ButtonHelpers, WidthAndFindKey) {
 }
 
 }  // namespace
+
+// A field showing 10 cells of 30: what the user sees while editing (the
+// cells and the cursor's column) after some keys, and the text it keeps.
+struct ScrollCase {
+    const char* what;
+    int pos;
+    std::vector<int> keys;
+    const char* shown;
+    int cursor_col;  // absolute; the field starts at column 5
+    const char* kept;
+};
+
+std::string seen_cells;
+int seen_col;
+
+TEST_F(FormTest, LongFieldScrollsToKeepTheCursorInView) {
+    const char* const start = "/home/pat/loans/march.txt";
+    const ScrollCase cases[] = {
+        {"End: just after the last character", 0, {KEY_END}, "march.txt ", 14, start},
+        {"Home after End: the start again", 0, {KEY_END, KEY_HOME}, "/home/pat/", 5, start},
+        {"Right past the edge scrolls one", 0, std::vector<int>(10, KEY_RIGHT), "home/pat/l", 14, start},
+        {"Left back over the edge", 0, {KEY_END, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT,
+                                        KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT},
+         "/march.txt", 5, start},
+        {"Ctrl-Left from the end: a path is one word", 0, {KEY_END, KEY_CTRL_LEFT}, "/home/pat/", 5, start},
+        {"typing at the end", 0, {KEY_END, '.', 'g', 'z'}, "ch.txt.gz ", 14, "/home/pat/loans/march.txt.gz"},
+        {"Backspace at the end", 0, {KEY_END, KEY_BACKSPACE, KEY_BACKSPACE, KEY_BACKSPACE, 'c', 's', 'v'},
+         "march.csv ", 14, "/home/pat/loans/march.csv"},
+        {"inserting in the middle", 10, {KEY_INS, 'o', 'l', 'd', '/'}, "/pat/old/l", 14, "/home/pat/old/loans/march.txt"},
+        {"Ctrl-A from the middle", 15, {KEY_CTRL_A, KEY_HOME}, "/home/pat/", 5, "/home/pat/loans"},
+        {"resumed far in", 24, {}, "/march.txt", 14, start},
+    };
+    for (const ScrollCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string field(start);
+        field.resize(30, ' ');
+        insert_mode = false;
+        push(c.keys);
+        headless_on_starve([] {
+            seen_cells = ScreenTest::text(5, 3, 10);
+            seen_col = headless_cursor().col;
+            headless_push_key(KEY_ESC);
+        });
+        edit_field(c.pos, field.data(), 5, 3, 10, 0, 0x70, 30);
+        headless_on_starve(nullptr);
+        EXPECT_EQ(seen_cells, c.shown);
+        EXPECT_EQ(seen_col, c.cursor_col);
+        std::string kept(c.kept);
+        kept.resize(30, ' ');
+        EXPECT_EQ(field, kept);
+        EXPECT_EQ(text(5, 3, 10), kept.substr(0, 10)) << "the start shows again once the field is left";
+        EXPECT_EQ(text(15, 3, 1), " ") << "nothing is drawn beyond the field's width";
+    }
+}
+
+// Right on the last character leaves a long field as it leaves a short
+// one, and a field without a capacity keeps to its width.
+TEST_F(FormTest, LongFieldLeavesAtTheEndOfItsCapacity) {
+    std::string field(30, 'x');
+    push({KEY_END, KEY_RIGHT});
+    EXPECT_EQ(edit_field(0, field.data(), 5, 3, 10, 0, 0x70, 30), 30);
+    EXPECT_EQ(lastkey, KEY_RIGHT);
+    push({KEY_END, KEY_RIGHT});
+    EXPECT_EQ(edit_field(0, field.data(), 5, 3, 10, 0, 0x70), 10);
+}

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "calc/print/print_path.h"
 #include "calc/shared/settings.h"
 #include "calc/shared/state.h"
 #include "support/compute_request.h"
 #include "support/named_cases.h"
 #include "support/print_fixture.h"
+#include "support/scoped_variable.h"
 #include "testkit/headless.h"
 #include "textwin/input.h"
 #include "textwin/windows.h"
@@ -216,3 +219,62 @@ TEST_F(ReportScreen, RangeAfterTheFirstYearCarriesTheYearOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The 22 cells of the destination field on a screen of the print dialog.
+std::string destination_cells(const std::string& screen) {
+    const std::string label = "Prnt to: ";
+    const std::size_t at = screen.find(label);
+    return at == std::string::npos ? "" : screen.substr(at + label.size(), 22);
+}
+
+}  // namespace
+
+// A path longer than the field, typed with a slip, mended in the middle and
+// printed to under the home directory: the field shows 22 cells of it,
+// scrolled to the cursor, and nothing on the way cuts it.
+TEST_F(ReportScreen, LongDestinationTypedEditedAndPrintedTo) {
+    const ScopedVariable home("HOME", dir.path);
+    ASSERT_EQ(mkdir(dir.file("loans of the year 1994").c_str(), 0700), 0);
+    enter(LOAN);
+    std::vector<int> keys = dialog("1994", "12", "66", "~/loans of the year 1994/frst plan.txt");
+    keys.pop_back();
+    const std::size_t typed = keys.size();
+    keys.push_back(KEY_HOME);
+    for (int k = 0; k < 4; ++k) keys.push_back(KEY_CTRL_RIGHT);
+    for (int k = 0; k < 6; ++k) keys.push_back(KEY_RIGHT);
+    keys.push_back(KEY_INS);
+    keys.push_back('i');
+    const std::size_t edited = keys.size();
+    keys.push_back(KEY_F2);
+    script(keys);
+    ASSERT_EQ(compute_request(calc_state, true), 0);
+
+    const std::vector<std::string>& seen = screens();
+    ASSERT_GT(seen.size(), edited);
+    // The screens as the user saw them: the end of what was typed, the
+    // start after Home, the middle around the mended word.
+    EXPECT_EQ(destination_cells(seen[typed]), "ar 1994/frst plan.txt ");
+    EXPECT_EQ(destination_cells(seen[typed + 1]), "~/loans of the year 19");
+    EXPECT_EQ(destination_cells(seen[edited]), "s of the year 1994/fir");
+    EXPECT_EQ(read_file(dir.file("loans of the year 1994/first plan.txt")), expected("loan_1994.txt"));
+    EXPECT_FALSE(file_exists("~"));
+    EXPECT_EQ(print_destination(), "~/loans of the year 1994/first plan.txt");
+    EXPECT_EQ(std::string(installed_settings.print_destination, 22), "~/loans of the year 19");
+}
+
+// The dialog opens again on the long destination from its start, and a
+// short one typed over it goes back into the record's field.
+TEST_F(ReportScreen, LongDestinationShowsFromItsStartAndGivesWayToAShortOne) {
+    set_print_destination("a folder/with a name too long for the field.txt");
+    enter(LOAN);
+    std::vector<int> keys = dialog("1994", "12", "66", "short.txt");
+    script(keys);
+    ASSERT_EQ(compute_request(calc_state, true), 0);
+    ASSERT_FALSE(screens().empty());
+    EXPECT_EQ(destination_cells(screens().front()), "a folder/with a name t");
+    EXPECT_EQ(read_file("short.txt"), expected("loan_1994.txt"));
+    EXPECT_EQ(long_destination, "");
+    EXPECT_EQ(std::string(installed_settings.print_destination, 24), "short.txt               ");
+}

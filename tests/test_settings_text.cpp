@@ -2,10 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -381,4 +383,39 @@ TEST(SettingsText, SystemFileCountsOverTheRecordAndTheUsersOverBoth) {
             expected += program_name() + ": " + dir.path + "/" + std::string(line.text) + "\n";
         EXPECT_EQ(err, expected);
     }
+}
+
+// A settings file's destination takes any length a path can have; the
+// record's field takes it only when it fits, and a later line wins either
+// way. Without a place for it, a long one is refused as the record refuses it.
+TEST(SettingsFile, DestinationOfAnyLength) {
+    const std::string long_path = "/srv/reports/" + std::string(200, 'd') + "/march.txt";
+    InstalledSettings record{};
+    std::string why;
+    ASSERT_EQ(assign_setting(record, "print_destination=LPT1", why), 0);
+    std::optional<std::string> destination;
+    std::vector<std::string> warnings =
+        apply_settings_text(record, "print_destination= " + long_path + " \n", "settings", nullptr, &destination);
+    EXPECT_EQ(warnings, std::vector<std::string>{});
+    EXPECT_EQ(destination, long_path);
+    EXPECT_EQ(describe_setting(record, "print_destination"), "print_destination=LPT1\n");
+
+    warnings = apply_settings_text(record, "print_destination=" + long_path + "\nprint_destination=short.txt\n",
+                                   "settings", nullptr, &destination);
+    EXPECT_EQ(destination, "short.txt");
+    EXPECT_EQ(describe_setting(record, "print_destination"), "print_destination=short.txt\n");
+
+    const std::string too_long(PATH_MAX, 'x');
+    warnings = apply_settings_text(record, "print_destination=" + too_long + "\nprint_destination=a\x01\n",
+                                   "settings", nullptr, &destination);
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "settings:1: print_destination must be at most " + std::to_string(PATH_MAX - 1) +
+                                " characters long, not " + std::to_string(PATH_MAX) + "; the line is skipped",
+                            "settings:2: print_destination must be printable characters (letters, digits, signs, "
+                            "blanks); the line is skipped"}));
+    EXPECT_EQ(destination, "short.txt");
+
+    warnings = apply_settings_text(record, "print_destination=" + long_path + "\n", "settings");
+    EXPECT_EQ(warnings, std::vector<std::string>{"settings:1: print_destination must be at most 22 characters long, "
+                                                 "not 223; the line is skipped"});
 }

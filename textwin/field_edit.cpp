@@ -1,5 +1,6 @@
 // The field editor: one fixed-width text field edited in place, re-formatted
-// by its type word when the user leaves it.
+// by its type word when the user leaves it. A one-line field whose text is
+// longer than its width scrolls sideways under the cursor.
 #include <cstring>
 
 #include "textwin/forms.h"
@@ -13,10 +14,21 @@ namespace {
 
 struct Field {
     char* text;
-    int col, row;   // row: the first line's row
+    int col, row;   // row as vidputs takes it: the first line's, more lines in its high byte
     int width;      // of one line
-    int end;        // width x lines
+    int end;        // the characters it holds: width x lines, or more on one line
+    int first = 0;  // the first character shown, for a scrolled field
 };
+
+// Scrolls a field of one line so that pos is in view, and shows it.
+void show(Field& f, int pos, uint8_t attr) {
+    if (f.end > f.width) {
+        const int cursor = pos < 0 ? 0 : pos >= f.end ? f.end - 1 : pos;
+        if (cursor < f.first) f.first = cursor;
+        if (cursor >= f.first + f.width) f.first = cursor - f.width + 1;
+    }
+    vidputs(f.text + f.first, f.col, f.row, f.width, attr);
+}
 
 bool blank(char c) { return c == ' '; }
 
@@ -96,20 +108,23 @@ void reformat(Field& f, uint16_t type) {
 
 }  // namespace
 
-int edit_field(int pos, char* text, int col, int row, int width, uint16_t type, uint8_t attr) {
+int edit_field(int pos, char* text, int col, int row, int width, uint16_t type, uint8_t attr, int capacity) {
     if (width == 0) width = static_cast<int>(std::strlen(text));
     if (col == 0) col = con_wherex();
     if (row == 0) row = con_wherey();
-    Field f = {text, col, row & 0xFF, width, width * ((row >> 8) + 1)};
-    vidputs(text, col, row, width, attr);
+    const int lines = (row >> 8) + 1;
+    const bool scrolls = lines == 1 && capacity > width;
+    Field f = {text, col, row, width, scrolls ? capacity : width * lines};
+    show(f, pos, attr);
     while (pos >= 0 && pos < f.end) {
-        con_gotoxy(col + pos % width, f.row + pos / width);
+        con_gotoxy(col + (scrolls ? pos - f.first : pos % width), (row & 0xFF) + (scrolls ? 0 : pos / width));
         const int key = type & FMT_NUMERIC ? read_key() : read_text_key();
         lastkey = static_cast<int16_t>(apply_case(key, type));
         if (!edit_key(f, lastkey, pos)) break;
-        vidputs(text, col, row, width, attr);
+        show(f, pos, attr);
     }
     if (type != 0) reformat(f, type);
-    vidputs(text, col, row, width, attr);
+    f.first = 0;
+    vidputs(text, col, f.row, width, attr);
     return pos;
 }

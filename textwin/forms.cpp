@@ -16,6 +16,13 @@ int field_width(const FieldSet* set, int i) {
     return set->widths && set->widths[i] ? set->widths[i] : text_width(set, i);
 }
 
+// The characters a field holds: more than its width for one that scrolls.
+int field_capacity(const FieldSet* set, int i) {
+    const int width = field_width(set, i);
+    const int given = set->capacities ? set->capacities[i] : 0;
+    return given > width ? given : width;
+}
+
 int field_col(const FieldSet* set, int i) { return set->cols ? set->cols[i] : 0; }
 int field_row(const FieldSet* set, int i) { return set->rows ? set->rows[i] : 0; }
 
@@ -126,9 +133,9 @@ void edit_form(FieldSet* set) {
     }
     p.field = clamp(p.field, 0, set->count - 1);
     while (!p.done) {
-        int i = p.field, width = field_width(set, i);
-        p.pos = edit_field(clamp(p.pos, 0, width - 1), set->texts[i], field_col(set, i), field_row(set, i),
-                           width, set->types[i], clrtab[CLR_FIELD_EDIT]);
+        int i = p.field, width = field_width(set, i), capacity = field_capacity(set, i);
+        p.pos = edit_field(clamp(p.pos, 0, capacity - 1), set->texts[i], field_col(set, i), field_row(set, i),
+                           width, set->types[i], clrtab[CLR_FIELD_EDIT], capacity > width ? capacity : 0);
         if (set->validate && set->validate(i, set)) {
             p.pos = 0;
             continue;
@@ -137,5 +144,7 @@ void edit_form(FieldSet* set) {
         show_field(set, i);
         p = place_after(set, p, key);
     }
-    set->state = static_cast<uint16_t>(p.field << 8 | p.pos);
+    // A scrolled field is resumed at its start when the cursor was beyond
+    // what the state's byte holds.
+    set->state = static_cast<uint16_t>(p.field << 8 | (p.pos > 0xFF ? 0 : p.pos));
 }

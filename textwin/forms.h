@@ -22,7 +22,11 @@ struct FieldSet {
     uint16_t* types;     // or null; an edited form must have them
     uint8_t* attr;       // or null: the window's attribute
     FieldCheck validate; // or null
-    uint16_t state;      // resume position: field << 8 | cursor
+    uint16_t state;      // resume position: field << 8 | cursor (at most 255)
+    // Or null; 0: the field's width x lines. A field of one line whose text
+    // is longer than its width holds this many characters and scrolls
+    // sideways under the cursor (see edit_field).
+    uint16_t* capacities = nullptr;
 };
 
 struct ButtonBar {
@@ -46,7 +50,12 @@ extern bool insert_mode;
 extern uint8_t button_style;
 
 void show_fields(FieldSet* set);
-int edit_field(int pos, char* text, int col, int row, int width, uint16_t type, uint8_t attr);
+// Edits text at col, row (0: the cursor's) from pos; width 0: the text's
+// length. capacity: the characters the field holds, 0 for width x lines;
+// a one-line field holding more than width shows width of them at a time,
+// scrolled so that the cursor stays in view, and its start again when the
+// user leaves it. Returns the position the cursor left the field at.
+int edit_field(int pos, char* text, int col, int row, int width, uint16_t type, uint8_t attr, int capacity = 0);
 void edit_form(FieldSet* set);
 
 void show_buttons(ButtonBar* bar, WNREC* w);

@@ -13,6 +13,7 @@
 #include "calc/print/printer_check.h"
 #include "calc/print/report.h"
 #include "calc/shared/settings.h"
+#include "platform/config_home.h"
 #include "platform/printer.h"
 #include "platform/report_output.h"
 #include "textwin/critical_error.h"
@@ -29,19 +30,6 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* CONTINUE_PROMPT = "Hit <Enter> to Continue...";
 constexpr const char* BUSY_TEXT = "Writing Report... Esc Cancels";
 
-// The destination as typed, cut at its trailing blanks.
-std::string destination_name() {
-    const char* field = installed_settings.print_destination;
-    std::size_t n = strnlen(field, DESTINATION_FIELD);
-    while (n > 0 && field[n - 1] == ' ') --n;
-    return std::string(field, n);
-}
-
-void make_screen_destination() {
-    char* field = installed_settings.print_destination;
-    std::memset(field, ' ', DESTINATION_FIELD);
-    std::memcpy(field, "SCREEN", 6);
-}
 
 // 1 to 3 for LPT1 to LPT3 in any case, else 0.
 int port_number(const std::string& name) {
@@ -352,9 +340,9 @@ private:
 
 std::unique_ptr<ReportDestination> open_destination(OpenResult& result, ReportWrite write) {
     WNREC* const saved = wncurrent;
-    const char first = installed_settings.print_destination[0];
-    if (first == ' ' || first == '\0') make_screen_destination();
-    const std::string name = destination_name();
+    const std::string typed = print_destination();
+    if (typed.empty() || typed.front() == ' ') set_print_destination("SCREEN");
+    const std::string name = print_destination();
     result = OpenResult::opened;
     if (strcasecmp(name.c_str(), "SCREEN") == 0) return std::make_unique<ScreenDestination>(saved);
     int fd = -1;
@@ -365,7 +353,7 @@ std::unique_ptr<ReportDestination> open_destination(OpenResult& result, ReportWr
         }
         return std::make_unique<PortDestination>(fd, write, saved);
     }
-    if (report_open_file(name.c_str(), &fd) == 0) return std::make_unique<FileDestination>(fd, write, saved);
+    if (report_open_file(home_expanded(name).c_str(), &fd) == 0) return std::make_unique<FileDestination>(fd, write, saved);
     msgbox("Print File Open Error", clrtab[CLR_ERROR]);
     result = OpenResult::failed;
     return nullptr;

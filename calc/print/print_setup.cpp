@@ -41,6 +41,10 @@ uint16_t field_rows[] = {2, 3, 4, 5, 7};
 uint8_t field_widths[] = {HEADING_FIELD, YEAR_WIDTH, COUNT_WIDTH, COUNT_WIDTH, DESTINATION_FIELD};
 // The destination keeps what was typed: file names tell capitals apart.
 uint16_t field_types[] = {0, COUNT_FIELD, COUNT_FIELD, COUNT_FIELD, 0};
+// The destination shows DESTINATION_FIELD characters and scrolls to hold a
+// path as long as the system takes.
+uint16_t field_capacities[] = {0, 0, 0, 0, LONGEST_DESTINATION};
+char destination_text[LONGEST_DESTINATION + 1];
 
 const int16_t button_keys[] = {KEY_F2, KEY_ESC};
 uint8_t button_rows[] = {10, 10};
@@ -57,7 +61,7 @@ extern PrintDialog print_dialog;
 struct PrintDialog {
     char* field_texts[FIELD_COUNT] = {};
     FieldSet fields = {FIELD_COUNT, print_dialog.field_texts, field_cols, field_rows, field_widths, field_types,
-                       &clrtab[CLR_DLG_TEXT], check_print_field, 0};
+                       &clrtab[CLR_DLG_TEXT], check_print_field, 0, field_capacities};
     uint8_t button_cols[BUTTON_COUNT] = {0, 0};
     ButtonBar buttons = {BUTTON_COUNT, 0, 3, button_keys, print_dialog.button_cols, button_rows, button_labels,
                          nullptr};
@@ -112,8 +116,12 @@ void run_print_dialog(CalcState& s) {
         lastkey = KEY_ESC;
         return;
     }
+    const std::string destination = print_destination();
+    std::memset(destination_text, ' ', LONGEST_DESTINATION);
+    std::memcpy(destination_text, destination.data(), destination.size());
+    destination_text[LONGEST_DESTINATION] = '\0';
     char* texts[] = {s.heading_text, s.first_year_text, s.first_year_periods_text, s.lines_per_page_text,
-                     installed_settings.print_destination};
+                     destination_text};
     std::memcpy(print_dialog.field_texts, texts, sizeof texts);
     show_fields(&labels);
     show_fields(&fields);
@@ -128,6 +136,8 @@ void run_print_dialog(CalcState& s) {
         fields.state = LINES_FIELD << 8;
         lastkey = 0;
     }
+    // Esc leaves the destination as edited, as it leaves every field.
+    set_print_destination(destination_text);
     wnclose(dialog, dialog->link);
     dialog = nullptr;
 }

@@ -1,7 +1,9 @@
 #include "calc/shared/settings.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -34,6 +36,24 @@ static_assert(offsetof(SettingsImage, owner) == sizeof(InstalledSettings), "the 
 }  // namespace
 
 InstalledSettings& installed_settings = settings_image.settings;
+std::string long_destination;
+
+std::string print_destination() {
+    if (!long_destination.empty()) return long_destination;
+    const char* field = installed_settings.print_destination;
+    std::size_t n = strnlen(field, DESTINATION_FIELD);
+    while (n > 0 && field[n - 1] == ' ') --n;
+    return std::string(field, n);
+}
+
+void set_print_destination(std::string_view name) {
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    long_destination = name.size() > std::size_t{DESTINATION_FIELD} ? std::string(name) : std::string();
+    char* field = installed_settings.print_destination;
+    std::memset(field, ' ', DESTINATION_WIDTH);
+    std::memcpy(field, name.data(), std::min(name.size(), std::size_t{DESTINATION_FIELD}));
+    field[DESTINATION_WIDTH] = '\0';
+}
 
 InstalledSettings read_installed_settings() {
     InstalledSettings copy{};
@@ -50,7 +70,10 @@ const InstalledSettings start_settings = read_installed_settings();
 
 }  // namespace
 
-void settings_reset() { installed_settings = start_settings; }
+void settings_reset() {
+    installed_settings = start_settings;
+    long_destination.clear();
+}
 
 int fold_video_choice(uint8_t choice) {
     switch (choice) {

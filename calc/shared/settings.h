@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "settings/record.h"
 
@@ -17,8 +19,20 @@ extern InstalledSettings& installed_settings;
 // the compiler folded in.
 InstalledSettings read_installed_settings();
 
+// A destination too long for the record's field, from a settings file or
+// typed in the print set-up; empty while the field holds the destination.
+extern std::string long_destination;
+
+// The destination as it stands, cut at its trailing blanks: the long one,
+// else the record's field.
+std::string print_destination();
+
+// Sets the destination: into the record's field when it fits (blank-filled),
+// else into long_destination with the field holding its start.
+void set_print_destination(std::string_view name);
+
 // The record back to what the program image held at start, undoing the
-// per-user settings and the print set-up's edits.
+// per-user settings and the print set-up's edits (long_destination too).
 void settings_reset();
 
 // The method argument for the video set-up: 0-2 as they are, 3 as -3,

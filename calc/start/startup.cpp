@@ -1,6 +1,7 @@
 #include "calc/start/startup.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,9 @@ int run_amorta(int argc_given, char** argv_given) {
     button_style = BUTTON_SHADOW;
 
     // Before anything is drawn, so that a warning about the file is seen.
-    apply_settings_files(installed_settings);
+    std::optional<std::string> file_destination;
+    apply_settings_files(installed_settings, &file_destination);
+    if (file_destination) set_print_destination(*file_destination);
     const InstalledSettings settings = read_installed_settings();
     StartOptions options = options_from_settings(settings);
     const int scheme = colour_scheme_of(settings, option_scheme);

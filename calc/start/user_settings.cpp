@@ -9,8 +9,9 @@
 
 namespace {
 
-// The settings file at path over record.
-void apply_settings_file(InstalledSettings& record, const std::string& path) {
+// The settings file at path over record; with destination, print_destination
+// takes any length there (settings/files.h).
+void apply_settings_file(InstalledSettings& record, const std::string& path, std::optional<std::string>* destination) {
     std::string text;
     unsigned mode = 0;
     const int code = read_regular_file(path, text, mode);
@@ -19,17 +20,17 @@ void apply_settings_file(InstalledSettings& record, const std::string& path) {
         error_line(printable_text(path) + ": " + file_error_text(code) + "; the settings in it are not used");
         return;
     }
-    for (const std::string& warning : apply_settings_text(record, text, path)) error_line(warning);
+    for (const std::string& warning : apply_settings_text(record, text, path, nullptr, destination)) error_line(warning);
 }
 
 }  // namespace
 
-void apply_user_settings(InstalledSettings& record) {
+void apply_user_settings(InstalledSettings& record, std::optional<std::string>* destination) {
     std::string path;
-    if (user_settings_path(path) == 0) apply_settings_file(record, path);
+    if (user_settings_path(path) == 0) apply_settings_file(record, path, destination);
 }
 
-void apply_settings_files(InstalledSettings& record) {
-    apply_settings_file(record, system_settings_path());
-    apply_user_settings(record);
+void apply_settings_files(InstalledSettings& record, std::optional<std::string>* destination) {
+    apply_settings_file(record, system_settings_path(), destination);
+    apply_user_settings(record, destination);
 }

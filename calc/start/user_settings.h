@@ -3,12 +3,16 @@
 // are and what their lines do).
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "settings/record.h"
 
 // The user's settings file over record, each warning written on standard
 // error (none without a settings directory). A file that is not there is no
-// settings; one that cannot be read gives a warning.
-void apply_user_settings(InstalledSettings& record);
+// settings; one that cannot be read gives a warning. With destination,
+// print_destination takes any length there (settings/files.h).
+void apply_user_settings(InstalledSettings& record, std::optional<std::string>* destination = nullptr);
 
 // The system-wide file, then the user's.
-void apply_settings_files(InstalledSettings& record);
+void apply_settings_files(InstalledSettings& record, std::optional<std::string>* destination = nullptr);
