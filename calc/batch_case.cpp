@@ -93,6 +93,39 @@ GoalValue goal_value(const BatchRequest& r) {
 
 bool all_values_given(const BatchRequest& r) { return r.has_amount && r.has_payment && r.has_payments && r.has_rate; }
 
+// A shaped loan whose number of payments was worked out: its rate changes
+// within it. A payment kept through rate changes may run past the term, so
+// the range asked for is cut only by the walk.
+int check_shaped_case(const BatchRequest& r, LoanTerms& t, std::string& error) {
+    for (const RateChange& c : t.shape.rate_changes) {
+        if (c.from > t.num_payments) {
+            error = "--rate-change: period " + std::to_string(c.from) + " is beyond the loan's " +
+                    std::to_string(t.num_payments) + " payments";
+            return 1;
+        }
+    }
+    if (t.shape.keep_payment) {
+        t.period_from = r.from;
+        t.period_thru = r.thru;
+    }
+    return 0;
+}
+
+// Why a payment kept through rate changes cannot repay the loan, if so.
+bool kept_payment_fails(const LoanTerms& t, const LoanResults& results, std::string& error) {
+    if (results.uncovered_period > 0) {
+        error = "--keep-payment: the payment " + plain_amount(t.payment) + " no longer repays the loan: period " +
+                std::to_string(results.uncovered_period) + "'s interest takes all of it";
+        return true;
+    }
+    if (results.runs_past_limit) {
+        error = "--keep-payment: the payment " + plain_amount(t.payment) + " would run past " +
+                std::to_string(PERIODS_MAX) + " payments";
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 LoanTerms batch_terms(const BatchRequest& r) {
@@ -114,6 +147,7 @@ LoanTerms batch_terms(const BatchRequest& r) {
     t.first_year_periods = r.first_year_periods ? r.first_year_periods : r.per_year;
     t.extras = r.extras;
     if (r.has_start) date_terms(r, t);
+    t.shape = r.shape;
     return t;
 }
 
@@ -130,7 +164,7 @@ int prepare_batch_case(const BatchRequest& r, LoanTerms& t, std::string& error) 
         error = "--costs: " + plain_amount(r.costs) + " is not less than the amount " + plain_amount(t.principal);
         return 1;
     }
-    return 0;
+    return check_shaped_case(r, t, error);
 }
 
 int check_batch_case(const BatchRequest& r, const LoanTerms& terms, LoanResults& results, std::string& error) {
@@ -145,6 +179,7 @@ int check_batch_case(const BatchRequest& r, const LoanTerms& terms, LoanResults&
         };
     }
     results = walk_schedule(terms, rows);
+    if (kept_payment_fails(terms, results, error)) return 1;
     if (check.overflow || results_overflow(terms, results)) {
         error = std::string(mode_option(terms)) + ": a result is above " + plain_amount(BATCH_AMOUNT_MAX) +
                 ", the largest exact amount";

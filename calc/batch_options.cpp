@@ -126,6 +126,17 @@ int read_extra(const std::string& text, ExtraPayment& extra, std::string& why) {
     return 0;
 }
 
+// --rate-change R@K: the rate R from period K on.
+int read_rate_change(const std::string& text, RateChange& change, std::string& why) {
+    const std::size_t at = text.find('@');
+    if (at == std::string::npos) {
+        why = quoted(text) + " is not RATE@PERIOD";
+        return 1;
+    }
+    if (read_rate(text.substr(0, at), &change.annual_rate, why) != 0) return 1;
+    return read_count(text.substr(at + 1), 1, PERIODS_MAX, &change.from, why);
+}
+
 using Apply = int (*)(BatchRequest& r, const std::string& value, std::string& why);
 
 struct Option {
@@ -263,6 +274,33 @@ const Option OPTIONS[] = {
          r.has_goal = true;
          return read_batch_amount(v, &r.goal, why);
      }},
+    // The loan's shape.
+    {"--rate-change", true, true, [](BatchRequest& r, const std::string& v, std::string& why) {
+         RateChange change{};
+         if (read_rate_change(v, change, why) != 0) return 1;
+         for (const RateChange& c : r.shape.rate_changes) {
+             if (c.from == change.from) {
+                 why = quoted(v) + ": period " + std::to_string(c.from) + " has a rate change already";
+                 return 1;
+             }
+         }
+         r.shape.rate_changes.push_back(change);
+         return 0;
+     }},
+    {"--keep-payment", false, false, [](BatchRequest& r, const std::string&, std::string&) {
+         r.shape.keep_payment = true;
+         return 0;
+     }},
+    {"--interest-only", true, false, [](BatchRequest& r, const std::string& v, std::string& why) {
+         return read_count(v, 0, PERIODS_MAX, &r.shape.interest_only, why);
+     }},
+    {"--amortize-over", true, false, [](BatchRequest& r, const std::string& v, std::string& why) {
+         return read_count(v, 1, PERIODS_MAX, &r.shape.amortize_over, why);
+     }},
+    {"--balloon", true, false, [](BatchRequest& r, const std::string& v, std::string& why) {
+         r.shape.has_balloon = true;
+         return read_batch_amount(v, &r.shape.balloon, why);
+     }},
 };
 
 constexpr std::size_t OPTION_COUNT = sizeof OPTIONS / sizeof OPTIONS[0];
@@ -369,6 +407,40 @@ int check_dates(const BatchRequest& r, const Seen& seen, std::string& error) {
     return 0;
 }
 
+// The loan's shape: loan mode, standard interest, within the term.
+int check_shape(const BatchRequest& r, const Seen& seen, std::string& error) {
+    const char* const shape_options[] = {"--rate-change", "--keep-payment", "--interest-only", "--amortize-over",
+                                         "--balloon"};
+    const auto fail = [&error](const std::string& text) {
+        error = text;
+        return 1;
+    };
+    for (const char* name : shape_options) {
+        if (!seen.has(name)) continue;
+        if (r.mode != MODE_LOAN) return fail(std::string(name) + ": only with --loan");
+        if (r.type == '7') return fail(std::string(name) + ": not with --rule78 (it needs standard interest)");
+    }
+    const LoanShape& sh = r.shape;
+    if (r.mode != MODE_LOAN) return 0;
+    if (seen.has("--amortize-over") && seen.has("--balloon"))
+        return fail("--amortize-over and --balloon exclude each other");
+    if (sh.keep_payment && sh.rate_changes.empty()) return fail("--keep-payment: only with --rate-change");
+    if (!sh.rate_changes.empty() && !r.has_rate)
+        return fail("--rate-change: needs --rate, the rate before the first change");
+    for (const char* name : {"--amortize-over", "--balloon"})
+        if (seen.has(name) && !r.has_payments) return fail(std::string(name) + ": needs --payments");
+    if (!r.has_payments) return 0;
+    const std::string payments = " --payments " + std::to_string(r.payments);
+    for (const RateChange& c : sh.rate_changes)
+        if (c.from > r.payments)
+            return fail("--rate-change: period " + std::to_string(c.from) + " is beyond the loan's" + payments);
+    if (seen.has("--interest-only") && sh.interest_only >= r.payments)
+        return fail("--interest-only: " + std::to_string(sh.interest_only) + " is not below" + payments);
+    if (seen.has("--amortize-over") && sh.amortize_over <= r.payments)
+        return fail("--amortize-over: " + std::to_string(sh.amortize_over) + " is not above" + payments);
+    return 0;
+}
+
 int check_request(BatchRequest& r, const Seen& seen, std::string& error) {
     if (r.mode == 0) {
         error = "--loan or --savings is needed";
@@ -376,6 +448,7 @@ int check_request(BatchRequest& r, const Seen& seen, std::string& error) {
     }
     if (check_mode(r, seen, error) != 0 || check_values(r, error) != 0) return 1;
     if (check_dates(r, seen, error) != 0) return 1;
+    if (check_shape(r, seen, error) != 0) return 1;
     if (r.type == 0) r.type = r.mode == MODE_LOAN ? 'S' : 'E';
     if (r.from > r.thru) {
         error = "--from: " + std::to_string(r.from) + " is after --thru " + std::to_string(r.thru);

@@ -45,6 +45,8 @@ struct BatchRequest {
     // A savings plan's goal: its future value at least this.
     bool has_goal = false;
     int64_t goal = 0;
+    // Loan mode: rate changes, interest-only periods, a balloon.
+    LoanShape shape;
 };
 
 // Reads argv[1..argc-1]. Returns 0 with the request filled in (or with help

@@ -1,9 +1,11 @@
 // The text format: the report as the file destination writes it.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/batch_output.h"
 #include "calc/batch_values.h"
+#include "calc/plain_numbers.h"
 #include "calc/compute.h"
 #include "calc/destinations.h"
 #include "calc/print_job.h"
@@ -66,6 +68,32 @@ void requested_lines(const BatchRequest& r, const LoanTerms& t, const LoanResult
     }
 }
 
+// A rate change: the line "Rate now R% from period K, payment P" before its
+// period, P the regular payment it sets (net, as the column under it).
+struct RateNotice {
+    int32_t period;
+    double rate;
+    int64_t payment;
+};
+
+std::vector<RateNotice> rate_notices(const LoanTerms& t) {
+    std::vector<RateNotice> notices;
+    if (t.shape.rate_changes.empty()) return notices;
+    walk_schedule(t, [&notices](const ScheduleRow& row, const LoanResults&) {
+        if (row.rate_changed) notices.push_back({row.period, row.rate, row.rate_payment});
+        return true;
+    });
+    return notices;
+}
+
+void rate_notice_line(const RateNotice& n) {
+    std::string amount = format_wide(n.payment, AMOUNT_WIDTH, AMOUNT_FORMAT);  // before format_real reuses its buffer
+    amount.erase(0, amount.find_first_not_of(' '));
+    const std::string text = "Rate now " + plain_rate(n.rate) + "% from period " + std::to_string(n.period) +
+                             ", payment " + amount;
+    report_note(*print_job.state, text.c_str());
+}
+
 }  // namespace
 
 void write_batch_text(int fd, const BatchRequest& r, const LoanTerms& terms, const LoanResults& results) {
@@ -93,6 +121,15 @@ void write_batch_text(int fd, const BatchRequest& r, const LoanTerms& terms, con
     hooks.print_line = [&terms](ScheduleWork& w, int32_t period, int64_t balance, int64_t payment, int64_t interest) {
         return text_line(terms, w, period, balance, payment, interest);
     };
+    if (const std::vector<RateNotice> notices = rate_notices(terms); !notices.empty()) {
+        hooks.print_line = [&terms, notices, next = std::size_t{0}](ScheduleWork& work, int32_t period,
+                                                                    int64_t balance, int64_t payment,
+                                                                    int64_t interest) mutable {
+            for (; next < notices.size() && notices[next].period <= period; ++next)
+                if (notices[next].period == period && print_job.status == PRINT_OK) rate_notice_line(notices[next]);
+            return text_line(terms, work, period, balance, payment, interest);
+        };
+    }
     hooks.end_print = end_schedule_report;
     ScheduleWork work;
     compute_totals(record, terms, work, true, hooks);

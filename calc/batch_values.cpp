@@ -1,11 +1,15 @@
 #include "calc/batch_values.h"
 
+#include <cstdio>
+
 #include "loan/apr.h"
 #include "loan/dates.h"
+#include "loan/rate_plan.h"
 
 namespace {
 
 bool has_extras(const LoanTerms& t) { return is_loan(t) && !t.extras.empty(); }
+bool has_rate_changes(const LoanTerms& t) { return is_loan(t) && !t.shape.rate_changes.empty(); }
 
 const char* type_name(PlanType type) {
     switch (type) {
@@ -63,13 +67,15 @@ std::vector<SummaryValue> batch_summary(const LoanTerms& t, const LoanResults& r
         loan ? amount("last_payment", r.last_payment) : amount("present_value", r.present_value),
         loan ? amount("total_payments", r.total_payments) : amount("future_value", r.future_value),
     };
-    const bool repaid_early = loan && r.payments_made < t.num_payments;
+    // Early, or later with a payment kept through rate changes.
+    const bool repaid_early = loan && r.payments_made != t.num_payments;
     if (has_extras(t) || repaid_early) values.push_back(count("payments_made", r.payments_made));
     if (has_extras(t)) {
         values.push_back(amount("interest_saved", r.interest_saved));
         values.push_back(count("payments_saved", int64_t{r.payments_without_extras} - r.payments_made));
     }
     if (q) add_requested(t, r, *q, values);
+    if (loan && ends_in_balloon(t)) values.push_back(amount("balloon", r.balloon));
     return values;
 }
 
@@ -82,6 +88,7 @@ int row_columns(const LoanTerms& s, const char* names[]) {
     names[n++] = "interest";
     if (is_loan(s)) names[n++] = "principal";
     names[n++] = "balance";
+    if (has_rate_changes(s)) names[n++] = "rate";
     return n;
 }
 
@@ -96,5 +103,6 @@ int row_values(const LoanTerms& s, const ScheduleRow& row, char values[][PLAIN_A
     plain_amount(row.interest, values[n++]);
     if (is_loan(s)) plain_amount(row.principal, values[n++]);
     plain_amount(row.balance, values[n++]);
+    if (has_rate_changes(s)) std::snprintf(values[n++], PLAIN_AMOUNT_SIZE, "%s", plain_rate(row.rate).c_str());
     return n;
 }

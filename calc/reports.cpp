@@ -173,6 +173,14 @@ void report_line(CalcState& s, ScheduleWork& work, int32_t period, int64_t balan
     emit_line();
 }
 
+void report_note(CalcState& s, const char* text) {
+    const PrintJob& j = print_job;
+    // The note and the period line after it start a page together.
+    if (j.page_breaks && j.line_count + 1 > j.page_lines - PAGE_HEADROOM) report_heading(s, REPORT_AMORTIZATION);
+    put_text(11, text);
+    emit_line();
+}
+
 void end_schedule_report(ScheduleWork&) {
     if (print_job.status == PRINT_OK) print_job.status = PRINT_DONE;
     close_destination();

@@ -19,6 +19,10 @@ void report_heading(CalcState& state, char kind);
 void report_line(CalcState& state, ScheduleWork& work, int32_t period, int64_t balance, int64_t payment,
                  int64_t interest, const char* date = nullptr);
 
+// A line of text at the period column before a period line, on that
+// period's page (the command-line mode's rate changes).
+void report_note(CalcState& state, const char* text);
+
 // The print hooks' end_print for either path: the report marked done
 // unless it stopped, the destination closed, the printed record let go.
 void end_schedule_report(ScheduleWork& work);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "loan/dates.h"
+#include "loan/rate_plan.h"
 
 namespace {
 
@@ -301,6 +302,7 @@ int64_t rule78_interest(int64_t period, int64_t num_payments, int64_t total_inte
 }
 
 LoanResults walk_schedule(const LoanTerms& t, const RowSink& sink) {
+    if (is_shaped(t)) return walk_shaped_schedule(t, sink);
     LoanResults r;
     r.period_from = t.period_from;
     r.period_thru = t.period_thru;

@@ -19,6 +19,12 @@ struct ScheduleRow {
     int64_t principal;  // loan: what the period repays, the extra included; savings: the deposit
     int64_t balance;    // after the period
     int32_t date = 0;   // the payment's day number (loan/dates.h), with dated terms
+    // A shaped loan's (rate_plan.h): the annual rate of the period, and
+    // whether it changed with this period, the regular payment then set
+    // (net) beside it.
+    double rate = 0.0;
+    bool rate_changed = false;
+    int64_t rate_payment = 0;
 };
 
 // What a walk works out.
@@ -45,6 +51,12 @@ struct LoanResults {
     int32_t payments_made = 0;
     int32_t payments_without_extras = 0;
     int64_t interest_saved = 0;
+    // A shaped loan's: the balloon paid with the last payment, and why a
+    // walk whose payment stays could not end (the period whose payment no
+    // longer covers its interest, or a loan that runs past PERIODS_MAX).
+    int64_t balloon = 0;
+    int32_t uncovered_period = 0;
+    bool runs_past_limit = false;
 };
 
 // Takes each period of the range with the results as far as the walk has

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "loan/money.h"
+#include "loan/rate_plan.h"
 
 namespace {
 
@@ -137,6 +138,7 @@ void clamp_period_range(LoanTerms& s) {
 }
 
 SolveFault solve_terms(LoanTerms& s) {
+    if (is_shaped(s)) return solve_shaped_terms(s);
     const SolveFault fault = solve_missing_value(s);
     if (fault != Fault::none) return fault;
     if (fees_exceed_deposit(s)) return Fault::fees_exceed_deposit;

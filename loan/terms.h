@@ -46,6 +46,24 @@ struct ExtraPayment {
 };
 using ExtraPayments = std::vector<ExtraPayment>;
 
+// From period `from` on the annual rate is annual_rate percent.
+struct RateChange {
+    double annual_rate;
+    int32_t from;
+};
+using RateChanges = std::vector<RateChange>;
+
+// A loan that is not level payments at one rate (rate_plan.h): rate
+// changes, interest-only periods, a balloon. The default is none of them.
+struct LoanShape {
+    RateChanges rate_changes;    // in the order given
+    bool keep_payment = false;   // a rate change keeps the payment; the count follows
+    int32_t interest_only = 0;   // payments 1..interest_only pay the interest only
+    int32_t amortize_over = 0;   // 0, or the payments (above num_payments) the payment repays the loan over
+    bool has_balloon = false;    // the balance left after the last payment is balloon
+    int64_t balloon = 0;
+};
+
 struct LoanTerms {
     PlanKind kind = PlanKind::loan;
     PlanType type = PlanType::standard;
@@ -77,6 +95,8 @@ struct LoanTerms {
     int32_t first_payment_day = 0;
     int32_t funded_day = 0;
     DayCount day_count = DayCount::periodic;
+    // Rate changes, interest-only periods and balloons (a standard-interest loan only).
+    LoanShape shape;
 };
 
 inline bool is_loan(const LoanTerms& t) { return t.kind == PlanKind::loan; }

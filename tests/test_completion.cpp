@@ -77,6 +77,14 @@ const CompletionCase CASES[] = {
     {{"amorta", "--savings", "--ex"}, ""},
     {{"amorta", "--savings", "--b"}, "--begin\n"},
     {{"amorta", "--loan", "--amount", ""}, ""},
+    {{"amorta", "--loan", "--rate-c"}, "--rate-change\n"},
+    {{"amorta", "--loan", "--k"}, "--keep-payment\n"},
+    {{"amorta", "--loan", "--a"}, "--amortize-over\n--amount\n"},
+    {{"amorta", "--loan", "--bal"}, "--balloon\n"},
+    {{"amorta", "--loan", "--interest-only", ""}, ""},
+    {{"amorta", "--loan", "--rate-change", "=", ""}, ""},
+    {{"amorta", "--savings", "--bal"}, ""},
+    {{"amorta", "--savings", "--i"}, ""},
 };
 
 void PrintTo(const CompletionCase& c, std::ostream* os) {

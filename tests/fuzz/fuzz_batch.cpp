@@ -20,6 +20,7 @@
 #include "calc/reset.h"
 #include "loan/apr.h"
 #include "loan/goal.h"
+#include "loan/rate_plan.h"
 
 namespace {
 
@@ -49,6 +50,23 @@ void check_dated_rows(const LoanTerms& prepared) {
         if (is_loan(prepared)) check(row.interest >= 0 && row.balance >= 0);
         return true;
     });
+}
+
+// The whole term of a shaped loan, walked again on its own.
+void check_shaped_walk(const LoanTerms& prepared) {
+    LoanTerms whole = prepared;
+    whole.period_from = 1;
+    whole.period_thru = PERIODS_MAX;
+    int64_t principal = 0, balance = whole.principal;
+    const LoanResults r = walk_schedule(whole, [&](const ScheduleRow& row, const LoanResults&) {
+        check(row.balance >= 0 && row.payment >= 0 && row.interest >= 0 && row.extra >= 0);
+        check(row.principal == row.payment + row.extra - row.interest && row.balance == balance - row.principal);
+        principal += row.principal;
+        balance = row.balance;
+        return true;
+    });
+    check(balance == 0 && principal == whole.principal);
+    check(r.balloon >= 0 && r.payments_made >= 1);
 }
 
 }  // namespace
@@ -83,8 +101,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     check(results.period_from >= 0 && results.period_from <= results.period_thru);
-    if (r.mode == MODE_LOAN) check(results.period_thru <= prepared.num_payments && results.payments_made >= 1);
+    // A payment kept through rate changes may run past the term.
+    const int32_t term = prepared.shape.keep_payment ? results.payments_made : prepared.num_payments;
+    if (r.mode == MODE_LOAN) check(results.period_thru <= term && results.payments_made >= 1);
     if (prepared.dated) check_dated_rows(prepared);
+    if (is_shaped(prepared)) check_shaped_walk(prepared);
     if (r.has_goal && !(r.has_amount && r.has_payment && r.has_payments && r.has_rate))
         check(reaches_goal(prepared, r.goal));
     if (r.has_costs) check(loan_apr(prepared, r.costs).apr >= 0);
