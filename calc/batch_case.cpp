@@ -68,31 +68,6 @@ bool results_overflow(const LoanTerms& t, const LoanResults& r) {
     return false;
 }
 
-// Dated terms: the loan made one period before the first payment unless
-// --funded says when; the years those of the dates, the first year's
-// periods those dated in it.
-void date_terms(const BatchRequest& r, LoanTerms& t) {
-    const PaymentDates dates(r.start_day, r.per_year);
-    t.dated = true;
-    t.first_payment_day = r.start_day;
-    t.funded_day = r.has_funded ? r.funded_day : dates.date_of(0);
-    t.day_count = r.day_count;
-    const int32_t year = civil_date(r.start_day).year;
-    int32_t in_first_year = 1;
-    while (in_first_year < r.per_year && civil_date(dates.date_of(in_first_year + 1)).year == year) ++in_first_year;
-    t.first_year = year;
-    t.first_year_periods = in_first_year;
-}
-
-GoalValue goal_value(const BatchRequest& r) {
-    if (!r.has_amount) return GoalValue::deposit;
-    if (!r.has_payment) return GoalValue::payment;
-    if (!r.has_payments) return GoalValue::count;
-    return GoalValue::rate;
-}
-
-bool all_values_given(const BatchRequest& r) { return r.has_amount && r.has_payment && r.has_payments && r.has_rate; }
-
 // A shaped loan whose number of payments was worked out: its rate changes
 // within it. A payment kept through rate changes may run past the term, so
 // the range asked for is cut only by the walk.
@@ -126,6 +101,31 @@ bool kept_payment_fails(const LoanTerms& t, const LoanResults& results, std::str
     return false;
 }
 
+// Dated terms: the loan made one period before the first payment unless
+// --funded says when; the years those of the dates, the first year's
+// periods those dated in it.
+void date_terms(const BatchRequest& r, LoanTerms& t) {
+    const PaymentDates dates(r.start_day, r.per_year);
+    t.dated = true;
+    t.first_payment_day = r.start_day;
+    t.funded_day = r.has_funded ? r.funded_day : dates.date_of(0);
+    t.day_count = r.day_count;
+    const int32_t year = civil_date(r.start_day).year;
+    int32_t in_first_year = 1;
+    while (in_first_year < r.per_year && civil_date(dates.date_of(in_first_year + 1)).year == year) ++in_first_year;
+    t.first_year = year;
+    t.first_year_periods = in_first_year;
+}
+
+GoalValue goal_value(const BatchRequest& r) {
+    if (!r.has_amount) return GoalValue::deposit;
+    if (!r.has_payment) return GoalValue::payment;
+    if (!r.has_payments) return GoalValue::count;
+    return GoalValue::rate;
+}
+
+bool all_values_given(const BatchRequest& r) { return r.has_amount && r.has_payment && r.has_payments && r.has_rate; }
+
 }  // namespace
 
 LoanTerms batch_terms(const BatchRequest& r) {
@@ -146,8 +146,8 @@ LoanTerms batch_terms(const BatchRequest& r) {
     t.first_year = r.year ? r.year : this_year();
     t.first_year_periods = r.first_year_periods ? r.first_year_periods : r.per_year;
     t.extras = r.extras;
-    if (r.has_start) date_terms(r, t);
     t.shape = r.shape;
+    if (r.has_start) date_terms(r, t);
     return t;
 }
 

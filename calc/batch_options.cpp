@@ -253,27 +253,6 @@ const Option OPTIONS[] = {
     {"--page-lines", true, false, [](BatchRequest& r, const std::string& v, std::string& why) {
          return read_count(v, BATCH_PAGE_LINES_MIN, BATCH_PAGE_LINES_MAX, &r.page_lines, why);
      }},
-    // Dated rows, day counts, costs and goals.
-    {"--start", true, false, [](BatchRequest& r, const std::string& v, std::string& why) {
-         r.has_start = true;
-         return read_date(v, &r.start_day, why);
-     }},
-    {"--funded", true, false, [](BatchRequest& r, const std::string& v, std::string& why) {
-         r.has_funded = true;
-         return read_date(v, &r.funded_day, why);
-     }},
-    {"--day-count", true, false, [](BatchRequest& r, const std::string& v, std::string& why) {
-         r.has_day_count = true;
-         return read_day_count(v, &r.day_count, why);
-     }},
-    {"--costs", true, false, [](BatchRequest& r, const std::string& v, std::string& why) {
-         r.has_costs = true;
-         return read_batch_amount(v, &r.costs, why);
-     }},
-    {"--future-value", true, false, [](BatchRequest& r, const std::string& v, std::string& why) {
-         r.has_goal = true;
-         return read_batch_amount(v, &r.goal, why);
-     }},
     // The loan's shape.
     {"--rate-change", true, true, [](BatchRequest& r, const std::string& v, std::string& why) {
          RateChange change{};
@@ -300,6 +279,27 @@ const Option OPTIONS[] = {
     {"--balloon", true, false, [](BatchRequest& r, const std::string& v, std::string& why) {
          r.shape.has_balloon = true;
          return read_batch_amount(v, &r.shape.balloon, why);
+     }},
+    // Dated rows, day counts, costs and goals.
+    {"--start", true, false, [](BatchRequest& r, const std::string& v, std::string& why) {
+         r.has_start = true;
+         return read_date(v, &r.start_day, why);
+     }},
+    {"--funded", true, false, [](BatchRequest& r, const std::string& v, std::string& why) {
+         r.has_funded = true;
+         return read_date(v, &r.funded_day, why);
+     }},
+    {"--day-count", true, false, [](BatchRequest& r, const std::string& v, std::string& why) {
+         r.has_day_count = true;
+         return read_day_count(v, &r.day_count, why);
+     }},
+    {"--costs", true, false, [](BatchRequest& r, const std::string& v, std::string& why) {
+         r.has_costs = true;
+         return read_batch_amount(v, &r.costs, why);
+     }},
+    {"--future-value", true, false, [](BatchRequest& r, const std::string& v, std::string& why) {
+         r.has_goal = true;
+         return read_batch_amount(v, &r.goal, why);
      }},
 };
 
@@ -368,6 +368,40 @@ int check_values(const BatchRequest& r, std::string& error) {
     return 0;
 }
 
+// The loan's shape: loan mode, standard interest, within the term.
+int check_shape(const BatchRequest& r, const Seen& seen, std::string& error) {
+    const char* const shape_options[] = {"--rate-change", "--keep-payment", "--interest-only", "--amortize-over",
+                                         "--balloon"};
+    const auto fail = [&error](const std::string& text) {
+        error = text;
+        return 1;
+    };
+    for (const char* name : shape_options) {
+        if (!seen.has(name)) continue;
+        if (r.mode != MODE_LOAN) return fail(std::string(name) + ": only with --loan");
+        if (r.type == '7') return fail(std::string(name) + ": not with --rule78 (it needs standard interest)");
+    }
+    const LoanShape& sh = r.shape;
+    if (r.mode != MODE_LOAN) return 0;
+    if (seen.has("--amortize-over") && seen.has("--balloon"))
+        return fail("--amortize-over and --balloon exclude each other");
+    if (sh.keep_payment && sh.rate_changes.empty()) return fail("--keep-payment: only with --rate-change");
+    if (!sh.rate_changes.empty() && !r.has_rate)
+        return fail("--rate-change: needs --rate, the rate before the first change");
+    for (const char* name : {"--amortize-over", "--balloon"})
+        if (seen.has(name) && !r.has_payments) return fail(std::string(name) + ": needs --payments");
+    if (!r.has_payments) return 0;
+    const std::string payments = " --payments " + std::to_string(r.payments);
+    for (const RateChange& c : sh.rate_changes)
+        if (c.from > r.payments)
+            return fail("--rate-change: period " + std::to_string(c.from) + " is beyond the loan's" + payments);
+    if (seen.has("--interest-only") && sh.interest_only >= r.payments)
+        return fail("--interest-only: " + std::to_string(sh.interest_only) + " is not below" + payments);
+    if (seen.has("--amortize-over") && sh.amortize_over <= r.payments)
+        return fail("--amortize-over: " + std::to_string(sh.amortize_over) + " is not above" + payments);
+    return 0;
+}
+
 // Dated rows: --funded and --day-count need --start, which needs periods
 // that step by the calendar; the dates give the years.
 int check_dates(const BatchRequest& r, const Seen& seen, std::string& error) {
@@ -407,48 +441,14 @@ int check_dates(const BatchRequest& r, const Seen& seen, std::string& error) {
     return 0;
 }
 
-// The loan's shape: loan mode, standard interest, within the term.
-int check_shape(const BatchRequest& r, const Seen& seen, std::string& error) {
-    const char* const shape_options[] = {"--rate-change", "--keep-payment", "--interest-only", "--amortize-over",
-                                         "--balloon"};
-    const auto fail = [&error](const std::string& text) {
-        error = text;
-        return 1;
-    };
-    for (const char* name : shape_options) {
-        if (!seen.has(name)) continue;
-        if (r.mode != MODE_LOAN) return fail(std::string(name) + ": only with --loan");
-        if (r.type == '7') return fail(std::string(name) + ": not with --rule78 (it needs standard interest)");
-    }
-    const LoanShape& sh = r.shape;
-    if (r.mode != MODE_LOAN) return 0;
-    if (seen.has("--amortize-over") && seen.has("--balloon"))
-        return fail("--amortize-over and --balloon exclude each other");
-    if (sh.keep_payment && sh.rate_changes.empty()) return fail("--keep-payment: only with --rate-change");
-    if (!sh.rate_changes.empty() && !r.has_rate)
-        return fail("--rate-change: needs --rate, the rate before the first change");
-    for (const char* name : {"--amortize-over", "--balloon"})
-        if (seen.has(name) && !r.has_payments) return fail(std::string(name) + ": needs --payments");
-    if (!r.has_payments) return 0;
-    const std::string payments = " --payments " + std::to_string(r.payments);
-    for (const RateChange& c : sh.rate_changes)
-        if (c.from > r.payments)
-            return fail("--rate-change: period " + std::to_string(c.from) + " is beyond the loan's" + payments);
-    if (seen.has("--interest-only") && sh.interest_only >= r.payments)
-        return fail("--interest-only: " + std::to_string(sh.interest_only) + " is not below" + payments);
-    if (seen.has("--amortize-over") && sh.amortize_over <= r.payments)
-        return fail("--amortize-over: " + std::to_string(sh.amortize_over) + " is not above" + payments);
-    return 0;
-}
-
 int check_request(BatchRequest& r, const Seen& seen, std::string& error) {
     if (r.mode == 0) {
         error = "--loan or --savings is needed";
         return 1;
     }
     if (check_mode(r, seen, error) != 0 || check_values(r, error) != 0) return 1;
-    if (check_dates(r, seen, error) != 0) return 1;
     if (check_shape(r, seen, error) != 0) return 1;
+    if (check_dates(r, seen, error) != 0) return 1;
     if (r.type == 0) r.type = r.mode == MODE_LOAN ? 'S' : 'E';
     if (r.from > r.thru) {
         error = "--from: " + std::to_string(r.from) + " is after --thru " + std::to_string(r.thru);

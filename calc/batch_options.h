@@ -34,6 +34,8 @@ struct BatchRequest {
     int32_t first_year_periods = 0;  // 0: per_year
     int32_t page_lines = 0;          // 0: no page breaks
     bool help = false, version = false;  // --help or --version met first
+    // Loan mode: rate changes, interest-only periods, a balloon.
+    LoanShape shape;
     // Dated rows: the first payment's and the loan's day numbers
     // (loan/dates.h), and the day count of the interest.
     bool has_start = false, has_funded = false, has_day_count = false;
@@ -45,8 +47,6 @@ struct BatchRequest {
     // A savings plan's goal: its future value at least this.
     bool has_goal = false;
     int64_t goal = 0;
-    // Loan mode: rate changes, interest-only periods, a balloon.
-    LoanShape shape;
 };
 
 // Reads argv[1..argc-1]. Returns 0 with the request filled in (or with help

@@ -5,9 +5,9 @@
 
 #include "calc/batch_output.h"
 #include "calc/batch_values.h"
-#include "calc/plain_numbers.h"
 #include "calc/compute.h"
 #include "calc/destinations.h"
+#include "calc/plain_numbers.h"
 #include "calc/print_job.h"
 #include "calc/print_setup.h"
 #include "calc/reports.h"
@@ -44,30 +44,6 @@ bool text_line(const LoanTerms& t, ScheduleWork& work, int32_t period, int64_t b
     return print_job.status == PRINT_OK;
 }
 
-// Below the summary, the figures that --start, --costs and --future-value
-// ask for, one a line: "     name: value".
-void requested_lines(const BatchRequest& r, const LoanTerms& t, const LoanResults& results) {
-    static const struct {
-        const char* key;
-        const char* title;
-        const char* unit;
-    } LINES[] = {{"first_date", "First Payment", ""}, {"last_date", "Last Payment", ""},
-                 {"goal", "Goal", ""},               {"costs", "Costs", ""},
-                 {"apr", "APR", "%"},                {"effective_rate", "Effective Rate", "%"}};
-    for (const SummaryValue& v : batch_summary(t, results, &r)) {
-        for (const auto& line : LINES) {
-            if (std::string_view(v.name) != line.key) continue;
-            std::string text = "     ";
-            text += line.title;
-            text += ": ";
-            text += v.value;
-            text += line.unit;
-            text += '\n';
-            write_out(text.data(), static_cast<int>(text.size()));
-        }
-    }
-}
-
 // A rate change: the line "Rate now R% from period K, payment P" before its
 // period, P the regular payment it sets (net, as the column under it).
 struct RateNotice {
@@ -94,6 +70,30 @@ void rate_notice_line(const RateNotice& n) {
     report_note(*print_job.state, text.c_str());
 }
 
+// Below the summary, the figures that --start, --costs and --future-value
+// ask for, one a line: "     name: value".
+void requested_lines(const BatchRequest& r, const LoanTerms& t, const LoanResults& results) {
+    static const struct {
+        const char* key;
+        const char* title;
+        const char* unit;
+    } LINES[] = {{"first_date", "First Payment", ""}, {"last_date", "Last Payment", ""},
+                 {"goal", "Goal", ""},               {"costs", "Costs", ""},
+                 {"apr", "APR", "%"},                {"effective_rate", "Effective Rate", "%"}};
+    for (const SummaryValue& v : batch_summary(t, results, &r)) {
+        for (const auto& line : LINES) {
+            if (std::string_view(v.name) != line.key) continue;
+            std::string text = "     ";
+            text += line.title;
+            text += ": ";
+            text += v.value;
+            text += line.unit;
+            text += '\n';
+            write_out(text.data(), static_cast<int>(text.size()));
+        }
+    }
+}
+
 }  // namespace
 
 void write_batch_text(int fd, const BatchRequest& r, const LoanTerms& terms, const LoanResults& results) {
@@ -118,18 +118,12 @@ void write_batch_text(int fd, const BatchRequest& r, const LoanTerms& terms, con
         report_heading(s, REPORT_AMORTIZATION);
         return true;
     };
-    hooks.print_line = [&terms](ScheduleWork& w, int32_t period, int64_t balance, int64_t payment, int64_t interest) {
+    hooks.print_line = [&terms, notices = rate_notices(terms), next = std::size_t{0}](
+                           ScheduleWork& w, int32_t period, int64_t balance, int64_t payment, int64_t interest) mutable {
+        for (; next < notices.size() && notices[next].period <= period; ++next)
+            if (notices[next].period == period && print_job.status == PRINT_OK) rate_notice_line(notices[next]);
         return text_line(terms, w, period, balance, payment, interest);
     };
-    if (const std::vector<RateNotice> notices = rate_notices(terms); !notices.empty()) {
-        hooks.print_line = [&terms, notices, next = std::size_t{0}](ScheduleWork& work, int32_t period,
-                                                                    int64_t balance, int64_t payment,
-                                                                    int64_t interest) mutable {
-            for (; next < notices.size() && notices[next].period <= period; ++next)
-                if (notices[next].period == period && print_job.status == PRINT_OK) rate_notice_line(notices[next]);
-            return text_line(terms, work, period, balance, payment, interest);
-        };
-    }
     hooks.end_print = end_schedule_report;
     ScheduleWork work;
     compute_totals(record, terms, work, true, hooks);

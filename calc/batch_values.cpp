@@ -74,8 +74,8 @@ std::vector<SummaryValue> batch_summary(const LoanTerms& t, const LoanResults& r
         values.push_back(amount("interest_saved", r.interest_saved));
         values.push_back(count("payments_saved", int64_t{r.payments_without_extras} - r.payments_made));
     }
-    if (q) add_requested(t, r, *q, values);
     if (loan && ends_in_balloon(t)) values.push_back(amount("balloon", r.balloon));
+    if (q) add_requested(t, r, *q, values);
     return values;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "loan/money.h"
+#include "loan/period_rates.h"
 
 namespace {
 
@@ -130,11 +131,10 @@ Pass shaped_pass(const LoanTerms& t, bool extras, OnRow&& on_row) {
     int64_t level = t.net_payment;
     bool moved_early = false;  // the rate changed during the interest-only periods
     int64_t balance = t.principal;
-    // The year numbering, as the standard walk counts it.
-    const int32_t per_year = std::max(t.periods_per_year, 1);
-    const int32_t first = t.first_year_periods < 1 || t.first_year_periods > per_year ? per_year : t.first_year_periods;
-    const int32_t year_offset = per_year - first;
+    // The dates, the year numbering and the day counts, as the standard walk takes them.
+    PeriodRates rates(t);
     for (int32_t k = 1; k <= limit; ++k) {
+        rates.next();
         ScheduleRow row{};
         row.period = k;
         const RateChange* change = nullptr;
@@ -151,7 +151,8 @@ Pass shaped_pass(const LoanTerms& t, bool extras, OnRow&& on_row) {
         // The first amortizing payment, at the rate then in force.
         if (k == io + 1 && moved_early && !sh.keep_payment && !row.rate_changed)
             level = level_payment(balance, per_period(annual, t.periods_per_year), span_end - io, target);
-        const int64_t interest = interest_on(balance, per_period(annual, t.periods_per_year));
+        const double i = per_period(annual, t.periods_per_year);
+        const int64_t interest = interest_on(balance, rates.rate_at(annual, i));
         const bool interest_only = k <= io;
         int64_t pay = interest_only ? interest : level;
         row.rate_payment = pay;
@@ -163,7 +164,10 @@ Pass shaped_pass(const LoanTerms& t, bool extras, OnRow&& on_row) {
             balance = 0;
             last = true;
         } else {
-            if (sh.keep_payment && !interest_only && !money_overflowed(interest) && pay <= interest) {
+            // Against a regular period's interest: a dated period's days
+            // (a long first period, a long month) may outrun the payment once.
+            const int64_t regular_interest = t.dated ? interest_on(balance, i) : interest;
+            if (sh.keep_payment && !interest_only && !money_overflowed(regular_interest) && pay <= regular_interest) {
                 p.uncovered = k;
                 break;
             }
@@ -183,9 +187,9 @@ Pass shaped_pass(const LoanTerms& t, bool extras, OnRow&& on_row) {
             last = balance == 0;
             if (!last && k == limit) p.past_limit = true;
         }
-        const int64_t before = year_offset + k - 1;  // periods before this one, from the first year's start
-        row.year = static_cast<int32_t>(t.first_year + before / per_year);
-        row.period_in_year = static_cast<int32_t>(before % per_year + 1);
+        row.year = rates.year();
+        row.period_in_year = rates.in_year();
+        row.date = rates.day();
         row.rate = annual;
         row.payment = pay;
         row.extra = extra;

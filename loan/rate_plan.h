@@ -12,6 +12,10 @@
 //   amortize_over); with keep_payment it stays and the loan ends when it is
 //   repaid, sooner or later than num_payments.
 // - A change to the rate already in force is no change.
+// - Each period is dated and charged interest as the standard walk does it
+//   (period_rates.h): on dated terms by their day count at the rate in
+//   force, while payments are still worked out by the period, so the last
+//   payment takes up what the days leave.
 #pragma once
 
 #include "loan/schedule.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "loan/dates.h"
+#include "loan/period_rates.h"
 #include "loan/rate_plan.h"
 
 namespace {
@@ -27,61 +27,7 @@ struct Walk {
     int32_t last;  // the period that repays a loan: n, or sooner under Rule of 78's
     double i;
     const ExtraPayments* extras;  // set only for a standard-interest loan that has them
-    // The year numbering: the first year, the periods a year, and how many
-    // periods of the first year come before the schedule starts.
-    int32_t first_year, per_year, year_offset;
     const LoanTerms* terms;
-};
-
-// Each period's rate and date in turn. Undated terms, and dated ones under
-// the periodic day count with a first period of one period, take the
-// periodic rate every period. Under the other day counts a period's rate is
-// the annual rate times the period's year fraction, its first period running
-// from the day the loan is made; under the periodic count an odd first
-// period takes the periodic rate for each whole period and its share for
-// the odd days, the days over those of the period they lie in.
-class PeriodRates {
-public:
-    explicit PeriodRates(const Walk& w)
-        : t_(*w.terms), i_(w.i), dates_(t_.first_payment_day, w.per_year) {}
-    // Steps to the next period.
-    void next() {
-        if (!t_.dated) return;
-        const int32_t previous = started_ ? day_ : t_.funded_day;
-        day_ = dates_.next();
-        if (t_.day_count != DayCount::periodic) {
-            rate_ = t_.annual_rate / 100 * year_fraction(t_.day_count, previous, day_);
-        } else if (!started_) {
-            const FirstPeriod f = first_period(dates_, t_.funded_day);
-            rate_ = i_ * (f.whole + static_cast<double>(f.odd_days) / f.period_days);
-        } else {
-            rate_ = i_;
-        }
-        // The calendar year of the date, and the date's place among the
-        // schedule's dates in that year (those before the first counted).
-        const int32_t year = civil_date(day_).year;
-        if (started_ && year == year_) {
-            ++in_year_;
-        } else {
-            year_ = year;
-            in_year_ = 1;
-            if (!started_)
-                while (in_year_ < 366 && civil_date(dates_.date_of(1 - in_year_)).year == year) ++in_year_;
-        }
-        started_ = true;
-    }
-    int32_t year() const { return year_; }
-    int32_t in_year() const { return in_year_; }
-    double rate() const { return t_.dated ? rate_ : i_; }
-    int32_t day() const { return t_.dated ? day_ : 0; }
-private:
-    const LoanTerms& t_;
-    double i_;
-    PaymentDates dates_;
-    double rate_ = 0;
-    int32_t day_ = 0;
-    int32_t year_ = 0, in_year_ = 0;
-    bool started_ = false;
 };
 
 // What is owed in a period (the balance and its interest) is within the
@@ -93,7 +39,7 @@ bool repays(int64_t due, int64_t payment) { return !money_overflowed(due) && due
 void first_pass(const Walk& w, LoanResults& r, Work& work) {
     int64_t pay = w.P;
     r.payments_made = w.n;
-    PeriodRates rates(w);
+    PeriodRates rates(*w.terms);
     for (int64_t k = 1; k <= w.n; ++k) {
         rates.next();
         if (w.type == PlanType::begin) work.balance = money_add(work.balance, pay);
@@ -175,7 +121,7 @@ ExtraStep extra_step(const Walk& w, int64_t k, int64_t balance, double i) {
 void extras_first_pass(const Walk& w, LoanResults& r) {
     int64_t balance = w.L;
     r.total_payments = r.total_interest = 0;
-    PeriodRates rates(w);
+    PeriodRates rates(*w.terms);
     for (int64_t k = 1; k <= w.n; ++k) {
         rates.next();
         const ExtraStep st = extra_step(w, k, balance, rates.rate());
@@ -207,15 +153,10 @@ void add_to_range(LoanResults& r, const Work& work) {
     r.range_balance = work.balance;
 }
 
-// The row of period k: its place in the year numbering and its figures.
-// Dated rows take the year of their date and their place in it.
-ScheduleRow row_of(const Walk& w, int64_t k, int64_t pay, int64_t extra, int64_t interest, int64_t balance,
+// The row of period k: its place in the year numbering, its date and its figures.
+ScheduleRow row_of(int64_t k, int64_t pay, int64_t extra, int64_t interest, int64_t balance,
                    const PeriodRates& rates) {
-    const int64_t count = w.year_offset + k - 1;  // periods before this one, from the first year's start
-    const bool dated = w.terms->dated;
-    const int32_t year = dated ? rates.year() : static_cast<int32_t>(w.first_year + count / w.per_year);
-    const int32_t period_in_year = dated ? rates.in_year() : static_cast<int32_t>(count % w.per_year + 1);
-    return {static_cast<int32_t>(k), year, period_in_year, pay, extra, interest,
+    return {static_cast<int32_t>(k), rates.year(), rates.in_year(), pay, extra, interest,
             money_sub(money_add(pay, extra), interest), balance, rates.day()};
 }
 
@@ -243,7 +184,7 @@ bool range_period(const Walk& w, int64_t k, const PeriodRates& rates, LoanResult
             pay = money_add(pay, work.balance);
             r.range_balance = 0;
         }
-        if (sink) going = (*sink)(row_of(w, k, pay, 0, work.period_interest, r.range_balance, rates), r);
+        if (sink) going = (*sink)(row_of(k, pay, 0, work.period_interest, r.range_balance, rates), r);
     }
     if (k == w.last) r.last_payment = money_add(w.P, work.balance);
     return going;
@@ -259,7 +200,7 @@ bool extras_range_period(const Walk& w, int64_t k, const PeriodRates& rates, Loa
     bool going = true;
     if (in_range(r, k)) {
         add_to_range(r, work);
-        if (sink) going = (*sink)(row_of(w, k, st.pay, st.extra, st.interest, st.balance, rates), r);
+        if (sink) going = (*sink)(row_of(k, st.pay, st.extra, st.interest, st.balance, rates), r);
     }
     if (k == r.payments_made) r.last_payment = money_add(st.pay, st.extra);
     return going;
@@ -270,7 +211,7 @@ void second_pass(const Walk& w, LoanResults& r, const RowSink* sink) {
     work.balance = w.L;
     const int64_t last = w.extras ? r.payments_made : std::max(w.last, r.period_thru);
     const auto period = w.extras ? extras_range_period : range_period;
-    PeriodRates rates(w);
+    PeriodRates rates(*w.terms);
     for (int64_t k = 1; k <= last; ++k) {
         rates.next();
         if (!period(w, k, rates, r, work, sink)) break;
@@ -285,10 +226,7 @@ void cut_range(LoanResults& r) {
 
 Walk walk_of(const LoanTerms& t) {
     const int32_t n = std::max(t.num_payments, 0);
-    const int32_t m = std::max(t.periods_per_year, 1);
-    const int32_t first = t.first_year_periods < 1 || t.first_year_periods > m ? m : t.first_year_periods;
-    return {is_loan(t), t.type, t.net_payment, t.principal, n, n, t.periodic_rate, nullptr,
-            t.first_year, m, m - first, &t};
+    return {is_loan(t), t.type, t.net_payment, t.principal, n, n, t.periodic_rate, nullptr, &t};
 }
 
 }  // namespace

@@ -87,6 +87,8 @@ struct LoanTerms {
     int32_t first_year_periods = 0;
     // Extra principal payments; only a standard-interest loan takes them.
     ExtraPayments extras;
+    // Rate changes, interest-only periods and balloons (a standard-interest loan only).
+    LoanShape shape;
     // Dated rows: the day numbers (loan/dates.h) of the first payment and of
     // the day the loan is made, from which the first period's interest runs
     // (one period before the first payment unless the first period is odd),
@@ -95,8 +97,6 @@ struct LoanTerms {
     int32_t first_payment_day = 0;
     int32_t funded_day = 0;
     DayCount day_count = DayCount::periodic;
-    // Rate changes, interest-only periods and balloons (a standard-interest loan only).
-    LoanShape shape;
 };
 
 inline bool is_loan(const LoanTerms& t) { return t.kind == PlanKind::loan; }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "loan/dates.h"
 #include "loan/rate_plan.h"
 #include "loan/schedule.h"
 #include "loan/solve.h"
@@ -90,6 +91,62 @@ TEST(RatePlan, AdjustableRateWithThreeChangesMatchesTheHandWorkedSchedule) {
     EXPECT_EQ(w.results.total_interest, 10000 + 9212 + 8415 + 3805 + 3391 + 2974 + 3834 + 3207 + 2575 + 646 + 431 + 216);
     EXPECT_EQ(w.results.last_payment, 86581);
     EXPECT_EQ(w.results.payments_made, 12);
+}
+
+// A rate change on a dated loan charged by actual days, worked in exact
+// decimals and rounded half up to the cent: 10,000.00 at 5 %, 6 weekly
+// payments from Monday 2024-12-16, the loan made on 2024-12-06 (a first
+// period of 10 days), 7 % from period 4, interest actual/365.
+//   payment  PMT(5%/52, 6, 10000)         = 1,672.2801... -> 1,672.28
+//   period 1 10,000.00 x 0.05 x 10/365    = 13.6986...   -> 13.70
+//   period 2  8,341.42 x 0.05 x 7/365     =  7.9986...   ->  8.00
+//   period 3  6,677.14 x 0.05 x 7/365     =  6.4027...   ->  6.40
+//   payment  PMT(7%/52, 3, 5011.26)       = 1,674.9193... -> 1,674.92
+//   period 4  5,011.26 x 0.07 x 7/365     =  6.7274...   ->  6.73
+//   period 5  3,343.07 x 0.07 x 7/365     =  4.4880...   ->  4.49
+//   period 6  1,672.64 x 0.07 x 7/365     =  2.2455...   ->  2.25
+// The last payment takes what is left: 1,672.64 + 2.25 = 1,674.89. The
+// rows are the 51st to 53rd Mondays of 2024, then the 1st to 3rd of 2025.
+TEST(RatePlan, ARateChangeOnADatedLoanChargesTheDaysAtTheRateInForce) {
+    LoanTerms t = monthly(1000000, 0, 6, 5);
+    t.periods_per_year = 52;
+    t.dated = true;
+    t.first_payment_day = day_number({2024, 12, 16});
+    t.funded_day = day_number({2024, 12, 6});
+    t.day_count = DayCount::actual_365;
+    t.shape.rate_changes = {{7, 4}};
+    const struct {
+        CivilDate date;
+        int32_t year, in_year;
+        int64_t payment, interest, principal, balance;
+        double rate;
+    } hand[] = {
+        {{2024, 12, 16}, 2024, 51, 167228, 1370, 165858, 834142, 5},
+        {{2024, 12, 23}, 2024, 52, 167228, 800, 166428, 667714, 5},
+        {{2024, 12, 30}, 2024, 53, 167228, 640, 166588, 501126, 5},
+        {{2025, 1, 6}, 2025, 1, 167492, 673, 166819, 334307, 7},
+        {{2025, 1, 13}, 2025, 2, 167492, 449, 167043, 167264, 7},
+        {{2025, 1, 20}, 2025, 3, 167489, 225, 167264, 0, 7},
+    };
+    const Walked w = solve_and_walk(t);
+    ASSERT_EQ(w.rows.size(), std::size(hand));
+    for (std::size_t k = 0; k < w.rows.size(); ++k) {
+        const ScheduleRow& row = w.rows[k];
+        SCOPED_TRACE("period " + std::to_string(row.period));
+        EXPECT_EQ(row.date, day_number(hand[k].date));
+        EXPECT_EQ(row.year, hand[k].year);
+        EXPECT_EQ(row.period_in_year, hand[k].in_year);
+        EXPECT_EQ(row.payment, hand[k].payment);
+        EXPECT_EQ(row.interest, hand[k].interest);
+        EXPECT_EQ(row.principal, hand[k].principal);
+        EXPECT_EQ(row.balance, hand[k].balance);
+        EXPECT_DOUBLE_EQ(row.rate, hand[k].rate);
+        EXPECT_EQ(row.rate_changed, k == 3);
+    }
+    EXPECT_EQ(w.rows[3].rate_payment, 167492);
+    EXPECT_EQ(w.results.total_interest, 1370 + 800 + 640 + 673 + 449 + 225);
+    EXPECT_EQ(w.results.last_payment, 167489);
+    EXPECT_EQ(w.results.payments_made, 6);
 }
 
 // The first payment and the payment set at a change, by the spreadsheet's

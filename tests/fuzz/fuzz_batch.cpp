@@ -40,18 +40,6 @@ void write_all_formats(const BatchRequest& r, const LoanTerms& prepared, const L
     }
 }
 
-// Every row of a dated schedule after the one before it and within the
-// years the mode takes; no interest or balance of a loan below 0.
-void check_dated_rows(const LoanTerms& prepared) {
-    int32_t before = prepared.funded_day;
-    walk_schedule(prepared, [&](const ScheduleRow& row, const LoanResults&) {
-        check(row.date > before);
-        before = row.date;
-        if (is_loan(prepared)) check(row.interest >= 0 && row.balance >= 0);
-        return true;
-    });
-}
-
 // The whole term of a shaped loan, walked again on its own.
 void check_shaped_walk(const LoanTerms& prepared) {
     LoanTerms whole = prepared;
@@ -67,6 +55,18 @@ void check_shaped_walk(const LoanTerms& prepared) {
     });
     check(balance == 0 && principal == whole.principal);
     check(r.balloon >= 0 && r.payments_made >= 1);
+}
+
+// Every row of a dated schedule after the one before it and within the
+// years the mode takes; no interest or balance of a loan below 0.
+void check_dated_rows(const LoanTerms& prepared) {
+    int32_t before = prepared.funded_day;
+    walk_schedule(prepared, [&](const ScheduleRow& row, const LoanResults&) {
+        check(row.date > before);
+        before = row.date;
+        if (is_loan(prepared)) check(row.interest >= 0 && row.balance >= 0);
+        return true;
+    });
 }
 
 }  // namespace
@@ -104,8 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A payment kept through rate changes may run past the term.
     const int32_t term = prepared.shape.keep_payment ? results.payments_made : prepared.num_payments;
     if (r.mode == MODE_LOAN) check(results.period_thru <= term && results.payments_made >= 1);
-    if (prepared.dated) check_dated_rows(prepared);
     if (is_shaped(prepared)) check_shaped_walk(prepared);
+    if (prepared.dated) check_dated_rows(prepared);
     if (r.has_goal && !(r.has_amount && r.has_payment && r.has_payments && r.has_rate))
         check(reaches_goal(prepared, r.goal));
     if (r.has_costs) check(loan_apr(prepared, r.costs).apr >= 0);
