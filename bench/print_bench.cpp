@@ -77,7 +77,8 @@ void PrintScheduleToFile(benchmark::State& state) {
         state.ResumeTiming();
         LoanTerms terms;
         if (prepare_compute(calc_state, terms) != 0) std::abort();
-        run_schedule(calc_state, terms, schedule_work, true);
+        LoanResults results;
+        run_schedule(calc_state, terms, results, true);
         finish_results(calc_state);
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(dir / "schedule.txt"));

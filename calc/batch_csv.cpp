@@ -3,12 +3,10 @@
 
 #include "calc/batch_output.h"
 #include "calc/batch_values.h"
-#include "calc/destinations.h"
-#include "calc/print_job.h"
 
 namespace {
 
-void write_record(const char* const fields[], int n) {
+void write_record(Report& report, const char* const fields[], int n) {
     char line[ROW_COLUMNS_MAX * PLAIN_AMOUNT_SIZE + 64];
     std::size_t length = 0;
     for (int k = 0; k < n; ++k) {
@@ -18,39 +16,40 @@ void write_record(const char* const fields[], int n) {
         length += size;
     }
     std::memcpy(line + length, "\r\n", 2);
-    write_out(line, static_cast<int>(length + 2));
+    write_text(report, line, length + 2);
 }
 
-bool csv_row(const LoanTerms& s, const ScheduleRow& row) {
+bool csv_row(Report& report, const LoanTerms& s, const ScheduleRow& row) {
     char values[ROW_COLUMNS_MAX][PLAIN_AMOUNT_SIZE];
     const char* fields[ROW_COLUMNS_MAX];
     const int n = row_values(s, row, values);
     for (int k = 0; k < n; ++k) fields[k] = values[k];
-    write_record(fields, n);
-    return print_job.status == PRINT_OK;
+    write_record(report, fields, n);
+    return report.status == PRINT_OK;
 }
 
-void summary_record(const BatchRequest& r, const LoanTerms& terms, const LoanResults& results) {
+void summary_record(Report& report, const BatchRequest& r, const LoanTerms& terms, const LoanResults& results) {
     const std::vector<SummaryValue> summary = batch_summary(terms, results, &r);
     std::vector<const char*> names, values;
     for (const SummaryValue& v : summary) {
         names.push_back(v.name);
         values.push_back(v.value.c_str());
     }
-    write_record(names.data(), static_cast<int>(names.size()));
-    write_record(values.data(), static_cast<int>(values.size()));
+    write_record(report, names.data(), static_cast<int>(names.size()));
+    write_record(report, values.data(), static_cast<int>(values.size()));
 }
 
 }  // namespace
 
-void write_batch_csv(int fd, const BatchRequest& r, const LoanTerms& terms, const LoanResults& results) {
-    open_stream_destination(fd, false);
+int write_batch_csv(int fd, const BatchRequest& r, const LoanTerms& terms, const LoanResults& results) {
+    BatchStream stream(fd, false);
+    Report& report = stream.report;
     if (r.schedule) {
         const char* names[ROW_COLUMNS_MAX];
-        write_record(names, row_columns(terms, names));
-        walk_schedule(terms, [&terms](const ScheduleRow& row, const LoanResults&) { return csv_row(terms, row); });
+        write_record(report, names, row_columns(terms, names));
+        walk_schedule(terms, [&](const ScheduleRow& row, const LoanResults&) { return csv_row(report, terms, row); });
     } else {
-        summary_record(r, terms, results);
+        summary_record(report, r, terms, results);
     }
-    close_destination();
+    return stream.end_report();
 }

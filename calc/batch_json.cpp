@@ -4,15 +4,13 @@
 
 #include "calc/batch_output.h"
 #include "calc/batch_values.h"
-#include "calc/destinations.h"
-#include "calc/print_job.h"
 
 namespace {
 
-void write_text(const std::string& text) { write_out(text.data(), static_cast<int>(text.size())); }
+void write_string(Report& report, const std::string& text) { write_text(report, text.data(), text.size()); }
 
 // first: no row has been written yet.
-bool json_row(const LoanTerms& s, const ScheduleRow& row, bool& first_row) {
+bool json_row(Report& report, const LoanTerms& s, const ScheduleRow& row, bool& first_row) {
     const char* names[ROW_COLUMNS_MAX];
     char values[ROW_COLUMNS_MAX][PLAIN_AMOUNT_SIZE];
     const int n = row_columns(s, names);
@@ -29,15 +27,16 @@ bool json_row(const LoanTerms& s, const ScheduleRow& row, bool& first_row) {
         if (text) line += '"';
     }
     line += '}';
-    write_text(line);
+    write_string(report, line);
     first_row = false;
-    return print_job.status == PRINT_OK;
+    return report.status == PRINT_OK;
 }
 
 }  // namespace
 
-void write_batch_json(int fd, const BatchRequest& r, const LoanTerms& terms, const LoanResults& results) {
-    open_stream_destination(fd, false);
+int write_batch_json(int fd, const BatchRequest& r, const LoanTerms& terms, const LoanResults& results) {
+    BatchStream stream(fd, false);
+    Report& report = stream.report;
     const std::vector<SummaryValue> summary = batch_summary(terms, results, &r);
     std::string head = "{";
     for (std::size_t k = 0; k < summary.size(); ++k) {
@@ -47,13 +46,13 @@ void write_batch_json(int fd, const BatchRequest& r, const LoanTerms& terms, con
         head += "\": ";
         head += v.quoted ? "\"" + v.value + "\"" : v.value;
     }
-    write_text(head);
+    write_string(report, head);
     if (r.schedule) {
-        write_text(",\n  \"schedule\": [");
+        write_string(report, ",\n  \"schedule\": [");
         bool first_row = true;
-        walk_schedule(terms, [&](const ScheduleRow& row, const LoanResults&) { return json_row(terms, row, first_row); });
-        write_text(first_row ? "]" : "\n  ]");
+        walk_schedule(terms, [&](const ScheduleRow& row, const LoanResults&) { return json_row(report, terms, row, first_row); });
+        write_string(report, first_row ? "]" : "\n  ]");
     }
-    write_text("\n}\n");
-    close_destination();
+    write_string(report, "\n}\n");
+    return stream.end_report();
 }

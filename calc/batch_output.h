@@ -1,20 +1,33 @@
 // The output formats of the non-interactive mode, each written through the
 // stream destination (destinations.h) to the descriptor given. terms are the
 // prepared case, on which a schedule is walked; results are the finished
-// results of the check walk. A failed write leaves print_job.status at
-// PRINT_WRITE_ERROR.
+// results of the check walk. Each returns 0, or the errno of the write that
+// failed (the output stops there).
 #pragma once
 
 #include "calc/batch_options.h"
+#include "calc/report.h"
+#include <memory>
 #include "loan/schedule.h"
 #include "loan/terms.h"
 
 // The file destination's report, lines ended by LF: the summary, or the
 // schedule with page breaks only when page lines were given.
-void write_batch_text(int fd, const BatchRequest& request, const LoanTerms& terms, const LoanResults& results);
+int write_batch_text(int fd, const BatchRequest& request, const LoanTerms& terms, const LoanResults& results);
 
 // RFC 4180: a header row, then the summary's row or one row a period.
-void write_batch_csv(int fd, const BatchRequest& request, const LoanTerms& terms, const LoanResults& results);
+int write_batch_csv(int fd, const BatchRequest& request, const LoanTerms& terms, const LoanResults& results);
 
 // One object: the summary's values, and with a schedule its rows in an array.
-void write_batch_json(int fd, const BatchRequest& request, const LoanTerms& terms, const LoanResults& results);
+int write_batch_json(int fd, const BatchRequest& request, const LoanTerms& terms, const LoanResults& results);
+
+// The stream destination on fd, and a report begun on it: the writers'
+// common start and end.
+struct BatchStream {
+    BatchStream(int fd, bool page_breaks);
+    // Ends the report; the errno of a failed write, else 0.
+    int end_report();
+    int error = 0;
+    std::unique_ptr<ReportDestination> out;
+    Report report;
+};

@@ -70,61 +70,49 @@ int read_entry_texts(CalcState& s, LoanTerms& t) {
 }
 
 void write_back_entries(CalcState& s) {
-    s.payment = money_add(s.net_payment, s.escrow);
-    format_wide_into(s.principal_text, s.principal, AMOUNT_WIDTH, AMOUNT_FORMAT);
-    format_wide_into(s.payment_text, s.payment, AMOUNT_WIDTH, AMOUNT_FORMAT);
-    std::memcpy(s.rate_text, format_real(s.annual_rate, RATE_WIDTH, RATE_DECIMALS), RATE_WIDTH);
-    format_wide_into(s.num_payments_text, s.num_payments, COUNT_WIDTH, COUNT_FORMAT);
-    format_wide_into(s.from_text, s.period_from, COUNT_WIDTH, COUNT_FORMAT);
-    format_wide_into(s.thru_text, s.period_thru, COUNT_WIDTH, COUNT_FORMAT);
+    s.terms.payment = money_add(s.terms.net_payment, s.terms.escrow);
+    format_wide_into(s.principal_text, s.terms.principal, AMOUNT_WIDTH, AMOUNT_FORMAT);
+    format_wide_into(s.payment_text, s.terms.payment, AMOUNT_WIDTH, AMOUNT_FORMAT);
+    std::memcpy(s.rate_text, format_real(s.terms.annual_rate, RATE_WIDTH, RATE_DECIMALS), RATE_WIDTH);
+    format_wide_into(s.num_payments_text, s.terms.num_payments, COUNT_WIDTH, COUNT_FORMAT);
+    format_wide_into(s.from_text, s.terms.period_from, COUNT_WIDTH, COUNT_FORMAT);
+    format_wide_into(s.thru_text, s.terms.period_thru, COUNT_WIDTH, COUNT_FORMAT);
 }
 
 namespace {
 
-void write_back_payments_made(CalcState& s, const LoanTerms& terms) {
+void write_back_payments_made(CalcState& s, LoanTerms& t) {
     if (!repaid_early(s)) return;
-    LoanTerms t = terms;
-    t.num_payments = s.payments_made;
-    t.period_from = s.period_from;
-    t.period_thru = s.period_thru;
+    t.num_payments = s.results.payments_made;
+    t.period_from = s.terms.period_from;
+    t.period_thru = s.terms.period_thru;
     clamp_period_range(t);
     record_terms(s, t);
-    format_wide_into(s.num_payments_text, s.num_payments, COUNT_WIDTH, COUNT_FORMAT);
-    format_wide_into(s.from_text, s.period_from, COUNT_WIDTH, COUNT_FORMAT);
-    format_wide_into(s.thru_text, s.period_thru, COUNT_WIDTH, COUNT_FORMAT);
+    format_wide_into(s.num_payments_text, s.terms.num_payments, COUNT_WIDTH, COUNT_FORMAT);
+    format_wide_into(s.from_text, s.terms.period_from, COUNT_WIDTH, COUNT_FORMAT);
+    format_wide_into(s.thru_text, s.terms.period_thru, COUNT_WIDTH, COUNT_FORMAT);
 }
 
 }  // namespace
 
 void finish_results(CalcState& s) {
-    if (!is_loan(s)) {
-        s.last_payment = s.present_value;
-        s.total_payments = s.future_value;
-    }
-    format_wide_into(s.range_interest_text, s.range_interest, AMOUNT_WIDTH, AMOUNT_FORMAT);
-    format_wide_into(s.range_principal_text, s.range_principal, AMOUNT_WIDTH, AMOUNT_FORMAT);
-    format_wide_into(s.range_balance_text, s.range_balance, AMOUNT_WIDTH, AMOUNT_FORMAT);
-    format_wide_into(s.last_payment_text, s.last_payment, AMOUNT_WIDTH, AMOUNT_FORMAT);
-    format_wide_into(s.total_payments_text, s.total_payments, AMOUNT_WIDTH, AMOUNT_FORMAT);
+    const LoanResults& r = s.results;
+    const bool loan = is_loan(s);
+    format_wide_into(s.range_interest_text, r.range_interest, AMOUNT_WIDTH, AMOUNT_FORMAT);
+    format_wide_into(s.range_principal_text, r.range_principal, AMOUNT_WIDTH, AMOUNT_FORMAT);
+    format_wide_into(s.range_balance_text, r.range_balance, AMOUNT_WIDTH, AMOUNT_FORMAT);
+    format_wide_into(s.last_payment_text, loan ? r.last_payment : r.present_value, AMOUNT_WIDTH, AMOUNT_FORMAT);
+    format_wide_into(s.total_payments_text, loan ? r.total_payments : r.future_value, AMOUNT_WIDTH, AMOUNT_FORMAT);
 }
 
 void record_terms(CalcState& s, const LoanTerms& t) {
     s.mode = is_loan(t) ? MODE_LOAN : MODE_SAVINGS;
     s.type_code[0] = static_cast<char>(t.type);
-    s.principal = t.principal;
-    s.payment = t.payment;
-    s.escrow = t.escrow;
-    s.net_payment = t.net_payment;
-    s.num_payments = t.num_payments;
-    s.annual_rate = t.annual_rate;
-    s.periodic_rate = t.periodic_rate;
-    s.periods_per_year = t.periods_per_year;
-    s.period_from = t.period_from;
-    s.period_thru = t.period_thru;
+    s.terms = t;
 }
 
 int prepare_compute(CalcState& s, LoanTerms& t) {
-    s.last_payment = 0;
+    s.results.last_payment = 0;
     const int unreadable = read_entry_texts(s, t);
     SolveFault fault = SolveFault::bad_data;
     if (unreadable == 0) {
@@ -137,8 +125,8 @@ int prepare_compute(CalcState& s, LoanTerms& t) {
     return 0;
 }
 
-void run_schedule(CalcState& s, const LoanTerms& t, ScheduleWork& work, bool print_amortization,
+void run_schedule(CalcState& s, LoanTerms& t, LoanResults& results, bool print_amortization,
                   const ScheduleHooks& hooks) {
-    if (compute_totals(s, t, work, print_amortization, hooks) != 0) compute_totals(s, t, work, false, hooks);
+    if (compute_totals(s, t, results, print_amortization, hooks) != 0) compute_totals(s, t, results, false, hooks);
     write_back_payments_made(s, t);
 }

@@ -15,12 +15,11 @@
 // else 0.
 int read_entry_texts(CalcState& state, LoanTerms& terms);
 
-// The terms' numbers into the record, which the reports read (not the
-// extras, which the record only points to).
+// The terms into the record, with its mode and type code.
 void record_terms(CalcState& state, const LoanTerms& terms);
 
-// Sets payment from net_payment and escrow and rewrites the entry texts from
-// the record's numbers.
+// Sets the record's payment from its net payment and escrow and rewrites the
+// entry texts from its terms.
 void write_back_entries(CalcState& state);
 
 // A compute up to the schedule: reads the entry texts into terms, shows
@@ -37,9 +36,12 @@ int prepare_compute(CalcState& state, LoanTerms& terms);
 // before its last period then gets the payments made as its number of
 // payments and the range cut to them, both written back into their entry
 // texts.
-void run_schedule(CalcState& state, const LoanTerms& terms, ScheduleWork& work, bool print_amortization,
+// terms then hold the payments made and the range as written back; results
+// are the walk's.
+void run_schedule(CalcState& state, LoanTerms& terms, LoanResults& results, bool print_amortization,
                   const ScheduleHooks& hooks = schedule_hooks);
 
-// After run_schedule: the savings values in the places of the last payment
-// and the total, and the five result texts.
+// After run_schedule: the five result texts from the record's results, a
+// savings plan's present and future value in the places of the last
+// payment and the total.
 void finish_results(CalcState& state);

@@ -77,13 +77,14 @@ void compute(bool print_key) {
         centre_line("DATA IN ERROR", ROW_ERROR, CLR_ERROR);
         return;
     }
-    run_schedule(calc_state, terms, schedule_work, report.amortization);
+    LoanResults results;
+    run_schedule(calc_state, terms, results, report.amortization);
     show_entry_fields();  // the payments a larger payment made
     prompt = "";
     centre_line(prompt, ROW_PROMPT, CLR_DLG_TEXT);
     finish_results(calc_state);
     show_results();
-    if (report.summary) print_summary(calc_state);
+    if (report.summary) print_summary(calc_state, terms, results);
 }
 
 // Acts on the key that ended a pass; false when the user leaves.

@@ -40,7 +40,11 @@ int show_help(const std::string& reader, std::string& why) {
     WNREC* w = wnopen(1, 1, vidstate.cols, vidstate.rows, WN_SAVE, clrtab[CLR_NORMAL], clrtab[CLR_NORMAL], nullptr);
     if (!w) return 0;
     vidclear();
-    const char* argv[] = {reader.c_str(), help_command.help_file.c_str(), nullptr};
+    const char* file = help_command.help_file.c_str();
+    const char* colours = help_command.colours.c_str();
+    const char* with_colours[] = {reader.c_str(), colours, file, nullptr};
+    const char* without[] = {reader.c_str(), file, nullptr};
+    const char** argv = help_command.colours.empty() ? without : with_colours;
     int status = 0;
     const int failed = platform_run_program(argv, READER_CALLER_VARIABLE, &status);
     wnclose(w, before);

@@ -11,6 +11,7 @@ inline constexpr const char* HELP_FILE = "AMORTA.HLX";
 struct HelpCommand {
     std::string program;
     std::string help_file = HELP_FILE;
+    std::string colours;   // the reader's colours option before the file, or ""
 };
 
 // The help reader in the program's own directory: the path up to and

@@ -9,13 +9,14 @@
 #include "calc/batch_options.h"
 #include "calc/batch_output.h"
 #include "calc/options.h"
-#include "calc/print_job.h"
 #include "platform/command_line.h"
 
 namespace {
 
 const char HELP[] =
-    "Usage: AMORTA [LETTERS]...           the calculator on the screen\n"
+    "Usage: AMORTA [LETTERS]... [--colours normal|high]\n"
+    "                                     the calculator on the screen, in the\n"
+    "                                     PC's colours or high contrast\n"
     "       AMORTA --loan [OPTION]...     a loan, worked out on standard output\n"
     "       AMORTA --savings [OPTION]...  a savings plan, likewise\n"
     "       AMORTA --help | --version\n"
@@ -84,9 +85,9 @@ int print_help() {
     return print_text(text.data(), text.size());
 }
 
-int output_status() {
-    if (print_job.status != PRINT_WRITE_ERROR) return 0;
-    error_line(std::string("standard output: ") + std::strerror(print_job.write_error));
+int output_status(int write_error) {
+    if (write_error == 0) return 0;
+    error_line(std::string("standard output: ") + std::strerror(write_error));
     return 1;
 }
 
@@ -98,12 +99,13 @@ int run_batch(const BatchRequest& r) {
         error_line(error);
         return 1;
     }
+    int write_error = 0;
     switch (r.format) {
-    case BatchFormat::text: write_batch_text(STDOUT_FILENO, r, terms, results); break;
-    case BatchFormat::csv: write_batch_csv(STDOUT_FILENO, r, terms, results); break;
-    case BatchFormat::json: write_batch_json(STDOUT_FILENO, r, terms, results); break;
+    case BatchFormat::text: write_error = write_batch_text(STDOUT_FILENO, r, terms, results); break;
+    case BatchFormat::csv: write_error = write_batch_csv(STDOUT_FILENO, r, terms, results); break;
+    case BatchFormat::json: write_error = write_batch_json(STDOUT_FILENO, r, terms, results); break;
     }
-    return output_status();
+    return output_status(write_error);
 }
 
 // A long option after option letters.

@@ -2,41 +2,79 @@
 // engine's hooks for the amortization report, and the summary.
 #include "calc/print_path.h"
 
-#include "calc/destinations.h"
-#include "calc/print_job.h"
+#include <memory>
+
 #include "calc/print_setup.h"
+#include "calc/report.h"
 #include "calc/reports.h"
-#include "calc/destinations.h"
 #include "calc/schedule_hooks.h"
+#include "platform/report_output.h"
 
 namespace {
 
-bool begin_print(CalcState& s, ScheduleWork&) {
-    if (start_report(s, REPORT_AMORTIZATION) != 0) return false;
-    print_job.state = &s;
-    report_heading(s, REPORT_AMORTIZATION);
-    return true;
-}
+ReportWrite report_writer = report_write;
+ReportOutcome outcome;
 
-bool print_line(ScheduleWork& work, int32_t period, int64_t balance, int64_t payment, int64_t interest) {
-    if (print_job.status == PRINT_ENDED) return true;
-    report_line(*print_job.state, work, period, balance, payment, interest);
-    return print_job.status == PRINT_OK || print_job.status == PRINT_ENDED;
-}
+// The report in progress, from its set-up to its close.
+struct ScreenReport {
+    Report report;
+    std::unique_ptr<ReportDestination> out;
+
+    bool start(CalcState& s, char kind) {
+        // Until a destination opens, the last report's status and page
+        // length stand.
+        report = Report{};
+        report.status = outcome.status;
+        report.page_lines = outcome.page_lines;
+        out = start_report(s, kind, report, report_writer);
+        outcome.status = report.status;
+        outcome.page_lines = report.page_lines;
+        outcome.open = out != nullptr;
+        return out != nullptr;
+    }
+    void close() {
+        close_report(report);
+        out.reset();
+        outcome = {report.status, report.page_lines, false};
+    }
+};
 
 }  // namespace
 
 void install_print_path(FieldCheck validate) {
-    schedule_hooks.begin_print = begin_print;
-    schedule_hooks.print_line = print_line;
-    schedule_hooks.end_print = end_schedule_report;
+    const auto printing = std::make_shared<ScreenReport>();
+    schedule_hooks.begin_print = [printing](CalcState& s) {
+        if (!printing->start(s, REPORT_AMORTIZATION)) return false;
+        report_heading(printing->report, REPORT_AMORTIZATION);
+        return true;
+    };
+    schedule_hooks.print_row = [printing](const ScheduleRow& row, const LoanResults& so_far) {
+        Report& r = printing->report;
+        if (r.status == PRINT_ENDED) return true;
+        report_line(r, row, so_far, row.payment);
+        return r.status == PRINT_OK || r.status == PRINT_ENDED;
+    };
+    schedule_hooks.end_print = [printing] {
+        if (printing->report.status == PRINT_OK) printing->report.status = PRINT_DONE;
+        printing->close();
+    };
     set_print_field_check(validate);
 }
 
-void print_summary(CalcState& s) {
-    if (start_report(s, REPORT_SUMMARY) != 0) return;
-    summary_report(s);
-    if (print_job.out == Destination::screen) continue_prompt();
-    print_job.line_count = 0;
-    close_destination();
+void set_report_write(ReportWrite write) { report_writer = write ? write : report_write; }
+
+void print_summary(CalcState& s, const LoanTerms& terms, const LoanResults& results) {
+    ScreenReport printing;
+    if (!printing.start(s, REPORT_SUMMARY)) return;
+    summary_report(printing.report, terms, results);
+    printing.out->hold_last_page();
+    printing.report.line_count = 0;
+    printing.close();
+}
+
+ReportOutcome last_report() { return outcome; }
+
+void print_path_reset() {
+    report_writer = report_write;
+    outcome = ReportOutcome{};
 }

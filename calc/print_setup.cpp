@@ -99,8 +99,8 @@ int check_print_field(int index, FieldSet* set) {
     return refused ? 1 : 0;
 }
 
-const char* heading_of(const CalcState& s, char kind) {
-    if (is_loan(s)) return kind == 'A' ? "LOAN AMORTIZATION" : "LOAN SUMMARY";
+const char* heading_of(bool loan, char kind) {
+    if (loan) return kind == 'A' ? "LOAN AMORTIZATION" : "LOAN SUMMARY";
     return kind == 'A' ? "SAVINGS AMORTIZATION" : "SAVINGS SUMMARY";
 }
 
@@ -134,11 +134,15 @@ void run_print_dialog(CalcState& s) {
 
 }  // namespace
 
+void report_title(char (&title)[HEADING_WIDTH + 1], bool loan, char kind) {
+    std::memset(title, ' ', HEADING_WIDTH);
+    title[HEADING_WIDTH] = '\0';
+    const char* heading = heading_of(loan, kind);
+    std::memcpy(title, heading, std::strlen(heading));
+}
+
 void fill_print_texts(CalcState& s, char kind) {
-    std::memset(s.heading_text, ' ', HEADING_WIDTH);
-    s.heading_text[HEADING_WIDTH] = '\0';
-    const char* heading = heading_of(s, kind);
-    std::memcpy(s.heading_text, heading, std::strlen(heading));
+    report_title(s.heading_text, is_loan(s), kind);
     const char* date = date_text(today(), 2);
     std::memcpy(s.first_year_text, date + std::strlen(date) - YEAR_WIDTH, YEAR_WIDTH);
     std::memcpy(s.first_year_periods_text, s.periods_per_year_text, COUNT_WIDTH);
@@ -151,17 +155,23 @@ void print_setup(CalcState& s, char kind) {
     run_print_dialog(s);
 }
 
-int start_report(CalcState& s, char kind) {
+std::unique_ptr<ReportDestination> start_report(CalcState& s, char kind, Report& report, ReportWrite write) {
     print_setup(s, kind);
     for (;;) {
-        if (lastkey == KEY_ESC) return 1;
-        print_job.report_year = decimal_integer(s.first_year_text);
-        print_job.page_lines = static_cast<int16_t>(decimal_integer(s.lines_per_page_text));
-        switch (open_destination()) {
-        case OpenResult::opened: return 0;
-        case OpenResult::declined: close_destination(); return 1;
-        case OpenResult::failed: run_print_dialog(s); break;
+        if (lastkey == KEY_ESC) return nullptr;
+        set_report_year(report, s.first_year_text, s.terms.periods_per_year);
+        report.page_lines = static_cast<int16_t>(decimal_integer(s.lines_per_page_text));
+        OpenResult result = OpenResult::opened;
+        std::unique_ptr<ReportDestination> out = open_destination(result, write);
+        if (out) {
+            report.heading = heading_of_entries(s, s.heading_text);
+            justify_center(report.heading.title, HEADING_WIDTH);
+            begin_report(report, *out, true);
+            return out;
         }
+        report.status = PRINT_CANCELLED;
+        if (result == OpenResult::declined) return nullptr;
+        run_print_dialog(s);
     }
 }
 

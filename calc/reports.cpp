@@ -3,27 +3,18 @@
 #include <cstring>
 #include <string>
 
-#include "calc/destinations.h"
-#include "calc/print_job.h"
-#include "calc/report_years.h"
+#include "loan/dates.h"
 #include "textwin/numtext.h"
 
 namespace {
-
-// A period line starts a new page once the page holds more than its length
-// less this many lines.
-constexpr int PAGE_HEADROOM = 6;
-// What may follow the last period line of a page: the year's subtotal, its
-// empty line and the report total.
-constexpr int LINES_AFTER_PERIOD = 3;
 
 constexpr const char* COLUMN_TITLES =
     "        Period  Year/Pymt    Net Payment       Interest        Balance";
 
 // Puts up to n characters of text (0: all of it) at column col, 1-based.
-void put_text(int col, const char* text, int n = 0) {
+void put_text(Report& r, int col, const char* text, int n = 0) {
     if (n == 0) n = static_cast<int>(std::strlen(text));
-    for (int i = 0; i < n && text[i] != '\0' && col + i <= REPORT_WIDTH; ++i) print_job.line[col - 1 + i] = text[i];
+    for (int i = 0; i < n && text[i] != '\0' && col + i <= REPORT_WIDTH; ++i) r.line[col - 1 + i] = text[i];
 }
 
 // A count in its 3 columns; one of more digits (a schedule longer than the
@@ -34,161 +25,161 @@ const char* count_text(int64_t value) {
     return format_wide(value, width, COUNT_FORMAT);
 }
 
-void put_count(int col, int64_t value) {
+void put_count(Report& r, int col, int64_t value) {
     const char* text = count_text(value);
     const int extra = static_cast<int>(std::strlen(text)) - COUNT_WIDTH;
-    put_text(col > extra ? col - extra : 1, text);
+    put_text(r, col > extra ? col - extra : 1, text);
 }
 
 // Sums too wide for the 14 columns show as asterisks.
-void put_amount(int col, int64_t value) { put_text(col, format_wide(value, AMOUNT_WIDTH, AMOUNT_FORMAT), AMOUNT_WIDTH); }
+void put_amount(Report& r, int col, int64_t value) {
+    put_text(r, col, format_wide(value, AMOUNT_WIDTH, AMOUNT_FORMAT), AMOUNT_WIDTH);
+}
 
 // 69 of the character at columns 6 to 74.
-void rule(char ch) { std::memset(print_job.line + 5, ch, 69); }
+void rule(Report& r, char ch) { std::memset(r.line + 5, ch, 69); }
 
-void show_year(CalcState& s) { format_into(s.first_year_text, print_job.report_year, YEAR_WIDTH, 0); }
+// The year text follows the rows' year once they reach another.
+void show_year(Report& r, int32_t year) {
+    if (year == r.year) return;
+    r.year = year;
+    format_into(r.year_text, year, YEAR_WIDTH, 0);
+}
 
-void end_year(CalcState& s, ScheduleWork& work) {
-    put_text(28, "Int for Year:");
-    put_amount(42, work.year_interest);
-    emit_line();
-    next_report_year(work, print_job.report_year);
-    show_year(s);
-    emit_line();
+void end_year(Report& r) {
+    put_text(r, 28, "Int for Year:");
+    put_amount(r, 42, r.year_interest);
+    emit_line(r);
+    r.year_interest = 0;
+    show_year(r, r.year + 1);
+    emit_line(r);
+}
+
+// Whether the row is its year's last: the year's last period, or of a
+// dated row, the last before a payment in another year (a year may hold 53
+// weekly dates, or 366 daily ones).
+bool ends_year(const Report& r, const ScheduleRow& row, bool dated) {
+    if (!dated) return row.period_in_year == r.periods_per_year;
+    const int32_t next = PaymentDates(row.date, r.periods_per_year).date_of(2);
+    return civil_date(next).year != civil_date(row.date).year;
 }
 
 // " Pymts   1 Thru  12 " at 11-30; longer counts push the rest right.
-void summary_totals_rule(const CalcState& s) {
-    rule('-');
+void summary_totals_rule(Report& r, bool loan, const LoanResults& results) {
+    rule(r, '-');
     std::string range = " Pymts ";
-    range += count_text(s.period_from);
+    range += count_text(results.period_from);
     range += " Thru ";
-    range += count_text(s.period_thru);
+    range += count_text(results.period_thru);
     range += " ";
-    put_text(11, range.c_str());
-    put_text(36, "         ");
-    if (is_loan(s)) put_text(54, " Loan Totals ");
-    else put_text(53, " Savings Totals ");
-    emit_line();
+    put_text(r, 11, range.c_str());
+    put_text(r, 36, "         ");
+    if (loan) put_text(r, 54, " Loan Totals ");
+    else put_text(r, 53, " Savings Totals ");
+    emit_line(r);
 }
 
 // A loan repaid before its last period, after the totals: the payments it
 // took, and with extra payments what they saved.
-void payments_made_line(const CalcState& s, bool extras) {
+void payments_made_line(Report& r, const LoanResults& results, bool extras) {
     if (extras) {
-        put_text(6, "Interest Saved: ");
-        put_amount(22, s.interest_saved);
+        put_text(r, 6, "Interest Saved: ");
+        put_amount(r, 22, results.interest_saved);
     }
-    put_text(45, "Pymts Made:");
-    put_count(59, s.payments_made);
+    put_text(r, 45, "Pymts Made:");
+    put_count(r, 59, results.payments_made);
     if (extras) {
-        put_text(63, "Saved:");
-        put_count(72, int64_t{s.payments_without_extras} - s.payments_made);
+        put_text(r, 63, "Saved:");
+        put_count(r, 72, int64_t{results.payments_without_extras} - results.payments_made);
     }
-    emit_line();
+    emit_line(r);
 }
 
 }  // namespace
 
-void summary_report(CalcState& s) {
-    const bool loan = is_loan(s);
-    rule('=');
-    emit_line();
-    report_heading(s, REPORT_SUMMARY);
-    put_text(33, "Payments/Year: ");
-    put_text(48, s.periods_per_year_text, COUNT_WIDTH);
-    emit_line();
-    summary_totals_rule(s);
-    put_text(6, loan ? " Interest Paid: " : "Interst Earned: ");
-    put_text(22, s.range_interest_text, AMOUNT_WIDTH);
-    put_text(45, loan ? "Nmber Payments: " : "Number Periods: ");
-    put_count(72, s.num_payments);
-    emit_line();
-    put_text(6, loan ? "Principal Paid: " : " Payments Made: ");
-    put_text(22, s.range_principal_text, AMOUNT_WIDTH);
-    put_text(45, loan ? "  Last Payment: " : " Present Value: ");
-    put_text(61, s.last_payment_text, AMOUNT_WIDTH);
-    emit_line();
-    put_text(6, "Ending Balance: ");
-    put_text(22, s.range_balance_text, AMOUNT_WIDTH);
-    put_text(45, loan ? "Total Payments: " : "  Future Value: ");
-    put_text(61, s.total_payments_text, AMOUNT_WIDTH);
-    emit_line();
-    const bool extras = s.extras && !s.extras->empty();
-    if (extras || repaid_early(s)) payments_made_line(s, extras);
-    rule('=');
-    emit_line();
+void summary_report(Report& r, const LoanTerms& t, const LoanResults& results) {
+    const bool loan = is_loan(t);
+    rule(r, '=');
+    emit_line(r);
+    report_heading(r, REPORT_SUMMARY);
+    put_text(r, 33, "Payments/Year: ");
+    put_text(r, 48, r.heading.periods_per_year, COUNT_WIDTH);
+    emit_line(r);
+    summary_totals_rule(r, loan, results);
+    put_text(r, 6, loan ? " Interest Paid: " : "Interst Earned: ");
+    put_amount(r, 22, results.range_interest);
+    put_text(r, 45, loan ? "Nmber Payments: " : "Number Periods: ");
+    put_count(r, 72, t.num_payments);
+    emit_line(r);
+    put_text(r, 6, loan ? "Principal Paid: " : " Payments Made: ");
+    put_amount(r, 22, results.range_principal);
+    put_text(r, 45, loan ? "  Last Payment: " : " Present Value: ");
+    put_amount(r, 61, loan ? results.last_payment : results.present_value);
+    emit_line(r);
+    put_text(r, 6, "Ending Balance: ");
+    put_amount(r, 22, results.range_balance);
+    put_text(r, 45, loan ? "Total Payments: " : "  Future Value: ");
+    put_amount(r, 61, loan ? results.total_payments : results.future_value);
+    emit_line(r);
+    const bool extras = !t.extras.empty();
+    if (extras || (loan && results.payments_made < t.num_payments)) payments_made_line(r, results, extras);
+    rule(r, '=');
+    emit_line(r);
 }
 
-void report_heading(CalcState& s, char kind) {
-    PrintJob& j = print_job;
-    if (j.page_count > 1) end_page();
-    else ++j.page_count;
-    const bool loan = is_loan(s);
-    justify_center(s.heading_text, HEADING_WIDTH);
-    put_text(28, s.heading_text, HEADING_WIDTH);
-    emit_line();
-    put_text(6, loan ? "Loan Amt:" : "Orig Amt:");
-    put_text(16, s.principal_text, AMOUNT_WIDTH);
-    put_text(35, loan ? " Type Int:" : "Type Pymt:");
-    put_text(46, s.type_code, 1);
-    put_text(52, "Payment:");
-    put_text(61, s.payment_text, AMOUNT_WIDTH);
-    emit_line();
-    put_text(6, "Int Rate:");
-    put_text(22, s.rate_text, RATE_WIDTH);
-    put_text(29, "%");
-    put_text(52, loan ? " Escrow:" : "   Fees:");
-    put_text(61, s.escrow_text, AMOUNT_WIDTH);
-    emit_line();
+void report_heading(Report& r, char kind) {
+    if (r.page_count > 1) end_page(r);
+    else ++r.page_count;
+    const ReportHeading& h = r.heading;
+    put_text(r, 28, h.title, HEADING_WIDTH);
+    emit_line(r);
+    put_text(r, 6, h.loan ? "Loan Amt:" : "Orig Amt:");
+    put_text(r, 16, h.principal, AMOUNT_WIDTH);
+    put_text(r, 35, h.loan ? " Type Int:" : "Type Pymt:");
+    put_text(r, 46, &h.type, 1);
+    put_text(r, 52, "Payment:");
+    put_text(r, 61, h.payment, AMOUNT_WIDTH);
+    emit_line(r);
+    put_text(r, 6, "Int Rate:");
+    put_text(r, 22, h.rate, RATE_WIDTH);
+    put_text(r, 29, "%");
+    put_text(r, 52, h.loan ? " Escrow:" : "   Fees:");
+    put_text(r, 61, h.escrow, AMOUNT_WIDTH);
+    emit_line(r);
     if (kind == REPORT_SUMMARY) return;
-    emit_line();
-    put_text(1, COLUMN_TITLES);
-    emit_line();
-    rule('=');
-    emit_line();
+    emit_line(r);
+    put_text(r, 1, COLUMN_TITLES);
+    emit_line(r);
+    rule(r, '=');
+    emit_line(r);
 }
 
-void report_line(CalcState& s, ScheduleWork& work, int32_t period, int64_t balance, int64_t payment,
-                 int64_t interest, const char* date) {
-    const PrintJob& j = print_job;
-    if (j.page_breaks && j.line_count > j.page_lines - PAGE_HEADROOM) report_heading(s, REPORT_AMORTIZATION);
-    if (carry_years(work, s.periods_per_year, print_job.report_year)) show_year(s);
-    put_count(10, period);
+void report_line(Report& r, const ScheduleRow& row, const LoanResults& so_far, int64_t payment, const char* date) {
+    if (r.page_breaks && r.line_count > r.page_lines - PAGE_HEADROOM) report_heading(r, REPORT_AMORTIZATION);
+    show_year(r, row.year);
+    r.year_interest = money_add(r.year_interest, row.interest);
+    put_count(r, 10, row.period);
     if (date) {
-        put_text(16, date);  // a dated row: its date in the year columns
+        put_text(r, 16, date);  // a dated row: its date in the year columns
     } else {
-        put_text(17, s.first_year_text, YEAR_WIDTH);
-        put_count(22, work.period_in_year);
+        put_text(r, 17, r.year_text, YEAR_WIDTH);
+        put_count(r, 22, row.period_in_year);
     }
-    put_amount(27, payment);
-    put_amount(42, interest);
-    put_amount(57, balance);
-    emit_line();
-    const bool last = period == s.period_thru;
-    if (ends_year(work, s.periods_per_year, last)) end_year(s, work);
+    put_amount(r, 27, payment);
+    put_amount(r, 42, row.interest);
+    put_amount(r, 57, row.balance);
+    emit_line(r);
+    const bool last = row.period == so_far.period_thru;
+    if (ends_year(r, row, date != nullptr) || last) end_year(r);
     if (!last) return;
-    put_text(26, "Int for Report:");
-    put_amount(42, s.range_interest);
-    emit_line();
+    put_text(r, 26, "Int for Report:");
+    put_amount(r, 42, so_far.range_interest);
+    emit_line(r);
 }
 
-void report_note(CalcState& s, const char* text) {
-    const PrintJob& j = print_job;
+void report_note(Report& r, const char* text) {
     // The note and the period line after it start a page together.
-    if (j.page_breaks && j.line_count + 1 > j.page_lines - PAGE_HEADROOM) report_heading(s, REPORT_AMORTIZATION);
-    put_text(11, text);
-    emit_line();
-}
-
-void end_schedule_report(ScheduleWork&) {
-    if (print_job.status == PRINT_OK) print_job.status = PRINT_DONE;
-    close_destination();
-    print_job.state = nullptr;
-}
-
-int16_t page_lines_holding(int rows) {
-    // The fullest page: PAGE_HEADROOM short of its length, a period line and
-    // what follows it.
-    return static_cast<int16_t>(rows + PAGE_HEADROOM - 1 - LINES_AFTER_PERIOD);
+    if (r.page_breaks && r.line_count + 1 > r.page_lines - PAGE_HEADROOM) report_heading(r, REPORT_AMORTIZATION);
+    put_text(r, 11, text);
+    emit_line(r);
 }

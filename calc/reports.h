@@ -1,34 +1,30 @@
-// The two reports: the amortization schedule, written while the schedule
-// engine walks the periods, and the one-page summary of the entry screen.
-// Lines are composed column by column in the print job's line.
+// The two reports' layouts: the amortization schedule, a line for each
+// period the engine's walk hands out, and the one-page summary of the
+// results. Lines are composed column by column in the report's line.
 #pragma once
 
 #include <cstdint>
 
-#include "calc/schedule_hooks.h"
-#include "calc/state.h"
+#include "calc/report.h"
+#include "loan/schedule.h"
+#include "loan/terms.h"
 
 // Starts a new page when one is already in progress and writes the page
 // heading: 3 lines for the summary, 6 for the schedule.
-void report_heading(CalcState& state, char kind);
+void report_heading(Report& report, char kind);
 
 // One period line of the schedule, then the year's subtotal when the year
-// ends and the report total after the last period of the range. balance is
-// after the period, payment the period's (the last one adjusted); a dated
-// row's date (YYYY-MM-DD) stands in the year and period-in-year columns.
-void report_line(CalcState& state, ScheduleWork& work, int32_t period, int64_t balance, int64_t payment,
-                 int64_t interest, const char* date = nullptr);
+// ends and the report total after the last period of the range. so_far:
+// the results as the walk has them at row. payment is the one the line
+// shows; a dated row's date (YYYY-MM-DD) stands in the year and
+// period-in-year columns.
+void report_line(Report& report, const ScheduleRow& row, const LoanResults& so_far, int64_t payment,
+                 const char* date = nullptr);
 
 // A line of text at the period column before a period line, on that
 // period's page (the command-line mode's rate changes).
-void report_note(CalcState& state, const char* text);
+void report_note(Report& report, const char* text);
 
-// The print hooks' end_print for either path: the report marked done
-// unless it stopped, the destination closed, the printed record let go.
-void end_schedule_report(ScheduleWork& work);
-
-// The page length whose schedule pages never hold more than rows lines.
-int16_t page_lines_holding(int rows);
-
-// The summary's lines, to the destination already open.
-void summary_report(CalcState& state);
+// The summary's lines of terms and their finished results, to the report
+// already begun.
+void summary_report(Report& report, const LoanTerms& terms, const LoanResults& results);

@@ -26,6 +26,7 @@ static_assert(offsetof(SettingsImage, owner) == sizeof(InstalledSettings), "the 
         {'Q', 'o', 'x', '@', '#', '$', '%'},
         5, 'S', 'L', 'Y', 23, 66,
         "LPT1                    ",
+        'N',
     },
     owner_bytes(),
 };

@@ -16,6 +16,9 @@
 //   gives all of it its start value.
 #pragma once
 
+// The shaded backdrop the calculator paints behind its window.
+inline constexpr int BACKDROP_CHAR = 0xB2, BACKDROP_ATTR = 0x70;
+
 // Returns the exit status: 0 after the calculator, 1 after the usage text;
 // with long options, that of run_long_options.
 int run_amorta(int argc, char** argv);

@@ -18,17 +18,20 @@ void set_text(char (&text)[N], const char* value) {
 
 bool is_loan(const CalcState& state) { return state.mode == MODE_LOAN; }
 
-bool repaid_early(const CalcState& state) { return is_loan(state) && state.payments_made < state.num_payments; }
+bool repaid_early(const CalcState& state) {
+    return is_loan(state) && state.results.payments_made < state.terms.num_payments;
+}
 
 void calc_init(CalcState& state, int mode) {
     state = CalcState{};
+    state.terms.periods_per_year = state.terms.period_from = state.terms.period_thru = 0;
     state.mode = mode == MODE_LOAN ? MODE_LOAN : MODE_SAVINGS;
 }
 
 void reset_entries(CalcState& state) {
-    state.periods_per_year = 12;
-    state.period_from = 1;
-    state.period_thru = 1;
+    state.terms.periods_per_year = 12;
+    state.terms.period_from = 1;
+    state.terms.period_thru = 1;
     set_text(state.principal_text, "______________");
     set_text(state.payment_text, "______________");
     set_text(state.escrow_text, "           .00");

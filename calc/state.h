@@ -1,11 +1,12 @@
-// The calculator's working record: the entry texts the form edits, and the
-// numbers of the engine's terms and results (loan/) that the screen and the
-// reports show, kept beside them.
+// The calculator's working record: the entry texts the form edits, the
+// numbers of the engine's terms (loan/) they were read into and solved, and
+// the results of the walk that the screen shows.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "loan/schedule.h"
 #include "loan/terms.h"
 #include "textwin/numtext.h"
 
@@ -32,36 +33,14 @@ inline constexpr int16_t MODE_SAVINGS = 'A';
 struct CalcState {
     int16_t mode = MODE_LOAN;
     char type_code[2] = {};  // 'S' or '7' (loan), 'B' or 'E' (savings)
-    // Extra principal payments of a loan; none on the screen.
-    const ExtraPayments* extras = nullptr;
+    // The entry texts as the last compute read and solved them (0 means
+    // left out), which the texts are written back from.
+    LoanTerms terms;
 
-    // Entry values in cents (amounts) or plain counts; 0 means left out.
-    int64_t principal = 0;
-    int64_t payment = 0;
-    int64_t escrow = 0;
-    int64_t net_payment = 0;
-    int32_t num_payments = 0;
-    double annual_rate = 0.0;     // percent per year
-    double periodic_rate = 0.0;   // fraction per period
-    int32_t periods_per_year = 0;
-    int32_t period_from = 0;
-    int32_t period_thru = 0;
-
-    // Results, kept wide so that sums beyond the 32-bit money range show as
-    // overflow instead of wrapping. MONEY_OVERFLOW once out of reach.
-    int64_t range_interest = 0;
-    int64_t range_principal = 0;
-    int64_t range_balance = 0;
-    int64_t last_payment = 0;
-    int64_t total_payments = 0;
-    int64_t future_value = 0;
-    int64_t present_value = 0;
-    // Periods until the loan is repaid: num_payments, or fewer when the
-    // payment repays it sooner or extra payments do; these also save
-    // interest, against the loan without them.
-    int32_t payments_made = 0;
-    int32_t payments_without_extras = 0;
-    int64_t interest_saved = 0;
+    // The results of the last walk, which the result texts show (a savings
+    // plan's present and future value in the places of the last payment and
+    // the total).
+    LoanResults results;
 
     char principal_text[AMOUNT_WIDTH + 1] = {};
     char payment_text[AMOUNT_WIDTH + 1] = {};

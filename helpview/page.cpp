@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "textwin/input.h"
+#include "textwin/colour_scheme.h"
 #include "textwin/video.h"
 
 namespace {
@@ -14,7 +15,10 @@ const char EMPTY_LABEL[] = "";
 // A word the search found: bright yellow on black, which the colour table
 // holds nowhere, so no text of a page looks like it; reverse video on a
 // monochrome display.
-constexpr uint8_t MATCH_COLOUR = 0x0E, MATCH_MONO = 0x70;
+// A word found: bright yellow on black; in the high-contrast scheme bright
+// green, which stays above 4.5:1 on black where a terminal of 8 colours
+// shows bright yellow as brown.
+constexpr uint8_t MATCH_COLOUR = 0x0E, MATCH_HIGH = 0x0A, MATCH_MONO = 0x70;
 
 // The clrtab entry an escape letter picks, or -1 for a byte that is no
 // letter (such an escape is shown as text).
@@ -206,8 +210,13 @@ int shown_line(const Page& page, const Topic& topic, int pos, uint8_t* out) {
 }
 
 void highlight_cells(const Page& page, int col, int row, int n) {
-    const uint8_t attr = vidtype == ADAPTER_MONO ? MATCH_MONO : MATCH_COLOUR;
+    const uint8_t attr = found_word_colour();
     MouseHide hide;
     for (int c = col; c < col + n; ++c)
         if (const Cell* cell = page_cell(page, c, row)) vidputc(cell->ch, c, row, attr);
+}
+
+uint8_t found_word_colour() {
+    if (vidtype == ADAPTER_MONO) return MATCH_MONO;
+    return colour_scheme() == SCHEME_HIGH ? MATCH_HIGH : MATCH_COLOUR;
 }

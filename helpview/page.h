@@ -61,3 +61,6 @@ void highlight_cells(const Page& page, int col, int row, int n);
 // The half-block shadows of style s: to the right of each link and along
 // the row below it, on blank cells only, so that no text is covered.
 void draw_link_shadows(const Page& page);
+
+// The colour a word found shows in, for the adapter and the colour scheme.
+uint8_t found_word_colour();

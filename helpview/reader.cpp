@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/self_path.h"
+#include "textwin/colour_scheme.h"
 #include "textwin/input.h"
 #include "textwin/user_break.h"
 #include "textwin/video.h"
@@ -32,7 +33,7 @@ const char NOTICE[] =
 
 // After "Usage: NAME".
 const char USAGE[] =
-    " [--help] [--version] [--] file [topic]\n"
+    " [--colours normal|high] [--help] [--version] [--] file [topic]\n"
     "Shows a help file a page at a time, with links between its topics.\n"
     "\n"
     "  file       the help file; a name without a directory is looked for\n"
@@ -41,6 +42,9 @@ const char USAGE[] =
     "             exact name is missing, it is looked up without regard\n"
     "             to case\n"
     "  topic      the topic code or search word to start at (default: the index)\n"
+    "  --colours normal|high\n"
+    "             the PC's colours, or the high-contrast scheme (over\n"
+    "             AMORTA_COLOURS)\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
     "\n"
@@ -92,11 +96,29 @@ int print_usage() {
 struct Request {
     std::vector<const char*> operands;
     int status = -1;   // >= 0: the program ends with it
+    int scheme = SCHEME_NORMAL;
 };
 
-// Long options anywhere before "--"; everything else is an operand.
-Request read_command_line(int argc, char** argv) {
+// Long options anywhere before "--"; everything else is an operand. The
+// colours come from the option, else from AMORTA_COLOURS (a wrong value
+// named and passed over).
+Request read_command_line(int argc_given, char** argv_given) {
     Request r;
+    std::string why;
+    std::vector<char*> args;
+    int option_scheme = -1;
+    if (take_colours_option(argc_given, argv_given, args, &option_scheme, why) != 0) {
+        r.status = usage_error(why);
+        return r;
+    }
+    // The variable only where no option says otherwise: the calculator
+    // always gives one when the variable is set, so nothing is written over
+    // its screen.
+    if (option_scheme >= 0) r.scheme = option_scheme;
+    else if (colours_from_variable(std::getenv(COLOURS_VARIABLE), &r.scheme, why) != 0)
+        error_line(why + "; the PC's colours are used");
+    const int argc = static_cast<int>(args.size());
+    char** argv = args.data();
     bool options = true;
     for (int i = 1; i < argc && r.status < 0; ++i) {
         const char* arg = argv[i];
@@ -161,6 +183,7 @@ int reader_main(int argc, char** argv, HelpLoader loader, HelpMore more) {
     const char* topic = request.operands.size() == 2 ? request.operands[1] : START_TOPIC;
     use_reader_colours();
     vidinit(VID_DIRECT, VID_DETECT | VID_MONO_COLOURS);
+    use_colour_scheme(request.scheme);
     install_userbreak();
     help_viewer.loader = loader;
     help_viewer.more = more;

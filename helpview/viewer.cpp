@@ -26,6 +26,15 @@ constexpr int BACK_DEPTH = 15;
 constexpr int DEFAULT_LINK_BUFFER = 255;
 constexpr TopicCode RET = {{'R', 'E', 'T'}};
 
+// A topic on the path followed, with where the user was in it when a link
+// led on: the page's first line and the link highlighted (0: the page's
+// own first choice), so that going back returns there.
+struct BackEntry {
+    TopicCode code;
+    int first = -1;
+    uint8_t link = 0;
+};
+
 struct Session {
     HelpViewer* viewer;
     HelpText text;
@@ -33,8 +42,9 @@ struct Session {
     uint8_t style_at_start;
     bool search_pending = true;   // the start argument may still name a search word
     Topic topic{};
-    TopicCode back[BACK_DEPTH] = {};
+    BackEntry back[BACK_DEPTH] = {};
     int depth = 0;
+    bool on_path = false;         // the topic shown is back[depth - 1]
     WNREC* window = nullptr;
     WNREC* before = nullptr;
     PageLinks links{};
@@ -67,13 +77,23 @@ uint8_t style_of(const Session& s) {
 }
 
 // Makes topic the one shown: the style of its links, and its place on the
-// back stack.
-void enter_topic(Session& s, const Topic& topic) {
+// back stack, with the place in it that going back returns to.
+void enter_topic(Session& s, const Topic& topic, BackEntry entry = {}) {
     s.topic = topic;
     if (s.plain) return;
     button_style = style_of(s);
     if (!header_holds_ret(s.text, s.topic)) s.depth = 0;
-    if (s.depth < BACK_DEPTH) s.back[s.depth++] = code_at(s.text, s.topic, 1);
+    s.on_path = s.depth < BACK_DEPTH;
+    entry.code = code_at(s.text, s.topic, 1);
+    if (s.on_path) s.back[s.depth++] = entry;
+}
+
+// Keeps the page shown and its highlighted link with the topic's entry on
+// the path, before a link leads away from it.
+void keep_place(Session& s) {
+    if (!s.on_path || s.depth == 0) return;
+    s.back[s.depth - 1].first = s.first;
+    s.back[s.depth - 1].link = s.links.bar.current;
 }
 
 bool whole(const Session& s) { return s.text.length == s.viewer->length; }
@@ -96,18 +116,21 @@ bool lookup(Session& s, TopicCode code, Topic* found) {
 // close (no such topic, or "RET" with nowhere to go). A topic is taken
 // from the part of the text expanded when it ends before that part does
 // (search lines and topics come in order, so the whole text gives the
-// same); else the rest is expanded first.
-bool choose_topic(Session& s, TopicCode code) {
+// same); else the rest is expanded first. Going back, place is where the
+// user was in the topic gone back to; else it is left as it is.
+bool choose_topic(Session& s, TopicCode code, BackEntry* place = nullptr) {
     if (s.plain) {
         expand_rest(s);
         enter_topic(s, {-1, -1, 0, s.text.length});
         return true;
     }
     code = upper_code(code);
+    BackEntry back{};
     if (same_code(code, RET)) {
         if (s.depth <= 1) return false;
         s.depth -= 2;
-        code = s.back[s.depth];
+        back = s.back[s.depth];
+        code = back.code;
     }
     Topic found{};
     bool known = lookup(s, code, &found);
@@ -117,7 +140,8 @@ bool choose_topic(Session& s, TopicCode code) {
     }
     s.search_pending = false;
     if (!known) return false;
-    enter_topic(s, found);
+    enter_topic(s, found, back);
+    if (place) *place = back;
     return true;
 }
 
@@ -149,7 +173,9 @@ struct LinkBar {
     Lend<uint8_t> style{button_style, static_cast<uint8_t>((button_style & ~BUTTON_SHADOW) | BUTTON_LITERAL)};
 };
 
-void show_page(Session& s, int first) {
+// Shows the page at first, with link (1-based) highlighted where the page
+// has it, else the page's own first choice.
+void show_page(Session& s, int first, int link = 0) {
     if (first < s.topic.start) first = s.topic.start;
     if (first >= s.topic.end) first = last_page(s);  // an empty topic stays an empty page
     s.first = first;
@@ -157,6 +183,8 @@ void show_page(Session& s, int first) {
     MouseHide hide;
     s.after = draw_page(&s.page, first);
     if (s.links.bar.count == 0) return;
+    if (link >= 1 && link <= s.links.bar.count && s.links.bar.current)
+        s.links.bar.current = static_cast<uint8_t>(link);
     const bool shadowed = button_style & BUTTON_SHADOW;
     {
         LinkBar bar;
@@ -243,6 +271,7 @@ void show_found(Session& s, const Found& hit) {
     const BookLine line = s.book.lines[hit.line];
     int first = s.first;
     if (!same_topic(s.book.topics[line.topic], s.topic)) {
+        keep_place(s);
         enter_topic(s, s.book.topics[line.topic]);
         first = s.topic.start;
     } else if (line.pos < s.first) {
@@ -296,10 +325,13 @@ int run(Session& s) {
         case Step::leave: return HELP_OK;
         case Step::show: show_page(s, step.first); break;
         case Step::found: show_found(s, step.hit); break;
-        case Step::follow:
-            if (!choose_topic(s, step.code)) return HELP_OK;
-            show_page(s, s.topic.start);
+        case Step::follow: {
+            keep_place(s);
+            BackEntry place{};
+            if (!choose_topic(s, step.code, &place)) return HELP_OK;
+            show_page(s, place.first >= 0 ? place.first : s.topic.start, place.link);
             break;
+        }
         }
     }
 }

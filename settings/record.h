@@ -31,9 +31,10 @@ struct InstalledSettings {
     uint8_t window_column;    // 1-based left edge of the calculator window
     uint8_t lines_per_page;
     char print_destination[DESTINATION_WIDTH + 1];  // edited in place by the print set-up
+    char colours;             // 'N' the PC's colours, 'H' high contrast
 };
 
-static_assert(sizeof(InstalledSettings) == 38, "the record is patched in the image byte by byte");
+static_assert(sizeof(InstalledSettings) == 39, "the record is patched in the image byte by byte");
 
 // The bytes, terminator included, that follow the record in the calculator's
 // image. amortacfg changes a record only when they follow it, which tells

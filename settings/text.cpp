@@ -1,5 +1,6 @@
 #include "settings/text.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstddef>
 #include <cstdio>
@@ -7,7 +8,7 @@
 
 namespace {
 
-enum class Kind { Number, Letter, Text };
+enum class Kind { Number, Letter, Word, Text };
 
 struct Field {
     const char* name;
@@ -15,8 +16,12 @@ struct Field {
     Kind kind;
     int low = 0, high = 0;          // Number: the accepted range
     const char* letters = "";       // Letter: the accepted letters
-    const char* choices = "";       // Letter: the letters and what they mean
+    const char* choices = "";       // Letter: the letters and what they mean; Word: the words
+    const char* const* words = nullptr;  // Word: the word of each letter, in the order of letters
 };
+
+// The colour schemes by the words the programs know them by.
+const char* const SCHEME_WORDS[] = {"normal", "high"};
 
 const Field FIELDS[] = {
     {"video_choice", offsetof(InstalledSettings, video_choice), Kind::Number, 0, 5},
@@ -26,6 +31,7 @@ const Field FIELDS[] = {
     {"window_column", offsetof(InstalledSettings, window_column), Kind::Number, 1, LAST_WINDOW_COLUMN},
     {"lines_per_page", offsetof(InstalledSettings, lines_per_page), Kind::Number, FEWEST_PAGE_LINES, MOST_PAGE_LINES},
     {"print_destination", offsetof(InstalledSettings, print_destination), Kind::Text},
+    {"colours", offsetof(InstalledSettings, colours), Kind::Word, 0, 0, "NH", "normal or high", SCHEME_WORDS},
 };
 
 unsigned char* bytes_of(InstalledSettings& record) { return reinterpret_cast<unsigned char*>(&record); }
@@ -86,6 +92,10 @@ std::string shown_value(const InstalledSettings& record, const Field& field) {
     switch (field.kind) {
     case Kind::Number: return std::to_string(*at);
     case Kind::Letter: return shown_byte(*at, false);
+    case Kind::Word: {
+        const char* letter = *at ? std::strchr(field.letters, *at) : nullptr;
+        return letter ? field.words[letter - field.letters] : shown_byte(*at, false);
+    }
     case Kind::Text: break;
     }
     std::size_t length = 0;
@@ -132,6 +142,22 @@ int set_letter(unsigned char* at, const Field& field, std::string_view value, st
     return 0;
 }
 
+// A word of the field's, in any case, keeps its letter.
+int set_word(unsigned char* at, const Field& field, std::string_view value, std::string& why) {
+    for (std::size_t k = 0; field.letters[k]; ++k) {
+        const std::string_view word = field.words[k];
+        bool same = value.size() == word.size();
+        for (std::size_t i = 0; same && i < word.size(); ++i)
+            same = std::tolower(static_cast<unsigned char>(value[i])) == word[i];
+        if (same) {
+            *at = static_cast<unsigned char>(field.letters[k]);
+            return 0;
+        }
+    }
+    why = std::string(field.name) + " must be " + field.choices + ", not " + quoted(value);
+    return 1;
+}
+
 int set_destination(unsigned char* at, const Field& field, std::string_view value, std::string& why) {
     const std::string name = field.name;
     if (value.size() > std::size_t{DESTINATION_FIELD}) {
@@ -156,6 +182,7 @@ int set_field(InstalledSettings& record, const Field& field, std::string_view va
     switch (field.kind) {
     case Kind::Number: return set_number(at, field, value, why);
     case Kind::Letter: return set_letter(at, field, value, why);
+    case Kind::Word: return set_word(at, field, value, why);
     case Kind::Text: break;
     }
     return set_destination(at, field, value, why);

@@ -192,13 +192,13 @@ TEST_F(Amortacfg, PrintsAndChangesTheCalculatorInPlace) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, DEFAULTS);
 
-    run = amortacfg({program, "default_mode=s", "window_column=40", "print_destination=report.txt"});
+    run = amortacfg({program, "default_mode=s", "window_column=40", "print_destination=report.txt", "colours=High"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out + run.err, "");
 
     run = amortacfg({program});
     EXPECT_EQ(run.out, "video_choice=5\ncursor_size=S\ndefault_mode=S\nclear_screen=Y\nwindow_column=40\n"
-                       "lines_per_page=66\nprint_destination=report.txt\n");
+                       "lines_per_page=66\nprint_destination=report.txt\ncolours=high\n");
     EXPECT_EQ(mode_of(program), 0750u);
 
     // Only the record's bytes changed, and the patched calculator still runs.
@@ -219,7 +219,7 @@ TEST_F(Amortacfg, WritesTheChangedProgramElsewhereWithMinusO) {
     EXPECT_EQ(file_bytes(program), original);
     EXPECT_EQ(mode_of(out), 0750u);
     EXPECT_EQ(amortacfg({out}).out, "video_choice=5\ncursor_size=S\ndefault_mode=L\nclear_screen=N\nwindow_column=23\n"
-                                    "lines_per_page=60\nprint_destination=LPT1\n");
+                                    "lines_per_page=60\nprint_destination=LPT1\ncolours=normal\n");
     // The long form, and a name found in PATH.
     run = amortacfg({"--output=" + (dir / "OTHER").string(), "AMORTA", "lines_per_page=60", "clear_screen=N"},
                     {"PATH=/nowhere:" + dir.string()});
@@ -240,7 +240,7 @@ TEST_F(Amortacfg, RefusesWithAMessageAndChangesNothing) {
          "amortacfg: print_destination must be at most 22 characters long, not 30\n"},
         {{program, "speed=9"}, 1,
          "amortacfg: unknown field 'speed'; the fields are video_choice, cursor_size, default_mode, clear_screen, "
-         "window_column, lines_per_page, print_destination\n"},
+         "window_column, lines_per_page, print_destination, colours\n"},
         {{(dir / "missing").string()}, 1, "amortacfg: " + (dir / "missing").string() + ": No such file or directory\n"},
         {{(dir / "other").string(), "video_choice=1"}, 1,
          "amortacfg: " + (dir / "other").string() +
@@ -351,7 +351,7 @@ TEST_F(Amortacfg, RefusesValuesThatWouldHideTheRecord) {
     // The same letters apart from each other are a destination like any other.
     ASSERT_EQ(amortacfg({program, "print_destination=Qox@ #$%"}).status, 0);
     EXPECT_EQ(amortacfg({program}).out, "video_choice=5\ncursor_size=S\ndefault_mode=L\nclear_screen=Y\n"
-                                        "window_column=23\nlines_per_page=66\nprint_destination=Qox@ #$%\n");
+                                        "window_column=23\nlines_per_page=66\nprint_destination=Qox@ #$%\ncolours=normal\n");
 }
 
 // A program built on the calculator reads the patched record from its image
@@ -484,7 +484,7 @@ TEST(UserFile, ChangesAnswerWithTheirMessageAndWriteNothing) {
          "window_column must be a whole number from 1 to 45, not '50'", "window_column=40\n"},
         {"an unknown field", (dir / "config").string(), "window_column=40\n", {"colour=red"}, 1,
          "unknown field 'colour'; the fields are video_choice, cursor_size, default_mode, clear_screen, "
-         "window_column, lines_per_page, print_destination",
+         "window_column, lines_per_page, print_destination, colours",
          "window_column=40\n"},
         {"not name=value", (dir / "config").string(), nullptr, {"default_mode"}, 1, "'default_mode' is not name=value",
          ""},

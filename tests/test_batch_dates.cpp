@@ -2,6 +2,7 @@
 // through the program itself.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
@@ -131,6 +132,47 @@ TEST(BatchDates, DatedColumnsAndSummary) {
     const ProgramRun text = amorta(with(LOAN, {"--start", "2024-01-31", "--schedule"}));
     ASSERT_EQ(text.status, 0) << text.err;
     EXPECT_NE(text.out.find("\n           2   2024-02-29         860.66"), std::string::npos) << text.out;
+}
+
+// A dated text schedule's year ends with the last payment dated in it,
+// however many that year holds: 2024 has 53 Mondays and 366 days. Worked
+// by hand, half-up cents: 10,000.00 at 5 %, actual/365 from 2024-12-06,
+// interest 13.70 + 8.00 + 6.40 = 28.10 in 2024, then 5,011.26, 3,343.79 and
+// 1,674.72 x 0.05 x 7/365 = 4.81 + 3.21 + 1.61 = 9.63; 1,000.00 at 5 % a
+// day, 1,000.00, 750.05, 500.06 and 250.04 x 0.05/365 = .14 + .10 = .24 and
+// .07 + .03 = .10.
+TEST(BatchDates, TheTextScheduleEndsEachYearWithItsLastDate) {
+    const struct {
+        std::vector<std::string> args;
+        const char* last_of_first_year;
+        const char* first_year_interest;
+        const char* second_year_interest;
+    } cases[] = {
+        {{"--loan", "--amount", "10000", "--rate", "5", "--payments", "6", "--per-year", "52", "--start", "2024-12-16",
+          "--funded", "2024-12-06", "--day-count", "actual/365", "--schedule"},
+         "           3   2024-12-30       1,672.28           6.40       5,011.26\n",
+         "28.10",
+         "9.63"},
+        {{"--loan", "--amount", "1000", "--rate", "5", "--payments", "4", "--per-year", "365", "--start", "2024-12-30",
+          "--schedule"},
+         "           2   2024-12-31         250.09            .10         500.06\n",
+         ".24",
+         ".10"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = amorta(c.args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto year_line = [](const char* sum) {
+            return "                           Int for Year:" + std::string(15 - std::strlen(sum), ' ') + sum + "\n";
+        };
+        const std::string first_year = std::string(c.last_of_first_year) + year_line(c.first_year_interest) + "\n";
+        const std::size_t at = run.out.find(first_year);
+        EXPECT_NE(at, std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("Int for Year:", run.out.find("Int for Year:") + 1),
+                  run.out.find(year_line(c.second_year_interest)) + 27)
+            << run.out;
+        EXPECT_EQ(run.out.find("Int for Year:"), at + std::strlen(c.last_of_first_year) + 27) << run.out;
+    }
 }
 
 // A day count through the program: the car loan of the README, interest

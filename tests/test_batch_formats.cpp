@@ -63,8 +63,8 @@ TEST_P(TextFormat, IsTheFileDestinationWithUnixLineEnds) {
     // Without a page length: the longest page the dialog takes, which the
     // cases' schedules fit.
     script(dialog(c.year, c.first_year_periods, *c.lines ? c.lines : "255", "report.txt"));
-    ASSERT_EQ(compute_request(calc_state, schedule_work, c.kind == 'A'), 0);
-    if (c.kind == 'S') print_summary(calc_state);
+    ASSERT_EQ(compute_request(calc_state, c.kind == 'A'), 0);
+    if (c.kind == 'S') print_request_summary(calc_state);
     std::string expected = unix_lines(read_file("report.txt"));
     ASSERT_FALSE(expected.empty());
 
@@ -190,7 +190,7 @@ class ScreenFigures : public PrintTest, public testing::WithParamInterface<Entry
 TEST_P(ScreenFigures, CsvAndJsonSummaryEqualTheEntryScreen) {
     const Entry& e = GetParam();
     enter(e);
-    ASSERT_EQ(compute_request(calc_state, schedule_work, false), 0);
+    ASSERT_EQ(compute_request(calc_state, false), 0);
     const CalcState& s = calc_state;
     const bool loan = e.mode == 'L';
     const std::vector<std::pair<std::string, std::string>> screen = {

@@ -1,6 +1,8 @@
 // PC attributes as terminal colours, and the escape sequences sent for them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,10 @@
 #include "platform/colour_depth.h"
 #include "platform/colours.h"
 #include "platform/terminal_escapes.h"
+#include "calc/startup.h"
+#include "helpview/page.h"
+#include "textwin/colour_scheme.h"
+#include "textwin/reset.h"
 #include "textwin/video.h"
 
 namespace {
@@ -179,6 +185,136 @@ TEST(Colours, ReadableInEveryShippedPalette) {
             }
         }
     }
+}
+
+// WCAG 2's contrast ratio, worked out here from its definition: the
+// relative luminance of each sRGB colour, (L1 + 0.05) / (L2 + 0.05).
+double luminance(uint32_t rgb) {
+    double sum = 0;
+    const double weight[] = {0.2126, 0.7152, 0.0722};
+    for (int k = 0; k < 3; ++k) {
+        const double c = ((rgb >> (16 - 8 * k)) & 0xFF) / 255.0;
+        sum += weight[k] * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+}
+double wcag_ratio(uint32_t a, uint32_t b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// An entry of the 256-colour palette: xterm's colour cube and grey ramp.
+uint32_t palette_rgb(int index) {
+    if (index >= 232) {
+        const uint32_t v = 8 + 10 * (index - 232);
+        return v << 16 | v << 8 | v;
+    }
+    const int levels[] = {0, 95, 135, 175, 215, 255};
+    const int n = index - 16;
+    return uint32_t(levels[n / 36]) << 16 | uint32_t(levels[n / 6 % 6]) << 8 | uint32_t(levels[n % 6]);
+}
+
+// Every attribute the programs draw text in under the high-contrast scheme:
+// its colour table, a word the reader found, the calculator's backdrop, and
+// what the shadows and the frames' relief make of the black they fall on.
+std::vector<uint8_t> high_contrast_in_use() {
+    textwin_reset();
+    use_colour_scheme(SCHEME_HIGH);
+    std::vector<uint8_t> used(clrtab, clrtab + CLR_COUNT);
+    used.push_back(found_word_colour());
+    used.push_back(static_cast<uint8_t>(BACKDROP_ATTR));
+    for (int entry : {CLR_BUTTON_SHADOW, CLR_RELIEF_LIGHT, CLR_RELIEF_DARK, CLR_SHADOW})
+        used.push_back(clrtab[entry] & 0x0F);
+    // A button's hot letter, made bright where it would not stand out.
+    for (auto [text, hot] : {std::pair{CLR_BUTTON, CLR_BUTTON_HOT}, std::pair{CLR_BUTTON_FOCUS, CLR_BUTTON_FOCUS_HOT}})
+        used.push_back(clrtab[hot] == clrtab[text] ? clrtab[hot] | 0x08 : clrtab[hot]);
+    textwin_reset();
+    return used;
+}
+
+// One way a terminal shows an attribute: its text and background colours.
+struct Shown {
+    std::string how;
+    uint32_t fg, bg;
+};
+
+// The attribute as each kind of terminal shows it: in any colour, with the
+// 256-colour palette, and with 16 or 8 colours in each shipped palette,
+// bold shown bright or (with 8) not.
+std::vector<Shown> shown_ways(uint8_t attr) {
+    std::vector<Shown> ways;
+    const TermStyle direct = colour_style(attr, COLOURS_DIRECT);
+    ways.push_back({"any colour", uint32_t(direct.fg) & 0xFFFFFF, uint32_t(direct.bg) & 0xFFFFFF});
+    const TermStyle p256 = colour_style(attr, 256);
+    ways.push_back({"256 colours", palette_rgb(p256.fg), palette_rgb(p256.bg)});
+    for (int colours : {16, 8}) {
+        const TermStyle s = colour_style(attr, colours);
+        for (const ShippedPalette& p : SHIPPED)
+            for (bool bold_brightens : {true, false}) {
+                if (colours == 16 && !bold_brightens) continue;
+                const int fg = s.bold && bold_brightens && s.fg < 8 ? s.fg + 8 : s.fg;
+                ways.push_back({std::to_string(colours) + " colours in " + p.name + " palette" +
+                                    (bold_brightens ? "" : ", bold not bright"),
+                                p.rgb[fg], p.rgb[s.bg]});
+            }
+    }
+    return ways;
+}
+
+TEST(HighContrast, EveryTextAtLeastFourAndAHalfToOneInTheColoursSent) {
+    const std::vector<uint8_t> used = high_contrast_in_use();
+    ASSERT_EQ(used.size(), std::size_t{CLR_COUNT} + 8);
+    for (uint8_t attr : used) {
+        for (const Shown& way : shown_ways(attr))
+            EXPECT_GE(wcag_ratio(way.fg, way.bg), 4.5)
+                << std::hex << "attribute " << int(attr) << " #" << way.fg << " on #" << way.bg << " with " << way.how;
+        const TermStyle mono = mono_style(attr);   // NO_COLOR
+        EXPECT_FALSE(mono.hidden) << std::hex << int(attr);
+    }
+}
+
+// The focus is reverse video, which holds without colour: the choice with
+// the focus is dark on light, every other text light on dark, in every way
+// a terminal shows them, and reversed on a monochrome one.
+TEST(HighContrast, TheFocusIsReverseVideo) {
+    textwin_reset();
+    use_colour_scheme(SCHEME_HIGH);
+    const struct {
+        int entry;
+        bool focus;
+    } cases[] = {
+        {CLR_BUTTON_FOCUS, true}, {CLR_BUTTON_FOCUS_HOT, true}, {CLR_HELP_ALT_FOCUS, true}, {CLR_FIELD_EDIT, true},
+        {CLR_BUTTON, false}, {CLR_BUTTON_HOT, false}, {CLR_HELP_ALT, false}, {CLR_HELP_TEXT, false},
+        {CLR_DLG_TEXT, false}, {CLR_NORMAL, false},
+    };
+    // Black on the PC's light grey in any colour, on the grey ramp's 168 with 256.
+    const std::vector<Shown> focus = shown_ways(clrtab[CLR_BUTTON_FOCUS]);
+    EXPECT_EQ(focus[0].fg, 0x000000u);
+    EXPECT_EQ(focus[0].bg, 0xAAAAAAu);
+    EXPECT_EQ(focus[1].bg, 0xA8A8A8u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const uint8_t attr = clrtab[c.entry];
+        for (const Shown& way : shown_ways(attr))
+            EXPECT_EQ(luminance(way.bg) > luminance(way.fg), c.focus) << way.how;
+        EXPECT_EQ(mono_style(attr).reverse, c.focus);
+    }
+    textwin_reset();
+}
+
+TEST(HighContrast, TheDefaultSchemeKeepsThePcsColours) {
+    textwin_reset();
+    const std::vector<uint8_t> pc_colours(clrtab, clrtab + CLR_COUNT);
+    EXPECT_EQ(clrtab[CLR_BUTTON_FOCUS], 0x7F);   // bright white on light grey, as the PC had it
+    EXPECT_EQ(clrtab[CLR_HELP_TEXT], 0x70);
+    use_colour_scheme(SCHEME_NORMAL);
+    EXPECT_EQ(std::vector<uint8_t>(clrtab, clrtab + CLR_COUNT), pc_colours);
+    EXPECT_EQ(colour_scheme(), SCHEME_NORMAL);
+    use_colour_scheme(SCHEME_HIGH);
+    EXPECT_NE(std::vector<uint8_t>(clrtab, clrtab + CLR_COUNT), pc_colours);
+    textwin_reset();
+    EXPECT_EQ(colour_scheme(), SCHEME_NORMAL);
+    EXPECT_EQ(std::vector<uint8_t>(clrtab, clrtab + CLR_COUNT), pc_colours);
 }
 
 TEST(Colours, NothingEverBlinks) {

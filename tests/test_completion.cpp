@@ -42,7 +42,11 @@ struct CompletionCase {
 // bash breaks words at "=" (COMP_WORDBREAKS), so "name=value" arrives as
 // three words.
 const CompletionCase CASES[] = {
-    {{"hlpview", "--"}, "--help\n--version\n"},
+    {{"hlpview", "--"}, "--colours\n--help\n--version\n"},
+    {{"hlpview", "--colours", ""}, "high\nnormal\n"},
+    {{"hlpview", "--colours", "=", "h"}, "high\n"},
+    {{"hlpview", "--colours", "high", ""}, "B.HLX\na.hlx\nhelp\n"},
+    {{"hlpview", "--colours", "=", "high", "a.hlx", ""}, ""},
     {{"hlpview", ""}, "B.HLX\na.hlx\nhelp\n"},
     {{"hlpview", "a.hlx", ""}, ""},
     {{"hlxpack", "-"}, "--help\n--version\n-d\n"},
@@ -56,7 +60,7 @@ const CompletionCase CASES[] = {
     {{"amortacfg", "--output", "copy", "CALC", "l"}, "lines_per_page=\n"},
     {{"amortacfg", "--output", "=", "n"}, "notes.txt\n"},
     {{"amortacfg", "--output", "=", "copy", "CALC", "l"}, "lines_per_page=\n"},
-    {{"amortacfg", "CALC", "c"}, "clear_screen=\ncursor_size=\n"},
+    {{"amortacfg", "CALC", "c"}, "clear_screen=\ncolours=\ncursor_size=\n"},
     {{"amortacfg", "-o", "copy", "CALC", "l"}, "lines_per_page=\n"},
     {{"amortacfg", "CALC", "default_mode", "=", "S", "w"}, "window_column=\n"},
     {{"amortacfg", "CALC", "default_mode", "=", ""}, ""},
@@ -65,7 +69,8 @@ const CompletionCase CASES[] = {
     {{"amortacfg", "--force", "CALC", "l"}, "lines_per_page=\n"},
     {{"amortacfg", "~/amorta", "d"}, "default_mode=\n"},
     {{"amortacfg", "notes.txt", "c"}, ""},
-    {{"amorta", ""}, "--help\n--loan\n--savings\n--version\n"},
+    {{"amorta", ""}, "--colours\n--help\n--loan\n--savings\n--version\n"},
+    {{"amorta", "--colours", ""}, "high\nnormal\n"},
     {{"amorta", "--loan", "--format", ""}, "csv\njson\ntext\n"},
     {{"amorta", "--loan", "--format", "=", "j"}, "json\n"},
     {{"amorta", "--loan", "--amount", "=", ""}, ""},

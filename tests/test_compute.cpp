@@ -226,8 +226,7 @@ TEST(ComputeRequest, TextsInResultsOut) {
     for (const ComputeCase& c : cases) {
         SCOPED_TRACE(c.name);
         CalcState s = entered(c.mode, c.typed);
-        ScheduleWork w;
-        ASSERT_EQ(compute_request(s, w, false), 0);
+        ASSERT_EQ(compute_request(s, false), 0);
         EXPECT_EQ(text_of(s.principal_text), c.principal_text);
         EXPECT_EQ(text_of(s.payment_text), c.payment_text);
         EXPECT_EQ(text_of(s.num_payments_text), c.count_text);
@@ -241,10 +240,10 @@ TEST(ComputeRequest, TextsInResultsOut) {
             if (c.results[k].empty()) continue;
             EXPECT_EQ(results[k], c.results[k]) << "result " << k + 1;
         }
-        EXPECT_EQ(s.net_payment, s.payment - s.escrow);
-        EXPECT_GE(s.period_from, 1);
-        EXPECT_LE(s.period_from, s.period_thru);
-        EXPECT_LE(s.period_thru, s.num_payments);
+        EXPECT_EQ(s.terms.net_payment, s.terms.payment - s.terms.escrow);
+        EXPECT_GE(s.terms.period_from, 1);
+        EXPECT_LE(s.terms.period_from, s.terms.period_thru);
+        EXPECT_LE(s.terms.period_thru, s.terms.num_payments);
     }
 }
 
@@ -278,8 +277,7 @@ TEST(ComputeRequest, FailureKeepsWhatWasTyped) {
         CalcState s = entered('L', typed);
         const std::string principal = text_of(s.principal_text), payment = text_of(s.payment_text);
         const std::string rate = text_of(s.rate_text);
-        ScheduleWork w;
-        EXPECT_EQ(compute_request(s, w, false), 1);
+        EXPECT_EQ(compute_request(s, false), 1);
         EXPECT_EQ(text_of(s.principal_text), principal);
         EXPECT_EQ(text_of(s.payment_text), payment);
         EXPECT_EQ(text_of(s.rate_text), rate);
@@ -290,21 +288,19 @@ TEST(ComputeRequest, FailureKeepsWhatWasTyped) {
 
 TEST(ComputeRequest, SavingsWithoutPaymentsShowsTheStartingBalance) {
     CalcState s = entered('A', {"1000.00", "100.00", "", "12", "6.00", "12", "1", "999"});
-    ScheduleWork w;
-    ASSERT_EQ(compute_request(s, w, false), 0);
+    ASSERT_EQ(compute_request(s, false), 0);
     ASSERT_EQ(text_of(s.range_balance_text), blanks(6) + "2,295.23");
     type_into(s.num_payments_text, "0", COUNT);
-    ASSERT_EQ(compute_request(s, w, false), 0);
+    ASSERT_EQ(compute_request(s, false), 0);
     EXPECT_EQ(text_of(s.range_balance_text), blanks(6) + "1,000.00");
     EXPECT_EQ(text_of(s.total_payments_text), blanks(6) + "1,000.00");
 }
 
 TEST(ComputeRequest, LargestAmountStillComputes) {
     CalcState s = entered('L', {"21474836.47", "", "", "360", "8.25", "12", "1", "999"});
-    ScheduleWork w;
-    ASSERT_EQ(compute_request(s, w, false), 0);
+    ASSERT_EQ(compute_request(s, false), 0);
     EXPECT_EQ(text_of(s.principal_text), blanks(1) + "21,474,836.47");
-    EXPECT_EQ(s.range_principal, 2147483647);
+    EXPECT_EQ(s.results.range_principal, 2147483647);
 }
 
 // Sums beyond the 32-bit money range are carried exactly: shown in full
@@ -312,21 +308,20 @@ TEST(ComputeRequest, LargestAmountStillComputes) {
 TEST(ComputeRequest, WideResultsShowInFullWhereTheyFit) {
     const std::string stars(14, '*');
     CalcState largest = entered('L', {"21474836.47", "", "", "360", "7.5", "12", "1", "999"});
-    ScheduleWork w;
-    ASSERT_EQ(compute_request(largest, w, false), 0);
+    ASSERT_EQ(compute_request(largest, false), 0);
     EXPECT_EQ(text_of(largest.total_payments_text), blanks(1) + "54,055,864.31");
-    EXPECT_EQ(largest.total_payments, 5405586431);
+    EXPECT_EQ(largest.results.total_payments, 5405586431);
 
     CalcState loan = entered('L', {"20000000.00", "", "", "360", "12.00", "12", "1", "999"});
-    ASSERT_EQ(compute_request(loan, w, false), 0);
-    EXPECT_GT(loan.total_payments, int64_t{INT32_MAX});
+    ASSERT_EQ(compute_request(loan, false), 0);
+    EXPECT_GT(loan.results.total_payments, int64_t{INT32_MAX});
     EXPECT_EQ(text_of(loan.range_principal_text), blanks(1) + "20,000,000.00");
     // Interest and total both shown in full, and they agree with each other.
     EXPECT_EQ(cents_shown(loan.total_payments_text), cents_shown(loan.range_interest_text) + 2000000000);
-    EXPECT_EQ(cents_shown(loan.total_payments_text), loan.total_payments);
+    EXPECT_EQ(cents_shown(loan.total_payments_text), loan.results.total_payments);
 
     CalcState saved = entered('A', {"20000000.00", "20000000.00", "", "360", "12.00", "12", "1", "999"});
-    ASSERT_EQ(compute_request(saved, w, false), 0);
+    ASSERT_EQ(compute_request(saved, false), 0);
     EXPECT_EQ(text_of(saved.range_principal_text), stars);  // 7,200,000,000.00 needs 16
     EXPECT_EQ(text_of(saved.range_balance_text), stars);
     EXPECT_EQ(text_of(saved.last_payment_text), stars);
@@ -338,13 +333,12 @@ TEST(ComputeRequest, WideResultsShowInFullWhereTheyFit) {
 TEST(ComputeRequest, CancelledPrintStillComputesTheResults) {
     CalcState s = entered('L', {"10000.00", "", "", "12", "12.00", "12", "1", "12"});
     std::memcpy(s.last_payment_text, "  earlier text", 14);
-    s.last_payment = 4242;
+    s.results.last_payment = 4242;
     static int lines = 0;
     ScheduleHooks hooks;
-    hooks.begin_print = [](CalcState&, ScheduleWork&) { return false; };
-    hooks.print_line = [](ScheduleWork&, int32_t, int64_t, int64_t, int64_t) { return ++lines > 0; };
-    ScheduleWork w;
-    EXPECT_EQ(compute_request(s, w, true, hooks), 0);
+    hooks.begin_print = [](CalcState&) { return false; };
+    hooks.print_row = [](const ScheduleRow&, const LoanResults&) { return ++lines > 0; };
+    EXPECT_EQ(compute_request(s, true, hooks), 0);
     EXPECT_EQ(text_of(s.payment_text), blanks(8) + "888.49");
     EXPECT_EQ(text_of(s.last_payment_text), blanks(8) + "888.47");
     EXPECT_EQ(text_of(s.total_payments_text), blanks(5) + "10,661.86");
@@ -354,10 +348,10 @@ TEST(ComputeRequest, CancelledPrintStillComputesTheResults) {
 TEST(ComputeRequest, EveryComputeStartsTheDivisorAfresh) {
     CalcState s = entered('L', {"10000.00", "", "", "12", "12.00", "12", "1", "12"});
     s.type_code[0] = '7';
-    ScheduleWork w;
-    ASSERT_EQ(compute_request(s, w, false), 0);
+    LoanResults w;
+    ASSERT_EQ(compute_request(s, false), 0);
     const std::string first = text_of(s.range_interest_text);
-    ASSERT_EQ(compute_request(s, w, false), 0);
+    ASSERT_EQ(compute_request(s, false, schedule_hooks, &w), 0);
     EXPECT_EQ(w.period_number_sum, 78);
     EXPECT_EQ(text_of(s.range_interest_text), first);
     EXPECT_EQ(first, blanks(8) + "661.86");
@@ -394,10 +388,9 @@ TEST(ComputeRequest, LargerPaymentWritesThePaymentsMadeBack) {
         SCOPED_TRACE(c.name);
         CalcState s = entered('L', {"1000.00", "300.00", "", "12", "12.00", "12", c.from, c.thru});
         s.type_code[0] = c.type;
-        ScheduleWork w;
         for (int pass = 1; pass <= 2; ++pass) {
             SCOPED_TRACE(pass);
-            ASSERT_EQ(compute_request(s, w, false), 0);
+            ASSERT_EQ(compute_request(s, false), 0);
             EXPECT_EQ(text_of(s.num_payments_text), "  4");
             EXPECT_EQ(text_of(s.from_text), c.from_text);
             EXPECT_EQ(text_of(s.thru_text), "  4");
@@ -429,13 +422,11 @@ TEST(ComputeRequest, ValuesThatWouldGoBelowZeroAreDataInError) {
         SCOPED_TRACE(std::string(1, static_cast<char>(c.mode)) + " " + c.typed.payment + " less " + c.typed.escrow);
         CalcState s = entered(c.mode, c.typed);
         const std::string count = text_of(s.num_payments_text);
-        ScheduleWork w;
-        EXPECT_EQ(compute_request(s, w, false), 1);
+        EXPECT_EQ(compute_request(s, false), 1);
         EXPECT_EQ(text_of(s.num_payments_text), count);
     }
     CalcState even = entered('A', {"1000.00", "10.00", "10.00", "12", "6.00", "12", "1", "999"});
-    ScheduleWork w;
-    ASSERT_EQ(compute_request(even, w, false), 0);
+    ASSERT_EQ(compute_request(even, false), 0);
     EXPECT_EQ(text_of(even.range_interest_text), blanks(9) + "61.69");
     EXPECT_EQ(text_of(even.range_principal_text), blanks(11) + ".00");
     EXPECT_EQ(text_of(even.total_payments_text), blanks(6) + "1,061.69");

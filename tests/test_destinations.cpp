@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "calc/destinations.h"
-#include "calc/print_job.h"
+#include "calc/print_path.h"
 #include "calc/print_setup.h"
 #include "calc/printer_check.h"
 #include "calc/state.h"
@@ -56,14 +56,14 @@ struct FailingWriter {
         failures = count;
         error = err;
         first = before;
-        report_write_hook = write;
+        set_report_write(write);
     }
 };
 
 class Destinations : public PrintTest {
 protected:
     void TearDown() override {
-        report_write_hook = nullptr;
+        set_report_write(nullptr);
         PrintTest::TearDown();
     }
 };
@@ -76,7 +76,7 @@ TEST_F(Destinations, OpenErrorGoesBackToTheDialogWithWhatWasTyped) {
     for (const char c : std::string("ok.txt")) keys.push_back(c);
     keys.push_back(KEY_F2);
     script(keys);
-    ASSERT_EQ(compute_request(calc_state, schedule_work, true), 0);
+    ASSERT_EQ(compute_request(calc_state, true), 0);
     EXPECT_EQ(screens_showing("Print File Open Error"), 1);
     const std::string& again = screens()[keys.size() - 8];
     EXPECT_NE(again.find("Enter Print Data"), std::string::npos);
@@ -88,10 +88,10 @@ TEST_F(Destinations, OpenErrorGoesBackToTheDialogWithWhatWasTyped) {
 TEST_F(Destinations, EscInTheDialogPrintsNothing) {
     enter(LOAN);
     script({KEY_ESC});
-    compute_request(calc_state, schedule_work, true);
+    compute_request(calc_state, true);
     EXPECT_EQ(screens().size(), 1u);
-    EXPECT_EQ(print_job.out, Destination::none);
-    EXPECT_EQ(print_job.report_window, nullptr);
+    EXPECT_FALSE(last_report().open);
+    EXPECT_EQ(wncurrent, entry_window);
     EXPECT_FALSE(file_exists("LPT1"));
 }
 
@@ -101,13 +101,13 @@ TEST_F(Destinations, PrinterNotReadyAsksAgain) {
     std::vector<int> keys = dialog("1994", "12", "66", "LPT2");
     keys.insert(keys.end(), {'Y', KEY_ENTER, 'N', KEY_ENTER});
     script(keys);
-    compute_request(calc_state, schedule_work, true);
+    compute_request(calc_state, true);
     EXPECT_EQ(screens().size(), keys.size());
     EXPECT_EQ(screens_showing("Printer not ready"), 1);
     EXPECT_EQ(screens_showing("Ready to Print?"), 2);
     // No, as Esc, is told.
     EXPECT_NE(screens().back().find("Print Cancelled"), std::string::npos) << screens().back();
-    EXPECT_EQ(print_job.status, PRINT_CANCELLED);
+    EXPECT_EQ(last_report().status, PRINT_CANCELLED);
     EXPECT_FALSE(file_exists("LPT2"));
 }
 
@@ -119,7 +119,7 @@ TEST_F(Destinations, DevicePortGetsTheReport) {
     std::vector<int> keys = dialog("1994", "12", "66", "LPT3");
     keys.push_back('Y');
     script(keys);
-    ASSERT_EQ(compute_request(calc_state, schedule_work, true), 0);
+    ASSERT_EQ(compute_request(calc_state, true), 0);
     EXPECT_EQ(read_file(device), expected("loan_1994.txt"));
 }
 
@@ -149,11 +149,11 @@ TEST_P(PageLength, TakesSevenTo255) {
     for (const char ch : std::string("report.txt")) keys.push_back(ch);
     keys.push_back(KEY_F2);
     script(keys);
-    ASSERT_EQ(compute_request(calc_state, schedule_work, true), 0);
+    ASSERT_EQ(compute_request(calc_state, true), 0);
     ASSERT_EQ(screens().size(), keys.size());
     const std::string& left = screens()[after_leaving];
     EXPECT_NE(left.find(c.taken ? LINES_LABEL : LINES_REFUSED), std::string::npos) << left;
-    EXPECT_EQ(print_job.page_lines, c.taken ? c.taken : 66);
+    EXPECT_EQ(last_report().page_lines, c.taken ? c.taken : 66);
     if (!c.taken) {
         const std::string& corrected = screens()[after_correcting];
         EXPECT_NE(corrected.find(LINES_LABEL), std::string::npos) << corrected;
@@ -186,14 +186,14 @@ TEST_F(Destinations, PageLengthLeftByEscIsRefusedAtProceed) {
     for (const char ch : std::string("report.txt")) keys.push_back(ch);
     keys.push_back(KEY_F2);
     script(keys);
-    ASSERT_EQ(compute_request(calc_state, schedule_work, true), 0);
-    EXPECT_EQ(print_job.out, Destination::none);
+    ASSERT_EQ(compute_request(calc_state, true), 0);
+    EXPECT_FALSE(last_report().open);
     print_dialog_reset();
-    ASSERT_EQ(compute_request(calc_state, schedule_work, true), 0);
+    ASSERT_EQ(compute_request(calc_state, true), 0);
     ASSERT_EQ(screens().size(), keys.size());
     EXPECT_NE(screens()[after_proceed].find(LINES_REFUSED), std::string::npos) << screens()[after_proceed];
     EXPECT_NE(screens()[after_proceed].find("Prnt to: LPT1"), std::string::npos) << "the destination was kept";
-    EXPECT_EQ(print_job.page_lines, 66);
+    EXPECT_EQ(last_report().page_lines, 66);
     EXPECT_EQ(read_file("report.txt"), expected("loan_1994.txt"));
 }
 
@@ -217,11 +217,11 @@ TEST_F(Destinations, ClickOnCancelLeavesARefusedLength) {
             for (int col = 1; col + 10 <= SCREEN_COLS; ++col)
                 if (text(col, row, 11) == "Cancel: Esc") click(col + 3, row);
     });
-    ASSERT_EQ(compute_request(calc_state, schedule_work, true), 0);
+    ASSERT_EQ(compute_request(calc_state, true), 0);
     headless_on_starve(nullptr);
     EXPECT_EQ(waits, 1) << "the click did not leave the dialog";
     EXPECT_NE(refused.find(LINES_REFUSED), std::string::npos) << refused;
-    EXPECT_EQ(print_job.out, Destination::none);
+    EXPECT_FALSE(last_report().open);
     EXPECT_EQ(headless_screen().find("Enter Print Data"), std::string::npos);
 }
 
@@ -239,9 +239,9 @@ TEST_P(CancelWhilePrinting, StopsAtOnceKeepingWhatWasWritten) {
     keys.push_back(KEY_ENTER);
     script(keys);
     FailingWriter::install(0, 0, GetParam().press);
-    ASSERT_EQ(compute_request(calc_state, schedule_work, true), 0);
+    ASSERT_EQ(compute_request(calc_state, true), 0);
     EXPECT_EQ(screens_showing("Print Cancelled"), 1);
-    EXPECT_EQ(print_job.status, PRINT_CANCELLED);
+    EXPECT_EQ(last_report().status, PRINT_CANCELLED);
     const std::string written = read_file("report.txt"), whole = expected("loan_60_page_break.txt");
     EXPECT_GT(written.size(), BLOCK);
     EXPECT_LT(written.size(), whole.size());
@@ -295,10 +295,10 @@ TEST_P(WriteFailure, AnswerOfTheBoxDecides) {
     script(keys);
     FailingWriter::install(1, c.error);
     BoxAnswers::give({c.answer});
-    ASSERT_EQ(compute_request(calc_state, schedule_work, true), 0);
+    ASSERT_EQ(compute_request(calc_state, true), 0);
     ASSERT_EQ(BoxAnswers::screens.size(), 1u);
     EXPECT_NE(BoxAnswers::screens[0].find(c.message), std::string::npos);
-    EXPECT_EQ(print_job.status, c.status);
+    EXPECT_EQ(last_report().status, c.status);
     EXPECT_EQ(screens().size(), keys.size());
     const std::string whole = expected("loan_60_page_break.txt");
     const std::vector<std::string> blocks = blocks_of(whole);
@@ -348,7 +348,7 @@ struct FailAtCalls {
         failing = std::move(at);
         error = err;
         calls = 0;
-        report_write_hook = write;
+        set_report_write(write);
     }
 };
 
@@ -382,7 +382,7 @@ TEST_P(IgnoreHolds, AsksOnceAndTellsWhatIsMissing) {
     // 360 payments: a report of some 30 KB, eight blocks.
     enter({'L', "100000.00", "", "360", "8.25", "S"});
     script(dialog("1994", "12", "66", "whole.txt"));
-    ASSERT_EQ(compute_request(calc_state, schedule_work, true), 0);
+    ASSERT_EQ(compute_request(calc_state, true), 0);
     const std::string whole = read_file("whole.txt");
     const std::vector<std::string> blocks = blocks_of(whole);
     ASSERT_GE(blocks.size(), 7u);
@@ -392,10 +392,10 @@ TEST_P(IgnoreHolds, AsksOnceAndTellsWhatIsMissing) {
     print_dialog_reset();
     script(keys);
     BoxAnswers::give({'I'});
-    ASSERT_EQ(compute_request(calc_state, schedule_work, true), 0);
+    ASSERT_EQ(compute_request(calc_state, true), 0);
     ASSERT_EQ(BoxAnswers::screens.size(), 1u);
     EXPECT_NE(BoxAnswers::screens[0].find(c.message), std::string::npos) << BoxAnswers::screens[0];
-    EXPECT_EQ(print_job.status, PRINT_DONE);
+    EXPECT_EQ(last_report().status, PRINT_DONE);
     EXPECT_EQ(screens().size(), keys.size());
 
     std::string written;
@@ -418,7 +418,7 @@ TEST_P(IgnoreHolds, AsksOnceAndTellsWhatIsMissing) {
     print_dialog_reset();
     script(keys);
     BoxAnswers::give({'I'});
-    ASSERT_EQ(compute_request(calc_state, schedule_work, true), 0);
+    ASSERT_EQ(compute_request(calc_state, true), 0);
     EXPECT_EQ(BoxAnswers::screens.size(), 1u);
     EXPECT_EQ(screens().size(), keys.size());
 }
@@ -467,7 +467,7 @@ TEST_F(Destinations, RetryTakesTheBoxOffTheTerminalBeforeWritingAgain) {
         if (call == 2) sent_at_retry = presented;
     };
     BoxAnswers::give({'R'});
-    ASSERT_EQ(compute_request(calc_state, schedule_work, true), 0);
+    ASSERT_EQ(compute_request(calc_state, true), 0);
     headless_on_present(nullptr);
     FailAtCalls::watch = nullptr;
     ASSERT_EQ(BoxAnswers::screens.size(), 1u);
@@ -485,7 +485,7 @@ TEST_F(Destinations, AbortEndsTheProgram) {
         {
             FailingWriter::install(1, ENOSPC);
             BoxAnswers::give({'A'});
-            compute_request(calc_state, schedule_work, true);
+            compute_request(calc_state, true);
         },
         testing::ExitedWithCode(CRIT_ABORT_STATUS), "");
 }
@@ -494,10 +494,10 @@ TEST_F(Destinations, FullDeviceNeverLeavesATruncatedReportUnsaid) {
     enter(LOAN);
     script(dialog("1994", "12", "66", "/dev/full"));
     BoxAnswers::give({'R', 'C'});
-    ASSERT_EQ(compute_request(calc_state, schedule_work, true), 0);
+    ASSERT_EQ(compute_request(calc_state, true), 0);
     ASSERT_EQ(BoxAnswers::screens.size(), 2u);
     for (const std::string& box : BoxAnswers::screens) EXPECT_NE(box.find("Disk Write Error"), std::string::npos);
-    EXPECT_EQ(print_job.status, PRINT_WRITE_ERROR);
+    EXPECT_EQ(last_report().status, PRINT_WRITE_ERROR);
 }
 
 // The line under "Printer not ready" fits a box on the screen: a long

@@ -11,7 +11,6 @@
 #include "calc/key_reader.h"
 #include "calc/print_path.h"
 #include "calc/schedule_hooks.h"
-#include "calc/type_field.h"
 #include "calc/settings.h"
 #include "calc/state.h"
 #include "calc/type_field.h"
@@ -230,17 +229,17 @@ TEST_F(EntryScreenTest, SavingsTypeFieldTakesBeginAndEnd) {
 
 struct PrintRecorder {
     static inline int begun = 0;
-    static bool begin(CalcState&, ScheduleWork&) {
+    static bool begin(CalcState&) {
         ++begun;
         return false;  // the set-up cancelled
     }
-    static bool line(ScheduleWork&, int32_t, int64_t, int64_t, int64_t) { return true; }
+    static bool row(const ScheduleRow&, const LoanResults&) { return true; }
 };
 
 TEST_F(EntryScreenTest, PrintKeyAsksTheFormatAndEscStillComputes) {
     const ScheduleHooks saved = schedule_hooks;
     schedule_hooks.begin_print = PrintRecorder::begin;
-    schedule_hooks.print_line = PrintRecorder::line;
+    schedule_hooks.print_row = PrintRecorder::row;
     PrintRecorder::begun = 0;
     const std::vector<Seen> seen = run('L', {LOAN_10000, press(KEY_F8), press(KEY_ESC), press(KEY_F10),
                                              LOAN_10000, press(KEY_F8), type("a")});
@@ -393,6 +392,52 @@ TEST_F(EntryScreenTest, AltMMovesTheWindowAndAltXLeaves) {
     }
 }
 
+// A window held for moving: the frame's double lines single, the keys on
+// its bottom edge.
+std::string held(const std::string& window) {
+    std::string out, line;
+    for (std::size_t at = 0; at < window.size(); at = window.find('\n', at) + 1) {
+        line = window.substr(at, window.find('\n', at) - at);
+        if (line.find("╔") != std::string::npos) {
+            line = line.substr(0, line.find("╔")) + "┌─────────────────────────────────┐";
+        } else if (line.find("╚") != std::string::npos) {
+            line = line.substr(0, line.find("╚")) + "└ Move: arrows, Enter or Esc ends ┘";
+        } else {
+            for (std::size_t p; (p = line.find("║")) != std::string::npos;) line.replace(p, std::string("║").size(), "│");
+        }
+        out += line + '\n';
+    }
+    return out;
+}
+
+// The screen one column further right.
+std::string one_right(const std::string& screen) {
+    std::string out;
+    for (std::size_t at = 0; at < screen.size(); at = screen.find('\n', at) + 1) {
+        std::string line = screen.substr(at, screen.find('\n', at) - at);
+        out += (line.empty() ? line : " " + line) + '\n';
+    }
+    return out;
+}
+
+TEST_F(EntryScreenTest, TheWindowShowsItIsHeldWhileItMoves) {
+    const std::pair<const char*, int> endings[] = {{"Enter", KEY_ENTER}, {"Esc", KEY_ESC}};
+    for (const auto& [name, ending] : endings) {
+        SCOPED_TRACE(name);
+        const std::vector<Seen> seen = run('L', {press(KEY_ALT_M), press(KEY_RIGHT), press(ending), type("1")});
+        ASSERT_EQ(seen.size(), 5u);
+        // Alt-M left the amount field, which shows its value as it does then.
+        std::string before = LOAN_START;
+        before.replace(before.find("Loan Amount: ______________"), 27, "Loan Amount:            .00");
+        EXPECT_EQ(seen[0].screen, LOAN_START);
+        EXPECT_EQ(seen[1].screen, held(before));              // held where it was
+        EXPECT_EQ(seen[2].screen, one_right(held(before)));   // and moved with the look
+        EXPECT_EQ(seen[3].screen, one_right(before));         // the move ended: nothing left behind
+        // Editing goes on in the first field.
+        EXPECT_NE(seen[4].screen.find("Loan Amount: 1          .00"), std::string::npos);
+    }
+}
+
 // A directory holding blanks, quotes, $(...) and ; with a stand-in reader
 // and a help file beside it.
 struct StandInReader {
@@ -416,6 +461,15 @@ TEST_F(EntryScreenTest, F1InAFieldRunsTheReaderAndComesBack) {
     EXPECT_EQ(seen[1].row, row_of(8));
     EXPECT_EQ(seen[2].col, col_of(19));
     EXPECT_EQ(seen[2].row, row_of(6));
+}
+
+TEST_F(EntryScreenTest, F1HandsTheReaderTheColoursOption) {
+    StandInReader reader;
+    help_command = build_help_command((reader.dir / "AMORTA").string());
+    help_command.colours = "--colours=high";
+    run('L', {press(KEY_F1)});
+    const std::vector<std::string> expected = {(reader.dir / "HLPVIEW").string(), "--colours=high", "AMORTA.HLX"};
+    EXPECT_EQ(headless_last_program(), expected);
 }
 
 // When F1 cannot show help, a box says why; a key and the calculator goes

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/print_job.h"
+#include "calc/print_path.h"
 #include "calc/print_setup.h"
 #include "support/compute_request.h"
 #include "support/named_cases.h"
@@ -125,9 +125,9 @@ protected:
         std::vector<int> keys = dialog("1994", "12", "66", destination);
         keys.insert(keys.end(), after.begin(), after.end());
         script(keys);
-        EXPECT_EQ(compute_request(calc_state, schedule_work, true), 0);
+        EXPECT_EQ(compute_request(calc_state, true), 0);
         EXPECT_EQ(screens().size(), keys.size()) << "keys left over or missing";
-        return print_job.status;
+        return last_report().status;
     }
 };
 

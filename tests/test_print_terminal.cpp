@@ -192,6 +192,9 @@ TEST(ReadyToPrint, OpensOnYesAfterSummaryOnly) {
             return t.find("Total Payments:") != std::string::npos && t.find("Enter Print Data") == std::string::npos &&
                    t.find("Ready to Print?") == std::string::npos;
         })) << calc.screen().text();
+        // The box goes before the report is written: the calculator has
+        // written it once it waits for the next key.
+        ASSERT_TRUE(calc.program().wait_idle()) << calc.screen().text();
     }
     EXPECT_EQ(calc.screen().text().find("Print Cancelled"), std::string::npos) << calc.screen().text();
     const std::string summary = read_file(dir.file("SUMMARY.TXT"));

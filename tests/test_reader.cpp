@@ -23,6 +23,7 @@
 #include "platform/self_path.h"
 #include "support/pty_program.h"
 #include "support/run_program.h"
+#include "support/scoped_variable.h"
 #include "support/temp_dir.h"
 #include "support/viewer_fixture.h"
 #include "support/vt_screen.h"
@@ -245,7 +246,13 @@ TEST(ReaderProgram, CommandLineWithoutATerminal) {
         const char* err;
     } cases[] = {
         {{}, 1, "HLPVIEW 2.1  Hypertext Help Reader\n", ""},
-        {{"--help"}, 0, "Usage: HLPVIEW [--help] [--version] [--] file [topic]\n", ""},
+        {{"--help"}, 0, "Usage: HLPVIEW [--colours normal|high] [--help] [--version] [--] file [topic]\n", ""},
+        {{"--colours=high", "--version"}, 0, "HLPVIEW 2.1\n", ""},
+        {{"--colours", "HIGH", "AMORTA"}, 1, "", "HLPVIEW: needs a terminal: standard input is not a terminal\n"},
+        {{"--colours", "bright", "AMORTA"}, 2, "",
+         "HLPVIEW: --colours must be normal or high, not 'bright' (see 'HLPVIEW --help')\n"},
+        {{"AMORTA", "--colours"}, 2, "", "HLPVIEW: --colours needs a value: normal or high (see 'HLPVIEW --help')\n"},
+        {{"--", "--colours=high"}, 1, "", "HLPVIEW: needs a terminal: standard input is not a terminal\n"},
         {{"AMORTA", "--help"}, 0, "Usage: HLPVIEW", ""},
         {{"--version"}, 0, "HLPVIEW 2.1\n", ""},
         {{"--nosuch"}, 2, "", "HLPVIEW: unknown option '--nosuch' (see 'HLPVIEW --help')\n"},
@@ -266,6 +273,18 @@ TEST(ReaderProgram, CommandLineWithoutATerminal) {
     }
     const ProgramRun usage = run_program({HLPVIEW_EXE, "--help"});
     EXPECT_NE(usage.out.find("130 after Ctrl-C"), std::string::npos) << usage.out;
+}
+
+// A wrong AMORTA_COLOURS is named, unless the option says the colours (as
+// the calculator always does then, its screen up).
+TEST(ReaderProgram, AWrongColoursVariableIsNamedUnlessTheOptionCounts) {
+    ScopedVariable variable("AMORTA_COLOURS", "bright");
+    const ProgramRun named = run_program({HLPVIEW_EXE, "--version"});
+    EXPECT_EQ(named.status, 0);
+    EXPECT_EQ(named.err, "HLPVIEW: AMORTA_COLOURS must be normal or high, not 'bright'; the PC's colours are used\n");
+    const ProgramRun quiet = run_program({HLPVIEW_EXE, "--colours=high", "--version"});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
 }
 
 const std::vector<std::string> XTERM = {"TERM=xterm-256color"};

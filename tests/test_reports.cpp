@@ -60,10 +60,10 @@ TEST_P(ReportFiles, MatchByteForByte) {
     enter(c.entry);
     script(dialog(c.year, c.first_year_periods, "66", "report.txt"));
     if (c.kind == 'A') {
-        ASSERT_EQ(compute_request(calc_state, schedule_work, true), 0);
+        ASSERT_EQ(compute_request(calc_state, true), 0);
     } else {
-        ASSERT_EQ(compute_request(calc_state, schedule_work, false), 0);
-        print_summary(calc_state);
+        ASSERT_EQ(compute_request(calc_state, false), 0);
+        print_request_summary(calc_state);
     }
     EXPECT_EQ(read_file("report.txt"), expected(c.expected));
     EXPECT_FALSE(file_exists("REPORT.TXT"));
@@ -98,7 +98,7 @@ TEST_F(ReportScreen, ScreenInSmallLettersShowsTheScheduleWithOnePromptAtItsEnd) 
     keys.push_back(KEY_ENTER);
     script(keys);
     const std::string before = headless_screen();
-    ASSERT_EQ(compute_request(calc_state, schedule_work, true), 0);
+    ASSERT_EQ(compute_request(calc_state, true), 0);
     ASSERT_EQ(screens_showing(PROMPT), 1);
     const std::string& at_prompt = screens().back();
     expect_report_on_screen(at_prompt, report_lines(expected("loan_1994.txt")));
@@ -130,7 +130,7 @@ TEST_P(ScreenPages, FitAboveThePromptWithTheirHeading) {
     std::vector<int> keys = dialog("1994", "12", "66", "SCREEN");
     keys.insert(keys.end(), {KEY_ENTER, KEY_ENTER});
     script(keys);
-    ASSERT_EQ(compute_request(calc_state, schedule_work, true), 0);
+    ASSERT_EQ(compute_request(calc_state, true), 0);
     ASSERT_EQ(screens_showing(PROMPT), 2);
     std::vector<int> periods;
     for (const std::string& screen : screens()) {
@@ -156,8 +156,8 @@ TEST_F(ReportScreen, SummaryOnTheScreenPromptsOnceAtItsEnd) {
     std::vector<int> keys = dialog("1994", "12", "66", "SCREEN");
     keys.push_back(KEY_ENTER);
     script(keys);
-    ASSERT_EQ(compute_request(calc_state, schedule_work, false), 0);
-    print_summary(calc_state);
+    ASSERT_EQ(compute_request(calc_state, false), 0);
+    print_request_summary(calc_state);
     ASSERT_EQ(screens_showing(PROMPT), 1);
     ASSERT_NE(screens().back().find(PROMPT), std::string::npos);
     expect_report_on_screen(screens().back(), report_lines(expected("loan_summary.txt")));
@@ -168,7 +168,7 @@ TEST_F(ReportScreen, BlankDestinationBecomesTheScreen) {
     std::vector<int> keys = dialog("1994", "12", "66", "");
     keys.push_back(KEY_ENTER);
     script(keys);
-    ASSERT_EQ(compute_request(calc_state, schedule_work, true), 0);
+    ASSERT_EQ(compute_request(calc_state, true), 0);
     EXPECT_EQ(screens_showing(PROMPT), 1);
     EXPECT_EQ(std::string(installed_settings.print_destination, 22), "SCREEN                ");
 }
@@ -185,7 +185,7 @@ TEST_F(ReportScreen, Lpt1InSmallLettersGoesToTheDefaultPrinter) {
     std::vector<int> keys = dialog("1994", "12", "66", "lpt1");
     keys.push_back('Y');
     script(keys);
-    ASSERT_EQ(compute_request(calc_state, schedule_work, true), 0);
+    ASSERT_EQ(compute_request(calc_state, true), 0);
     EXPECT_EQ(screens_showing("Ready to Print?"), 1);
     EXPECT_EQ(read_file(dir.file("job")), expected("loan_1994.txt"));
     EXPECT_FALSE(file_exists("lpt1"));
@@ -195,7 +195,7 @@ TEST_F(ReportScreen, Lpt1InSmallLettersGoesToTheDefaultPrinter) {
 TEST_F(ReportScreen, FileNameKeepsItsSmallLetters) {
     enter(LOAN);
     script(dialog("1994", "12", "66", "Loan Plan.txt"));
-    ASSERT_EQ(compute_request(calc_state, schedule_work, true), 0);
+    ASSERT_EQ(compute_request(calc_state, true), 0);
     EXPECT_EQ(read_file("Loan Plan.txt"), expected("loan_1994.txt"));
     EXPECT_FALSE(file_exists("LOAN PLAN.TXT"));
     EXPECT_EQ(std::string(installed_settings.print_destination, 13), "Loan Plan.txt");
@@ -206,7 +206,7 @@ TEST_F(ReportScreen, RangeAfterTheFirstYearCarriesTheYearOn) {
     std::memcpy(calc_state.from_text, " 20", 3);
     std::memcpy(calc_state.thru_text, " 26", 3);
     script(dialog("1994", "12", "66", "range.txt"));
-    ASSERT_EQ(compute_request(calc_state, schedule_work, true), 0);
+    ASSERT_EQ(compute_request(calc_state, true), 0);
     const std::vector<std::string> lines = report_lines(read_file("range.txt"));
     ASSERT_GE(lines.size(), 16u);
     EXPECT_EQ(lines[6].substr(0, 24), "          20    1995   8");

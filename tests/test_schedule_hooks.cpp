@@ -17,7 +17,7 @@ struct Line {
 };
 
 // Records what the walk hands to the report; stops after stop_after lines.
-// Like the report, it starts a new year's count after each year's last
+// Like the report, it sums each year's interest up to the year's last
 // period.
 struct Recorder {
     static inline std::vector<Line> lines;
@@ -25,25 +25,27 @@ struct Recorder {
     static inline bool accept = true;
     static inline int ended = 0;
     static inline std::vector<int64_t> year_interest;
+    static inline int64_t interest_so_far = 0;
 
     static ScheduleHooks hooks() {
         lines.clear();
         year_interest.clear();
+        interest_so_far = 0;
         stop_after = SIZE_MAX;
         accept = true;
         ended = 0;
         ScheduleHooks h;
-        h.begin_print = [](CalcState&, ScheduleWork&) { return accept; };
-        h.print_line = [](ScheduleWork& w, int32_t k, int64_t balance, int64_t pay, int64_t interest) {
-            lines.push_back({k, balance, pay, interest, w.period_in_year});
-            if (w.period_in_year >= 12) {
-                year_interest.push_back(w.year_interest);
-                w.period_in_year = 0;
-                w.year_interest = 0;
+        h.begin_print = [](CalcState&) { return accept; };
+        h.print_row = [](const ScheduleRow& row, const LoanResults&) {
+            lines.push_back({row.period, row.balance, row.payment, row.interest, row.period_in_year});
+            interest_so_far += row.interest;
+            if (row.period_in_year >= 12) {
+                year_interest.push_back(interest_so_far);
+                interest_so_far = 0;
             }
             return lines.size() < stop_after;
         };
-        h.end_print = [](ScheduleWork&) { ++ended; };
+        h.end_print = [] { ++ended; };
         return h;
     }
 };
@@ -67,10 +69,10 @@ CalcState record_of(const LoanTerms& t) {
     CalcState s;
     calc_init(s, MODE_LOAN);
     s.type_code[0] = 'S';
-    s.num_payments = t.num_payments;
-    s.periods_per_year = t.periods_per_year;
-    s.period_from = t.period_from;
-    s.period_thru = t.period_thru;
+    s.terms.num_payments = t.num_payments;
+    s.terms.periods_per_year = t.periods_per_year;
+    s.terms.period_from = t.period_from;
+    s.terms.period_thru = t.period_thru;
     std::memcpy(s.first_year_periods_text, " 12", 3);
     return s;
 }
@@ -78,15 +80,15 @@ CalcState record_of(const LoanTerms& t) {
 TEST(ComputeTotals, PrintsEachPeriodOfTheRangeThenEnds) {
     const LoanTerms t = loan(1, 12);
     CalcState s = record_of(t);
-    ScheduleWork w;
+    LoanResults w;
     ASSERT_EQ(compute_totals(s, t, w, true, Recorder::hooks()), 0);
     ASSERT_EQ(Recorder::lines.size(), 12u);
     EXPECT_EQ(Recorder::lines[0].interest, 10000);
     EXPECT_EQ(Recorder::lines[0].balance, 921151);
     EXPECT_EQ(Recorder::lines[11].payment, 88847);
     EXPECT_EQ(w.total_interest, 66186);
-    EXPECT_EQ(s.total_payments, 1066186);
-    EXPECT_EQ(s.range_interest, 66186);
+    EXPECT_EQ(s.results.total_payments, 1066186);
+    EXPECT_EQ(s.results.range_interest, 66186);
     EXPECT_EQ(Recorder::ended, 1);
 }
 
@@ -100,7 +102,7 @@ TEST(ComputeTotals, FirstYearPeriodsSetThePeriodInYear) {
         const LoanTerms t = loan(1, 12);
     CalcState s = record_of(t);
         std::memcpy(s.first_year_periods_text, c.text, 3);
-        ScheduleWork w;
+        LoanResults w;
         compute_totals(s, t, w, true, Recorder::hooks());
         ASSERT_FALSE(Recorder::lines.empty());
         EXPECT_EQ(Recorder::lines[0].period_in_year, c.first);
@@ -114,7 +116,7 @@ TEST(ComputeTotals, ReportCountersFollowTheRange) {
     const LoanTerms t = loan(4, 12);
     CalcState s = record_of(t);
     std::memcpy(s.first_year_periods_text, "  6", 3);
-    ScheduleWork w;
+    LoanResults w;
     compute_totals(s, t, w, true, Recorder::hooks());
     ASSERT_EQ(Recorder::lines.size(), 9u);
     EXPECT_EQ(Recorder::lines[0].period_in_year, 10);  // 6 + 4: periods 1-6 in the first year
@@ -128,14 +130,14 @@ TEST(ComputeTotals, ReportCountersFollowTheRange) {
 TEST(ComputeTotals, CancelledPrintChangesNothing) {
     const LoanTerms t = loan(1, 12);
     CalcState s = record_of(t);
-    s.range_interest = s.total_payments = s.last_payment = 4242;
-    ScheduleWork w;
+    s.results.range_interest = s.results.total_payments = s.results.last_payment = 4242;
+    LoanResults w;
     ScheduleHooks hooks = Recorder::hooks();
     Recorder::accept = false;
     EXPECT_EQ(compute_totals(s, t, w, true, hooks), 1);
-    EXPECT_EQ(s.range_interest, 4242);
-    EXPECT_EQ(s.total_payments, 4242);
-    EXPECT_EQ(s.last_payment, 4242);
+    EXPECT_EQ(s.results.range_interest, 4242);
+    EXPECT_EQ(s.results.total_payments, 4242);
+    EXPECT_EQ(s.results.last_payment, 4242);
     EXPECT_TRUE(Recorder::lines.empty());
     EXPECT_EQ(Recorder::ended, 0);
 }
@@ -143,15 +145,15 @@ TEST(ComputeTotals, CancelledPrintChangesNothing) {
 TEST(ComputeTotals, PrintingStoppedEndsTheWalk) {
     const LoanTerms t = loan(1, 12);
     CalcState s = record_of(t);
-    ScheduleWork w;
+    LoanResults w;
     ScheduleHooks hooks = Recorder::hooks();
     Recorder::stop_after = 3;
     compute_totals(s, t, w, true, hooks);
     EXPECT_EQ(Recorder::lines.size(), 3u);
-    EXPECT_EQ(s.range_interest, 10000 + 9212 + 8415);
-    EXPECT_EQ(s.range_balance, 761080);
-    EXPECT_EQ(s.last_payment, 0);
-    EXPECT_EQ(s.total_payments, 1066186);
+    EXPECT_EQ(s.results.range_interest, 10000 + 9212 + 8415);
+    EXPECT_EQ(s.results.range_balance, 761080);
+    EXPECT_EQ(s.results.last_payment, 0);
+    EXPECT_EQ(s.results.total_payments, 1066186);
     EXPECT_EQ(Recorder::ended, 1);
 }
 
@@ -160,7 +162,7 @@ TEST(ComputeTotals, BusyTextsOnlyWhenNotPrinting) {
     calc_busy_text = [](const char* text) { shown.push_back(text); };
     const LoanTerms t = loan(1, 12);
     CalcState s = record_of(t);
-    ScheduleWork w;
+    LoanResults w;
     shown.clear();
     compute_totals(s, t, w, false);
     const std::vector<std::string> expected = {"Computing Total Interest...", "Computing Current Period..."};
@@ -172,27 +174,27 @@ TEST(ComputeTotals, BusyTextsOnlyWhenNotPrinting) {
 }
 
 // The report reads the range as cut to the payments a larger payment makes.
-TEST(ComputeTotals, RecordHoldsTheCutRangeWhilePrinting) {
+TEST(ComputeTotals, PrintedRowsSeeTheCutRange) {
     LoanTerms t = loan(1, 12);
     t.net_payment = t.payment = 300000;
     CalcState s = record_of(t);
     static std::vector<int32_t> thru_seen;
     thru_seen.clear();
     ScheduleHooks hooks = Recorder::hooks();
-    hooks.begin_print = [&s](CalcState&, ScheduleWork&) {
-        thru_seen.push_back(s.period_thru);
+    hooks.begin_print = [&s](CalcState&) {
+        thru_seen.push_back(s.terms.period_thru);
         return true;
     };
-    hooks.print_line = [&s](ScheduleWork&, int32_t, int64_t, int64_t, int64_t) {
-        thru_seen.push_back(s.period_thru);
+    hooks.print_row = [](const ScheduleRow&, const LoanResults& so_far) {
+        thru_seen.push_back(so_far.period_thru);
         return true;
     };
-    ScheduleWork w;
+    LoanResults w;
     ASSERT_EQ(compute_totals(s, t, w, true, hooks), 0);
     // 10,000.00 at 1 % with 3,000.00 a period ends in period 4.
     const std::vector<int32_t> expected = {12, 4, 4, 4, 4};
     EXPECT_EQ(thru_seen, expected);
-    EXPECT_EQ(s.payments_made, 4);
+    EXPECT_EQ(s.results.payments_made, 4);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 namespace {
 
 const std::string FIELD_NAMES =
-    "video_choice, cursor_size, default_mode, clear_screen, window_column, lines_per_page, print_destination";
+    "video_choice, cursor_size, default_mode, clear_screen, window_column, lines_per_page, print_destination, colours";
 
 unsigned char* bytes_of(InstalledSettings& record) { return reinterpret_cast<unsigned char*>(&record); }
 
@@ -51,7 +51,7 @@ TEST(SettingsText, ShowsBytesThatAreNotTextEscaped) {
     std::memcpy(record.print_destination, "A\x01 B  \0CD", 9);
     EXPECT_EQ(describe_settings(record),
               "video_choice=200\ncursor_size=\\x00\ndefault_mode=\\x20\nclear_screen=\\xFF\nwindow_column=23\n"
-              "lines_per_page=66\nprint_destination=A\\x01 B\n");
+              "lines_per_page=66\nprint_destination=A\\x01 B\ncolours=normal\n");
 
     // A destination without its terminator is read to its 24 characters only.
     std::memset(record.print_destination, 'X', DESTINATION_WIDTH + 1);
@@ -84,6 +84,9 @@ TEST(SettingsText, TakesEachValueInRange) {
         {"  lines_per_page = 60\t", "lines_per_page=60"},
         {"print_destination=  my report  ", "print_destination=my report"},
         {"default_mode=s\r", "default_mode=S"},
+        {"colours=high", "colours=high"},
+        {"colours = HIGH", "colours=high"},
+        {"colours=Normal", "colours=normal"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.assignment);
@@ -132,6 +135,10 @@ TEST(SettingsText, RefusesBadValuesAndChangesNothing) {
         {"print_destination=" + std::string(23, 'F'), "print_destination must be at most 22 characters long, not 23"},
         {"print_destination=a\tb", printable},
         {"print_destination=caf\xC3\xA9", printable},
+        {"colours=bright", "colours must be normal or high, not 'bright'"},
+        {"colours=h", "colours must be normal or high, not 'h'"},
+        {"colours=highest", "colours must be normal or high, not 'highest'"},
+        {"colours=", "colours must be normal or high, not ''"},
         {"colour=3", "unknown field 'colour'; the fields are " + FIELD_NAMES},
         {"Video_Choice=3", "unknown field 'Video_Choice'; the fields are " + FIELD_NAMES},
         {"=3", "unknown field ''; the fields are " + FIELD_NAMES},
@@ -228,7 +235,7 @@ TEST(SettingsText, FileTextOverridesFieldsAndWarnsOfWrongLines) {
                             "settings", &names);
     EXPECT_EQ(describe_settings(record),
               "video_choice=5\ncursor_size=S\ndefault_mode=L\nclear_screen=Y\nwindow_column=10\n"
-              "lines_per_page=66\nprint_destination=loans.txt\n");
+              "lines_per_page=66\nprint_destination=loans.txt\ncolours=normal\n");
     EXPECT_EQ(names, (std::vector<std::string>{"window_column", "print_destination", "window_column"}));
     EXPECT_EQ(warnings,
               (std::vector<std::string>{
@@ -351,7 +358,7 @@ TEST(SettingsText, SystemFileCountsOverTheRecordAndTheUsersOverBoth) {
         {"the user's over the system's",
          "default_mode=S\nwindow_column=30\nprint_destination=office.txt\n", "window_column=40\n",
          "video_choice=5\ncursor_size=S\ndefault_mode=S\nclear_screen=Y\nwindow_column=40\nlines_per_page=66\n"
-         "print_destination=office.txt\n", ""},
+         "print_destination=office.txt\ncolours=normal\n", ""},
         {"a wrong line in each", "# site\nlines_per_page=3\n", "cursor_size=Q\ndefault_mode=S\n",
          defaults_with("default_mode=S"),
          "etc/amorta/settings:2: lines_per_page must be a whole number from 7 to 255, not '3'; the line is skipped\n"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/print_job.h"
+#include "calc/print_path.h"
 #include "calc/print_setup.h"
 #include "support/compute_request.h"
 #include "support/named_cases.h"
@@ -62,7 +62,7 @@ protected:
         std::vector<int> keys = dialog("1994", "12", "66", destination);
         if (printer) keys.push_back('Y');
         script(keys);
-        return compute_request(calc_state, schedule_work, true) == 0 && print_job.status == PRINT_DONE &&
+        return compute_request(calc_state, true) == 0 && last_report().status == PRINT_DONE &&
                screens().size() == keys.size();
     }
 
@@ -123,12 +123,12 @@ TEST_P(SpoolerNotReady, StatusTestSaysNotReadyAndNothingIsQueued) {
     std::vector<int> keys = dialog("1994", "12", "66", "LPT1");
     keys.insert(keys.end(), {'Y', KEY_ENTER, 'N', KEY_ENTER});
     script(keys);
-    compute_request(calc_state, schedule_work, true);
+    compute_request(calc_state, true);
     EXPECT_EQ(screens().size(), keys.size());
     EXPECT_EQ(screens_showing("Printer not ready"), 1);
     EXPECT_EQ(screens_showing("Print Cancelled"), 1);
     EXPECT_EQ(screens_showing(std::string(c.reason) + "; AMORTA_LPT1 picks the printer"), 1);
-    EXPECT_EQ(print_job.status, PRINT_CANCELLED);
+    EXPECT_EQ(last_report().status, PRINT_CANCELLED);
     EXPECT_EQ(wncurrent, entry_window);
     EXPECT_EQ(daemon->command({"lpstat", "-o"}).out, "");
     EXPECT_FALSE(file_exists(daemon->output_of(QUEUE)));

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,14 @@
 #include "calc/settings.h"
 #include "calc/startup.h"
 #include "platform/backend.h"
+#include "platform/colours.h"
 #include "platform/platform.h"
 #include "platform/self_path.h"
 #include "support/calc_session.h"
+#include "support/scoped_variable.h"
 #include "testkit/headless.h"
+#include "textwin/colour_scheme.h"
+#include "textwin/reset.h"
 #include "textwin/video.h"
 
 namespace {
@@ -103,6 +108,80 @@ TEST_F(StartupTest, InstalledSettingsPlaceTheWindowAndShapeTheCursor) {
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen[0].screen.substr(0, 4 * 3 + 3), shades(4) + "╔");
     EXPECT_EQ(block, 1);
+}
+
+// The colours: the settings', AMORTA_COLOURS over them, --colours over
+// both; the help reader is told whenever its own look at the environment
+// could give it others.
+TEST_F(StartupTest, ColoursFromTheSettingsTheEnvironmentAndTheOption) {
+    const struct {
+        const char* name;
+        char setting;
+        const char* variable;   // null: unset
+        std::vector<std::string> args;
+        bool high;
+        const char* reader_option;
+    } cases[] = {
+        {"the PC's colours", 'N', nullptr, {}, false, ""},
+        {"the setting", 'H', nullptr, {}, true, "--colours=high"},
+        {"the variable over the setting", 'N', "high", {}, true, "--colours=high"},
+        {"the variable saying normal", 'H', "Normal", {}, false, "--colours=normal"},
+        {"a wrong variable passed over", 'H', "bright", {}, true, "--colours=high"},
+        {"an empty variable", 'N', "", {}, false, "--colours=normal"},
+        {"the option over the variable", 'N', "HIGH", {"--colours", "normal"}, false, "--colours=normal"},
+        {"the option with letters", 'N', nullptr, {"s", "--colours=high"}, true, "--colours=high"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        textwin_reset();   // the colours as a program starts with them
+        const InstalledSettings saved = installed_settings;
+        installed_settings.colours = c.setting;
+        ::unsetenv(COLOURS_VARIABLE);
+        std::optional<ScopedVariable> variable;
+        if (c.variable) variable.emplace(COLOURS_VARIABLE, c.variable);
+        static int scheme = -1;
+        static uint8_t focus = 0;
+        const std::vector<Seen> seen = start(c.args, {[] {
+            scheme = colour_scheme();
+            focus = clrtab[CLR_BUTTON_FOCUS];
+        }});
+        installed_settings = saved;
+        EXPECT_EQ(status, 0);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(scheme, c.high ? SCHEME_HIGH : SCHEME_NORMAL);
+        // The focus: black on light grey, or the PC's bright white on light grey.
+        EXPECT_EQ(focus, c.high ? 0x70 : 0x7F);
+        EXPECT_EQ(help_command.colours, c.reader_option);
+    }
+}
+
+// On a monochrome display (NO_COLOR) the high-contrast scheme keeps the
+// monochrome look: the focus in reverse video, nothing hidden.
+class MonochromeStartupTest : public StartupTest {
+protected:
+    MonochromeStartupTest() { colour = false; }
+};
+
+TEST_F(MonochromeStartupTest, HighContrastKeepsTheMonochromeLook) {
+    static std::vector<uint8_t> table;
+    const std::vector<Seen> seen = start({"--colours=high"}, {[] { table.assign(clrtab, clrtab + CLR_COUNT); }});
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(table.size(), std::size_t{CLR_COUNT});
+    EXPECT_TRUE(mono_style(table[CLR_BUTTON_FOCUS]).reverse);
+    EXPECT_TRUE(mono_style(table[CLR_HELP_ALT_FOCUS]).reverse);
+    EXPECT_FALSE(mono_style(table[CLR_BUTTON]).reverse);
+    for (uint8_t attr : table) EXPECT_FALSE(mono_style(attr).hidden) << std::hex << int(attr);
+}
+
+TEST_F(StartupTest, AWrongColoursOptionEndsBeforeTheScreen) {
+    user_screen();
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--colours=bright"},
+                                                 std::vector<std::string>{"s", "--colours"}}) {
+        const std::vector<Seen> seen = start(args, {});
+        EXPECT_EQ(status, 2);
+        EXPECT_TRUE(seen.empty());
+        EXPECT_EQ(row_text(24), "user's own text");
+    }
 }
 
 // Ctrl-C while the entry form waits for a key: the program ends with status

@@ -16,12 +16,12 @@ std::string field(const char* text, std::size_t width) {
 TEST(CalcState, ProgramStartZeroFillsEverything) {
     CalcState s;
     std::memset(s.principal_text, 'x', sizeof s.principal_text);
-    s.num_payments = 7;
-    s.range_balance = 5;
+    s.terms.num_payments = 7;
+    s.results.range_balance = 5;
     calc_init(s, 'L');
     EXPECT_EQ(s.mode, MODE_LOAN);
-    EXPECT_EQ(s.num_payments, 0);
-    EXPECT_EQ(s.range_balance, 0);
+    EXPECT_EQ(s.terms.num_payments, 0);
+    EXPECT_EQ(s.results.range_balance, 0);
     const CalcState zero{};
     EXPECT_EQ(std::memcmp(s.principal_text, zero.principal_text, sizeof s.principal_text), 0);
     EXPECT_EQ(s.principal_text[0], '\0');
@@ -62,25 +62,25 @@ TEST(CalcState, StartAndResetValues) {
         EXPECT_EQ(field(s.from_text, 3), "  1");
         EXPECT_EQ(field(s.thru_text, 3), "999");
         EXPECT_EQ(field(s.type_code, 1), m.type);
-        EXPECT_EQ(s.periods_per_year, 12);
-        EXPECT_EQ(s.period_from, 1);
-        EXPECT_EQ(s.period_thru, 1);
+        EXPECT_EQ(s.terms.periods_per_year, 12);
+        EXPECT_EQ(s.terms.period_from, 1);
+        EXPECT_EQ(s.terms.period_thru, 1);
     }
 }
 
 TEST(CalcState, ResetLeavesOtherNumbersAndResults) {
     CalcState s;
     calc_init(s, 'L');
-    s.principal = 1000000;
-    s.num_payments = 12;
-    s.range_interest = 66186;
+    s.terms.principal = 1000000;
+    s.terms.num_payments = 12;
+    s.results.range_interest = 66186;
     std::memcpy(s.range_interest_text, "        661.86", 14);
     std::memcpy(s.lines_per_page_text, " 66", 3);
     std::memcpy(s.principal_text, "     10,000.00", 14);
     reset_entries(s);
-    EXPECT_EQ(s.principal, 1000000);
-    EXPECT_EQ(s.num_payments, 12);
-    EXPECT_EQ(s.range_interest, 66186);
+    EXPECT_EQ(s.terms.principal, 1000000);
+    EXPECT_EQ(s.terms.num_payments, 12);
+    EXPECT_EQ(s.results.range_interest, 66186);
     EXPECT_EQ(field(s.range_interest_text, 14), "        661.86");
     EXPECT_EQ(field(s.lines_per_page_text, 3), " 66");
     EXPECT_EQ(field(s.principal_text, 14), std::string(14, '_'));

@@ -535,4 +535,61 @@ TEST_F(HelpRunTest, ViewerRunsOnTheStartAndFileGiven) {
     EXPECT_EQ(lastkey, 0);
 }
 
+// An index of two pages with three links at the foot of the first page and
+// three at the head of the second, each to a topic with a way back.
+std::string two_page_index() {
+    std::string text = "Places\n@NDXp AAA BBB CCC\n" + numbered(1, 22) + "~yOne~u ~yTwo~u ~yThree~u\n" +
+                       "~yFour~u ~yFive~u ~ySix~u\n" + numbered(25, 30);
+    for (const char* code : {"AAA", "BBB", "CCC"})
+        text += std::string("@") + code + "p DDD RET\nTopic " + code + "\n~yDeeper~u ~yBack~u\n";
+    return text + "@DDDp RET\nTopic DDD\n~yBack~u\n";
+}
+
+struct BackCase {
+    const char* name;
+    std::vector<Input> keys;   // the last one goes back
+    const char* first_row;     // of the page gone back to
+    int row, col;              // where its highlighted link starts (inner cells)
+};
+
+TEST_F(ViewerTest, BackReturnsToThePageAndTheLinkFollowed) {
+    // The index's links: One (1, 23), Two (5, 23), Three (9, 23) on page 1,
+    // Four (1, 1), Five (6, 1), Six (11, 1) on page 2.
+    const BackCase cases[] = {
+        {"first page, first link", {KEY_ENTER, KEY_TAB, KEY_ENTER}, "Line 01", 23, 1},
+        {"first page, third link", {KEY_TAB, KEY_TAB, KEY_ENTER, KEY_TAB, KEY_ENTER}, "Line 01", 23, 9},
+        {"second page, second link", {KEY_PGDN, KEY_TAB, KEY_ENTER, KEY_TAB, KEY_ENTER}, "Four Five Six", 1, 6},
+        {"second page, clicked", {KEY_PGDN, click_at(12, 2), KEY_TAB, KEY_ENTER}, "Four Five Six", 1, 11},
+        {"two topics deep and back twice",
+         {KEY_PGDN, KEY_TAB, KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_TAB, KEY_ENTER},
+         "Four Five Six", 1, 6},
+    };
+    for (const BackCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Input> keys = c.keys;
+        keys.push_back(KEY_ESC);
+        EXPECT_EQ(view(two_page_index(), "NDX", keys), HELP_OK);
+        ASSERT_EQ(shots.size(), keys.size());
+        const Shot& back = shots.back();
+        EXPECT_EQ(first_row(back), c.first_row);
+        EXPECT_EQ(back.attr(c.col, c.row), clrtab[CLR_HELP_ALT_FOCUS]);
+        // Only that link is highlighted on the page.
+        int focused = 0;
+        for (int r = 1; r <= 23; ++r)
+            for (int col = 1; col <= 78; ++col)
+                if (back.attr(col, r) == clrtab[CLR_HELP_ALT_FOCUS] &&
+                    (col == 1 || back.attr(col - 1, r) != clrtab[CLR_HELP_ALT_FOCUS]))
+                    ++focused;
+        EXPECT_EQ(focused, 1);
+    }
+}
+
+TEST_F(ViewerTest, EnterAfterBackFollowsTheLinkHighlighted) {
+    EXPECT_EQ(view(two_page_index(), "NDX", {KEY_PGDN, KEY_TAB, KEY_TAB, KEY_ENTER, KEY_TAB, KEY_ENTER, KEY_ENTER,
+                                             KEY_ESC}),
+              HELP_OK);
+    EXPECT_EQ(path_of(shots), (std::vector<std::string>{"Line 01", "Four Five Six", "Topic CCC", "Four Five Six",
+                                                        "Topic CCC"}));
+}
+
 }  // namespace

@@ -319,6 +319,73 @@ TEST_F(WindowTest, ArrowKeysMoveInsideTheScreenAndEscStops) {
     }
 }
 
+// While a move waits for its next key: the rows of the window's frame as
+// the screen shows them, each time; the keys given one a wait.
+std::vector<std::string> held_tops, held_bottoms;
+std::vector<int> move_keys;
+int held_top_row, held_bottom_row;
+void record_and_press() {
+    held_tops.push_back(ScreenTest::row_text(held_top_row));
+    held_bottoms.push_back(ScreenTest::row_text(held_bottom_row));
+    if (move_keys.empty()) return;
+    headless_push_key(move_keys.front());
+    move_keys.erase(move_keys.begin());
+}
+
+struct HeldCase {
+    const char* name;
+    int left, right;     // columns of the frame, rows 5 to 9
+    uint16_t frame;
+    const char* title;
+    int end_key;
+    const char* top, *bottom;   // while held, after one step right
+};
+
+TEST_F(WindowTest, AHeldWindowShowsItInItsFrameUntilTheMoveEnds) {
+    const HeldCase cases[] = {
+        {"double frame with a title", 10, 45, 2, "Title", KEY_ENTER,
+         "          ┌──────────────Title───────────────┐",
+         "          └ Move: arrows, Enter or Esc ends ─┘"},
+        {"single frame", 10, 44, 1, nullptr, KEY_ESC,
+         "          ╔═════════════════════════════════╗",
+         "          ╚ Move: arrows, Enter or Esc ends ╝"},
+        {"narrower than the keys", 10, 21, 2, nullptr, KEY_ESC,
+         "          ┌──────────┐",
+         "          └ Move: arr┘"},
+    };
+    for (const HeldCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        vidclear();
+        const Cells before = snapshot();
+        WNREC* w = wnopen(c.left, 5, c.right, 9, WN_SAVE | c.frame, 0x1F, 0x17, c.title);
+        vidputs("inside", 1, 1, 0, 0x17);
+        const Cells opened = snapshot();
+        held_tops.clear();
+        held_bottoms.clear();
+        held_top_row = 5;
+        held_bottom_row = 9;
+        move_keys = {KEY_RIGHT, c.end_key};
+        headless_on_starve(record_and_press);
+        EXPECT_EQ(wnmove(w), 0);
+        headless_on_starve(nullptr);
+        EXPECT_EQ(lastkey, c.end_key);
+        ASSERT_EQ(held_tops.size(), 2u);
+        EXPECT_EQ(held_tops[1], c.top);
+        EXPECT_EQ(held_bottoms[1], c.bottom);
+        EXPECT_EQ(w->left, c.left + 1);
+        // The move ended: the window's own look, one column on, and nothing
+        // of the held look anywhere.
+        const Cells after = snapshot();
+        for (int row = 1; row <= SCREEN_ROWS; ++row)
+            for (int col = 1; col <= SCREEN_COLS; ++col) {
+                const Cell want = col == 1 ? at(before, col, row) : at(opened, col - 1, row);
+                ASSERT_TRUE(same(at(after, col, row), want)) << col << "," << row;
+            }
+        wnclose(w, nullptr);
+        EXPECT_EQ(differences(snapshot(), before), 0);
+    }
+}
+
 TEST_F(WindowTest, MovingACoveredWindowRaisesItFirst) {
     WNREC* low = open_saved(5, 3, 30, 12, 0x17, 'l');
     WNREC* high = open_saved(20, 8, 50, 18, 0x27, 'h');

@@ -1,5 +1,7 @@
 // The calculator in a real xterm, as a user opens it (its own terminal type
-// "xterm", 80 x 24), on an X display of the test's own. One session covers:
+// "xterm", 80 x 24), on an X display of the test's own. A second session
+// measures every text of the high-contrast scheme at 4.5:1 or more, the
+// help reader's included. One session covers:
 // every text drawn against its own background in the PC's colours, as
 // readable as the PC had it (measured from the pixels of screenshots);
 // texts with the blink bit drawn in every one of several frames, focused,
@@ -89,6 +91,7 @@ class XtermSession : public ::testing::Test {
 protected:
     XDisplay x;
     TempDir dir;
+    std::vector<std::string> environment;   // more of the xterm's environment, for a derived session
 
     void SetUp() override {
         if (!x.why_not().empty()) GTEST_SKIP() << x.why_not();
@@ -109,6 +112,7 @@ protected:
         o.rows = ROWS;
         // The terminal as xterm sets it up for its programs: no COLORTERM.
         o.environment = {"LC_ALL=C.UTF-8", "COLORTERM", "NO_COLOR"};
+        o.environment.insert(o.environment.end(), environment.begin(), environment.end());
         const std::string failed = x.start_xterm(o);
         ASSERT_EQ(failed, "");
         ASSERT_TRUE(wait_until([&] { return file_exists(dir.file("before")); })) << "the shell's modes never came";
@@ -271,6 +275,96 @@ TEST_F(XtermSession, ColoursBlinkAltKeysAndModes) {
     ASSERT_TRUE(wait_until([&] { return file_exists(dir.file("after")); })) << "Alt-X did not end the calculator";
     EXPECT_EQ(read_file(dir.file("status")), "0\n");
     EXPECT_EQ(read_file(dir.file("after")), read_file(dir.file("before"))) << "the terminal's modes changed";
+}
+
+// The same calculator in the high-contrast scheme (AMORTA_COLOURS=high, which
+// the help reader it runs reads too).
+class XtermHighContrast : public XtermSession {
+protected:
+    XtermHighContrast() { environment = {"AMORTA_COLOURS=high"}; }
+
+    // Every cell that shows something, the cursor's aside, stands at least
+    // 4.5:1 against its background as measured; what is wrong, "" when
+    // nothing is.
+    std::string below_high_contrast(const Image& image) const {
+        if (image.width < x.width() || image.height < x.height()) return "no screenshot";
+        const VtScreen vt = screen();
+        std::string wrong;
+        int faults = 0, drawn = 0;
+        for (int row = 1; row <= ROWS; ++row)
+            for (int col = 1; col <= COLS; ++col) {
+                if (vt.cursor_visible() && col == vt.col() && row == vt.line()) continue;
+                const Paint p = paint(image, col, row);
+                if (p.text_pixels == 0) continue;
+                ++drawn;
+                const double measured = contrast_ratio(p.fg, p.bg);
+                if (measured >= 4.5) continue;
+                if (++faults <= 8)
+                    wrong += "cell " + std::to_string(col) + "," + std::to_string(row) + ": #" + hex(p.fg) + " on #" +
+                             hex(p.bg) + " (" + std::to_string(measured).substr(0, 4) + ":1)\n";
+            }
+        if (drawn < COLS * ROWS / 4) wrong += "only " + std::to_string(drawn) + " cells show anything\n";
+        return faults ? wrong + std::to_string(faults) + " cells in all\n" : wrong;
+    }
+
+    // The text is drawn dark on light (reverse video) or, with focus false,
+    // light on dark: measured on its first letter.
+    void lit_as(const Image& image, const std::string& text, bool focus) const {
+        const Place at = find_text(screen(), text);
+        ASSERT_GT(at.col, 0) << text;
+        int col = at.col;
+        while (col < at.col + static_cast<int>(text.size()) && paint(image, col, at.row).text_pixels == 0) ++col;
+        const Paint p = paint(image, col, at.row);
+        EXPECT_EQ(contrast_ratio(p.bg, 0) > contrast_ratio(p.fg, 0), focus)
+            << "\"" << text << "\": #" << hex(p.fg) << " on #" << hex(p.bg);
+    }
+};
+
+TEST_F(XtermHighContrast, EveryTextAtLeastFourAndAHalfToOne) {
+    EXPECT_EQ(below_high_contrast(shown("Enter All But One Value")), "") << "the entry screen";
+    key("F2");
+    EXPECT_EQ(below_high_contrast(shown("DATA IN ERROR")), "") << "DATA IN ERROR";
+    type("10000.00");
+    key("Tab");
+    key("Tab");
+    key("Tab");
+    type("12");
+    key("Tab");
+    type("12.00");
+    key("F2");
+    EXPECT_EQ(below_high_contrast(shown("10,661.86")), "") << "the results";
+
+    key("F8");
+    Image menu = shown("Print Format Desired...?");
+    EXPECT_EQ(below_high_contrast(menu), "") << "the print menu";
+    lit_as(menu, "Amortization Schedule", true);   // the choice with the focus
+    lit_as(menu, "Summary Only", false);
+    type("A");
+    EXPECT_EQ(below_high_contrast(shown("Enter Print Data")), "") << "the print dialog";
+    for (int k = 0; k < 4; ++k) key("Tab");
+    key("ctrl+y");
+    type("SCREEN");
+    key("F2");
+    EXPECT_EQ(below_high_contrast(shown("Hit <Enter> to Continue...")), "") << "the report";
+    key("Escape");
+    shown("10,661.86");
+
+    key("F1");
+    const Image help = shown("Loan and Savings Calculator - Help");
+    EXPECT_EQ(below_high_contrast(help), "") << "the help";
+    key("slash");
+    type("payment");
+    key("Return");
+    EXPECT_EQ(below_high_contrast(shown("Loan and Savings Calculator - Help")), "") << "a word found in the help";
+    key("Escape");
+    shown("10,661.86");
+
+    key("alt+m");
+    EXPECT_EQ(below_high_contrast(shown("Move: arrows, Enter or Esc ends")), "") << "the window held for moving";
+    key("Return");
+    key("alt+x");
+    ASSERT_TRUE(wait_until([&] { return file_exists(dir.file("after")); })) << "Alt-X did not end the calculator";
+    EXPECT_EQ(read_file(dir.file("status")), "0\n");
 }
 
 // Another server's display, as clients find it first: a listener on the

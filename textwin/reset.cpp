@@ -1,5 +1,6 @@
 #include "textwin/reset.h"
 
+#include "textwin/colour_scheme.h"
 #include "textwin/critical_error.h"
 #include "textwin/dialogs.h"
 #include "textwin/forms.h"
@@ -9,6 +10,7 @@
 
 void textwin_reset() {
     vidreset();
+    colour_scheme_reset();
     wnreset();
     input_reset();
     pickmenu_reset();

@@ -127,6 +127,50 @@ void step(CellRect& r, const CellRect& limit, int key) {
     r = {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
 
+// A frame's line character in the other weight: double lines single, single
+// lines double; anything else (a title) as it is.
+uint8_t other_weight(uint8_t ch) {
+    static constexpr uint8_t pairs[][2] = {
+        {0xC9, 0xDA}, {0xBB, 0xBF}, {0xC8, 0xC0}, {0xBC, 0xD9}, {0xCD, 0xC4}, {0xBA, 0xB3},
+        {0xCC, 0xC3}, {0xB9, 0xB4}, {0xCB, 0xC2}, {0xCA, 0xC1}, {0xCE, 0xC5},
+    };
+    for (const auto& p : pairs) {
+        if (ch == p[0]) return p[1];
+        if (ch == p[1]) return p[0];
+    }
+    return ch;
+}
+
+// The look of a framed window while it is held for moving: its frame's
+// lines in the other weight and what the keys do on its bottom edge, cut
+// to fit between the corners. The window's own cells are kept in saved
+// (those of frame, as a rectangle), to go back when the move ends.
+void show_held(const CellRect& frame, Cell* saved) {
+    screen_to_cells(frame, saved);
+    const int width = frame.right - frame.left + 1, height = frame.bottom - frame.top + 1;
+    const int n = rect_cells(frame);
+    Cell* held = static_cast<Cell*>(mem_alloc(n * sizeof(Cell)));
+    if (!held) return;   // the move goes on in the window's own look
+    std::memcpy(held, saved, n * sizeof(Cell));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (y == 0 || y == height - 1 || x == 0 || x == width - 1)
+                held[y * width + x].ch = other_weight(held[y * width + x].ch);
+    const int room = width - 2;
+    int len = static_cast<int>(std::strlen(MOVE_HINT));
+    if (len > room) len = room;
+    Cell* edge = held + (height - 1) * width + 1 + (room - len) / 2;
+    for (int i = 0; i < len; ++i) edge[i].ch = static_cast<uint8_t>(MOVE_HINT[i]);
+    cells_to_screen(frame, held);
+    mem_free(held);
+}
+
+// The frame's rectangle (no shadow) of a window whose outer rectangle with
+// its shadow is r.
+CellRect frame_of(const WNREC* w, const CellRect& r) {
+    return {r.left, r.top, r.right - w->shadow, r.bottom - w->shadow};
+}
+
 }  // namespace
 
 int wnmove(WNREC* w) {
@@ -140,13 +184,25 @@ int wnmove(WNREC* w) {
     int inset = w->frame ? 1 : 0;
     CellRect r = {vidstate.left - inset, vidstate.top - inset, vidstate.right + inset + w->shadow,
                   vidstate.bottom + inset + w->shadow};
+    // A window that can move and has a frame shows it is held.
+    Cell* saved = nullptr;
+    if (w->frame && w->buffer) {
+        saved = static_cast<Cell*>(mem_alloc(rect_cells(frame_of(w, r)) * sizeof(Cell)));
+        if (saved) show_held(frame_of(w, r), saved);
+    }
     for (;;) {
         lastkey = static_cast<int16_t>(read_key());
-        if (lastkey == KEY_ESC) return 0;
+        if (lastkey == KEY_ESC || lastkey == KEY_ENTER) break;
         step(r, limit, lastkey);
         if (int code = wnsleep(w, nullptr)) return code;
         if (int code = wnawake(w, r.left - limit.left + 1, r.top - limit.top + 1)) return code;
     }
+    if (saved) {
+        cells_to_screen(frame_of(w, r), saved);
+        mem_free(saved);
+        vidstate.cursor = CUR_INVALID;
+    }
+    return 0;
 }
 
 void wntitle(WNREC* w, const char* title, uint8_t frameattr, uint8_t titleattr, int bottom) {

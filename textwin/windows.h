@@ -76,7 +76,13 @@ void wnclose(WNREC* w, WNREC* next);
 int wnsleep(WNREC* w, WNREC* next);
 int wnawake(WNREC* w, int left, int top);
 int wntop(WNREC* w);
+// Moves w with the arrow keys until Enter or Esc (left in lastkey), inside
+// its parent or the screen. Meanwhile a framed window that can move shows
+// it is held: its frame's lines in the other weight (double single, single
+// double) and MOVE_HINT on its bottom edge; its own look comes back when
+// the move ends.
 int wnmove(WNREC* w);
+inline constexpr const char* MOVE_HINT = " Move: arrows, Enter or Esc ends ";
 void wntitle(WNREC* w, const char* title, uint8_t frameattr, uint8_t titleattr, int bottom);
 // Ends the program with code as exit status after the fatal-error screen,
 // unless fatalon is 0: then returns code and changes nothing.

@@ -74,11 +74,13 @@ expect_row "Reset: F10" "[ Print: F8 ]"
 # AMORTA_CAPTURE=file keeps this screen (the README shows it).
 [ -n "${AMORTA_CAPTURE:-}" ] && screen > "$AMORTA_CAPTURE"
 # Alt-M and the arrow keys move the window; what the pane shows is the
-# screen before, its rows moved.
+# screen before, its rows moved, with the window held: its frame in single
+# lines and what the keys do on its bottom edge.
 computed=$(screen)
-# The pane's rows $1 to $2 show the computed screen's rows $3 to $4.
-rows_moved() { [ "$(screen | sed -n "$1,$2p")" = "$(printf '%s
-' "$computed" | sed -n "$3,$4p")" ]; }
+held=$(printf '%s\n' "$computed" | sed -e 's/╔/┌/; s/╗/┐/; s/║/│/g; s/╚\(═\)*╝/└ Move: arrows, Enter or Esc ends ┘/' \
+    -e '/┌/s/═/─/g')
+# The pane's rows $1 to $2 show the held screen's rows $3 to $4.
+rows_moved() { [ "$(screen | sed -n "$1,$2p")" = "$(printf '%s\n' "$held" | sed -n "$3,$4p")" ]; }
 # (It has one row to spare: a second Down keeps it there.)
 $T send-keys -t s M-m Down
 poll "the window never moved a row down" rows_moved 2 24 1 23 || screen
@@ -88,7 +90,10 @@ $T send-keys -t s Down Down Up Down
 poll "the window never moved down again" rows_moved 2 24 1 23 || screen
 $T send-keys -t s Up
 poll "the window never came back again" rows_moved 1 25 1 25 || screen
+# The move ends: the computed screen as it was, nothing of the held look left.
 $T send-keys -t s Escape
+same_as_computed() { [ "$(screen)" = "$computed" ]; }
+poll "the window's own look did not come back after the move" same_as_computed || screen
 $T send-keys -t s Escape
 expect_status 0 "the calculator"
 cmp -s "$WORK/before" "$WORK/after" || fail "terminal modes changed: $(cat "$WORK/before") -> $(cat "$WORK/after")"
@@ -100,8 +105,12 @@ stop
 
 # n copies of the string $2.
 repeat() { r=""; i=0; while [ $i -lt "$1" ]; do r="$r$2"; i=$((i + 1)); done; printf '%s' "$r"; }
-# The window's top left corner is at column $1 of row $2 (the backdrop before it).
-corner_at() { [ "$(screen | sed -n "${2}p" | cut -c "1-$(($1 * 3))")" = "$(repeat $(($1 - 1)) "▓")╔" ]; }
+# The window's top left corner is at column $1 of row $2 (the backdrop before
+# it), in its own look or, with $3 held, held for moving.
+corner_at() {
+    corner="╔"; [ "${3:-}" = held ] && corner="┌"
+    [ "$(screen | sed -n "${2}p" | cut -c "1-$(($1 * 3))")" = "$(repeat $(($1 - 1)) "▓")$corner" ]
+}
 
 # ---- Alt-M and Alt-X as a terminal sends them that sets the eighth bit for
 # Alt and encodes the result as UTF-8 (xterm's default, passed on by a
@@ -115,8 +124,9 @@ wait_for "Enter All But One Value"
 poll "the window is not at column 23 of row 1" corner_at 23 1
 $T send-keys -t s -l "$(printf '\303\255')"
 $T send-keys -t s Right Right Down
-poll "Alt-M as \"í\" did not move the window" corner_at 25 2 || screen
+poll "Alt-M as \"í\" did not move the window" corner_at 25 2 held || screen
 $T send-keys -t s Escape
+poll "the move did not end" corner_at 25 2 || screen
 sleep 0.5
 [ -e "$WORK/status" ] && fail "the Esc that ended the move ended the calculator"
 # Alt-M left the field (its text re-formatted); typing starts at its start.

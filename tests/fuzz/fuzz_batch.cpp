@@ -16,7 +16,6 @@
 #include "calc/batch_case.h"
 #include "calc/batch_options.h"
 #include "calc/batch_output.h"
-#include "calc/print_job.h"
 #include "calc/reset.h"
 #include "loan/apr.h"
 #include "loan/goal.h"
@@ -31,12 +30,13 @@ void check(bool ok) {
 void write_all_formats(const BatchRequest& r, const LoanTerms& prepared, const LoanResults& results) {
     static const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
     for (const BatchFormat format : {BatchFormat::text, BatchFormat::csv, BatchFormat::json}) {
+        int write_error = 0;
         switch (format) {
-        case BatchFormat::text: write_batch_text(null_fd, r, prepared, results); break;
-        case BatchFormat::csv: write_batch_csv(null_fd, r, prepared, results); break;
-        case BatchFormat::json: write_batch_json(null_fd, r, prepared, results); break;
+        case BatchFormat::text: write_error = write_batch_text(null_fd, r, prepared, results); break;
+        case BatchFormat::csv: write_error = write_batch_csv(null_fd, r, prepared, results); break;
+        case BatchFormat::json: write_error = write_batch_json(null_fd, r, prepared, results); break;
         }
-        check(print_job.status != PRINT_WRITE_ERROR);
+        check(write_error == 0);
     }
 }
 

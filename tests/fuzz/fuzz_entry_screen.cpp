@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "calc/entry_screen.h"
-#include "calc/print_job.h"
 #include "calc/print_path.h"
 #include "calc/reset.h"
 #include "calc/state.h"
@@ -123,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     check(current_backend() == headless_backend());
     check(wncurrent == nullptr && wnlist == nullptr);
-    check(print_job.out == Destination::none && print_job.report_window == nullptr);
+    check(!last_report().open);
     for (int k = 0; k < SCREEN_COLS * SCREEN_ROWS; ++k)
         check(video_memory()[k].ch == before[k].ch && video_memory()[k].attr == before[k].attr);
     scratch.empty();

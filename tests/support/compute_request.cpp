@@ -1,10 +1,25 @@
 #include "support/compute_request.h"
 
-int compute_request(CalcState& state, ScheduleWork& work, bool print_amortization, const ScheduleHooks& hooks) {
+#include "calc/print_path.h"
+
+namespace {
+
+LoanTerms last_terms;
+LoanResults last_results;
+
+}  // namespace
+
+int compute_request(CalcState& state, bool print_amortization, const ScheduleHooks& hooks, LoanResults* results) {
     LoanTerms terms;
     const int prepared = prepare_compute(state, terms);
     if (prepared != 0) return prepared;
-    run_schedule(state, terms, work, print_amortization, hooks);
+    LoanResults walked;
+    run_schedule(state, terms, walked, print_amortization, hooks);
     finish_results(state);
+    last_terms = terms;
+    last_results = walked;
+    if (results) *results = walked;
     return 0;
 }
+
+void print_request_summary(CalcState& state) { print_summary(state, last_terms, last_results); }

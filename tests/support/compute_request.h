@@ -4,5 +4,10 @@
 
 #include "calc/compute.h"
 
-int compute_request(CalcState& state, ScheduleWork& work, bool print_amortization,
-                    const ScheduleHooks& hooks = schedule_hooks);
+// results, when given, get the walk's results.
+int compute_request(CalcState& state, bool print_amortization, const ScheduleHooks& hooks = schedule_hooks,
+                    LoanResults* results = nullptr);
+
+// The summary report of the last compute_request that succeeded, as the
+// entry screen prints it after that compute.
+void print_request_summary(CalcState& state);

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <deque>
 
-#include "calc/print_job.h"
 #include "calc/print_path.h"
 #include "calc/reset.h"
 #include "calc/settings.h"

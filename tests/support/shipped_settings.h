@@ -12,7 +12,8 @@ inline const std::string DEFAULTS =
     "clear_screen=Y\n"
     "window_column=23\n"
     "lines_per_page=66\n"
-    "print_destination=LPT1\n";
+    "print_destination=LPT1\n"
+    "colours=normal\n";
 
 inline std::string as_text(const InstalledSettings& record) {
     return std::string(reinterpret_cast<const char*>(&record), sizeof record);
