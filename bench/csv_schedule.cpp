@@ -1,6 +1,8 @@
-// A 32,767-period CSV schedule, whole process: AMORTA's command-line mode
+// 32,767-period CSV schedules, whole process: AMORTA's command-line mode
 // against awk computing and printing the same table in one run. Both write
 // into a pipe this program drains; their outputs must be the same bytes.
+// Two schedules: a daily loan, and a weekly one dated from its first
+// payment, its interest by actual days over 365, with 100 rate changes.
 //
 //   csv_schedule [-n RUNS] AMORTA [AWK]
 #include <spawn.h>
@@ -21,14 +23,14 @@ extern char** environ;
 namespace {
 
 // 20,000,000.00 at 4 % in 32,767 daily payments, the first year 2024.
-const char* const AMORTA_ARGS[] = {"--loan",     "--amount", "20000000", "--rate",   "4",    "--per-year",
-                                   "365",        "--payments", "32767",  "--year",   "2024", "--schedule",
-                                   "--format",   "csv"};
+const char* const DAILY_ARGS[] = {"--loan",     "--amount", "20000000", "--rate",   "4",    "--per-year",
+                                  "365",        "--payments", "32767",  "--year",   "2024", "--schedule",
+                                  "--format",   "csv"};
 
 // The same table in awk: the payment from the annuity formula, each
 // period's interest rounded as the calculator rounds (add 0.5000001 and
 // cut toward zero), the last payment taking up what is left.
-const char* const AWK_PROGRAM = R"(
+const char* const DAILY_AWK = R"(
 function money(c,  s) { s = ""; if (c < 0) { s = "-"; c = -c }
     return s sprintf("%d.%02d", int(c / 100), c % 100) }
 BEGIN {
@@ -45,6 +47,71 @@ BEGIN {
             money(pay), money(it), money(prin), money(bal)
     }
 })";
+
+// 20,000,000.00 at 4 % in 32,767 weekly payments from Monday 6 January
+// 2025, the interest by actual days over 365, and the rate_changes() below.
+const char* const WEEKLY_ARGS[] = {"--loan",  "--amount",    "20000000.00", "--payments",  "32767",
+                                   "--per-year", "52",       "--rate",      "4",           "--start",
+                                   "2025-01-06", "--day-count", "actual/365", "--schedule", "--format",
+                                   "csv"};
+
+// The same table in awk, the changes given as "R@K ..." in the variable
+// changes. Each date a week after the one before; its year and its place
+// among that year's payment dates (those before the first counted). A
+// period's interest: the balance times the rate times 7/365, to the cent as
+// the calculator rounds. At a change to another rate the payment is worked
+// out again, to the cent, from the annuity formula at a 52nd of the new
+// rate for the payments left; a balance and interest the payment covers
+// are paid off; the last payment takes what is left. The rate in force
+// ends each row.
+const char* const WEEKLY_AWK = R"(
+function money(c,  s) { s = ""; if (c < 0) { s = "-"; c = -c }
+    return s sprintf("%d.%02d", int(c / 100), c % 100) }
+function cent(x) { return int(x + 0.5000001) }
+function month_days(y, mo) {
+    if (mo != 2) return mo == 4 || mo == 6 || mo == 9 || mo == 11 ? 30 : 31
+    return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0) ? 29 : 28 }
+BEGIN {
+    L = 2000000000; r = 4; m = 52; n = 32767; y = 2025; mo = 1; d = 6
+    count = split(changes, list, " ")
+    for (j = 1; j <= count; j++) { split(list[j], f, "@"); at[f[2] + 0] = f[1] + 0 }
+    i = r / (m * 100)
+    P = cent(L * (i / (1 - (1 + i) ^ (-n))))
+    bal = L
+    doy = d; for (j = 1; j < mo; j++) doy += month_days(y, j)
+    year = y; in_year = int((doy - 1) / 7)
+    printf "period,date,year,period_in_year,payment,interest,principal,balance,rate\r\n"
+    for (k = 1; k <= n; k++) {
+        if (k > 1) {
+            d += 7
+            if (d > month_days(y, mo)) { d -= month_days(y, mo); if (++mo > 12) { mo = 1; y++ } }
+        }
+        if (y == year) in_year++; else { year = y; in_year = 1 }
+        if ((k in at) && at[k] != r) {
+            r = at[k]; i = r / (m * 100)
+            P = cent(bal * i / (1 - (1 + i) ^ (-(n - k + 1))))
+        }
+        it = cent(bal * (r / 100 * (7 / 365)))
+        pay = P; due = bal + it
+        if (due <= pay) { pay = due; bal = 0 }
+        else { bal = due - pay; if (k == n) { pay += bal; bal = 0 } }
+        printf "%d,%04d-%02d-%02d,%d,%d,%s,%s,%s,%s,%.4f\r\n", k, y, mo, d, year, in_year, \
+            money(pay), money(it), money(pay - it), money(bal), r
+        if (bal == 0) break
+    }
+})";
+
+// 100 changes, every 324th period from 325 to 32,401, each to a rate from
+// 2 % to 7 % in eighths, none the same as the one before.
+std::vector<std::string> rate_changes() {
+    std::vector<std::string> changes;
+    for (int j = 1; j <= 100; ++j) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3f@%d", 2 + (j * 37 % 41) / 8.0, 1 + j * 324);
+        changes.push_back(text);
+    }
+    return changes;
+}
 
 struct Run {
     double wall_ms, cpu_ms;
@@ -92,6 +159,28 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+struct Case {
+    const char* title;  // the AMORTA row's name in the table
+    std::vector<std::string> amorta, awk;
+    std::vector<double> wall[2], cpu[2];
+    std::string outputs[2];
+};
+
+// The first line where the two tables part, for the message.
+void show_difference(const Case& c) {
+    const std::string& a = c.outputs[0];
+    const std::string& b = c.outputs[1];
+    const std::size_t at = std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin();
+    const std::size_t line = std::count(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1;
+    const auto line_at = [at](const std::string& s) {
+        const std::size_t from = s.rfind('\n', at == 0 ? 0 : at - 1);
+        const std::size_t begin = from == std::string::npos || at == 0 ? 0 : from + 1;
+        return s.substr(begin, s.find_first_of("\r\n", begin) - begin);
+    };
+    std::fprintf(stderr, "%s: the two tables differ (%zu and %zu bytes), first at line %zu:\n  AMORTA: %s\n  awk:    %s\n",
+                 c.title, a.size(), b.size(), line, line_at(a).c_str(), line_at(b).c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,33 +193,49 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [-n RUNS] AMORTA [AWK]\n", argv[0]);
         return 2;
     }
-    std::vector<std::string> amorta = {argv[at]};
-    amorta.insert(amorta.end(), std::begin(AMORTA_ARGS), std::end(AMORTA_ARGS));
-    const std::vector<std::string> awk = {argc > at + 1 ? argv[at + 1] : "awk", AWK_PROGRAM};
+    const std::string program = argv[at];
+    const std::string awk = argc > at + 1 ? argv[at + 1] : "awk";
+    Case cases[2];
+    cases[0].title = "AMORTA --loan ... --schedule --format csv";
+    cases[0].amorta = {program};
+    cases[0].amorta.insert(cases[0].amorta.end(), std::begin(DAILY_ARGS), std::end(DAILY_ARGS));
+    cases[0].awk = {awk, DAILY_AWK};
+    cases[1].title = "AMORTA --loan ... --start ... --day-count actual/365, 100 --rate-change";
+    cases[1].amorta = {program};
+    cases[1].amorta.insert(cases[1].amorta.end(), std::begin(WEEKLY_ARGS), std::end(WEEKLY_ARGS));
+    std::string changes;
+    for (const std::string& change : rate_changes()) {
+        cases[1].amorta.insert(cases[1].amorta.end(), {"--rate-change", change});
+        changes += (changes.empty() ? "" : " ") + change;
+    }
+    cases[1].awk = {awk, "-v", "changes=" + changes, WEEKLY_AWK};
 
-    std::vector<double> wall[2], cpu[2];
-    std::string outputs[2];
-    for (int k = 0; k < runs; ++k) {
-        for (int which = 0; which < 2; ++which) {  // side by side, turn about
-            const Run r = run(which == 0 ? amorta : awk);
-            if (r.status != 0) {
-                std::fprintf(stderr, "%s ended with status %d\n", which == 0 ? "AMORTA" : "awk", r.status);
-                return 1;
+    for (Case& c : cases) {
+        for (int k = 0; k < runs; ++k) {
+            for (int which = 0; which < 2; ++which) {  // side by side, turn about
+                const Run r = run(which == 0 ? c.amorta : c.awk);
+                if (r.status != 0) {
+                    std::fprintf(stderr, "%s ended with status %d\n", which == 0 ? "AMORTA" : "awk", r.status);
+                    return 1;
+                }
+                c.wall[which].push_back(r.wall_ms);
+                c.cpu[which].push_back(r.cpu_ms);
+                c.outputs[which] = r.out;
             }
-            wall[which].push_back(r.wall_ms);
-            cpu[which].push_back(r.cpu_ms);
-            outputs[which] = r.out;
+        }
+        if (c.outputs[0] != c.outputs[1]) {
+            show_difference(c);
+            return 1;
         }
     }
-    if (outputs[0] != outputs[1]) {
-        std::fprintf(stderr, "the two tables differ (%zu and %zu bytes)\n", outputs[0].size(), outputs[1].size());
-        return 1;
-    }
-    std::printf("32,767-period CSV schedule, %zu bytes, the same from both; median of %d runs\n",
-                outputs[0].size(), runs);
+    std::printf("32,767-period CSV schedules, daily %zu bytes and weekly dated %zu bytes, each the same from both;"
+                " median of %d runs\n",
+                cases[0].outputs[0].size(), cases[1].outputs[0].size(), runs);
     std::printf("| Program | Wall | CPU |\n|---|---|---|\n");
-    const char* names[2] = {"AMORTA --loan ... --schedule --format csv", "awk, the same table"};
-    for (int which = 0; which < 2; ++which)
-        std::printf("| %s | %.2f ms | %.2f ms |\n", names[which], median(wall[which]), median(cpu[which]));
+    for (const Case& c : cases) {
+        const char* names[2] = {c.title, "awk, the same table"};
+        for (int which = 0; which < 2; ++which)
+            std::printf("| %s | %.2f ms | %.2f ms |\n", names[which], median(c.wall[which]), median(c.cpu[which]));
+    }
     return 0;
 }

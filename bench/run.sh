@@ -236,7 +236,7 @@ cancelling() {
 }
 
 csv_against_awk() {
-    progress "csv_schedule ($CSV_RUNS runs of each)"
+    progress "csv_schedule (two schedules, $CSV_RUNS runs of each program)"
     local command=("$build/bench/csv_schedule" -n $CSV_RUNS "$build/AMORTA" /usr/bin/mawk)
     echo "### A long CSV schedule against awk"
     echo
@@ -244,7 +244,8 @@ csv_against_awk() {
     echo
     echo "awk: $(mawk -W version 2> /dev/null | head -1)."
     echo
-    # The benchmark's own line, then its table after a blank line.
+    # The benchmark's own line, then its table after a blank line: a row for
+    # each program on each schedule.
     run "${command[@]}" | awk '/^\|/ && !table { print ""; table = 1 } { print }'
     echo
 }

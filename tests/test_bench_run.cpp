@@ -67,10 +67,13 @@ echo 'Ctrl-C  10 runs: fastest 0.1 ms, median 0.3 ms, slowest 0.2 ms'
 )SH";
 
 const char* const CSV_SCHEDULE = R"SH(#!/bin/sh
-echo '32,767-period CSV schedule, 1641042 bytes, the same from both; median of 21 runs'
+echo '32,767-period CSV schedules, daily 1641042 bytes and weekly dated 2244839 bytes, each the same from both; median of 21 runs'
 echo '| Program | Wall | CPU |'
 echo '|---|---|---|'
 echo '| AMORTA --loan ... --schedule --format csv | 5.53 ms | 5.41 ms |'
+echo '| awk, the same table | 30.17 ms | 30.06 ms |'
+echo '| AMORTA --loan ... --start ... --day-count actual/365, 100 --rate-change | 11.82 ms | 8.37 ms |'
+echo '| awk, the same table | 45.95 ms | 40.88 ms |'
 )SH";
 
 const char* const HELP_BENCH = R"SH(#!/bin/sh
@@ -186,6 +189,7 @@ TEST_F(BenchRun, EveryFigureIsTheOneItsBenchmarkPrinted) {
         "| Ctrl-C | 0.1 ms | 0.3 ms | 0.2 ms |",
         "awk: mawk 0.0 stand-in.",
         "| AMORTA --loan ... --schedule --format csv | 5.53 ms | 5.41 ms |",
+        "| AMORTA --loan ... --start ... --day-count actual/365, 100 --rate-change | 11.82 ms | 8.37 ms |",
         "| expand (decoder alone) | 573 us | 109.1 MiB/s |",
         "| `helpload`, file to text, with the progress box | 1.60 ms | 99.8 MiB/s |",
         "| pack | 2.30 ms | 27.1 MiB/s |",
