@@ -4,9 +4,11 @@
 #include <string>
 
 #include "calc/destinations.h"
+#include "calc/help_key.h"
 #include "calc/settings.h"
 #include "settings/text.h"
 #include "textwin/dialogs.h"
+#include "textwin/help_place.h"
 #include "textwin/input.h"
 #include "textwin/numtext.h"
 #include "textwin/video.h"
@@ -106,6 +108,7 @@ const char* heading_of(bool loan, char kind) {
 
 // Runs the dialog with its texts as they stand.
 void run_print_dialog(CalcState& s) {
+    HelpPlace place(PLACE_PRINT_DIALOG);
     WNREC*& dialog = print_dialog.window;
     dialog = wnopen2(DIALOG_WIDTH, DIALOG_HEIGHT, FRAME_DOUBLE, WN_CENTRED, WN_SAVE, "Enter Print Data");
     if (!dialog) {
