@@ -165,7 +165,11 @@ std::unique_ptr<ReportDestination> start_report(CalcState& s, char kind, Report&
         set_report_year(report, s.first_year_text, s.terms.periods_per_year);
         report.page_lines = static_cast<int16_t>(decimal_integer(s.lines_per_page_text));
         OpenResult result = OpenResult::opened;
-        std::unique_ptr<ReportDestination> out = open_destination(result, write);
+        std::unique_ptr<ReportDestination> out;
+        {
+            HelpPlace place(PLACE_OPENING_REPORT);
+            out = open_destination(result, write);
+        }
         if (out) {
             report.heading = heading_of_entries(s, s.heading_text);
             justify_center(report.heading.title, HEADING_WIDTH);

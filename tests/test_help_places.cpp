@@ -91,6 +91,8 @@ const std::vector<PlaceCase>& places() {
          {type("N"), press(KEY_ENTER)}, "READY TO PRINT?"},
         {"critical error", 'L', {LOAN, press(KEY_F8), type("S" + TO_DESTINATION + "\x19/dev/full"), press(KEY_F2)}, 0,
          "Disk Write Error", {type("C"), press(KEY_ENTER)}, "WRITE ERRORS"},
+        {"open error", 'L', {LOAN, press(KEY_F8), type("S" + TO_DESTINATION + "\x19no/such/dir/x"), press(KEY_F2)},
+         0, "Print File Open Error", {press(KEY_ENTER), press(KEY_ESC)}, "MESSAGES"},
     };
     return cases;
 }
