@@ -454,7 +454,8 @@ TEST_F(EntryScreenTest, F1InAFieldRunsTheReaderAndComesBack) {
     StandInReader reader;
     help_command = build_help_command((reader.dir / "AMORTA").string());
     const std::vector<Seen> seen = run('L', {type("\t\t"), press(KEY_F1)});
-    const std::vector<std::string> expected = {(reader.dir / "HLPVIEW").string(), "AMORTA.HLX"};
+    // The cursor was on the escrow field: the reader opens its topic.
+    const std::vector<std::string> expected = {(reader.dir / "HLPVIEW").string(), "AMORTA.HLX", "escrow"};
     EXPECT_EQ(headless_last_program(), expected);
     EXPECT_EQ(seen[2].screen, seen[1].screen);
     // Editing starts again at the first field.
@@ -468,7 +469,7 @@ TEST_F(EntryScreenTest, F1HandsTheReaderTheColoursOption) {
     help_command = build_help_command((reader.dir / "AMORTA").string());
     help_command.colours = "--colours=high";
     run('L', {press(KEY_F1)});
-    const std::vector<std::string> expected = {(reader.dir / "HLPVIEW").string(), "--colours=high", "AMORTA.HLX"};
+    const std::vector<std::string> expected = {(reader.dir / "HLPVIEW").string(), "--colours=high", "AMORTA.HLX", "amount"};
     EXPECT_EQ(headless_last_program(), expected);
 }
 

@@ -39,7 +39,7 @@ std::string without_row(const std::string& screen, const std::string& label) {
 }
 
 // The calculator, the help reader and a small help file side by side, as
-// installed; F1 there shows HELP_INDEX.
+// installed; F1 in the first field there shows HELP_INDEX.
 const std::string HELP_INDEX = "The help index";
 
 struct InstalledPair {
@@ -52,7 +52,8 @@ struct InstalledPair {
             fs::permissions(file(to), fs::perms::owner_all);
         }
         // Long enough for the progress bar to fill as it loads.
-        std::string text = "Test Help\n@NDXp\n" + HELP_INDEX + "\n";
+        // F1 in the first field asks for the amount's topic: here the index.
+        std::string text = "Test Help\n@+NDX amount\n@NDXp\n" + HELP_INDEX + "\n";
         for (int line = 1; line <= 200; ++line) text += "Line " + std::to_string(line) + " of the index page.\n";
         const std::vector<uint8_t> packed = hlx_pack(reinterpret_cast<const uint8_t*>(text.data()), text.size());
         std::ofstream(file("AMORTA.HLX"), std::ios::binary)

@@ -250,7 +250,11 @@ TEST_F(XtermSession, ColoursBlinkAltKeysAndModes) {
     key("Return");
 
     key("F1");
-    EXPECT_EQ(unreadable(shown("Loan and Savings Calculator - Help")), "") << "the help";
+    // The help opens at the field's topic; its last link leads to the index.
+    shown("LOAN AMOUNT / STARTING AMOUNT");
+    key("shift+Tab");
+    key("Return");
+    EXPECT_EQ(unreadable(shown("LOAN AND SAVINGS CALCULATOR")), "") << "the help";
     key("Escape");
     shown("10,661.86");
     // Back from the help reader, in an xterm without the focus.
@@ -350,7 +354,11 @@ TEST_F(XtermHighContrast, EveryTextAtLeastFourAndAHalfToOne) {
     shown("10,661.86");
 
     key("F1");
-    const Image help = shown("Loan and Savings Calculator - Help");
+    // The help opens at the field's topic; its last link leads to the index.
+    shown("LOAN AMOUNT / STARTING AMOUNT");
+    key("shift+Tab");
+    key("Return");
+    const Image help = shown("LOAN AND SAVINGS CALCULATOR");
     EXPECT_EQ(below_high_contrast(help), "") << "the help";
     key("slash");
     type("payment");

@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "textwin/dialogs.h"
 #include "textwin/forms.h"
+#include "textwin/help_place.h"
 #include "textwin/input.h"
 #include "textwin/video.h"
 #include "textwin/window_cells.h"
@@ -70,10 +71,16 @@ void put_cursor_back(const CursorState& c) {
 // key reader might open other screens over the box. A held button is waited
 // out: only a click chooses. Esc, and Ctrl-C where it comes as a key (while
 // a report is written), answer Cancel, as they cancel the report behind.
+// F1 runs the program's help for the box, which comes back as it was.
 int16_t wait_for_answer() {
+    HelpPlace place(HELP_PLACE_CRITICAL_ERROR);
     for (;;) {
         int16_t key = static_cast<int16_t>(kbwait());
         if (key == KEY_ESC || key == KEY_CTRL_C) return 'C';
+        if (key == KEY_F1) {
+            if (HelpRunner help = help_runner()) help();
+            continue;
+        }
         if (button_key(key, &bar, nullptr)) return key;
     }
 }

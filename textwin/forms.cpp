@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "textwin/help_place.h"
 #include "textwin/input.h"
 #include "textwin/video.h"
 
@@ -134,6 +135,7 @@ void edit_form(FieldSet* set) {
     p.field = clamp(p.field, 0, set->count - 1);
     while (!p.done) {
         int i = p.field, width = field_width(set, i), capacity = field_capacity(set, i);
+        HelpField help_field(i);
         p.pos = edit_field(clamp(p.pos, 0, capacity - 1), set->texts[i], field_col(set, i), field_row(set, i),
                            width, set->types[i], clrtab[CLR_FIELD_EDIT], capacity > width ? capacity : 0);
         if (set->validate && set->validate(i, set)) {

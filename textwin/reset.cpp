@@ -4,6 +4,7 @@
 #include "textwin/critical_error.h"
 #include "textwin/dialogs.h"
 #include "textwin/forms.h"
+#include "textwin/help_place.h"
 #include "textwin/input.h"
 #include "textwin/video.h"
 #include "textwin/windows.h"
@@ -15,6 +16,7 @@ void textwin_reset() {
     input_reset();
     pickmenu_reset();
     criterr_reset();
+    help_place_reset();
     button_style = BUTTON_SHADOW;
     insert_mode = false;
 }

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "calc/print/destinations.h"
+#include "calc/shared/help_places.h"
 #include "calc/shared/settings.h"
 #include "settings/text.h"
 #include "textwin/dialogs.h"
+#include "textwin/help_place.h"
 #include "textwin/input.h"
 #include "textwin/numtext.h"
 #include "textwin/video.h"
@@ -110,6 +112,7 @@ const char* heading_of(bool loan, char kind) {
 
 // Runs the dialog with its texts as they stand.
 void run_print_dialog(CalcState& s) {
+    HelpPlace place(PLACE_PRINT_DIALOG);
     WNREC*& dialog = print_dialog.window;
     dialog = wnopen2(DIALOG_WIDTH, DIALOG_HEIGHT, FRAME_DOUBLE, WN_CENTRED, WN_SAVE, "Enter Print Data");
     if (!dialog) {
@@ -172,7 +175,11 @@ std::unique_ptr<ReportDestination> start_report(CalcState& s, char kind, Report&
         set_report_year(report, s.first_year_text, s.terms.periods_per_year);
         report.page_lines = static_cast<int16_t>(decimal_integer(s.lines_per_page_text));
         OpenResult result = OpenResult::opened;
-        std::unique_ptr<ReportDestination> out = open_destination(result, write);
+        std::unique_ptr<ReportDestination> out;
+        {
+            HelpPlace place(PLACE_OPENING_REPORT);
+            out = open_destination(result, write);
+        }
         if (out) {
             report.heading = heading_of_entries(s, s.heading_text);
             justify_center(report.heading.title, HEADING_WIDTH);

@@ -1,6 +1,8 @@
 #include "calc/print/printer_check.h"
 
+#include "calc/shared/help_places.h"
 #include "textwin/dialogs.h"
+#include "textwin/help_place.h"
 #include "textwin/video.h"
 
 namespace {
@@ -41,6 +43,7 @@ std::string not_ready_reason(int port, PrinterStatus status, const std::string& 
 }
 
 bool open_printer(int port, int* fd) {
+    HelpPlace place(PLACE_READY_TO_PRINT);
     for (;;) {
         if (!askyesno("Ready to Print?", 1, 0)) {
             msgbox("Print Cancelled", clrtab[CLR_ERROR]);

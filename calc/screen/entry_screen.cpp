@@ -3,12 +3,14 @@
 #include "calc/shared/busy_text.h"
 #include "calc/screen/compute.h"
 #include "calc/screen/entry_layout.h"
+#include "calc/screen/help_key.h"
 #include "calc/screen/key_reader.h"
 #include "calc/print/print_path.h"
 #include "calc/print/schedule_hooks.h"
 #include "calc/shared/settings.h"
 #include "calc/shared/state.h"
 #include "textwin/dialogs.h"
+#include "textwin/help_place.h"
 #include "textwin/input.h"
 #include "textwin/lend.h"
 #include "textwin/video.h"
@@ -62,6 +64,7 @@ struct Report {
 };
 
 Report ask_report() {
+    HelpPlace place(PLACE_PRINT_FORMAT);
     lastkey = static_cast<int16_t>(pickmenu(2, WN_CENTRED, "Print Format Desired...?", " ~Amortization Schedule ", 'A',
                                             " ~Summary Only ", 'S'));
     return {lastkey == 'A', lastkey == 'S'};
@@ -119,6 +122,8 @@ void run_calculator(int mode) {
     calc_window = wnopen2(CALC_WIDTH, CALC_HEIGHT, FRAME_DOUBLE, WN_AT_CURSOR, WN_SAVE, "");
     if (!calc_window) return;
     set_key_reader(get_key);
+    set_help_runner(run_help);
+    HelpPlace place(PLACE_ENTRY_SCREEN);
     calc_busy_text = busy_text;
     reset();
     do {

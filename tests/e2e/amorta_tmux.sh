@@ -177,7 +177,7 @@ wait_row "Loan Amount:" "12___"
 before=$(screen)
 $T send-keys -t s F1
 wait_file "$WORK/reader-args"
-[ "$(cat "$WORK/reader-args" 2>/dev/null)" = "AMORTA.HLX|" ] || fail "the reader got \"$(cat "$WORK/reader-args" 2>/dev/null)\""
+[ "$(cat "$WORK/reader-args" 2>/dev/null)" = "AMORTA.HLX|amount|" ] || fail "the reader got \"$(cat "$WORK/reader-args" 2>/dev/null)\""
 # The field was left by F1, so it shows its re-formatted text; the rest is as before.
 wait_row "Loan Amount:" ".12"
 wait_same_but "Loan Amount" "$before" "the screen differs after the reader"

@@ -50,7 +50,8 @@ stop() { $T kill-session -t s 2>/dev/null; rm -f "$WORK/status"; }
 INDEX_TITLE="Loan and Savings Calculator - Help"
 INDEX_TEXT="LOAN AND SAVINGS CALCULATOR"
 
-# ---- F1 in the calculator: the index, a link, Back, Esc.
+# ---- F1 in the calculator: the topic of the field the cursor is on, the
+# index a link away, a link, Back, Esc.
 start "$DIR/AMORTA" ""
 wait_for "Enter All But One Value"
 $T send-keys -t s "10000.00" Tab Tab Tab "12" Tab "12.00" F2
@@ -59,8 +60,11 @@ wait_for "888.49"
 wait_row "Total Payments:" "10,661.86"
 before=$(screen_colours)
 $T send-keys -t s F1
-wait_for "$INDEX_TEXT"
+wait_for "LOAN AMOUNT / STARTING AMOUNT"
 wait_for "$INDEX_TITLE"
+# Shift-Tab from the first link goes round to the last, Index.
+$T send-keys -t s BTab Enter
+wait_for "$INDEX_TEXT"
 wait_for "Using help"
 # The first link is current: Enter follows it.
 $T send-keys -t s Enter

@@ -89,6 +89,9 @@ in_small_pane() {
     $T send-keys -t s Enter
     wait_for "Total Payments:"
     $T send-keys -t s F1
+    # The help opens at the field's topic; its last link leads to the index.
+    wait_for "LOAN AMOUNT / STARTING AMOUNT"
+    $T send-keys -t s BTab Enter
     wait_for "Using help"
     # The title in the top frame, and an empty row of the page (not the bottom
     # frame) last.
