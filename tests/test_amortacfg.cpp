@@ -78,7 +78,41 @@ protected:
     fs::path dir{scratch.path};
 };
 
-TEST_F(ProgramFiles, RefusesFilesWithoutTheCalculatorsRecord) {
+// The program itself, on a copy of the calculator.
+class Amortacfg : public ProgramFiles {
+protected:
+    void SetUp() override {
+        program = dir / "AMORTA";
+        fs::copy_file(AMORTA_EXE, program);
+        ::chmod(program.c_str(), 0750);
+        original = file_bytes(program);
+    }
+
+    ProgramRun amortacfg(std::vector<std::string> args, const std::vector<std::string>& environment = {}) {
+        args.insert(args.begin(), AMORTACFG_EXE);
+        return run_program(args, environment);
+    }
+
+    // amortacfg --user on a settings directory of the test's own.
+    ProgramRun user(std::vector<std::string> assignments) {
+        assignments.insert(assignments.begin(), "--user");
+        return amortacfg(assignments, {"XDG_CONFIG_HOME=" + (dir / "config").string()});
+    }
+    fs::path user_file() const { return dir / "config" / "amorta" / "settings"; }
+
+    // amortacfg --system on a system-wide file of the test's own.
+    ProgramRun system(std::vector<std::string> assignments) {
+        assignments.insert(assignments.begin(), "--system");
+        return amortacfg(assignments, {"AMORTA_SYSTEM_SETTINGS=" + system_file().string(),
+                                       "XDG_CONFIG_HOME=" + (dir / "config").string()});
+    }
+    fs::path system_file() const { return dir / "etc" / "amorta" / "settings"; }
+
+    fs::path program;
+    std::string original;
+};
+
+TEST_F(Amortacfg, ProgramFileRefusesFilesWithoutTheCalculatorsRecord) {
     const std::string record = record_in_image();
     InstalledSettings zero_column = read_installed_settings();
     zero_column.window_column = 0;
@@ -115,7 +149,7 @@ TEST_F(ProgramFiles, RefusesFilesWithoutTheCalculatorsRecord) {
     EXPECT_EQ(why, (dir / "none").string() + ": No such file or directory");
 }
 
-TEST_F(ProgramFiles, SavesThroughALinkKeepingTheModeAndTheLink) {
+TEST_F(Amortacfg, ProgramFileSavesThroughALinkKeepingTheModeAndTheLink) {
     const fs::path program = program_file("AMORTA", 0751);
     fs::create_directories(dir / "bin");
     fs::create_symlink("../AMORTA", dir / "bin" / "amorta");
@@ -141,7 +175,7 @@ TEST_F(ProgramFiles, SavesThroughALinkKeepingTheModeAndTheLink) {
 
 // A record that would put the marker into the image a second time would make
 // the program unreadable to the tool: it is refused and the image kept.
-TEST_F(ProgramFiles, RefusesARecordThatHoldsTheMarkerAgain) {
+TEST_F(Amortacfg, ProgramFileRefusesARecordThatHoldsTheMarkerAgain) {
     ProgramImage image;
     std::string why;
     ASSERT_EQ(load_image(program_file("AMORTA", 0755).string(), image, why), 0) << why;
@@ -156,7 +190,7 @@ TEST_F(ProgramFiles, RefusesARecordThatHoldsTheMarkerAgain) {
 
 // A target that cannot be replaced (here a directory) leaves no temporary
 // file behind.
-TEST_F(ProgramFiles, FailedSaveLeavesNothingBehind) {
+TEST_F(Amortacfg, ProgramFileFailedSaveLeavesNothingBehind) {
     const fs::path program = program_file("AMORTA", 0755);
     fs::create_directories(dir / "taken" / "inside");
     ProgramImage image;
@@ -167,25 +201,6 @@ TEST_F(ProgramFiles, FailedSaveLeavesNothingBehind) {
     EXPECT_EQ(entries_in(dir), 2u);
     EXPECT_TRUE(fs::is_directory(dir / "taken" / "inside"));
 }
-
-// The program itself, on a copy of the calculator.
-class Amortacfg : public ProgramFiles {
-protected:
-    void SetUp() override {
-        program = dir / "AMORTA";
-        fs::copy_file(AMORTA_EXE, program);
-        ::chmod(program.c_str(), 0750);
-        original = file_bytes(program);
-    }
-
-    ProgramRun amortacfg(std::vector<std::string> args, const std::vector<std::string>& environment = {}) {
-        args.insert(args.begin(), AMORTACFG_EXE);
-        return run_program(args, environment);
-    }
-
-    fs::path program;
-    std::string original;
-};
 
 TEST_F(Amortacfg, PrintsAndChangesTheCalculatorInPlace) {
     ProgramRun run = amortacfg({program});
@@ -438,7 +453,7 @@ TEST_F(Amortacfg, PatchedCalculatorStartsInTheNewModeWithTheNewDestination) {
     pane.keys("Escape");
 }
 
-TEST(UserFile, SettingReplacesItsLineAndKeepsTheRest) {
+TEST_F(Amortacfg, UserFileSettingReplacesItsLineAndKeepsTheRest) {
     const struct {
         const char* text;
         const char* line;
@@ -464,7 +479,7 @@ TEST(UserFile, SettingReplacesItsLineAndKeepsTheRest) {
 // The settings-file half of amortacfg as the program half: each operation
 // answers 0, or 1 with the message amortacfg prints, and writes nothing
 // itself; a refused change leaves the file as it was.
-TEST(UserFile, ChangesAnswerWithTheirMessageAndWriteNothing) {
+TEST_F(Amortacfg, UserFileChangesAnswerWithTheirMessageAndWriteNothing) {
     TempDir scratch;
     const fs::path dir = scratch.path;
     const fs::path file = dir / "config" / "amorta" / "settings";
@@ -520,7 +535,7 @@ TEST(UserFile, ChangesAnswerWithTheirMessageAndWriteNothing) {
 
 // What a file sets comes back as text in record order with its wrong lines
 // as warnings, for main to print; a file that is not there sets nothing.
-TEST(UserFile, ReadingGivesTheSettingsAndTheWarningsToPrint) {
+TEST_F(Amortacfg, UserFileReadingGivesTheSettingsAndTheWarningsToPrint) {
     TempDir scratch;
     const fs::path dir = scratch.path;
     const fs::path file = dir / "amorta" / "settings";
@@ -552,17 +567,7 @@ TEST(UserFile, ReadingGivesTheSettingsAndTheWarningsToPrint) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
-// amortacfg --user on a settings directory of the test's own.
-class UserSettings : public Amortacfg {
-protected:
-    ProgramRun user(std::vector<std::string> assignments) {
-        assignments.insert(assignments.begin(), "--user");
-        return amortacfg(assignments, {"XDG_CONFIG_HOME=" + (dir / "config").string()});
-    }
-    fs::path file() const { return dir / "config" / "amorta" / "settings"; }
-};
-
-TEST_F(UserSettings, ChangesCreateTheFileAndKeepWhatElseItHolds) {
+TEST_F(Amortacfg, UserSettingsChangesCreateTheFileAndKeepWhatElseItHolds) {
     ProgramRun run = user({});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out + run.err, "");  // no file: no settings
@@ -570,13 +575,13 @@ TEST_F(UserSettings, ChangesCreateTheFileAndKeepWhatElseItHolds) {
 
     run = user({"default_mode=s", "print_destination=loans.txt"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(file_bytes(file()), "default_mode=S\nprint_destination=loans.txt\n");
+    EXPECT_EQ(file_bytes(user_file()), "default_mode=S\nprint_destination=loans.txt\n");
     EXPECT_EQ(mode_of(dir / "config" / "amorta"), 0700u);
 
-    write_file(file(), "# my defaults\n" + file_bytes(file()) + "# the end\n");
+    write_file(user_file(), "# my defaults\n" + file_bytes(user_file()) + "# the end\n");
     run = user({"window_column=40", "default_mode=L"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(file_bytes(file()), "# my defaults\ndefault_mode=L\nprint_destination=loans.txt\n# the end\n"
+    EXPECT_EQ(file_bytes(user_file()), "# my defaults\ndefault_mode=L\nprint_destination=loans.txt\n# the end\n"
                                   "window_column=40\n");
     EXPECT_EQ(entries_in(dir / "config" / "amorta"), 1u);  // no temporary left
 
@@ -589,28 +594,28 @@ TEST_F(UserSettings, ChangesCreateTheFileAndKeepWhatElseItHolds) {
     EXPECT_EQ(file_bytes(program), original);
 }
 
-TEST_F(UserSettings, WrongValuesAreRefusedAndWrongLinesNamed) {
-    fs::create_directories(file().parent_path());
+TEST_F(Amortacfg, UserSettingsWrongValuesAreRefusedAndWrongLinesNamed) {
+    fs::create_directories(user_file().parent_path());
     const std::string text = "window_column=40\nlines_per_page=5\n";
-    write_file(file(), text);
+    write_file(user_file(), text);
 
     ProgramRun run = user({"default_mode=S", "window_column=50"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "amortacfg: window_column must be a whole number from 1 to 45, not '50'\n");
-    EXPECT_EQ(file_bytes(file()), text);
+    EXPECT_EQ(file_bytes(user_file()), text);
 
     run = user({});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "window_column=40\n");
-    EXPECT_EQ(run.err, "amortacfg: " + file().string() +
+    EXPECT_EQ(run.err, "amortacfg: " + user_file().string() +
                            ":2: lines_per_page must be a whole number from 7 to 255, not '5'; the line is skipped\n");
 
     // The file is a directory: said, and nothing made.
-    fs::remove(file());
-    fs::create_directory(file());
+    fs::remove(user_file());
+    fs::create_directory(user_file());
     run = user({"default_mode=S"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "amortacfg: " + file().string() + ": not a regular file\n");
+    EXPECT_EQ(run.err, "amortacfg: " + user_file().string() + ": not a regular file\n");
 }
 
 // Whether text is whole UTF-8 characters (as iconv decodes them) with no
@@ -636,7 +641,7 @@ bool harmless_on_a_terminal(const std::string& text) {
 
 // A damaged file (random bytes, or thousands of wrong lines) gives at most
 // eleven lines of warnings, none with a byte a terminal would obey.
-TEST_F(UserSettings, ADamagedFileGivesAFewHarmlessWarnings) {
+TEST_F(Amortacfg, UserSettingsADamagedFileGivesAFewHarmlessWarnings) {
     std::string random_bytes;
     unsigned seed = 12345;
     for (int k = 0; k < 200000; ++k) {
@@ -645,9 +650,9 @@ TEST_F(UserSettings, ADamagedFileGivesAFewHarmlessWarnings) {
     }
     std::string wrong_lines;
     for (int k = 0; k < 10000; ++k) wrong_lines += "default_mode=\x1B(0X\n";
-    fs::create_directories(file().parent_path());
+    fs::create_directories(user_file().parent_path());
     for (const std::string* text : {&random_bytes, &wrong_lines}) {
-        write_file(file(), *text);
+        write_file(user_file(), *text);
         const ProgramRun run = user({});
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 11) << run.err;
@@ -655,13 +660,13 @@ TEST_F(UserSettings, ADamagedFileGivesAFewHarmlessWarnings) {
         EXPECT_TRUE(harmless_on_a_terminal(run.err)) << run.err;
         EXPECT_NE(run.err.find(" more wrong lines are skipped\n"), std::string::npos) << run.err;
     }
-    EXPECT_NE(user({}).err.find("amortacfg: " + file().string() + ": 9990 more wrong lines are skipped\n"),
+    EXPECT_NE(user({}).err.find("amortacfg: " + user_file().string() + ": 9990 more wrong lines are skipped\n"),
               std::string::npos);
 }
 
 // Without XDG_CONFIG_HOME (or with one that is not an absolute path) the
 // file is under HOME's .config.
-TEST_F(UserSettings, FileIsUnderHomeWithoutAnAbsoluteConfigHome) {
+TEST_F(Amortacfg, UserSettingsFileIsUnderHomeWithoutAnAbsoluteConfigHome) {
     for (const std::string xdg : {"", "relative/dir"}) {
         SCOPED_TRACE(xdg);
         fs::remove_all(dir / ".config");
@@ -675,14 +680,14 @@ TEST_F(UserSettings, FileIsUnderHomeWithoutAnAbsoluteConfigHome) {
 // The calculator on a terminal takes what amortacfg --user wrote over its
 // installed record, and says what is wrong with a line before its screen
 // starts, so the warning stays on the terminal after it.
-TEST_F(UserSettings, CalculatorStartsWithTheUsersSettings) {
+TEST_F(Amortacfg, UserSettingsCalculatorStartsWithTheUsersSettings) {
     ASSERT_EQ(user({"default_mode=S", "window_column=40", "print_destination=mine.txt"}).status, 0);
-    write_file(file(), file_bytes(file()) + "lines_per_page=3\n");
+    write_file(user_file(), file_bytes(user_file()) + "lines_per_page=3\n");
     PtyProgram run({program}, {"TERM=xterm-256color", "XDG_CONFIG_HOME=" + (dir / "config").string()}, dir);
     ASSERT_GT(run.pid(), 0);
     ASSERT_TRUE(run.wait_for("Velmora Savings Calculator 2.1")) << run.received();
     ASSERT_TRUE(run.wait_idle());   // the whole screen is in
-    const std::string warning = "AMORTA: " + file().string() +
+    const std::string warning = "AMORTA: " + user_file().string() +
                                 ":4: lines_per_page must be a whole number from 7 to 255, not '3'; the line is "
                                 "skipped\r\n";
     EXPECT_EQ(run.received().find(warning), 0u) << run.received();
@@ -711,10 +716,10 @@ TEST_F(UserSettings, CalculatorStartsWithTheUsersSettings) {
 // writes and shows whole; the program's record keeps to its 22 characters.
 // The calculator's dialog shows 22 characters of it, scrolls to its end,
 // and prints to it under the home directory.
-TEST_F(UserSettings, LongDestinationInTheFileReachesTheCalculator) {
+TEST_F(Amortacfg, UserSettingsLongDestinationInTheFileReachesTheCalculator) {
     const std::string name = "~/reports of the year/loan schedule for march.txt";
     ASSERT_EQ(user({"print_destination=" + name}).status, 0);
-    EXPECT_EQ(file_bytes(file()), "print_destination=" + name + "\n");
+    EXPECT_EQ(file_bytes(user_file()), "print_destination=" + name + "\n");
     ProgramRun run = user({});
     EXPECT_EQ(run.out, "print_destination=" + name + "\n");
     EXPECT_EQ(run.err, "");
@@ -755,18 +760,7 @@ TEST_F(UserSettings, LongDestinationInTheFileReachesTheCalculator) {
     EXPECT_FALSE(fs::exists(dir / "~"));
 }
 
-// amortacfg --system on a system-wide file of the test's own.
-class SystemSettings : public Amortacfg {
-protected:
-    ProgramRun system(std::vector<std::string> assignments) {
-        assignments.insert(assignments.begin(), "--system");
-        return amortacfg(assignments, {"AMORTA_SYSTEM_SETTINGS=" + file().string(),
-                                       "XDG_CONFIG_HOME=" + (dir / "config").string()});
-    }
-    fs::path file() const { return dir / "etc" / "amorta" / "settings"; }
-};
-
-TEST_F(SystemSettings, ChangesTheSystemFileReadableByAll) {
+TEST_F(Amortacfg, SystemSettingsChangesTheSystemFileReadableByAll) {
     ProgramRun run = system({});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out + run.err, "");
@@ -775,18 +769,18 @@ TEST_F(SystemSettings, ChangesTheSystemFileReadableByAll) {
     run = system({"default_mode=s", "lines_per_page=60"});
     ::umask(mask);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(file_bytes(file()), "default_mode=S\nlines_per_page=60\n");
-    EXPECT_EQ(mode_of(file()), 0644u);
-    EXPECT_EQ(mode_of(file().parent_path()), 0755u);
+    EXPECT_EQ(file_bytes(system_file()), "default_mode=S\nlines_per_page=60\n");
+    EXPECT_EQ(mode_of(system_file()), 0644u);
+    EXPECT_EQ(mode_of(system_file().parent_path()), 0755u);
     EXPECT_EQ(mode_of(dir / "etc"), 0755u);
 
     // The shipped file's comments stay; its mode too.
-    write_file(file(), file_bytes(SOURCE_DIR "/etc/settings"));
-    ::chmod(file().c_str(), 0664);
+    write_file(system_file(), file_bytes(SOURCE_DIR "/etc/settings"));
+    ::chmod(system_file().c_str(), 0664);
     run = system({"window_column=30"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(file_bytes(file()), file_bytes(SOURCE_DIR "/etc/settings") + "window_column=30\n");
-    EXPECT_EQ(mode_of(file()), 0664u);
+    EXPECT_EQ(file_bytes(system_file()), file_bytes(SOURCE_DIR "/etc/settings") + "window_column=30\n");
+    EXPECT_EQ(mode_of(system_file()), 0664u);
     EXPECT_EQ(system({}).out, "window_column=30\n");
     EXPECT_FALSE(fs::exists(dir / "config"));  // the user's file is not touched
     EXPECT_EQ(file_bytes(program), original);
@@ -795,14 +789,14 @@ TEST_F(SystemSettings, ChangesTheSystemFileReadableByAll) {
     run = system({"window_column=99"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "amortacfg: window_column must be a whole number from 1 to 45, not '99'\n");
-    write_file(file(), "cursor_size=X\n");
+    write_file(system_file(), "cursor_size=X\n");
     run = system({});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "amortacfg: " + file().string() +
+    EXPECT_EQ(run.err, "amortacfg: " + system_file().string() +
                            ":1: cursor_size must be B (block) or S (small), not 'X'; the line is skipped\n");
 }
 
-TEST_F(SystemSettings, RefusesOptionsThatDoNotGoWithIt) {
+TEST_F(Amortacfg, SystemSettingsRefusesOptionsThatDoNotGoWithIt) {
     const std::string see_help = " (see 'amortacfg --help')\n";
     const struct {
         std::vector<std::string> args;
@@ -816,26 +810,26 @@ TEST_F(SystemSettings, RefusesOptionsThatDoNotGoWithIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.err);
-        const ProgramRun run = amortacfg(c.args, {"AMORTA_SYSTEM_SETTINGS=" + file().string()});
+        const ProgramRun run = amortacfg(c.args, {"AMORTA_SYSTEM_SETTINGS=" + system_file().string()});
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.err, c.err);
-        EXPECT_FALSE(fs::exists(file()));
+        EXPECT_FALSE(fs::exists(system_file()));
     }
 }
 
 // The calculator on a terminal: the system-wide file over its record, the
 // user's over that, and a wrong line of the system's file named with it.
-TEST_F(SystemSettings, CalculatorStartsWithTheSystemsSettingsUnderTheUsers) {
+TEST_F(Amortacfg, SystemSettingsCalculatorStartsWithTheSystemsSettingsUnderTheUsers) {
     ASSERT_EQ(system({"default_mode=S", "window_column=30", "print_destination=office.txt"}).status, 0);
-    write_file(file(), file_bytes(file()) + "lines_per_page=3\n");
+    write_file(system_file(), file_bytes(system_file()) + "lines_per_page=3\n");
     fs::create_directories(dir / "config" / "amorta");
     write_file(dir / "config" / "amorta" / "settings", "window_column=40\n");
     PtyProgram run({program}, {"TERM=xterm-256color", "XDG_CONFIG_HOME=" + (dir / "config").string(),
-                               "AMORTA_SYSTEM_SETTINGS=" + file().string()}, dir);
+                               "AMORTA_SYSTEM_SETTINGS=" + system_file().string()}, dir);
     ASSERT_GT(run.pid(), 0);
     ASSERT_TRUE(run.wait_for("Velmora Savings Calculator 2.1")) << run.received();
     ASSERT_TRUE(run.wait_idle());
-    const std::string warning = "AMORTA: " + file().string() +
+    const std::string warning = "AMORTA: " + system_file().string() +
                                 ":4: lines_per_page must be a whole number from 7 to 255, not '3'; the line is "
                                 "skipped\r\n";
     EXPECT_EQ(run.received().find(warning), 0u) << run.received();

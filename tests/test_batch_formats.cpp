@@ -18,32 +18,14 @@
 #include "calc/shared/state.h"
 #include "support/compute_request.h"
 #include "support/print_fixture.h"
+#include "support/batch_run.h"
 #include "support/run_program.h"
 
 namespace {
 
-using Table = std::vector<std::vector<std::string>>;
-
-ProgramRun amorta(std::vector<std::string> args) {
-    args.insert(args.begin(), AMORTA_EXE);
-    return run_program(args, {}, 30);
-}
-
 std::string unix_lines(std::string bytes) {
     for (std::size_t at; (at = bytes.find("\r\n")) != std::string::npos;) bytes.erase(at, 1);
     return bytes;
-}
-
-// The command line of an entry as the form holds it.
-std::vector<std::string> args_of(const Entry& e) {
-    std::vector<std::string> args = {e.mode == 'L' ? "--loan" : "--savings"};
-    const std::pair<const char*, const char*> values[] = {
-        {"--amount", e.principal}, {"--payment", e.payment}, {"--payments", e.count}, {"--rate", e.rate}};
-    for (const auto& [name, value] : values)
-        if (*value) args.insert(args.end(), {name, value});
-    if (*e.type == '7') args.push_back("--rule78");
-    if (*e.type == 'B') args.push_back("--begin");
-    return args;
 }
 
 struct TextCase {
@@ -55,9 +37,9 @@ struct TextCase {
     char kind;          // 'A' schedule, 'S' summary
 };
 
-class TextFormat : public PrintTest, public testing::WithParamInterface<TextCase> {};
+class BatchFormats : public PrintTest, public testing::WithParamInterface<TextCase> {};
 
-TEST_P(TextFormat, IsTheFileDestinationWithUnixLineEnds) {
+TEST_P(BatchFormats, TextIsTheFileDestinationWithUnixLineEnds) {
     const TextCase& c = GetParam();
     enter(c.entry);
     // Without a page length: the longest page the dialog takes, which the
@@ -86,13 +68,11 @@ TEST_P(TextFormat, IsTheFileDestinationWithUnixLineEnds) {
     EXPECT_EQ(run.out, expected);
 }
 
-constexpr Entry PAYMENT_LEFT_OUT = {'L', "100000.00", "", "360", "8.25", "S"};
 // A schedule of one page of 255 lines.
 constexpr Entry PAYMENT_LEFT_OUT_180 = {'L', "100000.00", "", "180", "8.25", "S"};
-constexpr Entry RULE78 = {'L', "10000.00", "888.49", "12", "12", "7"};
 
 INSTANTIATE_TEST_SUITE_P(
-    BatchMode, TextFormat,
+    BatchMode, BatchFormats,
     testing::Values(TextCase{"Loan1994", PrintTest::LOAN, "1994", "12", "66", 'A'},
                     TextCase{"ThreePeriodsInTheFirstYear", PrintTest::LOAN, "1994", "3", "66", 'A'},
                     TextCase{"YearTypedAs95", PrintTest::LOAN, "95", "6", "66", 'A'},
@@ -104,30 +84,6 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"LoanSummary", PrintTest::LOAN, "1994", "12", "66", 'S'},
                     TextCase{"SavingsSummary", SAVINGS_BEGIN, "1994", "12", "66", 'S'}),
     [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
-
-// RFC 4180 read back with libcsv, strictly: a stray quote or a record
-// without its end is an error.
-Table parse_csv(const std::string& text) {
-    struct Reading {
-        Table table;
-        std::vector<std::string> record;
-    } reading;
-    csv_parser parser;
-    EXPECT_EQ(csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI), 0);
-    const auto field = [](void* data, size_t size, void* out) {
-        static_cast<Reading*>(out)->record.emplace_back(static_cast<const char*>(data), size);
-    };
-    const auto end = [](int, void* out) {
-        Reading& r = *static_cast<Reading*>(out);
-        r.table.push_back(r.record);
-        r.record.clear();
-    };
-    EXPECT_EQ(csv_parse(&parser, text.data(), text.size(), field, end, &reading), text.size())
-        << csv_strerror(csv_error(&parser));
-    EXPECT_EQ(csv_fini(&parser, field, end, &reading), 0);
-    csv_free(&parser);
-    return reading.table;
-}
 
 int64_t cents(const std::string& amount) {
     static const std::regex form("-?[0-9]+\\.[0-9][0-9]");
@@ -141,7 +97,7 @@ int64_t cents(const std::string& amount) {
 // Every line of a schedule adds up: the balance falls by the principal,
 // the principal is the payment less the interest, the year and the period
 // in it run on, and the loan ends at 0.
-TEST(CsvFormat, ScheduleReadBackAddsUp) {
+TEST_F(BatchFormats, CsvScheduleReadBackAddsUp) {
     const std::vector<std::string> loan = {"--loan", "--amount", "100000", "--rate", "8.25", "--payments", "360",
                                            "--year", "2024", "--first-year-periods", "5", "--format", "csv"};
     std::vector<std::string> with_schedule = loan;
@@ -177,67 +133,9 @@ TEST(CsvFormat, ScheduleReadBackAddsUp) {
     EXPECT_EQ(cents(summary[1][10]), interest);
 }
 
-// What the entry screen shows after F2 for the same values: its five result
-// texts and the solved entries, without the thousands separators.
-std::string shown(const char* text) {
-    std::string s = std::regex_replace(text, std::regex("[ ,]"), "");
-    if (s.empty() || s[0] == '.') s.insert(0, "0");
-    return s;
-}
-
-class ScreenFigures : public PrintTest, public testing::WithParamInterface<Entry> {};
-
-TEST_P(ScreenFigures, CsvAndJsonSummaryEqualTheEntryScreen) {
-    const Entry& e = GetParam();
-    enter(e);
-    ASSERT_EQ(compute_request(calc_state, false), 0);
-    const CalcState& s = calc_state;
-    const bool loan = e.mode == 'L';
-    const std::vector<std::pair<std::string, std::string>> screen = {
-        {"amount", shown(s.principal_text)},
-        {"payment", shown(s.payment_text)},
-        {"payments", shown(s.num_payments_text)},
-        {"rate", shown(s.rate_text)},
-        {"range_interest", shown(s.range_interest_text)},
-        {loan ? "range_principal" : "range_payments", shown(s.range_principal_text)},
-        {"range_balance", shown(s.range_balance_text)},
-        {loan ? "last_payment" : "present_value", shown(s.last_payment_text)},
-        {loan ? "total_payments" : "future_value", shown(s.total_payments_text)},
-    };
-    std::vector<std::string> args = args_of(e);
-    args.insert(args.end(), {"--format", "csv"});
-    const Table csv = parse_csv(amorta(args).out);
-    ASSERT_EQ(csv.size(), 2u);
-    args.back() = "json";
-    const nlohmann::json json = nlohmann::json::parse(amorta(args).out);
-    for (const auto& [name, value] : screen) {
-        SCOPED_TRACE(name);
-        const auto column = std::find(csv[0].begin(), csv[0].end(), name);
-        ASSERT_NE(column, csv[0].end());
-        EXPECT_EQ(csv[1][column - csv[0].begin()], value);
-        ASSERT_TRUE(json.contains(name));
-        EXPECT_TRUE(json[name].is_number());
-        EXPECT_EQ(std::llround(json[name].get<double>() * 10000), std::llround(std::stod(value) * 10000));
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(BatchMode, ScreenFigures,
-                         testing::Values(PrintTest::LOAN, PAYMENT_LEFT_OUT, RULE78, SAVINGS_BEGIN, PrintTest::SAVINGS,
-                                         Entry{'L', "10000.00", "888.49", "12", "", "S"},
-                                         Entry{'L', "", "751.27", "360", "8.25", "S"},
-                                         Entry{'L', "20000.00", "500.00", "", "6", "S"}),
-                         [](const testing::TestParamInfo<Entry>& info) {
-                             const Entry& e = info.param;
-                             std::string name = std::string(e.mode == 'L' ? "Loan" : "Savings") + "_" + e.principal +
-                                                "_" + e.payment + "_" + e.count + "_" + e.rate + "_" + e.type;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
-
 // The JSON object read back: the summary's names and kinds of value, and a
 // schedule whose rows are the CSV's.
-TEST(JsonFormat, ReadBackMatchesTheCsv) {
+TEST_F(BatchFormats, JsonReadBackMatchesTheCsv) {
     const std::vector<std::string> loan = {"--loan",  "--amount", "1000",       "--rate", "12", "--payments", "6",
                                            "--extra", "200@2-3",  "--schedule", "--year", "2030"};
     std::vector<std::string> as_json = loan, as_csv = loan;
@@ -272,7 +170,7 @@ TEST(JsonFormat, ReadBackMatchesTheCsv) {
     }
 }
 
-TEST(JsonFormat, SavingsScheduleHasNoPrincipal) {
+TEST_F(BatchFormats, JsonSavingsScheduleHasNoPrincipal) {
     const ProgramRun run = amorta({"--savings", "--amount", "1000", "--payment", "100", "--rate", "6", "--payments",
                                    "12", "--schedule", "--format", "json"});
     ASSERT_EQ(run.status, 0) << run.err;

@@ -384,7 +384,7 @@ TEST(BatchMode, LongScheduleShowsWholePeriodNumbers) {
 // The command line: long options never hold option letters; --help and
 // --version work wherever they stand among letters; a usage letter before
 // them gives the usage text.
-TEST(CommandLine, LongOptionsTable) {
+TEST(BatchMode, CommandLineLongOptionsTable) {
     const std::string usage = plain_usage_text();
     const std::string help = "Usage: AMORTA [LETTERS]...";
     const struct {
@@ -420,7 +420,7 @@ TEST(CommandLine, LongOptionsTable) {
 }
 
 // amorta '?' | grep -c '^Options' finds the line: plain LF line ends.
-TEST(CommandLine, UsageTextOnAPipeHasPlainLineEnds) {
+TEST(BatchMode, CommandLineUsageTextOnAPipeHasPlainLineEnds) {
     const ProgramRun run = run_program({"/bin/sh", "-c", "\"$0\" '?' | grep -c '^Options'", AMORTA_EXE}, {}, 30);
     EXPECT_EQ(run.out, "1\n");
     const ProgramRun direct = amorta({"?"});
@@ -429,7 +429,7 @@ TEST(CommandLine, UsageTextOnAPipeHasPlainLineEnds) {
     EXPECT_EQ(direct.out.substr(0, start.size()), start);
 }
 
-TEST(CommandLine, HelpCoversBothWaysOfRunning) {
+TEST(BatchMode, CommandLineHelpCoversBothWaysOfRunning) {
     const ProgramRun run = amorta({"--help"});
     ASSERT_EQ(run.status, 0);
     for (const char* part : {"AMORTA /SN", "\n  N  ", "--loan", "--savings", "--extra X[@K[-L]]", "--format F",
@@ -441,7 +441,7 @@ TEST(CommandLine, HelpCoversBothWaysOfRunning) {
 
 // Messages start with the name the program was run by: the link an
 // installation makes.
-TEST(CommandLine, MessagesNameTheProgramAsRun) {
+TEST(BatchMode, CommandLineMessagesNameTheProgramAsRun) {
     TempDir dir;
     std::filesystem::create_symlink(AMORTA_EXE, dir.file("amorta"));
     const ProgramRun run = run_program({dir.file("amorta"), "--nope"}, {}, 30);
@@ -450,7 +450,7 @@ TEST(CommandLine, MessagesNameTheProgramAsRun) {
 }
 
 // The options bash completes are all options the program knows.
-TEST(CommandLine, BashCompletionOffersOnlyKnownOptions) {
+TEST(BatchMode, CommandLineBashCompletionOffersOnlyKnownOptions) {
     const auto complete = [](const std::string& words) {
         const std::string script = "source \"$0\"; COMP_WORDS=(" + words +
                                    "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _amorta; echo \"${COMPREPLY[*]}\"";

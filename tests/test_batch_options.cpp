@@ -21,7 +21,7 @@ Read read(const std::vector<std::string>& args) {
     return r;
 }
 
-TEST(BatchAmount, WrittenAsPeopleWriteThem) {
+TEST(BatchOptions, BatchAmountWrittenAsPeopleWriteThem) {
     const struct {
         const char* text;
         int64_t cents;
@@ -39,7 +39,7 @@ TEST(BatchAmount, WrittenAsPeopleWriteThem) {
     }
 }
 
-TEST(BatchAmount, RefusedWithTheReason) {
+TEST(BatchOptions, BatchAmountRefusedWithTheReason) {
     const struct {
         const char* text;
         const char* why;

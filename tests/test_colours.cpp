@@ -261,7 +261,7 @@ std::vector<Shown> shown_ways(uint8_t attr) {
     return ways;
 }
 
-TEST(HighContrast, EveryTextAtLeastFourAndAHalfToOneInTheColoursSent) {
+TEST(Colours, HighContrastEveryTextAtLeastFourAndAHalfToOneInTheColoursSent) {
     const std::vector<uint8_t> used = high_contrast_in_use();
     ASSERT_EQ(used.size(), std::size_t{CLR_COUNT} + 8);
     for (uint8_t attr : used) {
@@ -276,7 +276,7 @@ TEST(HighContrast, EveryTextAtLeastFourAndAHalfToOneInTheColoursSent) {
 // The focus is reverse video, which holds without colour: the choice with
 // the focus is dark on light, every other text light on dark, in every way
 // a terminal shows them, and reversed on a monochrome one.
-TEST(HighContrast, TheFocusIsReverseVideo) {
+TEST(Colours, HighContrastTheFocusIsReverseVideo) {
     textwin_reset();
     use_colour_scheme(SCHEME_HIGH);
     const struct {
@@ -302,7 +302,7 @@ TEST(HighContrast, TheFocusIsReverseVideo) {
     textwin_reset();
 }
 
-TEST(HighContrast, TheDefaultSchemeKeepsThePcsColours) {
+TEST(Colours, HighContrastTheDefaultSchemeKeepsThePcsColours) {
     textwin_reset();
     const std::vector<uint8_t> pc_colours(clrtab, clrtab + CLR_COUNT);
     EXPECT_EQ(clrtab[CLR_BUTTON_FOCUS], 0x7F);   // bright white on light grey, as the PC had it
@@ -376,7 +376,7 @@ TEST(Colours, DepthFromTheEnvironmentAndTheDescription) {
     for (const Case& c : cases) EXPECT_EQ(colour_depth(c.clues), c.depth) << c.what;
 }
 
-TEST(Escapes, PenForAttributes) {
+TEST(Colours, EscapesPenForAttributes) {
     Pen p = pen_for(0x1F, 16);
     EXPECT_EQ(p.fg, 15);
     EXPECT_EQ(p.bg, 4);
@@ -386,7 +386,7 @@ TEST(Escapes, PenForAttributes) {
     EXPECT_TRUE(mono.reverse);
 }
 
-TEST(Escapes, PenChangesSendOnlyWhatDiffers) {
+TEST(Colours, EscapesPenChangesSendOnlyWhatDiffers) {
     struct {
         uint8_t from;
         bool known;
@@ -415,7 +415,7 @@ TEST(Escapes, PenChangesSendOnlyWhatDiffers) {
     }
 }
 
-TEST(Escapes, ShortestCursorMotion) {
+TEST(Colours, EscapesShortestCursorMotion) {
     struct {
         int from_col, from_row, to_col, to_row;
         const char* bytes;
@@ -437,7 +437,7 @@ TEST(Escapes, ShortestCursorMotion) {
     }
 }
 
-TEST(Escapes, CursorShapes) {
+TEST(Colours, EscapesCursorShapes) {
     EXPECT_EQ(cursor_style(0x0607), 3);   // normal: underline
     EXPECT_EQ(cursor_style(0x0D0E), 3);
     EXPECT_EQ(cursor_style(0x0307), 1);   // insert: block

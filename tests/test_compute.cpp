@@ -67,7 +67,7 @@ CalcState entered(int mode, const Typed& t) {
     return s;
 }
 
-TEST(ReadEntryTexts, AmountsRatesAndCounts) {
+TEST(Compute, ReadEntryTextsAmountsRatesAndCounts) {
     const struct {
         const char* payment_text;
         int32_t payment;
@@ -87,7 +87,7 @@ TEST(ReadEntryTexts, AmountsRatesAndCounts) {
     }
 }
 
-TEST(ReadEntryTexts, RateTypedWithoutPointIsFourDecimals) {
+TEST(Compute, ReadEntryTextsRateTypedWithoutPointIsFourDecimals) {
     const struct {
         const char* typed;
         std::string shown;
@@ -111,7 +111,7 @@ TEST(ReadEntryTexts, RateTypedWithoutPointIsFourDecimals) {
     EXPECT_EQ(t.annual_rate, 0.0);
 }
 
-TEST(ReadEntryTexts, NetPaymentIsPaymentLessEscrow) {
+TEST(Compute, ReadEntryTextsNetPaymentIsPaymentLessEscrow) {
     CalcState s = entered('L', {.payment = "105.00", .escrow = "5.00"});
     LoanTerms t;
     ASSERT_EQ(read_entry_texts(s, t), 0);
@@ -120,7 +120,7 @@ TEST(ReadEntryTexts, NetPaymentIsPaymentLessEscrow) {
     EXPECT_EQ(t.net_payment, 10000);
 }
 
-TEST(ReadEntryTexts, FallbacksAndFirstClamps) {
+TEST(Compute, ReadEntryTextsFallbacksAndFirstClamps) {
     const struct {
         int mode;
         const char *count, *periods, *from, *thru;
@@ -154,7 +154,7 @@ TEST(ReadEntryTexts, FallbacksAndFirstClamps) {
     EXPECT_EQ(text_of(emptied.periods_per_year_text), " 12");
 }
 
-TEST(ReadEntryTexts, AmountsBeyondThirtyTwoBitsAreRefused) {
+TEST(Compute, ReadEntryTextsAmountsBeyondThirtyTwoBitsAreRefused) {
     const struct {
         const char *principal, *payment, *escrow;
         int result;
@@ -187,7 +187,7 @@ struct ComputeCase {
     std::string results[5];  // interest, principal, balance, last payment, total
 };
 
-TEST(ComputeRequest, TextsInResultsOut) {
+TEST(Compute, ComputeRequestTextsInResultsOut) {
     const ComputeCase cases[] = {
         {"payment computed, thru clamped",
          'L',
@@ -248,7 +248,7 @@ TEST(ComputeRequest, TextsInResultsOut) {
 }
 
 // The screen shows its busy text around the solver, failing or not.
-TEST(ComputeRequest, ShowsTheSolversBusyText) {
+TEST(Compute, ComputeRequestShowsTheSolversBusyText) {
     static std::vector<std::string> shown;
     calc_busy_text = [](const char* text) { shown.push_back(text); };
     for (const Typed& typed : {Typed{"10000.00", "", "", "12", "12.00", "12", "1", "12"},
@@ -263,7 +263,7 @@ TEST(ComputeRequest, ShowsTheSolversBusyText) {
     calc_busy_text = nullptr;
 }
 
-TEST(ComputeRequest, FailureKeepsWhatWasTyped) {
+TEST(Compute, ComputeRequestFailureKeepsWhatWasTyped) {
     const Typed failing[] = {
         {"10000.00", "", "", "12", "", "12", "1", "12"},          // two values missing
         {"21474836.48", "", "", "12", "12.00", "12", "1", "12"},  // too large to hold
@@ -286,7 +286,7 @@ TEST(ComputeRequest, FailureKeepsWhatWasTyped) {
     EXPECT_EQ(text_of(entered('L', {.rate = "100.5"}).rate_text), "100.5__");
 }
 
-TEST(ComputeRequest, SavingsWithoutPaymentsShowsTheStartingBalance) {
+TEST(Compute, ComputeRequestSavingsWithoutPaymentsShowsTheStartingBalance) {
     CalcState s = entered('A', {"1000.00", "100.00", "", "12", "6.00", "12", "1", "999"});
     ASSERT_EQ(compute_request(s, false), 0);
     ASSERT_EQ(text_of(s.range_balance_text), blanks(6) + "2,295.23");
@@ -296,7 +296,7 @@ TEST(ComputeRequest, SavingsWithoutPaymentsShowsTheStartingBalance) {
     EXPECT_EQ(text_of(s.total_payments_text), blanks(6) + "1,000.00");
 }
 
-TEST(ComputeRequest, LargestAmountStillComputes) {
+TEST(Compute, ComputeRequestLargestAmountStillComputes) {
     CalcState s = entered('L', {"21474836.47", "", "", "360", "8.25", "12", "1", "999"});
     ASSERT_EQ(compute_request(s, false), 0);
     EXPECT_EQ(text_of(s.principal_text), blanks(1) + "21,474,836.47");
@@ -305,7 +305,7 @@ TEST(ComputeRequest, LargestAmountStillComputes) {
 
 // Sums beyond the 32-bit money range are carried exactly: shown in full
 // while their digits fit the field, as asterisks beyond, never wrapped.
-TEST(ComputeRequest, WideResultsShowInFullWhereTheyFit) {
+TEST(Compute, ComputeRequestWideResultsShowInFullWhereTheyFit) {
     const std::string stars(14, '*');
     CalcState largest = entered('L', {"21474836.47", "", "", "360", "7.5", "12", "1", "999"});
     ASSERT_EQ(compute_request(largest, false), 0);
@@ -330,7 +330,7 @@ TEST(ComputeRequest, WideResultsShowInFullWhereTheyFit) {
 
 // A cancelled print set-up still shows the results of the entries on the
 // screen, never those of an earlier compute.
-TEST(ComputeRequest, CancelledPrintStillComputesTheResults) {
+TEST(Compute, ComputeRequestCancelledPrintStillComputesTheResults) {
     CalcState s = entered('L', {"10000.00", "", "", "12", "12.00", "12", "1", "12"});
     std::memcpy(s.last_payment_text, "  earlier text", 14);
     s.results.last_payment = 4242;
@@ -345,7 +345,7 @@ TEST(ComputeRequest, CancelledPrintStillComputesTheResults) {
     EXPECT_EQ(lines, 0);
 }
 
-TEST(ComputeRequest, EveryComputeStartsTheDivisorAfresh) {
+TEST(Compute, ComputeRequestEveryComputeStartsTheDivisorAfresh) {
     CalcState s = entered('L', {"10000.00", "", "", "12", "12.00", "12", "1", "12"});
     s.type_code[0] = '7';
     LoanResults w;
@@ -364,7 +364,7 @@ TEST(ComputeRequest, EveryComputeStartsTheDivisorAfresh) {
 // periods, 4/10 to 1/10 of it: 8.99, 6.74, 4.50, 2.25, balances 708.99,
 // 415.73, 120.23. The 4 payments made are written back, the range cut to
 // them; computed again the texts stay as they are.
-TEST(ComputeRequest, LargerPaymentWritesThePaymentsMadeBack) {
+TEST(Compute, ComputeRequestLargerPaymentWritesThePaymentsMadeBack) {
     const struct {
         const char* name;
         char type;
@@ -408,7 +408,7 @@ TEST(ComputeRequest, LargerPaymentWritesThePaymentsMadeBack) {
 // deposit. A fee equal to the deposit leaves the interest alone: 1,000.00
 // at 6 % (0.5 % a month, each interest to the cent) earns 5.00, 5.03, 5.05,
 // 5.08, 5.10, 5.13, 5.15, 5.18, 5.20, 5.23, 5.26, 5.28 = 61.69.
-TEST(ComputeRequest, ValuesThatWouldGoBelowZeroAreDataInError) {
+TEST(Compute, ComputeRequestValuesThatWouldGoBelowZeroAreDataInError) {
     const struct {
         int mode;
         Typed typed;

@@ -13,10 +13,9 @@
 namespace {
 
 // A console window of 10 x 3 at columns 11-20, rows 6-8, on a screen of dots.
-class ConsoleTest : public ScreenTest {
+class Console : public ScreenTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
+    static void open_window() {
         vidfill('.', 0x07);
         con_window(11, 6, 20, 8);
         con_textattr(0x1E);
@@ -25,14 +24,16 @@ protected:
     static std::pair<int, int> where() { return {con_wherex(), con_wherey()}; }
 };
 
-TEST_F(ConsoleTest, WindowStartsWithTheCursorAtItsCorner) {
+TEST_F(Console, WindowStartsWithTheCursorAtItsCorner) {
+    open_window();
     EXPECT_EQ(where(), std::make_pair(1, 1));
     HeadlessCursor c = headless_cursor();
     EXPECT_EQ(c.col, 11);
     EXPECT_EQ(c.row, 6);
 }
 
-TEST_F(ConsoleTest, WritesInTheAttributeAndAdvances) {
+TEST_F(Console, WritesInTheAttributeAndAdvances) {
+    open_window();
     con_gotoxy(3, 2);
     write("ab");
     EXPECT_EQ(text(12, 7, 5), ".ab..");
@@ -41,7 +42,8 @@ TEST_F(ConsoleTest, WritesInTheAttributeAndAdvances) {
     EXPECT_EQ(where(), std::make_pair(5, 2));
 }
 
-TEST_F(ConsoleTest, PlacesOutsideTheWindowAreIgnored) {
+TEST_F(Console, PlacesOutsideTheWindowAreIgnored) {
+    open_window();
     con_gotoxy(4, 2);
     const std::pair<int, int> outside[] = {{0, 1}, {11, 1}, {1, 4}, {1, 0}, {-2, -2}};
     for (auto [x, y] : outside) {
@@ -56,7 +58,8 @@ struct ControlCase {
     const char* row;   // columns 10-21 of the window's second row
 };
 
-TEST_F(ConsoleTest, ControlCharactersMoveLikeAPcConsole) {
+TEST_F(Console, ControlCharactersMoveLikeAPcConsole) {
+    open_window();
     const ControlCase cases[] = {
         {"xy\r", {1, 2}, ".....xy....."},
         {"xy\n", {7, 3}, ".....xy....."},
@@ -75,7 +78,8 @@ TEST_F(ConsoleTest, ControlCharactersMoveLikeAPcConsole) {
     }
 }
 
-TEST_F(ConsoleTest, BellRingsWithoutWriting) {
+TEST_F(Console, BellRingsWithoutWriting) {
+    open_window();
     int before = headless_bells();
     con_gotoxy(2, 1);
     con_putch('\a');
@@ -84,7 +88,8 @@ TEST_F(ConsoleTest, BellRingsWithoutWriting) {
     EXPECT_EQ(where(), std::make_pair(2, 1));
 }
 
-TEST_F(ConsoleTest, WrapsAtTheRightEdge) {
+TEST_F(Console, WrapsAtTheRightEdge) {
+    open_window();
     con_gotoxy(8, 1);
     write("ABCDE");
     EXPECT_EQ(text(17, 6, 5), ".ABC.");
@@ -92,7 +97,8 @@ TEST_F(ConsoleTest, WrapsAtTheRightEdge) {
     EXPECT_EQ(where(), std::make_pair(3, 2));
 }
 
-TEST_F(ConsoleTest, WritingTheLastCellScrollsAtOnce) {
+TEST_F(Console, WritingTheLastCellScrollsAtOnce) {
+    open_window();
     con_gotoxy(1, 1);
     write("top");
     con_gotoxy(10, 3);
@@ -106,7 +112,8 @@ TEST_F(ConsoleTest, WritingTheLastCellScrollsAtOnce) {
     EXPECT_EQ(where(), std::make_pair(1, 3));
 }
 
-TEST_F(ConsoleTest, LineFeedOnTheLastRowScrolls) {
+TEST_F(Console, LineFeedOnTheLastRowScrolls) {
+    open_window();
     con_gotoxy(1, 3);
     write("end\n");
     EXPECT_EQ(text(11, 7, 4), "end.");
@@ -114,7 +121,8 @@ TEST_F(ConsoleTest, LineFeedOnTheLastRowScrolls) {
     EXPECT_EQ(where(), std::make_pair(4, 3));
 }
 
-TEST_F(ConsoleTest, ClearBlanksOnlyTheWindow) {
+TEST_F(Console, ClearBlanksOnlyTheWindow) {
+    open_window();
     con_gotoxy(5, 3);
     con_clrscr();
     EXPECT_EQ(text(10, 6, 12), ".          .");
@@ -124,7 +132,8 @@ TEST_F(ConsoleTest, ClearBlanksOnlyTheWindow) {
     EXPECT_EQ(where(), std::make_pair(1, 1));
 }
 
-TEST_F(ConsoleTest, RectanglesCopyBothWays) {
+TEST_F(Console, RectanglesCopyBothWays) {
+    open_window();
     con_gotoxy(1, 1);
     write("0123456789abcdefghij");
     std::vector<Cell> saved(4 * 2);
@@ -140,7 +149,8 @@ TEST_F(ConsoleTest, RectanglesCopyBothWays) {
     EXPECT_EQ(text(30, 11, 1), ".");
 }
 
-TEST_F(ConsoleTest, TextModeClearsAndTakesTheWholeScreen) {
+TEST_F(Console, TextModeClearsAndTakesTheWholeScreen) {
+    open_window();
     con_textmode(3);
     EXPECT_EQ(row_text(1), "");
     EXPECT_EQ(row_text(25), "");
@@ -152,9 +162,7 @@ TEST_F(ConsoleTest, TextModeClearsAndTakesTheWholeScreen) {
     EXPECT_EQ(c.row, 25);
 }
 
-using ConsolePlatformTest = ScreenTest;
-
-TEST_F(ConsolePlatformTest, KeyWordsCarryTheScanCodeOfExtendedKeys) {
+TEST_F(Console, PlatformKeyWordsCarryTheScanCodeOfExtendedKeys) {
     const std::pair<int, uint16_t> cases[] = {
         {'a', 0x0061}, {27, 0x001B}, {255, 0x00FF}, {256 + 0x44, 0x4400},
         {256 + 0x84, 0x8400}, {0, 0}, {600, 0}, {-1, 0},
@@ -162,7 +170,7 @@ TEST_F(ConsolePlatformTest, KeyWordsCarryTheScanCodeOfExtendedKeys) {
     for (auto [code, word] : cases) EXPECT_EQ(key_word(code), word) << code;
 }
 
-TEST_F(ConsolePlatformTest, DosInputSplitsAnExtendedKeyInTwo) {
+TEST_F(Console, PlatformDosInputSplitsAnExtendedKeyInTwo) {
     headless_push_key(256 + 0x44);
     headless_push_key('k');
     EXPECT_TRUE(kb_ready());
@@ -173,7 +181,7 @@ TEST_F(ConsolePlatformTest, DosInputSplitsAnExtendedKeyInTwo) {
     EXPECT_FALSE(kb_ready());
 }
 
-TEST_F(ConsolePlatformTest, ScrollMovesTheRectangleUpAndBlanksTheRest) {
+TEST_F(Console, PlatformScrollMovesTheRectangleUpAndBlanksTheRest) {
     for (int r = 1; r <= 5; ++r) video_memory()[(r - 1) * SCREEN_COLS + 2] = {static_cast<uint8_t>('0' + r), 0x07};
     bios_scroll_up(3, 1, 3, 5, 2, 0x4F);
     EXPECT_EQ(text(3, 1, 1) + text(3, 2, 1) + text(3, 3, 1), "345");
@@ -187,7 +195,7 @@ TEST_F(ConsolePlatformTest, ScrollMovesTheRectangleUpAndBlanksTheRest) {
 int breaks;
 void count_break() { ++breaks; }
 
-TEST_F(ConsolePlatformTest, UserBreakRunsTheHook) {
+TEST_F(Console, PlatformUserBreakRunsTheHook) {
     breaks = 0;
     platform_set_break_hook(count_break);
     platform_user_break();
@@ -195,11 +203,11 @@ TEST_F(ConsolePlatformTest, UserBreakRunsTheHook) {
     EXPECT_EQ(breaks, 1);
 }
 
-TEST_F(ConsolePlatformTest, UserBreakWithoutAHookEndsTheProgram) {
+TEST_F(Console, PlatformUserBreakWithoutAHookEndsTheProgram) {
     EXPECT_EXIT(platform_user_break(), testing::ExitedWithCode(130), "");
 }
 
-TEST_F(ConsolePlatformTest, WaitingWithTypeAheadIsNotStarving) {
+TEST_F(Console, PlatformWaitingWithTypeAheadIsNotStarving) {
     headless_push_keys("ab");
     EXPECT_EQ(kbpoll(), 'a');
     wait_input(30);

@@ -22,7 +22,13 @@ constexpr int KEY_ALT_I = 256 + 0x17;
 std::vector<std::string> seen_box;
 std::vector<uint8_t> seen_attrs;
 
-class CriticalError : public ScreenTest {
+struct Answer {
+    const char* name;
+    std::vector<int> keys;
+    int result;
+};
+
+class CriticalError : public ScreenTest, public testing::WithParamInterface<Answer> {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
@@ -72,20 +78,12 @@ TEST_F(CriticalError, DrawsTheBoxWithAbortHighlighted) {
     EXPECT_EQ(seen_attrs, attrs);
 }
 
-struct Answer {
-    const char* name;
-    std::vector<int> keys;
-    int result;
-};
-
-class Answers : public CriticalError, public testing::WithParamInterface<Answer> {};
-
 // The screen as the program last sent it out.
 std::string presented;
 
 // The screen comes back on the terminal too, before criterr returns: the
 // caller may wait a long time before it reads a key again.
-TEST_P(Answers, GiveTheirActionAndPutTheScreenBack) {
+TEST_P(CriticalError, AnswersGiveTheirActionAndPutTheScreenBack) {
     WNREC* w = wnopen2(30, 10, 2, 1, 1, "Window");
     ASSERT_NE(w, nullptr);
     const std::string before = headless_screen();
@@ -101,7 +99,7 @@ TEST_P(Answers, GiveTheirActionAndPutTheScreenBack) {
     EXPECT_EQ(lastkey, GetParam().result == CRIT_FAIL ? int{KEY_ESC} : int{'x'});
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, Answers,
+INSTANTIATE_TEST_SUITE_P(Keys, CriticalError,
                          testing::Values(Answer{"R", {'R'}, CRIT_RETRY}, Answer{"AltI", {KEY_ALT_I}, CRIT_IGNORE},
                                          Answer{"SmallC", {'c'}, CRIT_FAIL},
                                          Answer{"TabThenEnter", {KEY_TAB, KEY_ENTER}, CRIT_RETRY},
@@ -192,7 +190,7 @@ struct Cause {
     const char* message;
 };
 
-TEST(CriticalCause, SystemErrorsReadAsTheBoxTexts) {
+TEST_F(CriticalError, CauseSystemErrorsReadAsTheBoxTexts) {
     const Cause cases[] = {
         {EROFS, false, "Write Protected Disk"},  {ENOSPC, false, "Disk Write Error"},
         {EDQUOT, false, "Disk Write Error"},     {EIO, false, "General Failure Error"},
@@ -207,7 +205,7 @@ TEST(CriticalCause, SystemErrorsReadAsTheBoxTexts) {
     }
 }
 
-TEST(CriticalCause, MessageTable) {
+TEST_F(CriticalError, CauseMessageTable) {
     EXPECT_STREQ(criterr_message(9, 0), "Out of Paper");
     EXPECT_STREQ(criterr_message(10, CRIT_NOT_DISK), "Printer Error");
     EXPECT_STREQ(criterr_message(10, 0), "Disk Write Error");

@@ -1,8 +1,8 @@
 // The calculator on a pseudo-terminal, signalled while it waits in a dialog,
-// while a report is on the screen or being written to a file, and with the
-// help reader killed under it. After each the terminal has the modes it was
-// started with and no mode the program switched on, and a file report holds
-// complete lines, each as the whole report has it.
+// while a report is on the screen or being written to a file. After each
+// the terminal has the modes it was started with and no mode the program
+// switched on, and a file report holds complete lines, each as the whole
+// report has it.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -20,6 +20,7 @@
 
 #include "support/process_state.h"
 #include "support/pty_program.h"
+#include "support/signalled_calculator.h"
 #include "support/temp_dir.h"
 #include "support/wait_limit.h"
 
@@ -27,76 +28,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const ESC = "\033";
-const char* const F1 = "\033OP";
-const char* const F2 = "\033OQ";
-const char* const F8 = "\033[19~";
-const char* const CTRL_Y = "\x19";
-
-std::string signal_name(int sig) { return sig == SIGTERM ? "SIGTERM" : sig == SIGHUP ? "SIGHUP" : "SIGINT"; }
-
-class FaultSignalTest : public ::testing::TestWithParam<int> {
-protected:
-    TempDir dir;
-    std::unique_ptr<PtyProgram> program;
-
-    void start(const std::string& exe = AMORTA_EXE) {
-        program = std::make_unique<PtyProgram>(std::vector<std::string>{exe},
-                                               std::vector<std::string>{"TERM=xterm", "AMORTA_LPT1=/dev/null"},
-                                               dir.path);
-        ASSERT_TRUE(program->wait_for("Loan Calculator")) << program->received();
-        program->wait_idle();
-    }
-    // Keys, acted on before the next ones come, so that an Esc is not read
-    // as the start of a sequence.
-    void key(const std::string& bytes) {
-        program->type(bytes);
-        program->wait_idle();
-    }
-    // A loan of payments monthly payments, the payment left to be worked out.
-    void enter_loan(const char* payments) {
-        const std::string count = payments;
-        key("100000.00\t\t\t" + count + (count.size() < 3 ? "\t" : "") + "8.25");
-    }
-    // F8, the amortization schedule, the print dialog filled in up to the
-    // destination (not confirmed).
-    void open_print_dialog(const std::string& destination) {
-        key(F8);
-        ASSERT_TRUE(program->wait_for("Print Format Desired")) << program->received();
-        key("A");
-        ASSERT_TRUE(program->wait_for("Enter Print Data")) << program->received();
-        key(std::string("\t\t\t\t") + CTRL_Y + destination);
-    }
-    int end_status(int ms = WAIT_MS) {
-        int status = 0;
-        EXPECT_TRUE(program->wait_end(ms, &status)) << "the program did not end";
-        return status;
-    }
-    // Esc until the program ends (a box or a page waiting takes one each).
-    int leave_with_escapes() {
-        int status = 0;
-        for (int k = 0; k < 20; ++k) {
-            program->type(ESC);
-            if (!program->wait_idle() && program->wait_end(0, &status)) return status;
-        }
-        const std::string& seen = program->received();
-        ADD_FAILURE() << "Esc does not end the program; the terminal got last: "
-                      << seen.substr(seen.size() > 800 ? seen.size() - 800 : 0);
-        return -1;
-    }
-    void expect_ended_as_signalled(int status, int sig) {
-        if (sig == SIGINT) {
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
-        } else {
-            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
-        }
-        EXPECT_EQ(terminal_left_sane(*program), "");
-    }
-};
+class FaultSignals : public SignalledCalculator {};
 
 // The print dialog waits for the user; Ctrl-C ends the program the way the
 // break key does, SIGTERM and SIGHUP end it by the signal.
-TEST_P(FaultSignalTest, WhileTheDialogWaits) {
+TEST_P(FaultSignals, WhileTheDialogWaits) {
     const int sig = GetParam();
     start();
     enter_loan("360");
@@ -111,7 +47,7 @@ TEST_P(FaultSignalTest, WhileTheDialogWaits) {
 
 // A report on the screen waits at the end of its first page. Ctrl-C is a
 // key there, so the report and the program go on until the user leaves.
-TEST_P(FaultSignalTest, WhileAScreenReportWaits) {
+TEST_P(FaultSignals, WhileAScreenReportWaits) {
     const int sig = GetParam();
     start();
     enter_loan("60");  // three pages
@@ -159,7 +95,7 @@ bool pipe_full(int reader, pid_t writer) {
     }, WAIT_MS, 5);
 }
 
-TEST_P(FaultSignalTest, WhileAFileReportIsWritten) {
+TEST_P(FaultSignals, WhileAFileReportIsWritten) {
     const int sig = GetParam();
     // The whole report, written without a signal, to compare with.
     start();
@@ -201,40 +137,7 @@ TEST_P(FaultSignalTest, WhileAFileReportIsWritten) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, FaultSignalTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+INSTANTIATE_TEST_SUITE_P(Signals, FaultSignals, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
                          [](const ::testing::TestParamInfo<int>& info) { return signal_name(info.param); });
-
-// The help reader (a stand-in beside a copy of the calculator) is killed
-// while the calculator waits for it: the calculator takes its screen back,
-// goes on taking keys and ends on Esc with the terminal as it was.
-class KilledReaderTest : public FaultSignalTest {};
-
-TEST_P(KilledReaderTest, CalculatorGoesOn) {
-    const int sig = GetParam();
-    const std::string exe = dir.file("AMORTA");
-    fs::copy_file(AMORTA_EXE, exe);
-    fs::permissions(exe, fs::perms::owner_all);
-    write_script(dir.file("HLPVIEW"), "#!/bin/sh\necho $$ > reader.pid.new\nmv reader.pid.new reader.pid\nexec sleep 30\n");
-    dir.write("AMORTA.HLX", "help");
-    start(exe);
-    program->type(F1);
-    std::string pid_text;
-    ASSERT_TRUE(wait_until([&] { return !(pid_text = read_file(dir.file("reader.pid"))).empty(); }, WAIT_MS, 20))
-        << "the reader did not start";
-    const size_t before = program->received().size();
-    ASSERT_EQ(kill(std::stoi(pid_text), sig), 0);
-    ASSERT_TRUE(program->wait_for("Loan Calculator")) << "the calculator's screen did not come back";
-    EXPECT_GT(program->received().size(), before);
-    key("123");
-    ASSERT_TRUE(program->wait_for("123")) << "the calculator takes no keys";
-    const int status = leave_with_escapes();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_EQ(terminal_left_sane(*program), "");
-}
-
-INSTANTIATE_TEST_SUITE_P(Signals, KilledReaderTest, ::testing::Values(SIGKILL, SIGTERM, SIGINT),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == SIGKILL ? std::string("SIGKILL") : signal_name(info.param);
-                         });
 
 }  // namespace

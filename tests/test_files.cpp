@@ -43,11 +43,11 @@ std::string device(const TempDir&) { return "/dev/null"; }
 std::string missing(const TempDir& dir) { return dir.file("nothing-here"); }
 std::string under_a_file(const TempDir& dir) { return regular(dir) + "/inside"; }
 
-class RegularFiles : public testing::TestWithParam<PathCase> {};
+class Files : public testing::TestWithParam<PathCase> {};
 
 // Every way of reading gives the same answer for the same path, and no
 // read waits on the named pipe.
-TEST_P(RegularFiles, EachReadAnswersTheSame) {
+TEST_P(Files, RegularFilesEachReadAnswersTheSame) {
     const PathCase& c = GetParam();
     TempDir dir;
     const std::string path = c.make(dir);
@@ -65,7 +65,7 @@ TEST_P(RegularFiles, EachReadAnswersTheSame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Paths, RegularFiles,
+    Paths, Files,
     testing::Values(PathCase{"regular", regular, 0, nullptr},
                     PathCase{"directory", directory, NOT_A_REGULAR_FILE, "not a regular file"},
                     PathCase{"named_pipe", fifo, NOT_A_REGULAR_FILE, "not a regular file"},
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A failure of the system is told in the system's words, whatever its
 // value: none of them reads as the refusal of a path that is no regular
 // file (EINVAL among them).
-TEST(FileErrorText, NoSystemErrorReadsAsNotARegularFile) {
+TEST_F(Files, FileErrorTextNoSystemErrorReadsAsNotARegularFile) {
     EXPECT_EQ(file_error_text(EINVAL), "Invalid argument");
     for (int code = 1; code < 256; ++code) {
         EXPECT_NE(code, NOT_A_REGULAR_FILE);
@@ -86,7 +86,7 @@ TEST(FileErrorText, NoSystemErrorReadsAsNotARegularFile) {
     }
 }
 
-TEST(MissingFile, OnlyNothingThereCountsAsMissing) {
+TEST_F(Files, MissingFileOnlyNothingThereCountsAsMissing) {
     EXPECT_TRUE(missing_file(ENOENT));
     EXPECT_TRUE(missing_file(ENOTDIR));
     EXPECT_FALSE(missing_file(EACCES));

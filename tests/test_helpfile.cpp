@@ -67,13 +67,14 @@ std::string random_bytes(size_t size, unsigned seed) {
 size_t big_allocation_limit;
 void* small_allocations_only(std::size_t bytes) { return bytes < big_allocation_limit ? std::malloc(bytes) : nullptr; }
 
-class HelpFileTest : public ScreenTest {
+class HelpFile : public ScreenTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        vidfill(0xB1, 0x1E);  // something for the progress box to cover
+    // Something on the screen for the progress box to cover.
+    static void cover_screen() { vidfill(0xB1, 0x1E); }
+    void TearDown() override {
+        set_alloc_hook(nullptr);
+        while (wncurrent) wnclose(wncurrent, nullptr);
     }
-    void TearDown() override { set_alloc_hook(nullptr); }
 
     struct Loaded {
         bool text;
@@ -94,10 +95,19 @@ protected:
         return r;
     }
 
+    // The bar of the progress box.
+    static std::string bar() { return text(32, 12, 17); }
+    static std::string cells(const char* c, int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += c;
+        return s;
+    }
+
     TempDir dir;
 };
 
-TEST_F(HelpFileTest, PackedFilesLoadBackUnchanged) {
+TEST_F(HelpFile, PackedFilesLoadBackUnchanged) {
+    cover_screen();
     const struct {
         const char* name;
         std::string text;
@@ -119,14 +129,16 @@ TEST_F(HelpFileTest, PackedFilesLoadBackUnchanged) {
     }
 }
 
-TEST_F(HelpFileTest, TextsCompress) {
+TEST_F(HelpFile, TextsCompress) {
+    cover_screen();
     EXPECT_LT(pack(help_like_text(20000, 1)).size(), 20000u / 3);
     EXPECT_LT(pack(std::string(65535, 'A')).size(), 2000u);
 }
 
 // Streams written bit by bit: each symbol's code in the tree as the stream
 // has built it so far, then for a match its position (prefix, six bits).
-TEST_F(HelpFileTest, HandMadeStreams) {
+TEST_F(HelpFile, HandMadeStreams) {
+    cover_screen();
     const struct {
         const char* name;
         const char* stream;
@@ -154,14 +166,16 @@ TEST_F(HelpFileTest, HandMadeStreams) {
     }
 }
 
-TEST_F(HelpFileTest, EveryLoadStartsFromTheSameRing) {
+TEST_F(HelpFile, EveryLoadStartsFromTheSameRing) {
+    cover_screen();
     // The first load writes 'x' over the ring's last places; the second
     // still finds the zeros there.
     EXPECT_EQ(load(dir.write("x.hlx", help_file(61, from_hex("04040000")))).bytes, std::string(61, 'x'));
     EXPECT_EQ(load(dir.write("tail.hlx", help_file(3, from_hex("8cfffc")))).bytes, std::string(3, '\0'));
 }
 
-TEST_F(HelpFileTest, FilesThatAreNoHelpFiles) {
+TEST_F(HelpFile, FilesThatAreNoHelpFiles) {
+    cover_screen();
     const std::vector<uint8_t> good = pack("Help\n@NDXp\nText\n");
     struct Case {
         std::string name;
@@ -191,7 +205,8 @@ TEST_F(HelpFileTest, FilesThatAreNoHelpFiles) {
 
 // The header says which of its failures a file that is no help file has;
 // the length is the 16 bits after the signature, low byte first.
-TEST_F(HelpFileTest, TheHeaderSaysWhatIsWrongWithIt) {
+TEST_F(HelpFile, TheHeaderSaysWhatIsWrongWithIt) {
+    cover_screen();
     const std::string signature(HLX_SIGNATURE, HLX_SIGNATURE_SIZE);
     const struct {
         const char* name;
@@ -220,7 +235,8 @@ TEST_F(HelpFileTest, TheHeaderSaysWhatIsWrongWithIt) {
     }
 }
 
-TEST_F(HelpFileTest, NoMemoryForTheTextGivesItsLength) {
+TEST_F(HelpFile, NoMemoryForTheTextGivesItsLength) {
+    cover_screen();
     const std::string path = dir.write("big.hlx", pack(help_like_text(5000, 6)));
     big_allocation_limit = 5000;
     set_alloc_hook(small_allocations_only);
@@ -229,7 +245,8 @@ TEST_F(HelpFileTest, NoMemoryForTheTextGivesItsLength) {
     EXPECT_EQ(r.length, 5000);
 }
 
-TEST_F(HelpFileTest, NoMemoryForTheProgressBoxEndsTheProgram) {
+TEST_F(HelpFile, NoMemoryForTheProgressBoxEndsTheProgram) {
+    cover_screen();
     const std::string path = dir.write("help.hlx", pack("Help\n"));
     fatalon = 0;
     big_allocation_limit = 0;
@@ -238,7 +255,8 @@ TEST_F(HelpFileTest, NoMemoryForTheProgressBoxEndsTheProgram) {
     EXPECT_EXIT(helpload(path.c_str(), &length), testing::ExitedWithCode(1), "Fatal Error\\.\\.\\.wnopen\nOut of Memory");
 }
 
-TEST_F(HelpFileTest, AStreamEndingEarlyReadsOnAsZeroBits) {
+TEST_F(HelpFile, AStreamEndingEarlyReadsOnAsZeroBits) {
+    cover_screen();
     const std::string text = help_like_text(5000, 7);
     std::vector<uint8_t> file = pack(text);
     file.resize(HLX_HEADER_SIZE + (file.size() - HLX_HEADER_SIZE) / 2);
@@ -261,7 +279,8 @@ int open_files() {
 // helpload_first, then helpload_more on to each stop and to the end: every
 // part as the text has it, the screen as it was after each, the file open
 // only while some of the text is not out.
-TEST_F(HelpFileTest, TextsLoadInParts) {
+TEST_F(HelpFile, TextsLoadInParts) {
+    cover_screen();
     const struct {
         const char* name;
         std::string text;
@@ -305,7 +324,8 @@ TEST_F(HelpFileTest, TextsLoadInParts) {
 
 // The decoder is one: a load that follows one left unfinished expands the
 // rest of that text first.
-TEST_F(HelpFileTest, ALoadFinishesTheTextLeftUnfinished) {
+TEST_F(HelpFile, ALoadFinishesTheTextLeftUnfinished) {
+    cover_screen();
     const std::string first_text = help_like_text(30000, 10), second_text = help_like_text(9000, 11);
     const std::string first_path = dir.write("first.hlx", pack(first_text));
     uint16_t length = 0;
@@ -320,7 +340,8 @@ TEST_F(HelpFileTest, ALoadFinishesTheTextLeftUnfinished) {
 
 // The rest comes behind the progress box too: with no memory for it, the
 // program ends as at the first load. Nothing left to expand opens no box.
-TEST_F(HelpFileTest, TheRestLoadsBehindTheProgressBox) {
+TEST_F(HelpFile, TheRestLoadsBehindTheProgressBox) {
+    cover_screen();
     const std::string path = dir.write("help.hlx", pack(help_like_text(20000, 12)));
     std::vector<char*> texts;
     const auto rest_without_memory = [&](uint16_t until) {
@@ -342,20 +363,8 @@ TEST_F(HelpFileTest, TheRestLoadsBehindTheProgressBox) {
 // The progress box of "Loading File...": 17 by 2 inside a double frame,
 // centred (columns 31 to 49, rows 10 to 13), a bar of 15 cells from
 // column 33.
-class ProgressTest : public ScreenTest {
-protected:
-    void TearDown() override {
-        while (wncurrent) wnclose(wncurrent, nullptr);
-    }
-    static std::string bar() { return text(32, 12, 17); }
-    static std::string cells(const char* c, int n) {
-        std::string s;
-        for (int i = 0; i < n; ++i) s += c;
-        return s;
-    }
-};
 
-TEST_F(ProgressTest, OpensTheBoxWithAnEmptyBar) {
+TEST_F(HelpFile, ProgressOpensTheBoxWithAnEmptyBar) {
     WNREC* box = wnprogress(0, "Loading File...");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(wncurrent, box);
@@ -372,7 +381,7 @@ TEST_F(ProgressTest, OpensTheBoxWithAnEmptyBar) {
     EXPECT_FALSE(headless_cursor().visible);
 }
 
-TEST_F(ProgressTest, FillsUpToThePercent) {
+TEST_F(HelpFile, ProgressFillsUpToThePercent) {
     wnprogress(0, "Loading File...");
     const struct {
         int percent;
@@ -386,7 +395,7 @@ TEST_F(ProgressTest, FillsUpToThePercent) {
     EXPECT_EQ(attr(47, 12), clrtab[CLR_PROGRESS]);
 }
 
-TEST_F(ProgressTest, DrawsOnlyTheCellsNewlyFilled) {
+TEST_F(HelpFile, ProgressDrawsOnlyTheCellsNewlyFilled) {
     wnprogress(0, "Loading File...");
     wnprogress(40, nullptr);
     vidputc('Z', 2, 2, 0x07);  // a filled cell, overwritten
@@ -396,7 +405,7 @@ TEST_F(ProgressTest, DrawsOnlyTheCellsNewlyFilled) {
     EXPECT_EQ(ch(42, 12), 177);
 }
 
-TEST_F(ProgressTest, NothingToFillWithoutABox) {
+TEST_F(HelpFile, ProgressNothingToFillWithoutABox) {
     EXPECT_EQ(wnprogress(50, nullptr), nullptr);
     EXPECT_EQ(row_text(12), "");
 }

@@ -10,9 +10,16 @@
 
 namespace {
 
-using InputTest = ScreenTest;
+class Input : public ScreenTest {
+protected:
+    // Starts the screen again as on a machine without a mouse driver.
+    void restart_without_mouse() {
+        mouse = false;
+        SetUp();
+    }
+};
 
-TEST(InputLetter, AltKeysGiveTheirLetterOrDigit) {
+TEST_F(Input, LetterAltKeysGiveTheirLetterOrDigit) {
     const std::pair<int, int> cases[] = {
         {272, 'Q'}, {281, 'P'}, {282, ' '}, {285, ' '}, {286, 'A'}, {294, 'L'}, {295, ' '},
         {299, ' '}, {300, 'Z'}, {301, 'X'}, {306, 'M'}, {376, '1'}, {384, '9'}, {385, '0'},
@@ -21,12 +28,12 @@ TEST(InputLetter, AltKeysGiveTheirLetterOrDigit) {
     for (auto [code, letter] : cases) EXPECT_EQ(kbletter(code), letter) << code;
 }
 
-TEST_F(InputTest, PollNeverWaits) {
+TEST_F(Input, PollNeverWaits) {
     EXPECT_EQ(kbpoll(), 0);
     EXPECT_EQ(mspoll(), 0);
 }
 
-TEST_F(InputTest, PollAndReadGiveTheSameCodes) {
+TEST_F(Input, PollAndReadGiveTheSameCodes) {
     const int codes[] = {KEY_RIGHT, KEY_F1, KEY_CTRL_PGUP, 'a', KEY_ESC, 0xE1};
     for (int code : codes) {
         headless_push_key(code);
@@ -36,7 +43,7 @@ TEST_F(InputTest, PollAndReadGiveTheSameCodes) {
     }
 }
 
-TEST_F(InputTest, TerminalBytesArriveAsKeyCodes) {
+TEST_F(Input, TerminalBytesArriveAsKeyCodes) {
     headless_push_bytes("\033[C");
     EXPECT_EQ(kbread(), KEY_RIGHT);
     headless_push_bytes("\033OP");
@@ -45,7 +52,7 @@ TEST_F(InputTest, TerminalBytesArriveAsKeyCodes) {
     EXPECT_EQ(kbwait(), KEY_ESC);
 }
 
-TEST_F(InputTest, KeysComeInTheOrderTyped) {
+TEST_F(Input, KeysComeInTheOrderTyped) {
     headless_push_keys("ab");
     headless_push_key(KEY_DOWN);
     EXPECT_EQ(kbwait(), 'a');
@@ -54,7 +61,7 @@ TEST_F(InputTest, KeysComeInTheOrderTyped) {
     EXPECT_EQ(kbpoll(), 0);
 }
 
-TEST_F(InputTest, HeldLeftButtonUntilReleased) {
+TEST_F(Input, HeldLeftButtonUntilReleased) {
     headless_push_mouse(10, 5, 1);
     settle();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(mspoll(), KEY_MOUSE_LEFT_HELD);
@@ -68,7 +75,7 @@ TEST_F(InputTest, HeldLeftButtonUntilReleased) {
     EXPECT_EQ(mspoll(), 0);
 }
 
-TEST_F(InputTest, EachButtonHeldAlone) {
+TEST_F(Input, EachButtonHeldAlone) {
     const std::pair<int, int> cases[] = {
         {1, KEY_MOUSE_LEFT_HELD}, {2, KEY_MOUSE_RIGHT_HELD}, {4, KEY_MOUSE_MIDDLE_HELD},
         {3, 0}, {6, 0}, {7, 0},
@@ -84,7 +91,7 @@ TEST_F(InputTest, EachButtonHeldAlone) {
     }
 }
 
-TEST_F(InputTest, ButtonsReleasedTogetherLeftThenMiddleThenRight) {
+TEST_F(Input, ButtonsReleasedTogetherLeftThenMiddleThenRight) {
     const struct {
         int buttons;
         std::vector<int> clicks;
@@ -106,7 +113,7 @@ TEST_F(InputTest, ButtonsReleasedTogetherLeftThenMiddleThenRight) {
     }
 }
 
-TEST_F(InputTest, SeveralClicksBetweenPollsAreOne) {
+TEST_F(Input, SeveralClicksBetweenPollsAreOne) {
     for (int i = 0; i < 3; ++i) {
         click(5, 5);
         settle();
@@ -116,7 +123,7 @@ TEST_F(InputTest, SeveralClicksBetweenPollsAreOne) {
     EXPECT_EQ(mspoll(), 0);
 }
 
-TEST_F(InputTest, CornerCellsOfTheScreen) {
+TEST_F(Input, CornerCellsOfTheScreen) {
     const struct { int col, row, want_col, want_row; } cases[] = {
         {1, 1, 1, 1}, {80, 25, 80, 25}, {80, 1, 80, 1}, {1, 25, 1, 25}, {120, 40, 80, 25},
     };
@@ -129,7 +136,7 @@ TEST_F(InputTest, CornerCellsOfTheScreen) {
     }
 }
 
-TEST_F(InputTest, DriverUnitsToCells) {
+TEST_F(Input, DriverUnitsToCells) {
     const struct { int x, y, col, row; } cases[] = {
         {639, 199, 80, 25}, {0, 0, 1, 1}, {7, 7, 1, 1}, {8, 15, 2, 2}, {632, 192, 80, 25},
     };
@@ -141,7 +148,7 @@ TEST_F(InputTest, DriverUnitsToCells) {
     }
 }
 
-TEST_F(InputTest, ReleaseQueriesReportWhereTheButtonWasReleased) {
+TEST_F(Input, ReleaseQueriesReportWhereTheButtonWasReleased) {
     headless_push_mouse(30, 10, 2);
     headless_push_mouse(31, 11, 0);
     headless_push_mouse(50, 20, 0);
@@ -165,7 +172,7 @@ void next_from_script() {
     script.erase(script.begin());
 }
 
-TEST_F(InputTest, WaitSwallowsHeldButtonsAndReturnsTheClick) {
+TEST_F(Input, WaitSwallowsHeldButtonsAndReturnsTheClick) {
     const std::pair<int, int> cases[] = {
         {1, KEY_MOUSE_LEFT}, {2, KEY_MOUSE_RIGHT}, {4, KEY_MOUSE_MIDDLE},
     };
@@ -184,14 +191,14 @@ void type_q_later() {
     if (++starved == 4) headless_push_key('q');
 }
 
-TEST_F(InputTest, WaitNeverReturnsNothing) {
+TEST_F(Input, WaitNeverReturnsNothing) {
     starved = 0;
     headless_on_starve(type_q_later);
     EXPECT_EQ(kbwait(), 'q');
     EXPECT_EQ(starved, 4);
 }
 
-TEST_F(InputTest, MouseAndKeysKeepTheirOrder) {
+TEST_F(Input, MouseAndKeysKeepTheirOrder) {
     headless_push_key('a');
     click(3, 4);
     headless_push_key('b');
@@ -204,7 +211,7 @@ TEST_F(InputTest, MouseAndKeysKeepTheirOrder) {
     EXPECT_EQ(msrow, 6);
 }
 
-TEST_F(InputTest, KeysAfterAClickStillReachAPoller) {
+TEST_F(Input, KeysAfterAClickStillReachAPoller) {
     click(3, 4);
     headless_push_key(KEY_ESC);
     EXPECT_EQ(kbwait(), KEY_MOUSE_LEFT);
@@ -213,12 +220,8 @@ TEST_F(InputTest, KeysAfterAClickStillReachAPoller) {
     EXPECT_EQ(code, KEY_ESC);
 }
 
-class InputNoMouseTest : public ScreenTest {
-protected:
-    InputNoMouseTest() { mouse = false; }
-};
-
-TEST_F(InputNoMouseTest, WithoutADriverThePollNeverAsksIt) {
+TEST_F(Input, NoMouseWithoutADriverThePollNeverAsksIt) {
+    restart_without_mouse();
     EXPECT_EQ(msactive, 0);
     EXPECT_EQ(msfunc(0), 0);
     headless_push_mouse(9, 9, 1);
@@ -228,7 +231,7 @@ TEST_F(InputNoMouseTest, WithoutADriverThePollNeverAsksIt) {
     EXPECT_EQ(msrow, 0);
 }
 
-TEST_F(InputTest, DriverOperationsSetTheMouseState) {
+TEST_F(Input, DriverOperationsSetTheMouseState) {
     EXPECT_EQ(msfunc(0), 3);
     EXPECT_EQ(msactive, 3);
     EXPECT_EQ(msfunc(1), 0);
@@ -241,7 +244,7 @@ TEST_F(InputTest, DriverOperationsSetTheMouseState) {
     EXPECT_EQ(msfunc(5), 0);
 }
 
-TEST_F(InputTest, HidingNestsAndShowsAtTheOutermostEnd) {
+TEST_F(Input, HidingNestsAndShowsAtTheOutermostEnd) {
     ASSERT_TRUE(mouse_pointer_shown());
     {
         MouseHide outer;
@@ -257,7 +260,8 @@ TEST_F(InputTest, HidingNestsAndShowsAtTheOutermostEnd) {
     EXPECT_EQ(msactive, 1);
 }
 
-TEST_F(InputNoMouseTest, HidingWithoutAMouseDoesNothing) {
+TEST_F(Input, NoMouseHidingWithoutAMouseDoesNothing) {
+    restart_without_mouse();
     {
         MouseHide hide;
         EXPECT_EQ(msactive, 0);
@@ -272,7 +276,7 @@ int fixed_reader() {
     return KEY_F2;
 }
 
-TEST_F(InputTest, KeyReaderIsReplaceable) {
+TEST_F(Input, KeyReaderIsReplaceable) {
     headless_push_key('x');
     EXPECT_EQ(read_key(), 'x');
     reader_calls = 0;
@@ -285,7 +289,7 @@ TEST_F(InputTest, KeyReaderIsReplaceable) {
     EXPECT_EQ(reader_calls, 1);
 }
 
-TEST_F(InputTest, ResetForgetsTheReaderAndTheLastKey) {
+TEST_F(Input, ResetForgetsTheReaderAndTheLastKey) {
     set_key_reader(fixed_reader);
     lastkey = 27;
     input_reset();
@@ -297,7 +301,7 @@ TEST_F(InputTest, ResetForgetsTheReaderAndTheLastKey) {
 
 // Ctrl-L is no key to any reader: each asks for the whole screen to be
 // drawn again and goes on to the key behind it.
-TEST_F(InputTest, CtrlLRepaintsInEveryReaderAndIsNoKey) {
+TEST_F(Input, CtrlLRepaintsInEveryReaderAndIsNoKey) {
     const std::pair<const char*, int (*)()> readers[] = {
         {"kbpoll", kbpoll}, {"kbread", kbread}, {"kbwait", kbwait}, {"kbwait_wheel", kbwait_wheel},
         {"read_key", read_key}, {"read_text_key", read_text_key},
@@ -322,7 +326,7 @@ struct MetaRead {
     int elsewhere;  // read_key and kbwait
 };
 
-TEST_F(InputTest, MetaCharactersAreAltKeysOutsideTextFields) {
+TEST_F(Input, MetaCharactersAreAltKeysOutsideTextFields) {
     const MetaRead cases[] = {
         {"\xc3\xad", 0xA1, KEY_ALT_M},      // U+00ED, 'm' | 0x80
         {"\xc3\xb8", 0, KEY_ALT_X},         // U+00F8: no code page 437 form
@@ -360,7 +364,7 @@ int reader_with_a_box_inside() {
     return box_key == KEY_ALT_X ? field_key : 0;
 }
 
-TEST_F(InputTest, AReadInsideATextFieldsReadIsNoTextField) {
+TEST_F(Input, AReadInsideATextFieldsReadIsNoTextField) {
     set_key_reader(reader_with_a_box_inside);
     headless_push_bytes("\xc3\xb8\xc3\xad");
     EXPECT_EQ(read_text_key(), 0xA1);
@@ -368,7 +372,7 @@ TEST_F(InputTest, AReadInsideATextFieldsReadIsNoTextField) {
     set_key_reader(nullptr);
 }
 
-TEST_F(InputTest, KeyTryOutReadsBoth) {
+TEST_F(Input, KeyTryOutReadsBoth) {
     int alt = -1;
     headless_push_bytes("\xc3\xad" "a");
     EXPECT_EQ(kbpoll_text(&alt), 0xA1);
@@ -377,7 +381,7 @@ TEST_F(InputTest, KeyTryOutReadsBoth) {
     EXPECT_EQ(alt, 0);
 }
 
-TEST(InputDate, TodayIsTheLocalDate) {
+TEST_F(Input, DateTodayIsTheLocalDate) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

@@ -53,7 +53,7 @@ int skewed_symbol(std::mt19937& rng) {
     return rng() % 4 ? static_cast<int>(rng() % 24) * 13 % N_CHAR : static_cast<int>(rng() % N_CHAR);
 }
 
-TEST(LzhufTree, StaysSoundThroughUpdatesAndRebuilds) {
+TEST(Lzhuf, TreeStaysSoundThroughUpdatesAndRebuilds) {
     auto t = std::make_unique<Tree>();
     start_huff(*t);
     expect_sound(*t);
@@ -101,7 +101,7 @@ bool same_tree(const Tree& a, const Tree& b) {
            std::equal(std::begin(a.prnt), std::end(a.prnt), std::begin(b.prnt));
 }
 
-TEST(LzhufTree, UpdateGivesTheTreeOfThePublishedWalk) {
+TEST(Lzhuf, TreeUpdateGivesTheTreeOfThePublishedWalk) {
     auto fast = std::make_unique<Tree>(), walked = std::make_unique<Tree>();
     start_huff(*fast);
     start_huff(*walked);
@@ -115,7 +115,7 @@ TEST(LzhufTree, UpdateGivesTheTreeOfThePublishedWalk) {
     }
 }
 
-TEST(LzhufTree, RebuildHalvesEveryCountRoundingUp) {
+TEST(Lzhuf, TreeRebuildHalvesEveryCountRoundingUp) {
     auto t = std::make_unique<Tree>();
     start_huff(*t);
     std::mt19937 rng(4);
@@ -127,7 +127,7 @@ TEST(LzhufTree, RebuildHalvesEveryCountRoundingUp) {
     for (int s = 0; s < N_CHAR; ++s) EXPECT_EQ(t->freq[t->prnt[T + s]], (before[s] + 1) / 2) << "symbol " << s;
 }
 
-TEST(LzhufTables, PositionCodeAsPublished) {
+TEST(Lzhuf, TablesPositionCodeAsPublished) {
     // Upper values and how many first bytes each takes.
     const struct { int first, last, bytes; } runs[] = {
         {0, 0, 32}, {1, 3, 16}, {4, 11, 8}, {12, 23, 4}, {24, 47, 2}, {48, 63, 1}};
@@ -225,7 +225,7 @@ std::vector<uint8_t> random_stream(size_t size, unsigned seed) {
 // Streams the encoder never makes: any bits decode to something, and to
 // the same as the published decoder gives, matches into the ring's blanks
 // and zeros and the stream's end (zero bits on) included.
-TEST(LzhufDecode, AnyStreamGivesWhatThePublishedDecoderGives) {
+TEST(Lzhuf, DecodeAnyStreamGivesWhatThePublishedDecoderGives) {
     const struct {
         const char* name;
         std::vector<uint8_t> stream;
@@ -261,7 +261,7 @@ std::string skewed_text(size_t size, unsigned seed) {
 // Packed and expanded again, whole and in parts, as the published decoder
 // also gives it. One symbol 65535 times drives the root count to the
 // rebuild twice over.
-TEST(LzhufDecode, TextsComeBackWholeOrInParts) {
+TEST(Lzhuf, DecodeTextsComeBackWholeOrInParts) {
     const struct {
         const char* name;
         std::string text;
@@ -311,7 +311,7 @@ std::string distinct_bytes(int n) {
     return s;
 }
 
-TEST(LzhufProgress, ReportedOnlyWhileAMatchIsCopiedAtMultiplesOf100) {
+TEST(Lzhuf, ProgressReportedOnlyWhileAMatchIsCopiedAtMultiplesOf100) {
     const struct {
         const char* name;
         std::string text;

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(NearestCent, RoundingRule) {
+TEST(Money, NearestCentRoundingRule) {
     const struct {
         double x;
         int32_t expected;
@@ -21,7 +21,7 @@ TEST(NearestCent, RoundingRule) {
     }
 }
 
-TEST(NearestCent, OutOfRangeSaturates) {
+TEST(Money, NearestCentOutOfRangeSaturates) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_EQ(nearest_cent(1e12), INT32_MAX);
     EXPECT_EQ(nearest_cent(-1e12), INT32_MIN);
@@ -31,7 +31,7 @@ TEST(NearestCent, OutOfRangeSaturates) {
     EXPECT_EQ(nearest_cent_wide(nan), MONEY_OVERFLOW);
 }
 
-TEST(MoneyArithmetic, OverflowIsSticky) {
+TEST(Money, ArithmeticOverflowIsSticky) {
     const int64_t big = int64_t{1} << 52;
     EXPECT_EQ(money_add(big, big), MONEY_OVERFLOW);
     EXPECT_EQ(money_add(big, -big), 0);

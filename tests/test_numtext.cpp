@@ -23,7 +23,7 @@ struct LongCase {
     std::string expected;
 };
 
-TEST(FormatLong, EdgeCases) {
+TEST(NumText, FormatLongEdgeCases) {
     const LongCase cases[] = {
         {0, 14, 0x32, blanks(11) + ".00"},
         {123456, 14, 0x32, blanks(6) + "1,234.56"},
@@ -49,14 +49,14 @@ TEST(FormatLong, EdgeCases) {
     }
 }
 
-TEST(FormatLong, IntoWritesExactlyWidthWithoutTerminator) {
+TEST(NumText, FormatLongIntoWritesExactlyWidthWithoutTerminator) {
     char dest[8];
     std::memset(dest, 'x', sizeof dest);
     EXPECT_EQ(format_into(dest, 66, 3, 0x10), dest);
     EXPECT_EQ(std::string(dest, sizeof dest), " 66xxxxx");
 }
 
-TEST(FormatLong, SharedBufferIsOverwrittenByNextCall) {
+TEST(NumText, FormatLongSharedBufferIsOverwrittenByNextCall) {
     const char* first = format_long(1, 3, 0);
     format_long(2, 3, 0);
     EXPECT_STREQ(first, "002");
@@ -69,7 +69,7 @@ struct RealCase {
     std::string expected;
 };
 
-TEST(FormatReal, EdgeCases) {
+TEST(NumText, FormatRealEdgeCases) {
     const RealCase cases[] = {
         {8.25, 7, 4, blanks(1) + "8.2500"},
         {12.5, 7, 4, "12.5000"},
@@ -89,7 +89,7 @@ TEST(FormatReal, EdgeCases) {
     }
 }
 
-TEST(FormatReal, BeyondThirtyTwoBitsShowsOverflowSign) {
+TEST(NumText, FormatRealBeyondThirtyTwoBitsShowsOverflowSign) {
     EXPECT_STREQ(format_real(9999999.0, 7, 4), "*******");
     EXPECT_STREQ(format_real(-1e300, 7, 4), "*******");
     EXPECT_STREQ(format_real(std::numeric_limits<double>::quiet_NaN(), 5, 2), "*****");
@@ -104,7 +104,7 @@ struct WideCase {
     std::string expected;
 };
 
-TEST(FormatWide, FitsAsUsualElseAsterisks) {
+TEST(NumText, FormatWideFitsAsUsualElseAsterisks) {
     const WideCase cases[] = {
         {123456, 14, 0x32, blanks(6) + "1,234.56"},
         {2147483647, 14, 0x32, blanks(1) + "21,474,836.47"},
@@ -142,7 +142,7 @@ struct ParseCase {
     bool overflow;
 };
 
-TEST(ParseAmount, EdgeCases) {
+TEST(NumText, ParseAmountEdgeCases) {
     const ParseCase cases[] = {
         {"1,234.5", 0, 2, 123450, false},
         {"12.345.6", 0, 2, 1234, false},
@@ -173,7 +173,7 @@ TEST(ParseAmount, EdgeCases) {
     }
 }
 
-TEST(ParseAmount, ReadsBackWhatFormatWrote) {
+TEST(NumText, ParseAmountReadsBackWhatFormatWrote) {
     const int32_t values[] = {0, 1, -1, 99, 100000, -123456, 2147483647, -2147483647 - 1};
     for (int32_t v : values) {
         SCOPED_TRACE(v);
@@ -188,7 +188,7 @@ struct ReformatCase {
     bool done;
 };
 
-TEST(ReformatNumber, AsAFieldIsLeft) {
+TEST(NumText, ReformatNumberAsAFieldIsLeft) {
     const ReformatCase cases[] = {
         {"8______", 0x1C, blanks(2) + ".0008", true},
         {"8.25___", 0x1C, blanks(1) + "8.2500", true},
@@ -236,7 +236,7 @@ void run_edits(EditFn edit, const EditCase* begin, const EditCase* end) {
     }
 }
 
-TEST(DecimalInteger, LeadingBlanksSignDigitsSixteenBits) {
+TEST(NumText, DecimalIntegerLeadingBlanksSignDigitsSixteenBits) {
     const struct {
         const char* text;
         int32_t value;
@@ -250,7 +250,7 @@ TEST(DecimalInteger, LeadingBlanksSignDigitsSixteenBits) {
     }
 }
 
-TEST(DecimalReal, SignFractionExponent) {
+TEST(NumText, DecimalRealSignFractionExponent) {
     const struct {
         const char* text;
         double value;
@@ -269,7 +269,7 @@ TEST(DecimalReal, SignFractionExponent) {
 
 // Under a locale whose decimal character is a comma the standard conversion
 // stops at the point; the rate must read the same there.
-TEST(DecimalReal, SameUnderACommaLocale) {
+TEST(NumText, DecimalRealSameUnderACommaLocale) {
     TempDir dir;
     const std::string make = "localedef -i de_DE -f UTF-8 '" + dir.file("de_DE.UTF-8") + "' >/dev/null 2>&1";
     std::system(make.c_str());
@@ -284,7 +284,7 @@ TEST(DecimalReal, SameUnderACommaLocale) {
     EXPECT_EQ(ours, 8.25);
 }
 
-TEST(InsertThousands, SeparatorsCostLeadingCharacters) {
+TEST(NumText, InsertThousandsSeparatorsCostLeadingCharacters) {
     const EditCase cases[] = {
         {"0001234567", 0, "01,234,567"},
         {"0000123456.78", 10, "00,123,456.78"},
@@ -296,7 +296,7 @@ TEST(InsertThousands, SeparatorsCostLeadingCharacters) {
     run_edits(insert_thousands, std::begin(cases), std::end(cases));
 }
 
-TEST(BlankLeadingZeros, StopsAtFirstOtherCharacter) {
+TEST(NumText, BlankLeadingZerosStopsAtFirstOtherCharacter) {
     const EditCase cases[] = {
         {"000,001,234.56", 13, "      1,234.56"},
         {"-00,001,234.56", 13, "     -1,234.56"},
@@ -309,7 +309,7 @@ TEST(BlankLeadingZeros, StopsAtFirstOtherCharacter) {
     run_edits(blank_leading_zeros, std::begin(cases), std::end(cases));
 }
 
-TEST(Justify, LeftRightCentre) {
+TEST(NumText, JustifyLeftRightCentre) {
     const EditCase left[] = {{"  ab ", 0, "ab   "}, {"ab", 0, "ab"}, {"     ", 0, "     "}, {" a b", 0, "a b "}};
     const EditCase right[] = {{" ab  ", 0, "   ab"}, {"ab", 0, "ab"}, {"   ", 0, "   "}, {"a b ", 0, " a b"}};
     const EditCase centre[] = {
@@ -322,13 +322,13 @@ TEST(Justify, LeftRightCentre) {
     run_edits(justify_center, std::begin(centre), std::end(centre));
 }
 
-TEST(Justify, WritesNoTerminatorAndKeepsTheRest) {
+TEST(NumText, JustifyWritesNoTerminatorAndKeepsTheRest) {
     char text[] = "  ab|tail";
     justify_left(text, 4);
     EXPECT_STREQ(text, "ab  |tail");
 }
 
-TEST(DateText, AllNineStyles) {
+TEST(NumText, DateTextAllNineStyles) {
     const unsigned char date[4] = {20, 7, 3, 9};
     const std::string expected[] = {
         "03200709", "03/09/2007", "03/09/07", "03/2007", "03/07", "03/09",
@@ -340,7 +340,7 @@ TEST(DateText, AllNineStyles) {
     }
 }
 
-TEST(DateText, MonthNamesAndOtherStyles) {
+TEST(NumText, DateTextMonthNamesAndOtherStyles) {
     const unsigned char december[4] = {19, 99, 12, 31};
     EXPECT_STREQ(date_text(december, 9), "Dec 31, 1999");
     const unsigned char january[4] = {21, 0, 1, 1};
@@ -350,7 +350,7 @@ TEST(DateText, MonthNamesAndOtherStyles) {
     EXPECT_EQ(raw[4], '\0');
 }
 
-TEST(DateText, BufferIsClearedBetweenCalls) {
+TEST(NumText, DateTextBufferIsClearedBetweenCalls) {
     const unsigned char date[4] = {20, 24, 6, 15};
     date_text(date, 9);
     EXPECT_STREQ(date_text(date, 5), "06/24");

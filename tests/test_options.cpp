@@ -130,7 +130,7 @@ ChildResult run_child(const std::function<int()>& body) {
     return r;
 }
 
-TEST(Usage, GoesToStandardOutputWithoutATerminal) {
+TEST(Options, UsageGoesToStandardOutputWithoutATerminal) {
     const ChildResult r = run_child([] {
         setsid();  // a new session has no controlling terminal
         return write_usage() == 0 ? 7 : 1;
@@ -164,7 +164,7 @@ struct Pty {
 
 // With a controlling terminal the text still goes to standard output, so
 // that it can be redirected; the terminal gets nothing.
-TEST(Usage, GoesToStandardOutputNotTheControllingTerminal) {
+TEST(Options, UsageGoesToStandardOutputNotTheControllingTerminal) {
     const Pty pty;
     ASSERT_FALSE(pty.slave_name.empty());
     const ChildResult r = run_child([&pty] {
@@ -180,7 +180,7 @@ TEST(Usage, GoesToStandardOutputNotTheControllingTerminal) {
 #ifdef AMORTA_EXE
 // The program itself: a question mark anywhere in any argument ends it with
 // the usage text and status 1, before it touches the screen.
-TEST(Usage, TheProgramEndsWithStatusOne) {
+TEST(Options, UsageTheProgramEndsWithStatusOne) {
     for (const char* argument : {"x?", "/h"}) {
         SCOPED_TRACE(argument);
         const ChildResult r = run_child([argument] {
@@ -197,7 +197,7 @@ TEST(Usage, TheProgramEndsWithStatusOne) {
 
 // Standard output a terminal: the text as it has always been, line feed
 // then carriage return (the terminal set raw, so that it adds nothing).
-TEST(Usage, ToATerminalAsItStands) {
+TEST(Options, UsageToATerminalAsItStands) {
     const Pty pty;
     ASSERT_FALSE(pty.slave_name.empty());
     const ChildResult r = run_child([&pty] {
@@ -214,7 +214,7 @@ TEST(Usage, ToATerminalAsItStands) {
     EXPECT_EQ(pty.sent(), USAGE_BYTES);
 }
 
-TEST(InstalledSettings, Defaults) {
+TEST(Options, InstalledSettingsDefaults) {
     const InstalledSettings s = read_installed_settings();
     EXPECT_EQ(std::string(s.marker, 7), "Qox@#$%");
     EXPECT_EQ(s.video_choice, 5);
@@ -228,7 +228,7 @@ TEST(InstalledSettings, Defaults) {
 
 // The record lies in the program image as one block after its marker, so a
 // patch of the file changes the defaults.
-TEST(InstalledSettings, RecordIsInTheProgramImage) {
+TEST(Options, InstalledSettingsRecordIsInTheProgramImage) {
     std::ifstream image(self_path(nullptr), std::ios::binary);
     ASSERT_TRUE(image.good());
     const std::string bytes{std::istreambuf_iterator<char>(image), std::istreambuf_iterator<char>()};
@@ -239,7 +239,7 @@ TEST(InstalledSettings, RecordIsInTheProgramImage) {
     EXPECT_NE(bytes.find(record), std::string::npos);
 }
 
-TEST(InstalledSettings, ReadFollowsTheRecord) {
+TEST(Options, InstalledSettingsReadFollowsTheRecord) {
     const InstalledSettings saved = installed_settings;
     installed_settings.default_mode = 'A';
     installed_settings.lines_per_page = 88;
@@ -249,7 +249,7 @@ TEST(InstalledSettings, ReadFollowsTheRecord) {
     EXPECT_EQ(s.lines_per_page, 88);
 }
 
-TEST(HelpCommand, ProgramDirectoryThenReader) {
+TEST(Options, HelpCommandProgramDirectoryThenReader) {
     const struct {
         std::string path, program;
     } cases[] = {
@@ -273,7 +273,7 @@ TEST(HelpCommand, ProgramDirectoryThenReader) {
 
 // The reader in an awkward directory really runs, with its one argument,
 // and nothing of the directory's name is run as a command.
-TEST(HelpCommand, RunsTheReaderFromAnAwkwardDirectory) {
+TEST(Options, HelpCommandRunsTheReaderFromAnAwkwardDirectory) {
     namespace fs = std::filesystem;
     TempDir scratch;
     const fs::path base = scratch.path;
@@ -299,7 +299,7 @@ TEST(HelpCommand, RunsTheReaderFromAnAwkwardDirectory) {
     for (const char* injected : {"INJECTED", "INJECTED2", "INJECTED3"}) EXPECT_FALSE(fs::exists(base / injected));
 }
 
-TEST(HelpCommand, AMissingReaderIsNotStarted) {
+TEST(Options, HelpCommandAMissingReaderIsNotStarted) {
     std::string path;
     EXPECT_EQ(platform_find_program("/nonexistent-dir/HLPVIEW", &path), ENOENT);
     EXPECT_EQ(platform_find_program("no-such-program-anywhere", &path), ENOENT);

@@ -24,7 +24,9 @@ using named_cases::PrintTo;
 // there: lpstat knows the queues "office" (idle) and "locked" (stopped) and
 // names a default printer; lp writes its arguments and its input to files,
 // the input only once it has all of it.
-class Printer : public testing::Test {
+struct StatusCase;
+
+class Printer : public testing::TestWithParam<StatusCase> {
 protected:
     TempDir dir;
     void SetUp() override {
@@ -60,6 +62,11 @@ protected:
         EXPECT_EQ(printer_close(fd, abandon), 0);
         return read_file(dir.file("job"));
     }
+
+public:
+    void spooler_with(const std::string& default_line, const std::string& scheduler = "scheduler is running") {
+        spooler("cat > /dev/null", default_line, scheduler);
+    }
 };
 
 TEST_F(Printer, SettingsPickTheTarget) {
@@ -85,14 +92,7 @@ struct StatusCase {
     const char* where;   // the queue or the device named, "$D/" the directory
 };
 
-class PrinterStatusOf : public Printer, public testing::WithParamInterface<StatusCase> {
-public:
-    void spooler_with(const std::string& default_line, const std::string& scheduler = "scheduler is running") {
-        spooler("cat > /dev/null", default_line, scheduler);
-    }
-};
-
-TEST_P(PrinterStatusOf, SaysWhyAPortIsNotReady) {
+TEST_P(Printer, StatusOfSaysWhyAPortIsNotReady) {
     const StatusCase& c = GetParam();
     c.prepare(*this, dir.path);
     std::string where;
@@ -106,25 +106,25 @@ TEST_P(PrinterStatusOf, SaysWhyAPortIsNotReady) {
 void lpt2(const char* value) { setenv("AMORTA_LPT2", value, 1); }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ports, PrinterStatusOf,
+    Ports, Printer,
     testing::Values(
         StatusCase{"DefaultPrinterIdle", 1, [](Printer& t, const std::string&) {
-                       static_cast<PrinterStatusOf&>(t).spooler_with("system default destination: office");
+                       t.spooler_with("system default destination: office");
                    }, PrinterStatus::ready, "office"},
         StatusCase{"DefaultPrinterStopped", 1, [](Printer& t, const std::string&) {
-                       static_cast<PrinterStatusOf&>(t).spooler_with("system default destination: locked");
+                       t.spooler_with("system default destination: locked");
                    }, PrinterStatus::queue_stopped, "locked"},
         StatusCase{"DefaultPrinterUnknown", 1, [](Printer& t, const std::string&) {
-                       static_cast<PrinterStatusOf&>(t).spooler_with("system default destination: gone");
+                       t.spooler_with("system default destination: gone");
                    }, PrinterStatus::unknown_queue, "gone"},
         StatusCase{"DefaultNameOnlyAPrefix", 1, [](Printer& t, const std::string&) {
-                       static_cast<PrinterStatusOf&>(t).spooler_with("system default destination: offi");
+                       t.spooler_with("system default destination: offi");
                    }, PrinterStatus::unknown_queue, "offi"},
         StatusCase{"NoDefaultPrinter", 1, [](Printer& t, const std::string&) {
-                       static_cast<PrinterStatusOf&>(t).spooler_with("no system default destination");
+                       t.spooler_with("no system default destination");
                    }, PrinterStatus::no_default, ""},
         StatusCase{"SchedulerNotRunning", 1, [](Printer& t, const std::string&) {
-                       static_cast<PrinterStatusOf&>(t).spooler_with("no system default destination",
+                       t.spooler_with("no system default destination",
                                                                      "scheduler is not running");
                    }, PrinterStatus::spooler_down, ""},
         StatusCase{"NoSpoolerInstalled", 1, [](Printer&, const std::string&) {}, PrinterStatus::no_spooler, ""},
@@ -132,15 +132,15 @@ INSTANTIATE_TEST_SUITE_P(
                        write_script(dir + "/lpstat", "#!/bin/sh\nexec /bin/sleep 60\n");
                    }, PrinterStatus::no_answer, ""},
         StatusCase{"NamedQueueIdle", 2, [](Printer& t, const std::string&) {
-                       static_cast<PrinterStatusOf&>(t).spooler_with("no system default destination");
+                       t.spooler_with("no system default destination");
                        lpt2("office");
                    }, PrinterStatus::ready, "office"},
         StatusCase{"NamedQueueStopped", 2, [](Printer& t, const std::string&) {
-                       static_cast<PrinterStatusOf&>(t).spooler_with("no system default destination");
+                       t.spooler_with("no system default destination");
                        lpt2("locked");
                    }, PrinterStatus::queue_stopped, "locked"},
         StatusCase{"NamedQueueUnknown", 2, [](Printer& t, const std::string&) {
-                       static_cast<PrinterStatusOf&>(t).spooler_with("no system default destination");
+                       t.spooler_with("no system default destination");
                        lpt2("elsewhere");
                    }, PrinterStatus::unknown_queue, "elsewhere"},
         StatusCase{"DeviceFile", 2, [](Printer&, const std::string& dir) {

@@ -56,7 +56,38 @@ struct PathCase {
     std::vector<std::string> not_files = {};   // there, but no file to read
 };
 
-TEST(HelpPath, CommandLineNameToPath) {
+const std::string HELP =
+    "Reader Test\n"
+    "@+XYZ Loans\n"
+    "@NDXp\n"
+    "Index page\n"
+    "@XYZp\n"
+    "Topic XYZ\n";
+
+// reader_main in this process, on the headless screen, with a loader that
+// records the path it was given.
+class Reader : public ViewerTest {
+protected:
+    static inline std::string asked;
+    static char* recording_load(const char* name, uint16_t* length) {
+        asked = name;
+        return load(name, length);
+    }
+    void SetUp() override {
+        ViewerTest::SetUp();
+        text = HELP;
+        asked.clear();
+    }
+    int run(std::vector<std::string> args, std::vector<Input> inputs) {
+        script.assign(inputs.begin(), inputs.end());
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        return reader_main(static_cast<int>(args.size()), argv.data(), recording_load);
+    }
+};
+
+TEST_F(Reader, HelpPathCommandLineNameToPath) {
     const std::string long_dir = "/" + std::string(300, 'd') + "/";
     const std::string long_name = "/" + std::string(200, 'n') + "/" + std::string(200, 'm');
     const PathCase cases[] = {
@@ -99,41 +130,10 @@ TEST(HelpPath, CommandLineNameToPath) {
     }
 }
 
-const std::string HELP =
-    "Reader Test\n"
-    "@+XYZ Loans\n"
-    "@NDXp\n"
-    "Index page\n"
-    "@XYZp\n"
-    "Topic XYZ\n";
-
-// reader_main in this process, on the headless screen, with a loader that
-// records the path it was given.
-class ReaderTest : public ViewerTest {
-protected:
-    static inline std::string asked;
-    static char* recording_load(const char* name, uint16_t* length) {
-        asked = name;
-        return load(name, length);
-    }
-    void SetUp() override {
-        ViewerTest::SetUp();
-        text = HELP;
-        asked.clear();
-    }
-    int run(std::vector<std::string> args, std::vector<Input> inputs) {
-        script.assign(inputs.begin(), inputs.end());
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        return reader_main(static_cast<int>(args.size()), argv.data(), recording_load);
-    }
-};
-
 // A run keeps its text in the viewer's record, and the next run on the
 // same record shows it again whatever file it names; after the reset the
 // next run loads its own file.
-TEST_F(ReaderTest, AfterTheResetTheNextRunLoadsItsOwnFile) {
+TEST_F(Reader, AfterTheResetTheNextRunLoadsItsOwnFile) {
     EXPECT_EQ(run({"HLPVIEW", "/h/FIRST.HLX"}, {KEY_ESC}), 0);
     ASSERT_NE(help_viewer.text, nullptr);
     asked.clear();
@@ -151,7 +151,7 @@ struct ArgumentCase {
     int status;
 };
 
-TEST_F(ReaderTest, StartTopicFromTheCommandLine) {
+TEST_F(Reader, StartTopicFromTheCommandLine) {
     const ArgumentCase cases[] = {
         {{"HLPVIEW", "/h/AMORTA.HLX"}, "Index page", 0},
         {{"HLPVIEW", "/h/AMORTA.HLX", "Loa"}, "Topic XYZ", 0},
@@ -185,7 +185,7 @@ TEST_F(ReaderTest, StartTopicFromTheCommandLine) {
 
 // No help file, or no memory for its text: the box first, then status 1
 // and a line on standard error once the screen is put back.
-TEST_F(ReaderTest, LoadFailuresShowTheBoxThenEndWithOne) {
+TEST_F(Reader, LoadFailuresShowTheBoxThenEndWithOne) {
     static uint16_t given_length;
     const struct {
         uint16_t length;   // what the loader answers with no text
@@ -214,19 +214,19 @@ TEST_F(ReaderTest, LoadFailuresShowTheBoxThenEndWithOne) {
     }
 }
 
-TEST_F(ReaderTest, BareNameIsLookedForBesideTheReader) {
+TEST_F(Reader, BareNameIsLookedForBesideTheReader) {
     EXPECT_EQ(run({"HLPVIEW", "NO-SUCH-HELP"}, {KEY_ESC}), 0);
     std::string program = self_path(nullptr);
     EXPECT_EQ(asked, program.substr(0, program.rfind('/') + 1) + "NO-SUCH-HELP.HLX");
 }
 
-TEST_F(ReaderTest, AnyLengthOfNameReachesTheLoaderWhole) {
+TEST_F(Reader, AnyLengthOfNameReachesTheLoaderWhole) {
     const std::string name = "/" + std::string(150, 'n') + "/" + std::string(150, 'm');
     EXPECT_EQ(run({"HLPVIEW", name}, {KEY_ESC}), 0);
     EXPECT_EQ(asked, name + ".HLX");
 }
 
-TEST_F(ReaderTest, WithoutAFileTheNoticeAndStatusOne) {
+TEST_F(Reader, WithoutAFileTheNoticeAndStatusOne) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(run({"HLPVIEW"}, {}), 1);
     std::string out = testing::internal::GetCapturedStdout();
@@ -238,7 +238,7 @@ TEST_F(ReaderTest, WithoutAFileTheNoticeAndStatusOne) {
 #ifdef HLPVIEW_EXE
 // The command line that needs no terminal: what each asks for, on which
 // stream, with which status.
-TEST(ReaderProgram, CommandLineWithoutATerminal) {
+TEST_F(Reader, ProgramCommandLineWithoutATerminal) {
     const struct {
         std::vector<std::string> args;
         int status;
@@ -277,7 +277,7 @@ TEST(ReaderProgram, CommandLineWithoutATerminal) {
 
 // A wrong AMORTA_COLOURS is named, unless the option says the colours (as
 // the calculator always does then, its screen up).
-TEST(ReaderProgram, AWrongColoursVariableIsNamedUnlessTheOptionCounts) {
+TEST_F(Reader, ProgramAWrongColoursVariableIsNamedUnlessTheOptionCounts) {
     ScopedVariable variable("AMORTA_COLOURS", "bright");
     const ProgramRun named = run_program({HLPVIEW_EXE, "--version"});
     EXPECT_EQ(named.status, 0);
@@ -291,7 +291,7 @@ const std::vector<std::string> XTERM = {"TERM=xterm-256color"};
 
 // The reader on a terminal, on files that are help and files that are not:
 // what it shows, how it ends, and what it says after the screen is back.
-TEST(ReaderProgram, HowTheReaderEnds) {
+TEST_F(Reader, ProgramHowTheReaderEnds) {
     TempDir dir;
     dir.write("help.hlx", hlx_pack(reinterpret_cast<const uint8_t*>(HELP.data()), HELP.size()));
     dir.write("bad.hlx", "not a help file at all");
@@ -343,7 +343,7 @@ TEST(ReaderProgram, HowTheReaderEnds) {
 // its parent, the reader says nothing after the screen is back: its
 // caller's screen comes back over it. A caller that is not its parent is
 // no caller.
-TEST(ReaderProgram, RunByItsCallerItLeavesTheLastWordToIt) {
+TEST_F(Reader, ProgramRunByItsCallerItLeavesTheLastWordToIt) {
     const std::string parent = std::to_string(getpid());
     const struct {
         const char* what;
@@ -378,7 +378,7 @@ TEST(ReaderProgram, RunByItsCallerItLeavesTheLastWordToIt) {
 
 // A help file in the user's directory, named bare or with a directory,
 // opens there; the bare name is not beside the reader.
-TEST(ReaderProgram, FileInTheWorkingDirectoryOpens) {
+TEST_F(Reader, ProgramFileInTheWorkingDirectoryOpens) {
     TempDir dir;
     const std::vector<uint8_t> file = hlx_pack(reinterpret_cast<const uint8_t*>(HELP.data()), HELP.size());
     dir.write("cwd-help.hlx", file);
@@ -399,7 +399,7 @@ TEST(ReaderProgram, FileInTheWorkingDirectoryOpens) {
 }
 
 // Beside a reader in a directory of any length, a bare name is found.
-TEST(ReaderProgram, ReaderInADeepDirectoryFindsItsHelp) {
+TEST_F(Reader, ProgramReaderInADeepDirectoryFindsItsHelp) {
     TempDir dir;
     std::string deep = dir.path;
     for (int level = 0; level < 3; ++level) {

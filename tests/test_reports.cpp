@@ -47,46 +47,9 @@ std::vector<std::string> screen_rows(const std::string& screen) {
     return rows;
 }
 
-struct ReportCase {
-    const char* name;
-    Entry entry;
-    const char* year;
-    const char* first_year_periods;
-    char kind;   // 'A' schedule, 'S' summary
-    const char* expected;
-};
-
-class ReportFiles : public PrintTest, public testing::WithParamInterface<ReportCase> {};
-
-TEST_P(ReportFiles, MatchByteForByte) {
-    const ReportCase& c = GetParam();
-    enter(c.entry);
-    script(dialog(c.year, c.first_year_periods, "66", "report.txt"));
-    if (c.kind == 'A') {
-        ASSERT_EQ(compute_request(calc_state, true), 0);
-    } else {
-        ASSERT_EQ(compute_request(calc_state, false), 0);
-        print_request_summary(calc_state);
-    }
-    EXPECT_EQ(read_file("report.txt"), expected(c.expected));
-    EXPECT_FALSE(file_exists("REPORT.TXT"));
-    EXPECT_EQ(wncurrent, entry_window);
-}
-
-
-INSTANTIATE_TEST_SUITE_P(
-    Reports, ReportFiles,
-    testing::Values(ReportCase{"Loan1994", PrintTest::LOAN, "1994", "12", 'A', "loan_1994.txt"},
-                    ReportCase{"ThreePeriodsInTheFirstYear", PrintTest::LOAN, "1994", "3", 'A',
-                               "loan_1994_first_year_3.txt"},
-                    ReportCase{"YearTypedAs95", PrintTest::LOAN, "95", "6", 'A', "loan_year_95.txt"},
-                    ReportCase{"PageBreakAfterSixtyLines", LOAN_60, "1994", "12", 'A', "loan_60_page_break.txt"},
-                    ReportCase{"SavingsSchedule", PrintTest::SAVINGS, "1994", "12", 'A', "savings_end.txt"},
-                    ReportCase{"LoanSummary", PrintTest::LOAN, "1994", "12", 'S', "loan_summary.txt"},
-                    ReportCase{"SavingsSummary", SAVINGS_BEGIN, "1994", "12", 'S', "savings_summary.txt"}),
-    CaseName());
-
-class ReportScreen : public PrintTest {};
+// The reports on the screen; the parameter, where a test takes one, is the
+// number of rows the terminal shows.
+class Reports : public PrintTest, public testing::WithParamInterface<int> {};
 
 // The lines from row 1, as the console wrote them on a cleared screen.
 void expect_report_on_screen(const std::string& screen, const std::vector<std::string>& lines) {
@@ -95,7 +58,7 @@ void expect_report_on_screen(const std::string& screen, const std::vector<std::s
     for (std::size_t k = 0; k < lines.size(); ++k) EXPECT_EQ(rows[k], lines[k]) << "row " << k + 1;
 }
 
-TEST_F(ReportScreen, ScreenInSmallLettersShowsTheScheduleWithOnePromptAtItsEnd) {
+TEST_F(Reports, ScreenInSmallLettersShowsTheScheduleWithOnePromptAtItsEnd) {
     enter(LOAN);
     std::vector<int> keys = dialog("1994", "12", "66", "screen");
     keys.push_back(KEY_ENTER);
@@ -122,9 +85,7 @@ std::vector<int> periods_in(const std::vector<std::string>& rows) {
 // dialog's page length, on a terminal of 25 rows and on ones that show 24
 // (the prompt row and rows 1 to 23) or 23 (the prompt row and rows 1 to 22): each page starts with its heading, no
 // row hidden from view holds a line, and every period is shown once.
-class ScreenPages : public PrintTest, public testing::WithParamInterface<int> {};
-
-TEST_P(ScreenPages, FitAboveThePromptWithTheirHeading) {
+TEST_P(Reports, ScreenPagesFitAboveThePromptWithTheirHeading) {
     const int shown = GetParam();
     headless_set_rows_shown(shown);
     // 15 payments: the first year with its subtotal and the next three
@@ -151,10 +112,10 @@ TEST_P(ScreenPages, FitAboveThePromptWithTheirHeading) {
     EXPECT_EQ(periods, all);
 }
 
-INSTANTIATE_TEST_SUITE_P(RowsShown, ScreenPages, testing::Values(25, 24, 23),
+INSTANTIATE_TEST_SUITE_P(RowsShown, Reports, testing::Values(25, 24, 23),
                          [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Rows"; });
 
-TEST_F(ReportScreen, SummaryOnTheScreenPromptsOnceAtItsEnd) {
+TEST_F(Reports, SummaryOnTheScreenPromptsOnceAtItsEnd) {
     enter(LOAN);
     std::vector<int> keys = dialog("1994", "12", "66", "SCREEN");
     keys.push_back(KEY_ENTER);
@@ -166,7 +127,7 @@ TEST_F(ReportScreen, SummaryOnTheScreenPromptsOnceAtItsEnd) {
     expect_report_on_screen(screens().back(), report_lines(expected("loan_summary.txt")));
 }
 
-TEST_F(ReportScreen, BlankDestinationBecomesTheScreen) {
+TEST_F(Reports, BlankDestinationBecomesTheScreen) {
     enter(LOAN);
     std::vector<int> keys = dialog("1994", "12", "66", "");
     keys.push_back(KEY_ENTER);
@@ -177,7 +138,7 @@ TEST_F(ReportScreen, BlankDestinationBecomesTheScreen) {
 }
 
 // A stand-in spooler: lpstat names a default printer, lp keeps its input.
-TEST_F(ReportScreen, Lpt1InSmallLettersGoesToTheDefaultPrinter) {
+TEST_F(Reports, Lpt1InSmallLettersGoesToTheDefaultPrinter) {
     write_script(dir.file("lpstat"),
                  "#!/bin/sh\necho 'scheduler is running'\necho 'system default destination: office'\n"
                  "echo 'printer office is idle.'\n");
@@ -195,7 +156,7 @@ TEST_F(ReportScreen, Lpt1InSmallLettersGoesToTheDefaultPrinter) {
     EXPECT_EQ(std::string(installed_settings.print_destination, 4), "lpt1");
 }
 
-TEST_F(ReportScreen, FileNameKeepsItsSmallLetters) {
+TEST_F(Reports, FileNameKeepsItsSmallLetters) {
     enter(LOAN);
     script(dialog("1994", "12", "66", "Loan Plan.txt"));
     ASSERT_EQ(compute_request(calc_state, true), 0);
@@ -204,7 +165,7 @@ TEST_F(ReportScreen, FileNameKeepsItsSmallLetters) {
     EXPECT_EQ(std::string(installed_settings.print_destination, 13), "Loan Plan.txt");
 }
 
-TEST_F(ReportScreen, RangeAfterTheFirstYearCarriesTheYearOn) {
+TEST_F(Reports, RangeAfterTheFirstYearCarriesTheYearOn) {
     enter(LOAN_60);
     std::memcpy(calc_state.from_text, " 20", 3);
     std::memcpy(calc_state.thru_text, " 26", 3);

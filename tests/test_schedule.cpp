@@ -66,7 +66,7 @@ LoanTerms savings(char type, int32_t start, int32_t deposit, int32_t n) {
 
 bool repaid_early(const LoanTerms& t, const LoanResults& r) { return r.payments_made < t.num_payments; }
 
-TEST(WalkSchedule, StandardLoanPeriodByPeriod) {
+TEST(Schedule, WalkScheduleStandardLoanPeriodByPeriod) {
     const int64_t interest[] = {10000, 9212, 8415, 7611, 6798, 5978, 5149, 4312, 3467, 2613, 1751, 880};
     const int64_t balance[] = {921151, 841514, 761080, 679842, 597791, 514920,
                                431220, 346683, 261301, 175065, 87967, 0};
@@ -96,7 +96,7 @@ struct RangeCase {
     int64_t range_interest, range_principal, range_balance, last_payment;
 };
 
-TEST(WalkSchedule, LoanRanges) {
+TEST(Schedule, WalkScheduleLoanRanges) {
     const RangeCase cases[] = {
         {"standard 4 to 6", 'S', 4, 6, 20387, 246160, 514920, 88847},
         {"standard 1 to 12", 'S', 1, 12, 66186, 1000000, 0, 88847},
@@ -116,7 +116,7 @@ TEST(WalkSchedule, LoanRanges) {
     }
 }
 
-TEST(WalkSchedule, RuleOf78sSpreadsTheStandardTotal) {
+TEST(Schedule, WalkScheduleRuleOf78sSpreadsTheStandardTotal) {
     const int64_t interest[] = {10182, 9334, 8485, 7637, 6788, 5940, 5091, 4243, 3394, 2546, 1697, 849};
     LoanTerms s = loan('7', 1, 12);
     const LoanResults r = walk_schedule(s, Recorder::sink());
@@ -132,7 +132,7 @@ TEST(WalkSchedule, RuleOf78sSpreadsTheStandardTotal) {
     EXPECT_EQ(r.period_number_sum, 78);
 }
 
-TEST(WalkSchedule, RuleOf78sDivisorFor360Payments) {
+TEST(Schedule, WalkScheduleRuleOf78sDivisorFor360Payments) {
     // 10,000.00 at 8.25 % over 360 months: PMT gives 75.13 (the 888.49 of
     // the 12-month loan would repay it in 12 periods, and so have 1 + ... + 12).
     LoanTerms s = loan('7', 1, 1);
@@ -151,7 +151,7 @@ struct SavingsCase {
     int64_t first_interest, first_balance, future_value, present_value, range_interest, range_deposits;
 };
 
-TEST(WalkSchedule, Savings) {
+TEST(Schedule, WalkScheduleSavings) {
     const SavingsCase cases[] = {
         {"end of period", 'E', 500, 110500, 229523, 216189, 9523, 120000},
         {"beginning of period", 'B', 550, 110550, 230140, 216770, 10140, 120000},
@@ -171,7 +171,7 @@ TEST(WalkSchedule, Savings) {
     }
 }
 
-TEST(WalkSchedule, SavingsWithoutDeposits) {
+TEST(Schedule, WalkScheduleSavingsWithoutDeposits) {
     LoanTerms s = savings('E', 100000, 10000, 0);
     const LoanResults r = walk_schedule(s);
     EXPECT_EQ(r.range_balance, 100000);
@@ -185,7 +185,7 @@ TEST(WalkSchedule, SavingsWithoutDeposits) {
 
 // The year numbering of the rows: the first year's periods given (out of
 // range: a whole year), the first period numbered after those before it.
-TEST(WalkSchedule, FirstYearPeriodsNumberTheRows) {
+TEST(Schedule, WalkScheduleFirstYearPeriodsNumberTheRows) {
     const struct {
         int32_t first_year_periods, from;
         int32_t first_period_in_year, first_year;
@@ -218,7 +218,7 @@ TEST(WalkSchedule, FirstYearPeriodsNumberTheRows) {
 }
 
 // A sink that stops leaves the results where the walk stopped.
-TEST(WalkSchedule, SinkThatStopsEndsTheWalk) {
+TEST(Schedule, WalkScheduleSinkThatStopsEndsTheWalk) {
     LoanTerms s = loan('S', 1, 12);
     const RowSink sink = Recorder::sink();
     Recorder::stop_after = 3;
@@ -232,7 +232,7 @@ TEST(WalkSchedule, SinkThatStopsEndsTheWalk) {
 
 // The sink sees the whole term's totals from the first row, the range
 // sums as far as the row it is given.
-TEST(WalkSchedule, SinkSeesTheResultsSoFar) {
+TEST(Schedule, WalkScheduleSinkSeesTheResultsSoFar) {
     LoanTerms s = loan('S', 4, 6);
     std::vector<int64_t> range_interest, total_payments;
     walk_schedule(s, [&](const ScheduleRow&, const LoanResults& so_far) {
@@ -246,7 +246,7 @@ TEST(WalkSchedule, SinkSeesTheResultsSoFar) {
 }
 
 // Sums beyond 32 bits are carried wide and flagged once out of reach.
-TEST(WalkSchedule, TotalsBeyondThirtyTwoBitsStayExact) {
+TEST(Schedule, WalkScheduleTotalsBeyondThirtyTwoBitsStayExact) {
     LoanTerms s = loan('S', 1, 360);
     s.principal = 2000000000;
     s.num_payments = 360;
@@ -259,7 +259,7 @@ TEST(WalkSchedule, TotalsBeyondThirtyTwoBitsStayExact) {
     EXPECT_EQ(r.range_interest, r.total_interest);
 }
 
-TEST(WalkSchedule, RunawayBalanceBecomesOverflowWithoutWrapping) {
+TEST(Schedule, WalkScheduleRunawayBalanceBecomesOverflowWithoutWrapping) {
     LoanTerms s = savings('B', 2000000000, 2000000000, 999);
     s.periodic_rate = 99999.0 / 1200;
     const LoanResults r = walk_schedule(s);
@@ -269,13 +269,13 @@ TEST(WalkSchedule, RunawayBalanceBecomesOverflowWithoutWrapping) {
     EXPECT_EQ(r.range_principal, int64_t{2000000000} * 999);
 }
 
-TEST(Rule78Interest, OverflowIsSticky) {
+TEST(Schedule, Rule78InterestOverflowIsSticky) {
     EXPECT_EQ(rule78_interest(1, 12, MONEY_OVERFLOW, 78), MONEY_OVERFLOW);
 }
 
 // 1,000.00 at 1 % a period in 6 payments of 172.55, with 200.00 more in
 // periods 2 and 3: the loan ends in period 4 with what is left.
-TEST(WalkSchedule, ExtraPaymentsEndTheLoanEarly) {
+TEST(Schedule, WalkScheduleExtraPaymentsEndTheLoanEarly) {
     const ExtraPayments extras = {{20000, 2, 3}};
     LoanTerms s = loan('S', 1, 6);
     s.principal = 100000;
@@ -302,7 +302,7 @@ TEST(WalkSchedule, ExtraPaymentsEndTheLoanEarly) {
 
 // Extras that leave a balance after the last period: it is added to the
 // last payment as without them; an extra never pays more than is owed.
-TEST(WalkSchedule, ExtraPaymentsCutAndLastAdjusted) {
+TEST(Schedule, WalkScheduleExtraPaymentsCutAndLastAdjusted) {
     const ExtraPayments small = {{100, 12, 12}};
     LoanTerms s = loan('S', 1, 12);
     s.net_payment = s.payment = 80000;  // short of the 888.49 the loan needs
@@ -324,7 +324,7 @@ TEST(WalkSchedule, ExtraPaymentsCutAndLastAdjusted) {
 // The results come finished: a loan's escrow (15.00) added to its last
 // payment and to its total once a payment; a savings plan's fees are no
 // part of its values.
-TEST(WalkSchedule, EscrowInTheLastPaymentAndTheTotal) {
+TEST(Schedule, WalkScheduleEscrowInTheLastPaymentAndTheTotal) {
     LoanTerms s = loan('S', 1, 12);
     s.escrow = 1500;
     s.payment = 88849 + 1500;
@@ -342,7 +342,7 @@ TEST(WalkSchedule, EscrowInTheLastPaymentAndTheTotal) {
 }
 
 // Without extras the number of payments made is the loan's.
-TEST(WalkSchedule, PaymentsMadeWithoutExtras) {
+TEST(Schedule, WalkSchedulePaymentsMadeWithoutExtras) {
     LoanTerms s = loan('S', 1, 12);
     const LoanResults r = walk_schedule(s);
     EXPECT_EQ(r.payments_made, 12);
@@ -363,7 +363,7 @@ TEST(WalkSchedule, PaymentsMadeWithoutExtras) {
 //             yet earned is not charged.
 //   2,000.00  1,000.00 + 10.00 paid in period 1.
 //   0 %       300.00 -> 700.00, 400.00, 100.00; then 100.00 is paid.
-TEST(WalkSchedule, PaymentThatRepaysSoonerEndsTheLoan) {
+TEST(Schedule, WalkSchedulePaymentThatRepaysSoonerEndsTheLoan) {
     const struct {
         const char* name;
         char type;
@@ -411,7 +411,7 @@ TEST(WalkSchedule, PaymentThatRepaysSoonerEndsTheLoan) {
 // The loan above at 300.00 with 100.00 more in period 1: 10.00 -> 610.00;
 // 6.10 -> 316.10; 3.16 -> 19.26; then 19.26 + 0.19 = 19.45 is paid, in the
 // same 4 periods as without the extra, and 22.48 - 19.45 = 3.03 saved.
-TEST(WalkSchedule, ExtraPaymentsSaveAgainstTheLoanTheyShorten) {
+TEST(Schedule, WalkScheduleExtraPaymentsSaveAgainstTheLoanTheyShorten) {
     const ExtraPayments extras = {{10000, 1, 1}};
     LoanTerms s = loan('S', 1, 12);
     s.principal = 100000;
@@ -429,7 +429,7 @@ TEST(WalkSchedule, ExtraPaymentsSaveAgainstTheLoanTheyShorten) {
 // no balance, interest, payment or total comes out below zero, and a loan
 // ends with nothing owed, all its principal repaid. Values the solver or
 // the fee check refuses are skipped; enough are walked.
-TEST(WalkSchedule, NoFigureBelowZeroWhateverIsGiven) {
+TEST(Schedule, WalkScheduleNoFigureBelowZeroWhateverIsGiven) {
     std::mt19937_64 random(20270103);
     const auto uniform = [&random](int64_t low, int64_t high) {
         return std::uniform_int_distribution<int64_t>(low, high)(random);

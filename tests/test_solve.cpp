@@ -45,7 +45,7 @@ struct SolvedCase {
     const char* rate_text;  // the annual rate as the entry field shows it
 };
 
-TEST(SolveMissing, WorkedValues) {
+TEST(Solve, SolveMissingWorkedValues) {
     const SolvedCase cases[] = {
         {"payment", {LOAN, 1000000, 0, 0, 12, 12.0, 12}, 1000000, 88849, 88849, 12, "12.0000"},
         {"payment with escrow", {LOAN, 1000000, 0, 1500, 12, 12.0, 12}, 1000000, 90349, 88849, 12, "12.0000"},
@@ -71,7 +71,7 @@ TEST(SolveMissing, WorkedValues) {
     }
 }
 
-TEST(SolveMissing, RateIsStoredUnroundedAndPeriodicRateKept) {
+TEST(Solve, SolveMissingRateIsStoredUnroundedAndPeriodicRateKept) {
     LoanTerms s = state_for({LOAN, 1000000, 88849, 0, 12, 0.0, 12});
     ASSERT_EQ(solve_missing(s), 0);
     EXPECT_GE(s.annual_rate, 12.000451);  // 12.000451...
@@ -88,7 +88,7 @@ struct FailCase {
     Entry given;
 };
 
-TEST(SolveMissing, FailureTable) {
+TEST(Solve, SolveMissingFailureTable) {
     const FailCase cases[] = {
         {"negative loan amount", {LOAN, -1, 88849, 0, 12, 12.0, 12}},
         {"negative count", {LOAN, 1000000, 88849, 0, -1, 12.0, 12}},
@@ -130,7 +130,7 @@ TEST(SolveMissing, FailureTable) {
 }
 
 // Inputs whose rate iteration never settles: they used to hang.
-TEST(SolveMissing, RateIterationThatNeverSettlesFails) {
+TEST(Solve, SolveMissingRateIterationThatNeverSettlesFails) {
     const FailCase cases[] = {
         {"escrow above the payment", {LOAN, 100000, 1000, 2000, 12, 0.0, 12}},
         {"escrow above the payment, long loan", {LOAN, 2000000000, 100, 50000, 360, 0.0, 12}},
@@ -144,7 +144,7 @@ TEST(SolveMissing, RateIterationThatNeverSettlesFails) {
     }
 }
 
-TEST(SolveMissing, HighestAcceptedRateStillSolves) {
+TEST(Solve, SolveMissingHighestAcceptedRateStillSolves) {
     // 99 % a year, monthly: the iteration must settle well inside its limit.
     LoanTerms s = state_for({LOAN, 1000000, 0, 0, 360, 99.0, 12});
     ASSERT_EQ(solve_missing(s), 0);
@@ -154,7 +154,7 @@ TEST(SolveMissing, HighestAcceptedRateStillSolves) {
 }
 
 // Solved values beyond 32 bits fail instead of being converted.
-TEST(SolveMissing, SolvedValueThatDoesNotFitFails) {
+TEST(Solve, SolveMissingSolvedValueThatDoesNotFitFails) {
     const FailCase cases[] = {
         {"loan amount", {LOAN, 0, 2000000000, 0, 999, 1.0, 12}},
         {"payment", {LOAN, 2000000000, 0, 0, 1, 99.0, 12}},
@@ -169,7 +169,7 @@ TEST(SolveMissing, SolvedValueThatDoesNotFitFails) {
 }
 
 // Period numbers are 16-bit: a longer schedule cannot be walked.
-TEST(SolveMissing, CountAbove32767Fails) {
+TEST(Solve, SolveMissingCountAbove32767Fails) {
     const struct {
         int32_t count;  // the payment is worked out for this many periods
         bool solves;
@@ -190,7 +190,7 @@ TEST(SolveMissing, CountAbove32767Fails) {
     EXPECT_EQ(solve_missing(huge), 1);
 }
 
-TEST(SolveMissing, LargestFittingValuesStillSolve) {
+TEST(Solve, SolveMissingLargestFittingValuesStillSolve) {
     LoanTerms s = state_for({LOAN, 2000000000, 0, 0, 1, 7.0, 12});
     ASSERT_EQ(solve_missing(s), 0);
     EXPECT_EQ(s.net_payment, 2011666667);
@@ -209,7 +209,7 @@ LoanTerms widened(const Entry& e, bool rate_given) {
     return s;
 }
 
-TEST(SolveCase, ZeroRateGiven) {
+TEST(Solve, SolveCaseZeroRateGiven) {
     const struct {
         const char* name;
         Entry given;
@@ -233,7 +233,7 @@ TEST(SolveCase, ZeroRateGiven) {
     }
 }
 
-TEST(SolveCase, RateLeftOutMayComeOutZero) {
+TEST(Solve, SolveCaseRateLeftOutMayComeOutZero) {
     LoanTerms exact = widened({LOAN, 120000, 10000, 0, 12, 0.0, 12}, false);
     ASSERT_EQ(solve_missing_value(exact), SolveFault::none);
     EXPECT_EQ(exact.annual_rate, 0.0);
@@ -247,7 +247,7 @@ TEST(SolveCase, RateLeftOutMayComeOutZero) {
     EXPECT_EQ(solve_missing(blank_rate), 1);
 }
 
-TEST(SolveCase, FaultsSayWhy) {
+TEST(Solve, SolveCaseFaultsSayWhy) {
     const struct {
         const char* name;
         Entry given;
@@ -272,7 +272,7 @@ TEST(SolveCase, FaultsSayWhy) {
 }
 
 // Beyond 32-bit cents: the same loan the screen refuses is worked out.
-TEST(SolveCase, WideAmountsWithinReach) {
+TEST(Solve, SolveCaseWideAmountsWithinReach) {
     LoanTerms s = widened({LOAN, 5000000000, 0, 0, 360, 5.0, 12}, true);
     ASSERT_EQ(solve_missing_value(s), SolveFault::none);
     EXPECT_EQ(s.net_payment, 26841081);
@@ -287,7 +287,7 @@ namespace {
 // At 0 % the payment is the amount divided, exact in cents up to the
 // largest exact amount, a half cent rounded up: 9,007,199,254,740,991 / 3
 // is 3,002,399,751,580,330 and a third; 5 / 2 is 2 and a half.
-TEST(SolveCase, ZeroRatePaymentIsExactInCents) {
+TEST(Solve, SolveCaseZeroRatePaymentIsExactInCents) {
     const struct {
         int64_t principal;
         int32_t count;
@@ -313,7 +313,7 @@ TEST(SolveCase, ZeroRatePaymentIsExactInCents) {
 
 // A payment that its escrow takes whole pays nothing toward the loan, even
 // with all four values given: no schedule is walked with it.
-TEST(SolveCase, AllFourGivenWithThePaymentAllEscrow) {
+TEST(Solve, SolveCaseAllFourGivenWithThePaymentAllEscrow) {
     for (const int64_t escrow : {1000, 1500}) {
         SCOPED_TRACE(escrow);
         LoanTerms s = state_for({LOAN, 100000, 1000, escrow, 12, 12.0, 12});
@@ -327,7 +327,7 @@ TEST(SolveCase, AllFourGivenWithThePaymentAllEscrow) {
 
 namespace {
 
-TEST(ClampPeriodRange, InTheWrittenOrder) {
+TEST(Solve, ClampPeriodRangeInTheWrittenOrder) {
     const struct {
         int32_t n, from, thru, from_after, thru_after;
     } cases[] = {
@@ -348,7 +348,7 @@ TEST(ClampPeriodRange, InTheWrittenOrder) {
 
 // The two reaches: 32-bit cents for the screen's fields, the cents a double
 // holds exactly (2^53 - 1) for the command line.
-TEST(Reach, FieldAndExactLimits) {
+TEST(Solve, ReachFieldAndExactLimits) {
     EXPECT_EQ(FIELD_REACH.amount_max, 2147483647);
     EXPECT_FALSE(FIELD_REACH.zero_rate);
     EXPECT_EQ(EXACT_REACH.amount_max, 9007199254740991);
@@ -371,7 +371,7 @@ TEST(Reach, FieldAndExactLimits) {
 
 // solve_terms: the value solved, then the fees tested and the range kept
 // within the loan; a fault leaves the range as given.
-TEST(SolveTerms, SolvesTestsTheFeesAndClampsTheRange) {
+TEST(Solve, SolveTermsSolvesTestsTheFeesAndClampsTheRange) {
     LoanTerms loan = state_for({LOAN, 1000000, 0, 0, 12, 12.0, 12});
     loan.period_from = 4;
     loan.period_thru = 999;

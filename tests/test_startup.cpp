@@ -23,7 +23,7 @@
 
 namespace {
 
-class StartupTest : public CalcScreenTest {
+class Startup : public CalcScreenTest {
 protected:
     void TearDown() override {
         platform_set_break_hook(nullptr);
@@ -37,6 +37,12 @@ protected:
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         return drive([&] { status = run_amorta(static_cast<int>(args.size()), argv.data()); }, std::move(steps));
+    }
+
+    // The screen started again as a monochrome display.
+    void restart_monochrome() {
+        colour = false;
+        SetUp();
     }
 
     int status = -1;
@@ -54,7 +60,7 @@ void user_screen() {
     con_gotoxy(5, 24);
 }
 
-TEST_F(StartupTest, BackdropAtStartAndTheScreenClearedAtExit) {
+TEST_F(Startup, BackdropAtStartAndTheScreenClearedAtExit) {
     user_screen();
     const std::vector<Seen> seen = start({}, {});
     EXPECT_EQ(status, 0);
@@ -71,7 +77,7 @@ TEST_F(StartupTest, BackdropAtStartAndTheScreenClearedAtExit) {
     EXPECT_EQ(help_command.program, self_path(nullptr).substr(0, self_path(nullptr).rfind('/') + 1) + "HLPVIEW");
 }
 
-TEST_F(StartupTest, NoBackdropLeavesTheScreenAndPutsTheCursorBack) {
+TEST_F(Startup, NoBackdropLeavesTheScreenAndPutsTheCursorBack) {
     user_screen();
     const std::vector<Seen> seen = start({"n"}, {});
     EXPECT_EQ(status, 0);
@@ -83,13 +89,13 @@ TEST_F(StartupTest, NoBackdropLeavesTheScreenAndPutsTheCursorBack) {
     EXPECT_EQ(headless_cursor().row, 24);
 }
 
-TEST_F(StartupTest, SavingsOption) {
+TEST_F(Startup, SavingsOption) {
     const std::vector<Seen> seen = start({"/s"}, {});
     ASSERT_FALSE(seen.empty());
     EXPECT_NE(seen[0].screen.find("Velmora Savings Calculator 2.1"), std::string::npos);
 }
 
-TEST_F(StartupTest, UsageEndsBeforeTheScreenIsTouched) {
+TEST_F(Startup, UsageEndsBeforeTheScreenIsTouched) {
     user_screen();
     const std::vector<Seen> seen = start({"x?"}, {});
     EXPECT_EQ(status, 1);
@@ -98,7 +104,7 @@ TEST_F(StartupTest, UsageEndsBeforeTheScreenIsTouched) {
     EXPECT_EQ(row_text(1), "");
 }
 
-TEST_F(StartupTest, InstalledSettingsPlaceTheWindowAndShapeTheCursor) {
+TEST_F(Startup, InstalledSettingsPlaceTheWindowAndShapeTheCursor) {
     const InstalledSettings saved = installed_settings;
     installed_settings.window_column = 5;
     installed_settings.cursor_size = 'B';
@@ -113,7 +119,7 @@ TEST_F(StartupTest, InstalledSettingsPlaceTheWindowAndShapeTheCursor) {
 // The colours: the settings', AMORTA_COLOURS over them, --colours over
 // both; the help reader is told whenever its own look at the environment
 // could give it others.
-TEST_F(StartupTest, ColoursFromTheSettingsTheEnvironmentAndTheOption) {
+TEST_F(Startup, ColoursFromTheSettingsTheEnvironmentAndTheOption) {
     const struct {
         const char* name;
         char setting;
@@ -157,12 +163,8 @@ TEST_F(StartupTest, ColoursFromTheSettingsTheEnvironmentAndTheOption) {
 
 // On a monochrome display (NO_COLOR) the high-contrast scheme keeps the
 // monochrome look: the focus in reverse video, nothing hidden.
-class MonochromeStartupTest : public StartupTest {
-protected:
-    MonochromeStartupTest() { colour = false; }
-};
-
-TEST_F(MonochromeStartupTest, HighContrastKeepsTheMonochromeLook) {
+TEST_F(Startup, MonochromeHighContrastKeepsTheMonochromeLook) {
+    restart_monochrome();
     static std::vector<uint8_t> table;
     const std::vector<Seen> seen = start({"--colours=high"}, {[] { table.assign(clrtab, clrtab + CLR_COUNT); }});
     EXPECT_EQ(status, 0);
@@ -173,7 +175,7 @@ TEST_F(MonochromeStartupTest, HighContrastKeepsTheMonochromeLook) {
     for (uint8_t attr : table) EXPECT_FALSE(mono_style(attr).hidden) << std::hex << int(attr);
 }
 
-TEST_F(StartupTest, AWrongColoursOptionEndsBeforeTheScreen) {
+TEST_F(Startup, AWrongColoursOptionEndsBeforeTheScreen) {
     user_screen();
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--colours=bright"},
                                                  std::vector<std::string>{"s", "--colours"}}) {
@@ -187,7 +189,7 @@ TEST_F(StartupTest, AWrongColoursOptionEndsBeforeTheScreen) {
 // Ctrl-C while the entry form waits for a key: the program ends with status
 // 130, "User Break..." alone on the screen's first line and on the user's
 // terminal afterwards.
-TEST_F(StartupTest, CtrlCWhileTheFormWaits) {
+TEST_F(Startup, CtrlCWhileTheFormWaits) {
     EXPECT_EXIT(
         {
             setsid();  // no controlling terminal: the last message goes to standard error

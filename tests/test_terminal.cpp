@@ -528,7 +528,7 @@ TEST_F(Terminal, EveryTerminalLeavesTheShellALineOfItsOwn) {
     }
 }
 
-TEST(Padding, SpecificationsAreTakenOut) {
+TEST_F(Terminal, PaddingSpecificationsAreTakenOut) {
     const struct {
         const char* cap;
         const char* sent;

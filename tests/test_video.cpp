@@ -14,7 +14,20 @@
 
 namespace {
 
-using VideoTest = ScreenTest;
+// The parameter, where a test takes one, is the output method.
+class Video : public ScreenTest, public testing::WithParamInterface<int> {
+protected:
+    // The screen started again: with this output method, or as a
+    // monochrome display.
+    void restart_with_method(int m) {
+        method = m;
+        SetUp();
+    }
+    void restart_monochrome() {
+        colour = false;
+        SetUp();
+    }
+};
 
 // A screen of dots in 07h, so every written cell stands out.
 void dots() { vidfill('.', 0x07); }
@@ -26,7 +39,7 @@ struct HotCase {
     uint8_t attr, hotattr, expected_hot;
 };
 
-TEST_F(VideoTest, PutHotMarksTheFirstTildeOnly) {
+TEST_F(Video, PutHotMarksTheFirstTildeOnly) {
     const HotCase cases[] = {
         {"  ~Yes  ", "  Yes  ", 2, 0x70, 0x7F, 0x7F},
         {"~Cancel", "Cancel", 0, 0x30, 0x30, 0x38},
@@ -52,7 +65,7 @@ struct LineCase {
     const char* glyph;
 };
 
-TEST_F(VideoTest, LineRunsEveryDirectionAndNegativeCountsBackwards) {
+TEST_F(Video, LineRunsEveryDirectionAndNegativeCountsBackwards) {
     const LineCase cases[] = {
         {3, 0, 0, 40, 12, 38, 12, "─"},
         {3, 1, 1, 40, 12, 42, 12, "─"},
@@ -79,7 +92,7 @@ TEST_F(VideoTest, LineRunsEveryDirectionAndNegativeCountsBackwards) {
     }
 }
 
-TEST_F(VideoTest, LineOfNoCellsDrawsNothing) {
+TEST_F(Video, LineOfNoCellsDrawsNothing) {
     dots();
     vidline(10, 10, 0, 1, 0, 0x1F);
     EXPECT_EQ(text(9, 10, 3), "...");
@@ -90,7 +103,7 @@ struct BoxCase {
     const char* rows[4];
 };
 
-TEST_F(VideoTest, BoxDrawsTheFrameAndLeavesTheInside) {
+TEST_F(Video, BoxDrawsTheFrameAndLeavesTheInside) {
     const BoxCase cases[] = {
         {1, {"┌────┐", "│....│", "│....│", "└────┘"}},
         {2, {"╔════╗", "║....║", "║....║", "╚════╝"}},
@@ -107,7 +120,7 @@ TEST_F(VideoTest, BoxDrawsTheFrameAndLeavesTheInside) {
     }
 }
 
-TEST_F(VideoTest, BoxOfBlanksErasesAFrame) {
+TEST_F(Video, BoxOfBlanksErasesAFrame) {
     dots();
     vidbox(5, 3, 10, 6, 1, 0x1F);
     vidbox(5, 3, 10, 6, ' ', 0x1F);
@@ -122,7 +135,7 @@ struct ReliefCase {
     uint8_t lit, dark;
 };
 
-TEST_F(VideoTest, ReliefLightsTheTopLeftOfTheFramesItCovers) {
+TEST_F(Video, ReliefLightsTheTopLeftOfTheFramesItCovers) {
     const ReliefCase cases[] = {
         {0, 1, 0x3F, 0x3F}, {1, 1, 0x3F, 0x30}, {1, 2, 0x3F, 0x3F}, {2, 2, 0x3F, 0x30},
         {2, '*', 0x3F, 0x3F}, {3, '*', 0x3F, 0x30},
@@ -138,14 +151,14 @@ TEST_F(VideoTest, ReliefLightsTheTopLeftOfTheFramesItCovers) {
     }
 }
 
-TEST_F(VideoTest, ReliefKeepsTheBackgroundOfTheFrame) {
+TEST_F(Video, ReliefKeepsTheBackgroundOfTheFrame) {
     relief = 1;
     vidbox(5, 3, 10, 6, 1, 0x1E);
     EXPECT_EQ(attr(5, 3), 0x1F);
     EXPECT_EQ(attr(10, 6), 0x10);
 }
 
-TEST_F(VideoTest, ShadowOfOneRowIsHalfBlocks) {
+TEST_F(Video, ShadowOfOneRowIsHalfBlocks) {
     vidfill('.', 0x30);
     vidshadow(10, 5, 20, 5);
     EXPECT_EQ(text(21, 5, 1), "▄");
@@ -156,7 +169,7 @@ TEST_F(VideoTest, ShadowOfOneRowIsHalfBlocks) {
     EXPECT_EQ(attr(20, 5), 0x30);
 }
 
-TEST_F(VideoTest, ShadowOfATallerRectangleRecoloursWhatIsUnder) {
+TEST_F(Video, ShadowOfATallerRectangleRecoloursWhatIsUnder) {
     vidfill('x', 0x1F);
     vidshadow(10, 5, 20, 8);
     for (int r = 6; r <= 8; ++r) EXPECT_EQ(attr(21, r), 0x08) << r;
@@ -168,7 +181,7 @@ TEST_F(VideoTest, ShadowOfATallerRectangleRecoloursWhatIsUnder) {
     EXPECT_EQ(attr(20, 8), 0x1F);
 }
 
-TEST_F(VideoTest, ShadowNeedsRoomInsideTheArea) {
+TEST_F(Video, ShadowNeedsRoomInsideTheArea) {
     set_area(5, 5, 30, 15);
     struct { int x1, y1, x2, y2; } cases[] = {
         {2, 2, 26, 4}, {2, 3, 26, 3}, {2, 2, 10, 11}, {2, 11, 10, 11}, {2, 2, 26, 11},
@@ -183,7 +196,7 @@ TEST_F(VideoTest, ShadowNeedsRoomInsideTheArea) {
     EXPECT_EQ(attr(30, 15), 0x08);
 }
 
-TEST_F(VideoTest, PutcGetcAreRelativeToTheArea) {
+TEST_F(Video, PutcGetcAreRelativeToTheArea) {
     set_area(11, 6, 40, 20);
     vidputc('Q', 2, 3, 0x4E);
     EXPECT_EQ(ch(12, 8), 'Q');
@@ -194,7 +207,7 @@ TEST_F(VideoTest, PutcGetcAreRelativeToTheArea) {
     EXPECT_EQ(a, 0x4E);
 }
 
-TEST_F(VideoTest, DirectWritesOutsideTheScreenAreClipped) {
+TEST_F(Video, DirectWritesOutsideTheScreenAreClipped) {
     dots();
     vidputc('X', 81, 25, 0x70);
     vidputc('X', 0, 1, 0x70);
@@ -204,7 +217,7 @@ TEST_F(VideoTest, DirectWritesOutsideTheScreenAreClipped) {
     EXPECT_EQ(headless_screen().find('X'), std::string::npos);
 }
 
-TEST_F(VideoTest, DirectPutsWrapsAndScrollsTheArea) {
+TEST_F(Video, DirectPutsWrapsAndScrollsTheArea) {
     set_area(11, 6, 20, 8);
     dots();
     vidputs("0123456789AB", 5, 3, 0, 0x1F);
@@ -220,20 +233,20 @@ TEST_F(VideoTest, DirectPutsWrapsAndScrollsTheArea) {
     EXPECT_EQ(cur.row, 8);
 }
 
-TEST_F(VideoTest, DirectPutsTakesLineFeedsAsNewRows) {
+TEST_F(Video, DirectPutsTakesLineFeedsAsNewRows) {
     dots();
     vidputs("AB\nCD", 3, 2, 0, 0x07);
     EXPECT_EQ(text(1, 2, 5), "..AB.");
     EXPECT_EQ(text(1, 3, 3), "CD.");
 }
 
-TEST_F(VideoTest, DirectPutsStopsReadingAtTheTextsEnd) {
+TEST_F(Video, DirectPutsStopsReadingAtTheTextsEnd) {
     dots();
     vidputs("AB", 3, 2, 5, 0x07);
     EXPECT_EQ(text(1, 2, 8), "..AB   .");
 }
 
-TEST_F(VideoTest, PutsAtZeroUsesTheCursor) {
+TEST_F(Video, PutsAtZeroUsesTheCursor) {
     dots();
     con_gotoxy(7, 9);
     vidputs("hi", 0, 0, 0, 0x07);
@@ -241,12 +254,8 @@ TEST_F(VideoTest, PutsAtZeroUsesTheCursor) {
 }
 
 // Every output method writes the same places, except at the area's end.
-class VideoMethodTest : public ScreenTest, public testing::WithParamInterface<int> {
-protected:
-    VideoMethodTest() { method = GetParam(); }
-};
-
-TEST_P(VideoMethodTest, MultiRowPutsStartsEachRowAtTheSameColumn) {
+TEST_P(Video, MethodMultiRowPutsStartsEachRowAtTheSameColumn) {
+    restart_with_method(GetParam());
     dots();
     vidputs("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", 5, 3 + 2 * 256, 10, 0x1E);
     EXPECT_EQ(text(4, 3, 12), ".ABCDEFGHIJ.");
@@ -256,7 +265,8 @@ TEST_P(VideoMethodTest, MultiRowPutsStartsEachRowAtTheSameColumn) {
     EXPECT_EQ(attr(14, 5), 0x1E);
 }
 
-TEST_P(VideoMethodTest, PutsWrapsAtTheAreasRightEdge) {
+TEST_P(Video, MethodPutsWrapsAtTheAreasRightEdge) {
+    restart_with_method(GetParam());
     set_area(11, 6, 20, 10);
     dots();
     vidputs("ABCDEF", 8, 2, 0, 0x07);
@@ -264,7 +274,8 @@ TEST_P(VideoMethodTest, PutsWrapsAtTheAreasRightEdge) {
     EXPECT_EQ(text(10, 8, 5), ".DEF.");
 }
 
-TEST_P(VideoMethodTest, PutsResetsTheConsoleAttribute) {
+TEST_P(Video, MethodPutsResetsTheConsoleAttribute) {
+    restart_with_method(GetParam());
     vidstate.attr = 0x1B;
     con_textattr(0x1B);
     vidputs("x", 1, 1, 0, 0x70);
@@ -272,7 +283,8 @@ TEST_P(VideoMethodTest, PutsResetsTheConsoleAttribute) {
     EXPECT_EQ(console_attr(), 0x1B);
 }
 
-TEST_P(VideoMethodTest, BottomRightCellOnlyInDirectMethod) {
+TEST_P(Video, MethodBottomRightCellOnlyInDirectMethod) {
+    restart_with_method(GetParam());
     set_area(11, 6, 30, 10);
     dots();
     vidputc('Z', 20, 5, 0x70);
@@ -287,7 +299,8 @@ TEST_P(VideoMethodTest, BottomRightCellOnlyInDirectMethod) {
     }
 }
 
-TEST_P(VideoMethodTest, ScreenCornerPutcAndLastRow) {
+TEST_P(Video, MethodScreenCornerPutcAndLastRow) {
+    restart_with_method(GetParam());
     dots();
     vidputc('Z', 80, 25, 0x70);
     vidputs("0123456789", 75, 25, 0, 0x70);
@@ -302,7 +315,7 @@ TEST_P(VideoMethodTest, ScreenCornerPutcAndLastRow) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Methods, VideoMethodTest, testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Methods, Video, testing::Values(0, 1, 2));
 
 struct CursorCase {
     uint8_t block;
@@ -310,7 +323,7 @@ struct CursorCase {
     uint16_t expected;
 };
 
-TEST_F(VideoTest, CursorShapesFollowTheEndLineAndTheBlockFlag) {
+TEST_F(Video, CursorShapesFollowTheEndLineAndTheBlockFlag) {
     const CursorCase cases[] = {
         {0, CUR_NORMAL, 0x0607}, {1, CUR_NORMAL, 0x0307}, {0, CUR_INSERT, 0x0307},
         {1, CUR_INSERT, 0x0007}, {0, CUR_BLOCK, 0x0007}, {1, CUR_BLOCK, 0x0007},
@@ -328,7 +341,7 @@ TEST_F(VideoTest, CursorShapesFollowTheEndLineAndTheBlockFlag) {
     }
 }
 
-TEST_F(VideoTest, HidingKeepsTheShapeForShowingAgain) {
+TEST_F(Video, HidingKeepsTheShapeForShowingAgain) {
     vidcursor(1, CUR_INSERT);
     vidcursor(0, CUR_KEEP);
     EXPECT_FALSE(headless_cursor().visible);
@@ -341,7 +354,7 @@ TEST_F(VideoTest, HidingKeepsTheShapeForShowingAgain) {
     EXPECT_EQ(headless_cursor().shape, 0x0307);
 }
 
-TEST_F(VideoTest, UntrustedCursorStateIsProgrammedAgain) {
+TEST_F(Video, UntrustedCursorStateIsProgrammedAgain) {
     bios_set_cursor_shape(0x2607);
     vidcursor(1, CUR_KEEP);
     EXPECT_FALSE(headless_cursor().visible);
@@ -351,19 +364,15 @@ TEST_F(VideoTest, UntrustedCursorStateIsProgrammedAgain) {
     EXPECT_EQ(vidstate.cursor, 1);
 }
 
-TEST_F(VideoTest, InitOnColourFindsAnEgaAndKeepsTheColours) {
+TEST_F(Video, InitOnColourFindsAnEgaAndKeepsTheColours) {
     EXPECT_EQ(vidtype, 4);
     EXPECT_EQ(vidmethod, 2);
     EXPECT_EQ(clrtab[CLR_DLG_TEXT], 0x30);
     EXPECT_EQ(clrtab[CLR_ERROR], 0xCF);
 }
 
-class VideoMonoTest : public ScreenTest {
-protected:
-    VideoMonoTest() { colour = false; }
-};
-
-TEST_F(VideoMonoTest, InitOnMonochromeUsesTheMonochromeColours) {
+TEST_F(Video, MonoInitOnMonochromeUsesTheMonochromeColours) {
+    restart_monochrome();
     EXPECT_EQ(vidtype, 7);
     const std::pair<int, uint8_t> expected[] = {
         {CLR_NORMAL, 0x07}, {CLR_CRITICAL, 0x0F}, {CLR_ERROR, 0x8F}, {CLR_DLG_TEXT, 0x07},
@@ -372,14 +381,15 @@ TEST_F(VideoMonoTest, InitOnMonochromeUsesTheMonochromeColours) {
     for (auto [entry, value] : expected) EXPECT_EQ(clrtab[entry], value) << entry;
 }
 
-TEST_F(VideoMonoTest, MonochromeColoursOnlyWhenAsked) {
+TEST_F(Video, MonoMonochromeColoursOnlyWhenAsked) {
+    restart_monochrome();
     vidreset();
     vidinit(2, 8);
     EXPECT_EQ(vidtype, 7);
     EXPECT_EQ(clrtab[CLR_DLG_TEXT], 0x30);
 }
 
-TEST_F(VideoTest, DetectionTrustsAnEgaAnswerOverTheEquipmentWord) {
+TEST_F(Video, DetectionTrustsAnEgaAnswerOverTheEquipmentWord) {
     const struct {
         bool colour, ega;
         uint8_t type;
@@ -397,7 +407,7 @@ TEST_F(VideoTest, DetectionTrustsAnEgaAnswerOverTheEquipmentWord) {
     }
 }
 
-TEST_F(VideoTest, InitWithoutDetectionTakesTheTypeGiven) {
+TEST_F(Video, InitWithoutDetectionTakesTheTypeGiven) {
     vidinit(0, 16 + 7);
     EXPECT_EQ(vidtype, 7);
     EXPECT_EQ(clrtab[CLR_DLG_TEXT], 0x07);
@@ -407,7 +417,7 @@ TEST_F(VideoTest, InitWithoutDetectionTakesTheTypeGiven) {
     EXPECT_EQ(clrtab[CLR_DLG_TEXT], 0x30);
 }
 
-TEST_F(VideoTest, InitMethodSignAndThree) {
+TEST_F(Video, InitMethodSignAndThree) {
     struct { int method; uint16_t expected; bool cleared; } cases[] = {
         {1, 1, true}, {-1, 1, false}, {3, 0, true}, {-3, 0, false}, {-2, 2, false},
     };
@@ -420,13 +430,13 @@ TEST_F(VideoTest, InitMethodSignAndThree) {
     }
 }
 
-TEST_F(VideoTest, InitReadsTheCursorShape) {
+TEST_F(Video, InitReadsTheCursorShape) {
     bios_set_cursor_shape(0x0B0C);
     vidinit(-2, 24);
     EXPECT_EQ(vidshape, 0x0B0C);
 }
 
-TEST_F(VideoTest, ReaderColoursChangeFourEntries) {
+TEST_F(Video, ReaderColoursChangeFourEntries) {
     use_reader_colours();
     EXPECT_EQ(clrtab[5], 0x6F);
     EXPECT_EQ(clrtab[6], 0x0F);
@@ -436,7 +446,7 @@ TEST_F(VideoTest, ReaderColoursChangeFourEntries) {
     EXPECT_EQ(clrtab[13], 0x30);
 }
 
-TEST_F(VideoTest, ClearBlanksTheAreaInTheCurrentAttribute) {
+TEST_F(Video, ClearBlanksTheAreaInTheCurrentAttribute) {
     dots();
     set_area(11, 6, 20, 8);
     vidstate.attr = 0x1F;
@@ -450,7 +460,7 @@ TEST_F(VideoTest, ClearBlanksTheAreaInTheCurrentAttribute) {
     EXPECT_EQ(con_wherey(), 1);
 }
 
-TEST_F(VideoTest, FillCoversTheScreenWhateverTheArea) {
+TEST_F(Video, FillCoversTheScreenWhateverTheArea) {
     set_area(11, 6, 20, 8);
     vidfill(0xB2, 0x70);
     EXPECT_EQ(text(1, 1, 1), "▓");
@@ -458,7 +468,7 @@ TEST_F(VideoTest, FillCoversTheScreenWhateverTheArea) {
     EXPECT_EQ(ch(80, 25), 0xB2);
 }
 
-TEST_F(VideoTest, DrawingLeavesThePointerShown) {
+TEST_F(Video, DrawingLeavesThePointerShown) {
     ASSERT_TRUE(mouse_pointer_shown());
     vidputs("x", 1, 1, 0, 0x07);
     vidbox(1, 1, 5, 5, 1, 0x07);
@@ -475,7 +485,7 @@ struct PadCase {
     std::string expected;
 };
 
-TEST(VideoPadfield, FillsTheTrailingBlankPart) {
+TEST_F(Video, PadfieldFillsTheTrailingBlankPart) {
     const PadCase cases[] = {
         {"LPT1" + std::string(18, ' '), '\0', "LPT1" + std::string(18, '\0')},
         {"LPT1" + std::string(18, '\0'), ' ', "LPT1" + std::string(18, ' ')},

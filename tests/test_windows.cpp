@@ -42,7 +42,7 @@ void dump_fatal_screen() {
                  ScreenTest::row_text(3).c_str());
 }
 
-class WindowTest : public ScreenTest {
+class Windows : public ScreenTest {
 protected:
     void TearDown() override {
         set_alloc_hook(nullptr);
@@ -58,7 +58,7 @@ protected:
     static HeadlessCursor cursor() { return headless_cursor(); }
 };
 
-TEST_F(WindowTest, DialogWindowWithShadowAndTitle) {
+TEST_F(Windows, DialogWindowWithShadowAndTitle) {
     shadows = 1;
     WNREC* w = wnopen2(20, 3, 2, 1, 1, "Title");
     ASSERT_NE(w, nullptr);
@@ -90,7 +90,7 @@ TEST_F(WindowTest, DialogWindowWithShadowAndTitle) {
     for (int c = 29; c <= 51; ++c) EXPECT_EQ(attr(c, 15), 0x07) << c;
 }
 
-TEST_F(WindowTest, DialogAtCursorNearCornerMovesUntilItsShadowFits) {
+TEST_F(Windows, DialogAtCursorNearCornerMovesUntilItsShadowFits) {
     shadows = 1;
     con_gotoxy(75, 24);
     WNREC* w = wnopen2(10, 2, 1, 0, 1, nullptr);
@@ -108,7 +108,7 @@ struct PlaceCase {
     int left, top;
 };
 
-TEST_F(WindowTest, DialogPlacementTakesTheCursorOrTheCentre) {
+TEST_F(Windows, DialogPlacementTakesTheCursorOrTheCentre) {
     WNREC* parent = wnopen(5, 3, 40, 12, WN_SAVE | 2, 0x1F, 0x17, nullptr);  // inner 34 x 8 from (6, 4)
     // The cursor at (3, 5) of the parent is (8, 8) on the screen.
     const PlaceCase cases[] = {
@@ -129,7 +129,7 @@ TEST_F(WindowTest, DialogPlacementTakesTheCursorOrTheCentre) {
     wnclose(parent, nullptr);
 }
 
-TEST_F(WindowTest, WindowWithoutSaveCannotSleepOrMove) {
+TEST_F(Windows, WindowWithoutSaveCannotSleepOrMove) {
     paint_screen();
     WNREC* w = wnopen(10, 5, 30, 10, 1, 0x1F, 0x17, nullptr);
     Cells opened = snapshot();
@@ -148,7 +148,7 @@ TEST_F(WindowTest, WindowWithoutSaveCannotSleepOrMove) {
     EXPECT_EQ(wnlist, nullptr);
 }
 
-TEST_F(WindowTest, OpenAndCloseRestoresScreenCursorAndAttribute) {
+TEST_F(Windows, OpenAndCloseRestoresScreenCursorAndAttribute) {
     shadows = 1;
     paint_screen();
     con_gotoxy(12, 7);
@@ -171,7 +171,7 @@ TEST_F(WindowTest, OpenAndCloseRestoresScreenCursorAndAttribute) {
     EXPECT_EQ(console_attr(), 0x1E);
 }
 
-TEST_F(WindowTest, SleepThenWakeElsewhereCarriesTheImageAndShadow) {
+TEST_F(Windows, SleepThenWakeElsewhereCarriesTheImageAndShadow) {
     shadows = 1;
     paint_screen();
     Cells before = snapshot();
@@ -197,7 +197,7 @@ TEST_F(WindowTest, SleepThenWakeElsewhereCarriesTheImageAndShadow) {
     EXPECT_EQ(differences(snapshot(), before), 0);
 }
 
-TEST_F(WindowTest, RaisingTheWindowBelowTheTopKeepsTheOthersInOrder) {
+TEST_F(Windows, RaisingTheWindowBelowTheTopKeepsTheOthersInOrder) {
     Cells bare = snapshot();
     WNREC* a = open_saved(5, 3, 30, 12, 0x17, 'a');
     WNREC* c = open_saved(20, 8, 50, 18, 0x47, 'c');
@@ -244,16 +244,15 @@ TEST_F(WindowTest, RaisingTheWindowBelowTheTopKeepsTheOthersInOrder) {
     EXPECT_EQ(differences(snapshot(), bare), 0);
 }
 
-class StackDepthTest : public WindowTest {
-protected:
+// The stack full: 26 windows open, the first one opened at the bottom.
+std::vector<WNREC*> open_full_stack() {
     std::vector<WNREC*> windows;
-    void SetUp() override {
-        WindowTest::SetUp();
-        for (int i = 0; i < 26; ++i) windows.push_back(wnopen(1 + i, 1, 10 + i, 3, WN_SAVE, 0, 0x17, nullptr));
-    }
-};
+    for (int i = 0; i < 26; ++i) windows.push_back(wnopen(1 + i, 1, 10 + i, 3, WN_SAVE, 0, 0x17, nullptr));
+    return windows;
+}
 
-TEST_F(StackDepthTest, RaisingThe26thWindowIsALogicError) {
+TEST_F(Windows, StackDepthRaisingThe26thWindowIsALogicError) {
+    const std::vector<WNREC*> windows = open_full_stack();
     fatalon = 0;
     Cells before = snapshot();
     EXPECT_EQ(wntop(windows[0]), WN_LOGIC);
@@ -264,11 +263,12 @@ TEST_F(StackDepthTest, RaisingThe26thWindowIsALogicError) {
     EXPECT_EQ(wnlist->link, windows[25]);
 }
 
-TEST_F(StackDepthTest, RaisingThe26thWindowEndsTheProgram) {
+TEST_F(Windows, StackDepthRaisingThe26thWindowEndsTheProgram) {
+    const std::vector<WNREC*> windows = open_full_stack();
     EXPECT_EXIT(wntop(windows[0]), testing::ExitedWithCode(255), "Fatal Error\\.\\.\\.wntop\nLogic Error");
 }
 
-TEST_F(WindowTest, CorruptRecordIsFatalEvenWithFatalonOff) {
+TEST_F(Windows, CorruptRecordIsFatalEvenWithFatalonOff) {
     WNREC* w = wnopen(5, 5, 20, 10, WN_SAVE | 1, 0x1F, 0x17, nullptr);
     wnselect(nullptr);
     for (int bottom : {0, 26}) {
@@ -292,7 +292,7 @@ struct MoveCase {
     int want_left, want_top;
 };
 
-TEST_F(WindowTest, ArrowKeysMoveInsideTheScreenAndEscStops) {
+TEST_F(Windows, ArrowKeysMoveInsideTheScreenAndEscStops) {
     shadows = 1;
     const MoveCase cases[] = {
         {2, 2, 11, 5, {KEY_UP, KEY_UP, KEY_LEFT, KEY_LEFT}, 1, 1},
@@ -341,7 +341,7 @@ struct HeldCase {
     const char* top, *bottom;   // while held, after one step right
 };
 
-TEST_F(WindowTest, AHeldWindowShowsItInItsFrameUntilTheMoveEnds) {
+TEST_F(Windows, AHeldWindowShowsItInItsFrameUntilTheMoveEnds) {
     const HeldCase cases[] = {
         {"double frame with a title", 10, 45, 2, "Title", KEY_ENTER,
          "          ┌──────────────Title───────────────┐",
@@ -386,7 +386,7 @@ TEST_F(WindowTest, AHeldWindowShowsItInItsFrameUntilTheMoveEnds) {
     }
 }
 
-TEST_F(WindowTest, MovingACoveredWindowRaisesItFirst) {
+TEST_F(Windows, MovingACoveredWindowRaisesItFirst) {
     WNREC* low = open_saved(5, 3, 30, 12, 0x17, 'l');
     WNREC* high = open_saved(20, 8, 50, 18, 0x27, 'h');
     headless_push_key(KEY_ESC);
@@ -398,7 +398,7 @@ TEST_F(WindowTest, MovingACoveredWindowRaisesItFirst) {
     wnclose(high, nullptr);
 }
 
-TEST_F(WindowTest, ChildMovesOnlyInsideItsParent) {
+TEST_F(Windows, ChildMovesOnlyInsideItsParent) {
     WNREC* parent = wnopen(5, 3, 40, 12, WN_SAVE | 2, 0x1F, 0x17, nullptr);
     WNREC* child = wnopen(1, 1, 5, 3, WN_CHILD | WN_SAVE | 1, 0x1F, 0x70, nullptr);
     for (int key : {KEY_UP, KEY_LEFT, KEY_RIGHT, KEY_DOWN}) headless_push_key(key);
@@ -412,7 +412,7 @@ TEST_F(WindowTest, ChildMovesOnlyInsideItsParent) {
     wnclose(parent, nullptr);
 }
 
-TEST_F(WindowTest, ChildWindowLiesInsideItsParentsInnerArea) {
+TEST_F(Windows, ChildWindowLiesInsideItsParentsInnerArea) {
     paint_screen();
     WNREC* parent = wnopen(5, 3, 40, 12, WN_SAVE | 2, 0x1F, 0x17, nullptr);
     vidclear();
@@ -434,7 +434,7 @@ TEST_F(WindowTest, ChildWindowLiesInsideItsParentsInnerArea) {
     wnclose(parent, nullptr);
 }
 
-TEST_F(WindowTest, TitleRedrawsTheFrameAndKeepsTheCurrentWindow) {
+TEST_F(Windows, TitleRedrawsTheFrameAndKeepsTheCurrentWindow) {
     WNREC* w = wnopen(10, 5, 30, 10, WN_SAVE | 1, 0x1F, 0x17, "Old");
     WNREC* other = wnopen(40, 5, 60, 10, WN_SAVE, 0, 0x17, nullptr);
     wntitle(w, "New", 0x4F, 0x2E, 1);
@@ -457,7 +457,7 @@ struct FatalCase {
     const char* screen;
 };
 
-TEST_F(WindowTest, FatalScreenAndExitStatus) {
+TEST_F(Windows, FatalScreenAndExitStatus) {
     const FatalCase cases[] = {
         {"wnopen", 1, 1, "screen\\[Fatal Error\\.\\.\\.wnopen\\|Out of Memory\\|\\]"},
         {"wntop", -1, 255, "screen\\[Fatal Error\\.\\.\\.wntop\\|Logic Error\\|\\]"},
@@ -478,11 +478,11 @@ TEST_F(WindowTest, FatalScreenAndExitStatus) {
     wnclose(w, nullptr);
 }
 
-TEST_F(WindowTest, FatalScreenGoesToStandardErrorToo) {
+TEST_F(Windows, FatalScreenGoesToStandardErrorToo) {
     EXPECT_EXIT(wnfatal("wnopen", 1), testing::ExitedWithCode(1), "Fatal Error\\.\\.\\.wnopen\nOut of Memory\n");
 }
 
-TEST_F(WindowTest, FatalWhileOffReturnsTheCodeAndChangesNothing) {
+TEST_F(Windows, FatalWhileOffReturnsTheCodeAndChangesNothing) {
     paint_screen();
     WNREC* w = wnopen(5, 3, 40, 12, WN_SAVE | 2, 0x1F, 0x17, nullptr);
     Cells before = snapshot();
@@ -494,7 +494,7 @@ TEST_F(WindowTest, FatalWhileOffReturnsTheCodeAndChangesNothing) {
     wnclose(w, nullptr);
 }
 
-TEST_F(WindowTest, OutOfMemoryWhileFatalonIsOffChangesNothing) {
+TEST_F(Windows, OutOfMemoryWhileFatalonIsOffChangesNothing) {
     fatalon = 0;
     paint_screen();
     WNREC* under = wnopen(2, 2, 20, 8, WN_SAVE | 1, 0x1F, 0x17, nullptr);
@@ -528,7 +528,7 @@ TEST_F(WindowTest, OutOfMemoryWhileFatalonIsOffChangesNothing) {
 
 // An allocator a test or a fuzz run put in (one that fails) does not
 // outlive the reset every case starts with.
-TEST_F(WindowTest, TheResetPutsMallocBack) {
+TEST_F(Windows, TheResetPutsMallocBack) {
     allocations_left = 0;
     set_alloc_hook(limited_alloc);
     {
@@ -542,7 +542,7 @@ TEST_F(WindowTest, TheResetPutsMallocBack) {
     wnclose(w, nullptr);
 }
 
-TEST_F(WindowTest, OutOfMemoryWhileFatalonIsOnEndsTheProgram) {
+TEST_F(Windows, OutOfMemoryWhileFatalonIsOnEndsTheProgram) {
     set_alloc_hook(limited_alloc);
     for (int allowed : {0, 1}) {
         SCOPED_TRACE(allowed);
@@ -566,7 +566,7 @@ void* counting_alloc(std::size_t bytes) {
     return std::malloc(bytes);
 }
 
-TEST_F(WindowTest, InvertedOrOffScreenRectangleIsALogicErrorBeforeAnyAllocation) {
+TEST_F(Windows, InvertedOrOffScreenRectangleIsALogicErrorBeforeAnyAllocation) {
     fatalon = 0;
     paint_screen();
     WNREC* parent = wnopen(20, 5, 60, 15, WN_SAVE | 2, 0x1F, 0x17, nullptr);   // inner area from (21, 6)
@@ -601,7 +601,7 @@ struct OversizeCase {
     Rect expected;
 };
 
-TEST_F(WindowTest, DialogTooLargeForTheScreenIsCutToIt) {
+TEST_F(Windows, DialogTooLargeForTheScreenIsCutToIt) {
     const OversizeCase cases[] = {
         {200, 40, false, {1, 1, 80, 25}},
         {200, 40, true, {1, 1, 79, 24}},   // its shadow on the last column and row
@@ -628,7 +628,7 @@ TEST_F(WindowTest, DialogTooLargeForTheScreenIsCutToIt) {
     wnclose(parent, nullptr);
 }
 
-TEST_F(WindowTest, TitleLongerThanItsFrameIsCutAtTheFrame) {
+TEST_F(Windows, TitleLongerThanItsFrameIsCutAtTheFrame) {
     std::string title;
     for (int i = 0; i < 120; ++i) title += static_cast<char>('A' + i % 26);
     WNREC* w = wnopen2(20, 3, 2, 1, 1, title.c_str());   // columns 29 to 50
@@ -645,7 +645,7 @@ TEST_F(WindowTest, TitleLongerThanItsFrameIsCutAtTheFrame) {
 
 }  // namespace
 
-TEST(LendTest, PutsTheValueBackOnEveryWayOut) {
+TEST_F(Windows, LendPutsTheValueBackOnEveryWayOut) {
     button_style = BUTTON_SHADOW;
     fatalon = 1;
     auto lend = [](bool leave_early) {

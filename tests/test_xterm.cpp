@@ -8,15 +8,12 @@
 // and unfocused after a round trip through F1 help; Alt-M and Alt-X typed
 // on the X keyboard; the terminal's modes as they were once it ends.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -87,14 +84,17 @@ std::string hex(uint32_t rgb) {
     return s.str();
 }
 
-class XtermSession : public ::testing::Test {
+class Xterm : public ::testing::Test {
 protected:
     XDisplay x;
     TempDir dir;
-    std::vector<std::string> environment;   // more of the xterm's environment, for a derived session
 
     void SetUp() override {
         if (!x.why_not().empty()) GTEST_SKIP() << x.why_not();
+    }
+
+    // The calculator started in an xterm, with more of its environment.
+    void start_session(const std::vector<std::string>& environment = {}) {
         std::string queries;
         size_t answer_length = 0;
         for (const std::string& m : MODES) {
@@ -206,9 +206,46 @@ protected:
 
     // The calculator window's top-left corner.
     Place window_corner() const { return find_text(screen(), "\xe2\x95\x94"); }
+
+    // Every cell that shows something, the cursor's aside, stands at least
+    // 4.5:1 against its background as measured; what is wrong, "" when
+    // nothing is.
+    std::string below_high_contrast(const Image& image) const {
+        if (image.width < x.width() || image.height < x.height()) return "no screenshot";
+        const VtScreen vt = screen();
+        std::string wrong;
+        int faults = 0, drawn = 0;
+        for (int row = 1; row <= ROWS; ++row)
+            for (int col = 1; col <= COLS; ++col) {
+                if (vt.cursor_visible() && col == vt.col() && row == vt.line()) continue;
+                const Paint p = paint(image, col, row);
+                if (p.text_pixels == 0) continue;
+                ++drawn;
+                const double measured = contrast_ratio(p.fg, p.bg);
+                if (measured >= 4.5) continue;
+                if (++faults <= 8)
+                    wrong += "cell " + std::to_string(col) + "," + std::to_string(row) + ": #" + hex(p.fg) + " on #" +
+                             hex(p.bg) + " (" + std::to_string(measured).substr(0, 4) + ":1)\n";
+            }
+        if (drawn < COLS * ROWS / 4) wrong += "only " + std::to_string(drawn) + " cells show anything\n";
+        return faults ? wrong + std::to_string(faults) + " cells in all\n" : wrong;
+    }
+
+    // The text is drawn dark on light (reverse video) or, with focus false,
+    // light on dark: measured on its first letter.
+    void lit_as(const Image& image, const std::string& text, bool focus) const {
+        const Place at = find_text(screen(), text);
+        ASSERT_GT(at.col, 0) << text;
+        int col = at.col;
+        while (col < at.col + static_cast<int>(text.size()) && paint(image, col, at.row).text_pixels == 0) ++col;
+        const Paint p = paint(image, col, at.row);
+        EXPECT_EQ(contrast_ratio(p.bg, 0) > contrast_ratio(p.fg, 0), focus)
+            << "\"" << text << "\": #" << hex(p.fg) << " on #" << hex(p.bg);
+    }
 };
 
-TEST_F(XtermSession, ColoursBlinkAltKeysAndModes) {
+TEST_F(Xterm, ColoursBlinkAltKeysAndModes) {
+    ASSERT_NO_FATAL_FAILURE(start_session());
     EXPECT_EQ(unreadable(shown("Enter All But One Value")), "") << "the entry screen";
     key("F2");
     drawn_in_every_frame("DATA IN ERROR");
@@ -283,48 +320,8 @@ TEST_F(XtermSession, ColoursBlinkAltKeysAndModes) {
 
 // The same calculator in the high-contrast scheme (AMORTA_COLOURS=high, which
 // the help reader it runs reads too).
-class XtermHighContrast : public XtermSession {
-protected:
-    XtermHighContrast() { environment = {"AMORTA_COLOURS=high"}; }
-
-    // Every cell that shows something, the cursor's aside, stands at least
-    // 4.5:1 against its background as measured; what is wrong, "" when
-    // nothing is.
-    std::string below_high_contrast(const Image& image) const {
-        if (image.width < x.width() || image.height < x.height()) return "no screenshot";
-        const VtScreen vt = screen();
-        std::string wrong;
-        int faults = 0, drawn = 0;
-        for (int row = 1; row <= ROWS; ++row)
-            for (int col = 1; col <= COLS; ++col) {
-                if (vt.cursor_visible() && col == vt.col() && row == vt.line()) continue;
-                const Paint p = paint(image, col, row);
-                if (p.text_pixels == 0) continue;
-                ++drawn;
-                const double measured = contrast_ratio(p.fg, p.bg);
-                if (measured >= 4.5) continue;
-                if (++faults <= 8)
-                    wrong += "cell " + std::to_string(col) + "," + std::to_string(row) + ": #" + hex(p.fg) + " on #" +
-                             hex(p.bg) + " (" + std::to_string(measured).substr(0, 4) + ":1)\n";
-            }
-        if (drawn < COLS * ROWS / 4) wrong += "only " + std::to_string(drawn) + " cells show anything\n";
-        return faults ? wrong + std::to_string(faults) + " cells in all\n" : wrong;
-    }
-
-    // The text is drawn dark on light (reverse video) or, with focus false,
-    // light on dark: measured on its first letter.
-    void lit_as(const Image& image, const std::string& text, bool focus) const {
-        const Place at = find_text(screen(), text);
-        ASSERT_GT(at.col, 0) << text;
-        int col = at.col;
-        while (col < at.col + static_cast<int>(text.size()) && paint(image, col, at.row).text_pixels == 0) ++col;
-        const Paint p = paint(image, col, at.row);
-        EXPECT_EQ(contrast_ratio(p.bg, 0) > contrast_ratio(p.fg, 0), focus)
-            << "\"" << text << "\": #" << hex(p.fg) << " on #" << hex(p.bg);
-    }
-};
-
-TEST_F(XtermHighContrast, EveryTextAtLeastFourAndAHalfToOne) {
+TEST_F(Xterm, HighContrastEveryTextAtLeastFourAndAHalfToOne) {
+    ASSERT_NO_FATAL_FAILURE(start_session({"AMORTA_COLOURS=high"}));
     EXPECT_EQ(below_high_contrast(shown("Enter All But One Value")), "") << "the entry screen";
     key("F2");
     EXPECT_EQ(below_high_contrast(shown("DATA IN ERROR")), "") << "DATA IN ERROR";
@@ -373,83 +370,6 @@ TEST_F(XtermHighContrast, EveryTextAtLeastFourAndAHalfToOne) {
     key("alt+x");
     ASSERT_TRUE(wait_until([&] { return file_exists(dir.file("after")); })) << "Alt-X did not end the calculator";
     EXPECT_EQ(read_file(dir.file("status")), "0\n");
-}
-
-// Another server's display, as clients find it first: a listener on the
-// abstract socket of display number, that takes no connection. It counts
-// the clients that came.
-class DecoyDisplay {
-public:
-    explicit DecoyDisplay(int number) {
-        fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        sockaddr_un a{};
-        a.sun_family = AF_UNIX;
-        // X's own socket name, in the abstract namespace (a leading zero byte).
-        const std::string name = "/tmp/.X11-unix/X" + std::to_string(number);
-        std::copy(name.begin(), name.end(), a.sun_path + 1);
-        const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-        bound_ = fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&a), size) == 0 && listen(fd_, 8) == 0;
-    }
-    ~DecoyDisplay() {
-        if (fd_ >= 0) close(fd_);
-    }
-    bool bound() const { return bound_; }
-    int clients() {
-        int n = 0;
-        for (int c; (c = accept(fd_, nullptr, nullptr)) >= 0; ++n) close(c);
-        return n;
-    }
-
-private:
-    int fd_ = -1;
-    bool bound_ = false;
-};
-
-// An environment variable set for the test's own process, put back after.
-class EnvironmentEntry {
-public:
-    EnvironmentEntry(const char* name, const std::string& value) : name_(name) {
-        if (const char* was = std::getenv(name)) was_ = was;
-        setenv(name, value.c_str(), 1);
-    }
-    ~EnvironmentEntry() {
-        if (was_) setenv(name_, was_->c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> was_;
-};
-
-// Whatever display the test is given and whatever listens on the numbers
-// it would try first, the test's clients reach its own server alone, and
-// that server admits no client without its cookie.
-TEST(XDisplayOfItsOwn, ReachesNoOtherServer) {
-    if (program_on_path("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
-    const int first = XDisplay::default_first_display();
-    DecoyDisplay taken(first), next(first + 1);
-    ASSERT_TRUE(taken.bound() && next.bound()) << "display " << first << " or the next is in use already";
-    TempDir dir;
-    EnvironmentEntry display("DISPLAY", ":" + std::to_string(first));
-    EnvironmentEntry cookies("XAUTHORITY", dir.file("none"));
-    XDisplay x(first);
-    ASSERT_EQ(x.why_not(), "");
-    EXPECT_EQ(x.display(), ":" + std::to_string(first + 2));
-    const ProgramRun size = x.run({"xdotool", "getdisplaygeometry"});
-    EXPECT_EQ(size.status, 0) << size.err;
-    EXPECT_EQ(size.out, "1280 1024\n");
-    XtermOptions o;
-    o.command = {"/bin/sh", "-c", "printf 'DISPLAY=%s\\n' \"$DISPLAY\"; sleep 60"};
-    ASSERT_EQ(x.start_xterm(o), "");
-    EXPECT_TRUE(wait_until([&] { return x.received().find("DISPLAY=" + x.display() + "\r\n") != std::string::npos; }))
-        << x.received();
-    // Without the cookie: refused.
-    const ProgramRun refused = run_program({program_on_path("xdotool"), "getdisplaygeometry"},
-                                           {"DISPLAY=" + x.display(), "XAUTHORITY=" + dir.file("none")}, 20);
-    EXPECT_NE(refused.status, 0) << refused.out;
-    EXPECT_EQ(taken.clients(), 0);
-    EXPECT_EQ(next.clients(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,80 @@
+// The command-line mode's CSV and JSON summaries against what the entry
+// screen shows for the same values.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "calc/shared/state.h"
+#include "support/batch_run.h"
+#include "support/compute_request.h"
+#include "support/print_fixture.h"
+
+namespace {
+
+constexpr Entry PAYMENT_LEFT_OUT = {'L', "100000.00", "", "360", "8.25", "S"};
+
+// What the entry screen shows after F2 for the same values: its five result
+// texts and the solved entries, without the thousands separators.
+std::string shown(const char* text) {
+    std::string s = std::regex_replace(text, std::regex("[ ,]"), "");
+    if (s.empty() || s[0] == '.') s.insert(0, "0");
+    return s;
+}
+
+class ScreenFigures : public PrintTest, public testing::WithParamInterface<Entry> {};
+
+TEST_P(ScreenFigures, CsvAndJsonSummaryEqualTheEntryScreen) {
+    const Entry& e = GetParam();
+    enter(e);
+    ASSERT_EQ(compute_request(calc_state, false), 0);
+    const CalcState& s = calc_state;
+    const bool loan = e.mode == 'L';
+    const std::vector<std::pair<std::string, std::string>> screen = {
+        {"amount", shown(s.principal_text)},
+        {"payment", shown(s.payment_text)},
+        {"payments", shown(s.num_payments_text)},
+        {"rate", shown(s.rate_text)},
+        {"range_interest", shown(s.range_interest_text)},
+        {loan ? "range_principal" : "range_payments", shown(s.range_principal_text)},
+        {"range_balance", shown(s.range_balance_text)},
+        {loan ? "last_payment" : "present_value", shown(s.last_payment_text)},
+        {loan ? "total_payments" : "future_value", shown(s.total_payments_text)},
+    };
+    std::vector<std::string> args = args_of(e);
+    args.insert(args.end(), {"--format", "csv"});
+    const Table csv = parse_csv(amorta(args).out);
+    ASSERT_EQ(csv.size(), 2u);
+    args.back() = "json";
+    const nlohmann::json json = nlohmann::json::parse(amorta(args).out);
+    for (const auto& [name, value] : screen) {
+        SCOPED_TRACE(name);
+        const auto column = std::find(csv[0].begin(), csv[0].end(), name);
+        ASSERT_NE(column, csv[0].end());
+        EXPECT_EQ(csv[1][column - csv[0].begin()], value);
+        ASSERT_TRUE(json.contains(name));
+        EXPECT_TRUE(json[name].is_number());
+        EXPECT_EQ(std::llround(json[name].get<double>() * 10000), std::llround(std::stod(value) * 10000));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BatchMode, ScreenFigures,
+                         testing::Values(PrintTest::LOAN, PAYMENT_LEFT_OUT, RULE78, SAVINGS_BEGIN, PrintTest::SAVINGS,
+                                         Entry{'L', "10000.00", "888.49", "12", "", "S"},
+                                         Entry{'L', "", "751.27", "360", "8.25", "S"},
+                                         Entry{'L', "20000.00", "500.00", "", "6", "S"}),
+                         [](const testing::TestParamInfo<Entry>& info) {
+                             const Entry& e = info.param;
+                             std::string name = std::string(e.mode == 'L' ? "Loan" : "Savings") + "_" + e.principal +
+                                                "_" + e.payment + "_" + e.count + "_" + e.rate + "_" + e.type;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+}  // namespace
