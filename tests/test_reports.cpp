@@ -195,7 +195,7 @@ std::string destination_cells(const std::string& screen) {
 // A path longer than the field, typed with a slip, mended in the middle and
 // printed to under the home directory: the field shows 22 cells of it,
 // scrolled to the cursor, and nothing on the way cuts it.
-TEST_F(ReportScreen, LongDestinationTypedEditedAndPrintedTo) {
+TEST_F(Reports, LongDestinationTypedEditedAndPrintedTo) {
     const ScopedVariable home("HOME", dir.path);
     ASSERT_EQ(mkdir(dir.file("loans of the year 1994").c_str(), 0700), 0);
     enter(LOAN);
@@ -227,7 +227,7 @@ TEST_F(ReportScreen, LongDestinationTypedEditedAndPrintedTo) {
 
 // The dialog opens again on the long destination from its start, and a
 // short one typed over it goes back into the record's field.
-TEST_F(ReportScreen, LongDestinationShowsFromItsStartAndGivesWayToAShortOne) {
+TEST_F(Reports, LongDestinationShowsFromItsStartAndGivesWayToAShortOne) {
     set_print_destination("a folder/with a name too long for the field.txt");
     enter(LOAN);
     std::vector<int> keys = dialog("1994", "12", "66", "short.txt");

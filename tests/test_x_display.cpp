@@ -79,7 +79,10 @@ TEST(XDisplay, OfItsOwnReachesNoOtherServer) {
     EnvironmentEntry cookies("XAUTHORITY", dir.file("none"));
     XDisplay x(first);
     ASSERT_EQ(x.why_not(), "");
-    EXPECT_EQ(x.display(), ":" + std::to_string(first + 2));
+    // Past the two decoys: the first number after them that no other server
+    // (another test's, run beside this one) listens on.
+    ASSERT_EQ(x.display().rfind(':', 0), 0u) << x.display();
+    EXPECT_GE(std::stoi(x.display().substr(1)), first + 2) << x.display();
     const ProgramRun size = x.run({"xdotool", "getdisplaygeometry"});
     EXPECT_EQ(size.status, 0) << size.err;
     EXPECT_EQ(size.out, "1280 1024\n");
