@@ -101,16 +101,37 @@ void con_clrscr() {
     bios_set_cursor_pos(con.left, con.top);
 }
 
+namespace {
+
+// The part of row r's columns left..right that is on the screen, as the
+// first column and a count; count 0 when none is.
+struct RowSpan {
+    int first, count;
+};
+RowSpan on_screen_span(int left, int right, int r) {
+    if (r < 1 || r > SCREEN_ROWS) return {left, 0};
+    const int first = std::max(left, 1), last = std::min(right, SCREEN_COLS);
+    return {first, std::max(last - first + 1, 0)};
+}
+
+}  // namespace
+
 void con_gettext(int left, int top, int right, int bottom, Cell* buf) {
-    for (int r = top; r <= bottom; ++r)
-        for (int c = left; c <= right; ++c, ++buf)
-            if (on_screen(c, r)) *buf = screen_cell(c, r);
+    const int width = right - left + 1;
+    if (width <= 0) return;
+    for (int r = top; r <= bottom; ++r, buf += width) {
+        const RowSpan span = on_screen_span(left, right, r);
+        if (span.count > 0) std::copy_n(&screen_cell(span.first, r), span.count, buf + (span.first - left));
+    }
 }
 
 void con_puttext(int left, int top, int right, int bottom, const Cell* buf) {
-    for (int r = top; r <= bottom; ++r)
-        for (int c = left; c <= right; ++c, ++buf)
-            if (on_screen(c, r)) screen_cell(c, r) = *buf;
+    const int width = right - left + 1;
+    if (width <= 0) return;
+    for (int r = top; r <= bottom; ++r, buf += width) {
+        const RowSpan span = on_screen_span(left, right, r);
+        if (span.count > 0) std::copy_n(buf + (span.first - left), span.count, &screen_cell(span.first, r));
+    }
 }
 
 // Switching the mode clears the screen; the window becomes the whole

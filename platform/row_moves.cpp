@@ -9,11 +9,9 @@ constexpr int MOST_ROWS = SCREEN_ROWS;
 
 const Cell* row_of(const Cell* cells, int row) { return cells + (row - 1) * SCREEN_COLS; }
 
-bool same_row(const Cell* a, const Cell* b) {
-    for (int c = 0; c < SCREEN_COLS; ++c)
-        if (a[c].ch != b[c].ch || a[c].attr != b[c].attr) return false;
-    return true;
-}
+static_assert(sizeof(Cell) == 2, "a row compares as bytes");
+
+bool same_row(const Cell* a, const Cell* b) { return std::memcmp(a, b, SCREEN_COLS * sizeof(Cell)) == 0; }
 
 // What sending the cells of next that differ from shown costs; all of them
 // when shown is null.
@@ -33,11 +31,25 @@ RowMove best_row_move(const Cell* shown, const Cell* next, int n, CellCost cell_
     // the same for the rows above it.
     bool moved[MOST_ROWS + 1][MOST_ROWS + 1] = {};
     int sent[MOST_ROWS + 1] = {}, before[MOST_ROWS + 2] = {}, whole_before[MOST_ROWS + 2] = {};
+    // Only what can pay for a scroll is worked out: at least two changed
+    // rows (not a progress bar's step or a typed key), and a changed row
+    // that some other shown row holds; the costs only then.
+    bool differs[MOST_ROWS + 1] = {};
+    int changed = 0;
+    for (int r = 1; r <= n; ++r)
+        if ((differs[r] = !same_row(row_of(next, r), row_of(shown, r)))) ++changed;
+    if (changed < 2) return RowMove{};
+    bool any_moved = false;
+    for (int r = 1; r <= n; ++r)
+        for (int s = 1; s <= n; ++s) {
+            moved[r][s] = s != r && same_row(row_of(next, r), row_of(shown, s));
+            any_moved = any_moved || (moved[r][s] && differs[r]);
+        }
+    if (!any_moved) return RowMove{};
     for (int r = 1; r <= n; ++r) {
         sent[r] = row_cost(row_of(next, r), row_of(shown, r), cell_cost);
         before[r + 1] = before[r] + sent[r];
         whole_before[r + 1] = whole_before[r] + row_cost(row_of(next, r), nullptr, cell_cost);
-        for (int s = 1; s <= n; ++s) moved[r][s] = s != r && same_row(row_of(next, r), row_of(shown, s));
     }
     auto sum = [&](int from, int to) { return before[to + 1] - before[from]; };
     auto whole = [&](int from, int to) { return whole_before[to + 1] - whole_before[from]; };

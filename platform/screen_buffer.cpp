@@ -70,9 +70,13 @@ void bios_scroll_up(int left, int top, int right, int bottom, int lines, uint8_t
     if (left > right || top > bottom) return;
     int height = bottom - top + 1;
     if (lines <= 0 || lines > height) lines = height;
-    for (int r = top; r <= bottom; ++r)
-        for (int c = left; c <= right; ++c)
-            screen_cell(c, r) = r + lines <= bottom ? screen_cell(c, r + lines) : Cell{' ', attr};
+    // Row by row: the rows that stay move up, the rest are blanked.
+    const int width = right - left + 1;
+    for (int r = top; r <= bottom; ++r) {
+        Cell* row = &screen_cell(left, r);
+        if (r + lines <= bottom) std::copy_n(&screen_cell(left, r + lines), width, row);
+        else std::fill_n(row, width, Cell{' ', attr});
+    }
 }
 
 // Bits 4-5: 10 for 80x25 colour, 11 for 80x25 monochrome; bit 0: diskettes.
