@@ -8,44 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "support/run_program.h"
+#include "support/batch_cli.h"
 
 namespace {
-
-ProgramRun amorta(std::vector<std::string> args) {
-    args.insert(args.begin(), AMORTA_EXE);
-    return run_program(args, {}, 30);
-}
-
-std::vector<std::string> with(std::vector<std::string> base, const std::vector<std::string>& more) {
-    base.insert(base.end(), more.begin(), more.end());
-    return base;
-}
-
-std::vector<std::vector<std::string>> records(const std::string& csv) {
-    std::vector<std::vector<std::string>> rows;
-    std::size_t at = 0;
-    for (std::size_t end; (end = csv.find("\r\n", at)) != std::string::npos; at = end + 2) {
-        std::vector<std::string> fields;
-        std::stringstream line(csv.substr(at, end - at));
-        for (std::string field; std::getline(line, field, ',');) fields.push_back(field);
-        rows.push_back(fields);
-    }
-    return rows;
-}
-
-std::map<std::string, std::string> summary(const std::vector<std::string>& args) {
-    const ProgramRun run = amorta(with(args, {"--format", "csv"}));
-    EXPECT_EQ(run.status, 0) << run.err;
-    const auto rows = records(run.out);
-    std::map<std::string, std::string> values;
-    if (rows.size() != 2 || rows[0].size() != rows[1].size()) {
-        ADD_FAILURE() << run.out;
-        return values;
-    }
-    for (std::size_t k = 0; k < rows[0].size(); ++k) values[rows[0][k]] = rows[1][k];
-    return values;
-}
 
 const std::vector<std::string> LOAN = {"--loan", "--amount", "10000", "--rate", "6", "--payments", "12"};
 const std::vector<std::string> SAVINGS = {"--savings", "--amount", "0", "--rate", "4.5", "--payments", "120"};

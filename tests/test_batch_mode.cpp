@@ -9,15 +9,11 @@
 #include <vector>
 
 #include "calc/start/options.h"
+#include "support/batch_cli.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-ProgramRun amorta(std::vector<std::string> args, const std::vector<std::string>& environment = {}) {
-    args.insert(args.begin(), AMORTA_EXE);
-    return run_program(args, environment, 30);
-}
 
 std::string trace(const std::vector<std::string>& args) {
     std::string t;
@@ -25,43 +21,7 @@ std::string trace(const std::vector<std::string>& args) {
     return t;
 }
 
-// Records of a CSV without quoted fields, each ended by CR LF.
-std::vector<std::vector<std::string>> records(const std::string& csv) {
-    std::vector<std::vector<std::string>> rows;
-    std::size_t at = 0;
-    for (std::size_t end; (end = csv.find("\r\n", at)) != std::string::npos; at = end + 2) {
-        std::vector<std::string> fields;
-        std::stringstream line(csv.substr(at, end - at));
-        for (std::string field; std::getline(line, field, ',');) fields.push_back(field);
-        rows.push_back(fields);
-    }
-    EXPECT_EQ(at, csv.size()) << "a record without its CR LF";
-    return rows;
-}
-
-// The summary's one row by column name.
-std::map<std::string, std::string> summary(const std::vector<std::string>& args) {
-    std::vector<std::string> all = args;
-    all.insert(all.end(), {"--format", "csv"});
-    const ProgramRun run = amorta(all);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
-    const auto rows = records(run.out);
-    std::map<std::string, std::string> values;
-    if (rows.size() != 2 || rows[0].size() != rows[1].size()) {
-        ADD_FAILURE() << "not a header and one row:\n" << run.out;
-        return values;
-    }
-    for (std::size_t k = 0; k < rows[0].size(); ++k) values[rows[0][k]] = rows[1][k];
-    return values;
-}
-
 const std::vector<std::string> SEED_LOAN = {"--loan", "--amount", "10000", "--rate", "12", "--payments", "12"};
-
-std::vector<std::string> with(std::vector<std::string> base, const std::vector<std::string>& more) {
-    base.insert(base.end(), more.begin(), more.end());
-    return base;
-}
 
 // Each case against values worked out apart from the program: the worked
 // examples of the loan and savings calculations, and what a spreadsheet's

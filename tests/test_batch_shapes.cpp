@@ -8,44 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "support/run_program.h"
+#include "support/batch_cli.h"
 
 namespace {
 
-ProgramRun amorta(std::vector<std::string> args) {
-    args.insert(args.begin(), AMORTA_EXE);
-    args.insert(args.end(), {"--year", "2025"});
-    return run_program(args, {}, 30);
-}
+// The schedules of these tests start in 2025.
+ProgramRun amorta_2025(const std::vector<std::string>& args) { return amorta(with(args, {"--year", "2025"})); }
 
-std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-}
-
-std::vector<std::vector<std::string>> records(const std::string& csv) {
-    std::vector<std::vector<std::string>> rows;
-    std::size_t at = 0;
-    for (std::size_t end; (end = csv.find("\r\n", at)) != std::string::npos; at = end + 2) {
-        std::vector<std::string> fields;
-        std::stringstream line(csv.substr(at, end - at));
-        for (std::string field; std::getline(line, field, ',');) fields.push_back(field);
-        rows.push_back(fields);
-    }
-    return rows;
-}
-
-std::map<std::string, std::string> summary(const std::vector<std::string>& args) {
-    const ProgramRun run = amorta(with(args, {"--format", "csv"}));
-    EXPECT_EQ(run.status, 0) << run.err;
-    const auto rows = records(run.out);
-    std::map<std::string, std::string> values;
-    if (rows.size() != 2 || rows[0].size() != rows[1].size()) {
-        ADD_FAILURE() << "not a header and one row:\n" << run.out;
-        return values;
-    }
-    for (std::size_t k = 0; k < rows[0].size(); ++k) values[rows[0][k]] = rows[1][k];
-    return values;
+std::map<std::string, std::string> summary_2025(const std::vector<std::string>& args) {
+    return summary(with(args, {"--year", "2025"}));
 }
 
 // 200,000.00 at 6 % for 30 years: PMT(0.5%, 360, 200000) = 1,199.10.
@@ -80,7 +51,7 @@ TEST(BatchShapes, RefusalsNameBothOptions) {
         std::string trace;
         for (const std::string& a : c.args) trace += a + " ";
         SCOPED_TRACE(trace);
-        const ProgramRun run = amorta(c.args);
+        const ProgramRun run = amorta_2025(c.args);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         ASSERT_FALSE(run.err.empty());
@@ -96,7 +67,7 @@ TEST(BatchShapes, RefusalsNameBothOptions) {
 TEST(BatchShapes, CsvAndJsonRowsEndWithTheRate) {
     const std::vector<std::string> arm =
         with(MORTGAGE, {"--rate-change", "7@61", "--rate-change", "8@73", "--schedule", "--extra", "0"});
-    const ProgramRun csv = amorta(with(arm, {"--format", "csv"}));
+    const ProgramRun csv = amorta_2025(with(arm, {"--format", "csv"}));
     ASSERT_EQ(csv.status, 0) << csv.err;
     const auto rows = records(csv.out);
     ASSERT_EQ(rows.size(), 361u);
@@ -109,7 +80,7 @@ TEST(BatchShapes, CsvAndJsonRowsEndWithTheRate) {
     EXPECT_EQ(rows[73][3], "1433.21");
     EXPECT_EQ(rows[73][8], "8.0000");
 
-    const ProgramRun json = amorta(with(arm, {"--format", "json"}));
+    const ProgramRun json = amorta_2025(with(arm, {"--format", "json"}));
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_NE(json.out.find("{\"period\": 61, \"year\": 2030, \"period_in_year\": 1, \"payment\": 1315.38, "
                             "\"extra\": 0.00, \"interest\": 1085.63, \"principal\": 229.75, \"balance\": 185879.05, "
@@ -119,7 +90,7 @@ TEST(BatchShapes, CsvAndJsonRowsEndWithTheRate) {
     EXPECT_EQ(json.out.find("\"balloon\""), std::string::npos);
 
     // Without rate changes the columns are those of a level loan.
-    const ProgramRun io = amorta(with(MORTGAGE, {"--interest-only", "60", "--schedule", "--format", "csv"}));
+    const ProgramRun io = amorta_2025(with(MORTGAGE, {"--interest-only", "60", "--schedule", "--format", "csv"}));
     ASSERT_EQ(io.status, 0) << io.err;
     EXPECT_EQ(records(io.out)[0],
               (std::vector<std::string>{"period", "year", "period_in_year", "payment", "interest", "principal", "balance"}));
@@ -145,17 +116,17 @@ TEST(BatchShapes, TheSummaryNamesTheBalloon) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.balloon);
-        std::map<std::string, std::string> s = summary(c.args);
+        std::map<std::string, std::string> s = summary_2025(c.args);
         EXPECT_EQ(s["payment"], c.payment);
         EXPECT_EQ(s["balloon"], c.balloon);
         EXPECT_EQ(s["last_payment"], c.last_payment);
         EXPECT_EQ(s.count("payments_made"), 0u);
     }
-    EXPECT_EQ(summary(MORTGAGE).count("balloon"), 0u);
+    EXPECT_EQ(summary_2025(MORTGAGE).count("balloon"), 0u);
 }
 
 TEST(BatchShapes, TheTextScheduleShowsEachRateChangeBeforeItsPeriod) {
-    const ProgramRun run = amorta(with(MORTGAGE, {"--rate-change", "7@61", "--rate-change", "8@73", "--schedule",
+    const ProgramRun run = amorta_2025(with(MORTGAGE, {"--rate-change", "7@61", "--rate-change", "8@73", "--schedule",
                                                   "--from", "60", "--thru", "73", "--escrow", "100"}));
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string change61 = "          Rate now 7.0000% from period 61, payment 1,315.38\n"
@@ -171,7 +142,7 @@ TEST(BatchShapes, TheTextScheduleShowsEachRateChangeBeforeItsPeriod) {
     // Paged, a change's line and its period start a page together.
     for (const char* lines : {"18", "19", "20", "21", "22", "23"}) {
         SCOPED_TRACE(lines);
-        const ProgramRun paged = amorta(with(MORTGAGE, {"--rate-change", "7@61", "--rate-change", "8@73",
+        const ProgramRun paged = amorta_2025(with(MORTGAGE, {"--rate-change", "7@61", "--rate-change", "8@73",
                                                         "--rate-change", "9@74", "--schedule", "--page-lines", lines}));
         ASSERT_EQ(paged.status, 0) << paged.err;
         int notes = 0;
@@ -184,7 +155,7 @@ TEST(BatchShapes, TheTextScheduleShowsEachRateChangeBeforeItsPeriod) {
         EXPECT_EQ(notes, 3);
     }
 
-    const ProgramRun level = amorta(with(MORTGAGE, {"--schedule", "--thru", "80"}));
+    const ProgramRun level = amorta_2025(with(MORTGAGE, {"--schedule", "--thru", "80"}));
     EXPECT_EQ(level.out.find("Rate now"), std::string::npos);
 }
 
@@ -192,16 +163,16 @@ TEST(BatchShapes, TheTextScheduleShowsEachRateChangeBeforeItsPeriod) {
 // 250.22 and NPER(7%/12, ...) = 405.38 payments after the 60 at 6 %; at 9 %
 // the 1,395.82 interest of period 61 is more than the payment.
 TEST(BatchShapes, AKeptPaymentEndsEarlyOrLateOrNotAtAll) {
-    std::map<std::string, std::string> lower = summary(with(MORTGAGE, {"--rate-change", "5@61", "--keep-payment"}));
+    std::map<std::string, std::string> lower = summary_2025(with(MORTGAGE, {"--rate-change", "5@61", "--keep-payment"}));
     EXPECT_EQ(lower["payments_made"], "311");
     EXPECT_EQ(lower["last_payment"], "267.15");
-    std::map<std::string, std::string> higher = summary(with(MORTGAGE, {"--rate-change", "7@61", "--keep-payment"}));
+    std::map<std::string, std::string> higher = summary_2025(with(MORTGAGE, {"--rate-change", "7@61", "--keep-payment"}));
     EXPECT_EQ(higher["payments_made"], "466");
     EXPECT_EQ(higher["last_payment"], "453.22");
     EXPECT_EQ(higher["thru"], "466");
 
     const ProgramRun rows =
-        amorta(with(MORTGAGE, {"--rate-change", "7@61", "--keep-payment", "--schedule", "--format", "csv"}));
+        amorta_2025(with(MORTGAGE, {"--rate-change", "7@61", "--keep-payment", "--schedule", "--format", "csv"}));
     ASSERT_EQ(rows.status, 0) << rows.err;
     const auto records_read = records(rows.out);
     ASSERT_EQ(records_read.size(), 467u);
@@ -209,7 +180,7 @@ TEST(BatchShapes, AKeptPaymentEndsEarlyOrLateOrNotAtAll) {
     EXPECT_EQ(records_read.back()[3], "453.22");
     EXPECT_EQ(records_read.back()[6], "0.00");
 
-    const ProgramRun fails = amorta(with(MORTGAGE, {"--rate-change", "9@61", "--keep-payment"}));
+    const ProgramRun fails = amorta_2025(with(MORTGAGE, {"--rate-change", "9@61", "--keep-payment"}));
     EXPECT_EQ(fails.status, 1);
     EXPECT_EQ(fails.out, "");
     EXPECT_NE(fails.err.find("period 61"), std::string::npos) << fails.err;
@@ -236,11 +207,11 @@ TEST(BatchShapes, ShapesThatChangeNothingGiveTheSameOutput) {
                 std::string trace;
                 for (const std::string& a : args) trace += a + " ";
                 SCOPED_TRACE(trace);
-                const ProgramRun plain = amorta(args);
+                const ProgramRun plain = amorta_2025(args);
                 ASSERT_EQ(plain.status, 0) << plain.err;
-                EXPECT_EQ(amorta(with(args, {"--interest-only", "0"})).out, plain.out);
+                EXPECT_EQ(amorta_2025(with(args, {"--interest-only", "0"})).out, plain.out);
                 if (!c.rate_given) continue;
-                const ProgramRun same = amorta(with(args, {"--rate-change", "6@5"}));
+                const ProgramRun same = amorta_2025(with(args, {"--rate-change", "6@5"}));
                 ASSERT_EQ(same.status, 0) << same.err;
                 if (format == "csv" && schedule) {
                     auto rows = records(plain.out), shaped = records(same.out);
@@ -263,8 +234,8 @@ TEST(BatchShapes, AChangeAtPeriodOneIsTheFirstRate) {
     const std::vector<std::string> loan = {"--loan", "--amount", "200000", "--payments", "360", "--escrow", "20"};
     for (const std::string format : {"text", "csv"}) {
         SCOPED_TRACE(format);
-        const ProgramRun from_start = amorta(with(loan, {"--rate", "6", "--format", format}));
-        const ProgramRun changed = amorta(with(loan, {"--rate", "9", "--rate-change", "6@1", "--format", format}));
+        const ProgramRun from_start = amorta_2025(with(loan, {"--rate", "6", "--format", format}));
+        const ProgramRun changed = amorta_2025(with(loan, {"--rate", "9", "--rate-change", "6@1", "--format", format}));
         ASSERT_EQ(from_start.status, 0) << from_start.err;
         EXPECT_EQ(changed.out, from_start.out);
     }
@@ -273,7 +244,7 @@ TEST(BatchShapes, AChangeAtPeriodOneIsTheFirstRate) {
 // A number of payments worked out leaves a later rate change outside the
 // loan: NPER(0.5%, -2000, 200000) = 138.98, so 139 payments.
 TEST(BatchShapes, ARateChangeBeyondASolvedTermIsAnError) {
-    const ProgramRun run = amorta(
+    const ProgramRun run = amorta_2025(
         {"--loan", "--amount", "200000", "--rate", "6", "--payment", "2000", "--rate-change", "7@200"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("--rate-change: period 200 is beyond the loan's 139 payments"), std::string::npos)

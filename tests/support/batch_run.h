@@ -10,19 +10,13 @@
 
 #include "calc/shared/state.h"
 #include "support/print_fixture.h"
+#include "support/batch_cli.h"
 #include "support/run_program.h"
 
 using Table = std::vector<std::vector<std::string>>;
 
 // A loan of the rule of 78s.
 inline constexpr Entry RULE78 = {'L', "10000.00", "888.49", "12", "12", "7"};
-
-// The calculator run with these arguments after its name. Its path is the
-// test's AMORTA_EXE.
-inline ProgramRun amorta(std::vector<std::string> args) {
-    args.insert(args.begin(), AMORTA_EXE);
-    return run_program(args, {}, 30);
-}
 
 // The command line of an entry as the form holds it.
 inline std::vector<std::string> args_of(const Entry& e) {
