@@ -19,6 +19,7 @@
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/report_output.h"
+#include "support/destination_fixture.h"
 #include "support/compute_request.h"
 #include "support/named_cases.h"
 #include "support/print_fixture.h"
@@ -27,46 +28,11 @@
 #include "textwin/input.h"
 #include "textwin/user_break.h"
 
+
 namespace {
 
 using named_cases::PrintTo;
 
-constexpr std::size_t BLOCK = 4096;
-
-// The write under the report: fails the first `failures` times with
-// `error`, and runs `first` before its first call.
-struct FailingWriter {
-    static inline int failures = 0;
-    static inline int error = 0;
-    static inline void (*first)() = nullptr;
-    static int write(int fd, const char* data, std::size_t length, int ms, std::size_t* written) {
-        if (first) {
-            auto run = first;
-            first = nullptr;
-            run();
-        }
-        if (failures > 0) {
-            --failures;
-            *written = 0;
-            return error;
-        }
-        return report_write(fd, data, length, ms, written);
-    }
-    static void install(int count, int err, void (*before)() = nullptr) {
-        failures = count;
-        error = err;
-        first = before;
-        set_report_write(write);
-    }
-};
-
-class Destinations : public PrintTest {
-protected:
-    void TearDown() override {
-        set_report_write(nullptr);
-        PrintTest::TearDown();
-    }
-};
 
 TEST_F(Destinations, OpenErrorGoesBackToTheDialogWithWhatWasTyped) {
     enter(LOAN);
@@ -123,56 +89,6 @@ TEST_F(Destinations, DevicePortGetsTheReport) {
     EXPECT_EQ(read_file(device), expected("loan_1994.txt"));
 }
 
-struct PageLengthCase {
-    const char* name;
-    std::vector<int> typed;   // into the blanked field, up to leaving it
-    int taken;                // the page length the report gets; 0: refused
-};
-
-class PageLength : public Destinations, public testing::WithParamInterface<PageLengthCase> {};
-
-constexpr const char* LINES_LABEL = "Lines Per Page...........: ";
-constexpr const char* LINES_REFUSED = "Lines Per Page (7 to 255): ";
-
-// The dialog takes the page lengths the settings file and amortacfg take,
-// 7 to 255. Another is refused on the field's row, the cursor stays in the
-// field, and the report waits for a length it can take.
-TEST_P(PageLength, TakesSevenTo255) {
-    const PageLengthCase& c = GetParam();
-    enter(LOAN);
-    std::vector<int> keys = {KEY_TAB, KEY_CTRL_Y, '1', '9', '9', '4', KEY_CTRL_Y, '1', '2', KEY_TAB, KEY_CTRL_Y};
-    keys.insert(keys.end(), c.typed.begin(), c.typed.end());
-    const std::size_t after_leaving = keys.size();
-    if (!c.taken) keys.insert(keys.end(), {KEY_CTRL_Y, '6', '6', KEY_TAB});
-    const std::size_t after_correcting = keys.size();
-    keys.push_back(KEY_CTRL_Y);
-    for (const char ch : std::string("report.txt")) keys.push_back(ch);
-    keys.push_back(KEY_F2);
-    script(keys);
-    ASSERT_EQ(compute_request(calc_state, true), 0);
-    ASSERT_EQ(screens().size(), keys.size());
-    const std::string& left = screens()[after_leaving];
-    EXPECT_NE(left.find(c.taken ? LINES_LABEL : LINES_REFUSED), std::string::npos) << left;
-    EXPECT_EQ(last_report().page_lines, c.taken ? c.taken : 66);
-    if (!c.taken) {
-        const std::string& corrected = screens()[after_correcting];
-        EXPECT_NE(corrected.find(LINES_LABEL), std::string::npos) << corrected;
-        EXPECT_EQ(corrected.find(LINES_REFUSED), std::string::npos) << corrected;
-        EXPECT_EQ(read_file("report.txt"), expected("loan_1994.txt"));
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Lengths, PageLength,
-                         testing::Values(PageLengthCase{"Zero", {'0', KEY_TAB}, 0},
-                                         PageLengthCase{"Three", {'3', KEY_TAB}, 0},
-                                         PageLengthCase{"Six", {'6', KEY_TAB}, 0},
-                                         PageLengthCase{"Blank", {KEY_TAB}, 0},
-                                         PageLengthCase{"FullFieldAbove", {'2', '5', '6'}, 0},
-                                         PageLengthCase{"ProceedFromTheField", {'3', KEY_F2}, 0},
-                                         PageLengthCase{"UpFromTheField", {'3', KEY_UP}, 0},
-                                         PageLengthCase{"Seven", {'7', KEY_TAB}, 7},
-                                         PageLengthCase{"Most", {'2', '5', '5'}, 255}),
-                         CaseName());
 
 // A length refused and left with Esc stays in the field; the next dialog
 // refuses it when Proceed is pressed from another field, on the length's
@@ -225,227 +141,6 @@ TEST_F(Destinations, ClickOnCancelLeavesARefusedLength) {
     EXPECT_EQ(headless_screen().find("Enter Print Data"), std::string::npos);
 }
 
-struct CancelCase {
-    const char* name;
-    void (*press)();
-};
-
-class CancelWhilePrinting : public Destinations, public testing::WithParamInterface<CancelCase> {};
-
-TEST_P(CancelWhilePrinting, StopsAtOnceKeepingWhatWasWritten) {
-    install_userbreak();
-    enter(LOAN_60);
-    std::vector<int> keys = dialog("1994", "12", "66", "report.txt");
-    keys.push_back(KEY_ENTER);
-    script(keys);
-    FailingWriter::install(0, 0, GetParam().press);
-    ASSERT_EQ(compute_request(calc_state, true), 0);
-    EXPECT_EQ(screens_showing("Print Cancelled"), 1);
-    EXPECT_EQ(last_report().status, PRINT_CANCELLED);
-    const std::string written = read_file("report.txt"), whole = expected("loan_60_page_break.txt");
-    EXPECT_GT(written.size(), BLOCK);
-    EXPECT_LT(written.size(), whole.size());
-    EXPECT_EQ(written, whole.substr(0, written.size()));
-    EXPECT_NE(written.back(), '\f');
-    EXPECT_EQ(written.substr(written.size() - 2), "\r\n") << "the last line is cut";
-    // Ctrl-C ends the program again once the report is over.
-    EXPECT_EXIT(platform_user_break(), testing::ExitedWithCode(USER_BREAK_STATUS), "");
-}
-
-INSTANTIATE_TEST_SUITE_P(Keys, CancelWhilePrinting,
-                         testing::Values(CancelCase{"Esc", [] { headless_push_key(KEY_ESC); }},
-                                         CancelCase{"CtrlC", [] { platform_user_break(); }}),
-                         CaseName());
-
-struct FailureCase {
-    const char* name;
-    int error;
-    int answer;
-    const char* message;
-    int16_t status;
-    bool drops_block;      // the first block is missing from the report
-};
-
-// A report's blocks as they go out: as many whole lines as fit BLOCK bytes
-// each.
-std::vector<std::string> blocks_of(const std::string& report) {
-    std::vector<std::string> blocks;
-    for (std::size_t at = 0; at < report.size();) {
-        const std::size_t end = report.size() - at <= BLOCK ? report.size() : report.rfind('\n', at + BLOCK - 1) + 1;
-        blocks.push_back(report.substr(at, end - at));
-        at = end;
-    }
-    return blocks;
-}
-
-std::size_t lines_in(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
-
-// What the user is told at the end of a report that went on past Ignore.
-std::string not_written(std::size_t lines, std::size_t of) {
-    return std::to_string(lines) + " of " + std::to_string(of) + " lines were not written";
-}
-
-class WriteFailure : public Destinations, public testing::WithParamInterface<FailureCase> {};
-
-TEST_P(WriteFailure, AnswerOfTheBoxDecides) {
-    const FailureCase& c = GetParam();
-    enter(LOAN_60);
-    std::vector<int> keys = dialog("1994", "12", "66", "report.txt");
-    if (c.drops_block) keys.push_back(KEY_ENTER);   // the end says what is missing
-    script(keys);
-    FailingWriter::install(1, c.error);
-    BoxAnswers::give({c.answer});
-    ASSERT_EQ(compute_request(calc_state, true), 0);
-    ASSERT_EQ(BoxAnswers::screens.size(), 1u);
-    EXPECT_NE(BoxAnswers::screens[0].find(c.message), std::string::npos);
-    EXPECT_EQ(last_report().status, c.status);
-    EXPECT_EQ(screens().size(), keys.size());
-    const std::string whole = expected("loan_60_page_break.txt");
-    const std::vector<std::string> blocks = blocks_of(whole);
-    ASSERT_EQ(blocks.size(), 2u);
-    if (c.status == PRINT_DONE) {
-        EXPECT_EQ(read_file("report.txt"), c.drops_block ? blocks[1] : whole);
-    } else {
-        EXPECT_EQ(read_file("report.txt"), "");
-        EXPECT_EQ(lastkey, KEY_ESC);
-    }
-    if (c.drops_block) {
-        const std::string& end = screens().back();
-        EXPECT_NE(end.find("Report Incomplete"), std::string::npos) << end;
-        EXPECT_NE(end.find(not_written(lines_in(blocks[0]), lines_in(whole))), std::string::npos) << end;
-    }
-    EXPECT_EQ(screens_showing("Report Incomplete"), c.drops_block ? 1 : 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Answers, WriteFailure,
-    testing::Values(FailureCase{"RetryWritesAgain", ENOSPC, 'R', "Disk Write Error", PRINT_DONE, false},
-                    FailureCase{"IgnoreDropsTheBlock", EROFS, 'i', "Write Protected Disk", PRINT_DONE, true},
-                    FailureCase{"CancelStopsTheReport", EIO, 'C', "General Failure Error", PRINT_WRITE_ERROR, false},
-                    // The box stands before "Writing Report... Esc Cancels":
-                    // its keys cancel there too.
-                    FailureCase{"EscCancels", EIO, KEY_ESC, "General Failure Error", PRINT_WRITE_ERROR, false},
-                    FailureCase{"CtrlCCancels", ENOSPC, KEY_CTRL_C, "Disk Write Error", PRINT_WRITE_ERROR, false}),
-    CaseName());
-
-// The write under the report fails at the given calls (1 the first) with
-// error, else writes; watch, when set, sees each call first.
-struct FailAtCalls {
-    static inline std::vector<int> failing;
-    static inline int error = 0;
-    static inline int calls = 0;
-    static inline void (*watch)(int call) = nullptr;   // runs before each call
-    static int write(int fd, const char* data, std::size_t length, int ms, std::size_t* written) {
-        ++calls;
-        if (watch) watch(calls);
-        if (std::find(failing.begin(), failing.end(), calls) != failing.end()) {
-            *written = 0;
-            return error;
-        }
-        return report_write(fd, data, length, ms, written);
-    }
-    static void install(std::vector<int> at, int err) {
-        failing = std::move(at);
-        error = err;
-        calls = 0;
-        set_report_write(write);
-    }
-};
-
-// A reader of the test's own on a named pipe, gone before the report's
-// first write: every write meets a broken pipe.
-struct GoneReader {
-    static inline int fd = -1;
-    static void leave() {
-        close(fd);
-        fd = -1;
-    }
-};
-
-struct IgnoreCase {
-    const char* name;
-    // Sets the fault up in dir; the destination to type and the message of
-    // the box.
-    std::string (*prepare)(const std::string& dir);
-    const char* message;
-    std::vector<int> failing_blocks;   // 1 the first; empty: every block
-    const char* file;                  // what to read back afterwards, or null
-};
-
-class IgnoreHolds : public Destinations, public testing::WithParamInterface<IgnoreCase> {};
-
-// One Ignore holds for the rest of the report: the box asks once, however
-// many blocks fail after it, the blocks that could be written are there,
-// and the end tells how many lines are missing.
-TEST_P(IgnoreHolds, AsksOnceAndTellsWhatIsMissing) {
-    const IgnoreCase& c = GetParam();
-    // 360 payments: a report of some 30 KB, eight blocks.
-    enter({'L', "100000.00", "", "360", "8.25", "S"});
-    script(dialog("1994", "12", "66", "whole.txt"));
-    ASSERT_EQ(compute_request(calc_state, true), 0);
-    const std::string whole = read_file("whole.txt");
-    const std::vector<std::string> blocks = blocks_of(whole);
-    ASSERT_GE(blocks.size(), 7u);
-
-    std::vector<int> keys = dialog("1994", "12", "66", c.prepare(dir.path));
-    keys.push_back(KEY_ENTER);
-    print_dialog_reset();
-    script(keys);
-    BoxAnswers::give({'I'});
-    ASSERT_EQ(compute_request(calc_state, true), 0);
-    ASSERT_EQ(BoxAnswers::screens.size(), 1u);
-    EXPECT_NE(BoxAnswers::screens[0].find(c.message), std::string::npos) << BoxAnswers::screens[0];
-    EXPECT_EQ(last_report().status, PRINT_DONE);
-    EXPECT_EQ(screens().size(), keys.size());
-
-    std::string written;
-    std::size_t missing = 0;
-    for (std::size_t k = 0; k < blocks.size(); ++k) {
-        const bool fails = c.failing_blocks.empty() || std::find(c.failing_blocks.begin(), c.failing_blocks.end(),
-                                                                 static_cast<int>(k + 1)) != c.failing_blocks.end();
-        if (fails) missing += lines_in(blocks[k]);
-        else written += blocks[k];
-    }
-    const std::string& end = screens().back();
-    EXPECT_NE(end.find("Report Incomplete"), std::string::npos) << end;
-    EXPECT_NE(end.find(not_written(missing, lines_in(whole))), std::string::npos) << end;
-    if (c.file) {
-        EXPECT_EQ(read_file(c.file), written);
-    }
-
-    // The next report meets the same fault and asks again.
-    c.prepare(dir.path);
-    print_dialog_reset();
-    script(keys);
-    BoxAnswers::give({'I'});
-    ASSERT_EQ(compute_request(calc_state, true), 0);
-    EXPECT_EQ(BoxAnswers::screens.size(), 1u);
-    EXPECT_EQ(screens().size(), keys.size());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Faults, IgnoreHolds,
-    testing::Values(IgnoreCase{"FullDisk", [](const std::string&) { return std::string("/dev/full"); },
-                               "Disk Write Error", {}, nullptr},
-                    IgnoreCase{"BrokenPipe",
-                               [](const std::string& dir) {
-                                   const std::string fifo = dir + "/PIPE";
-                                   if (!file_exists(fifo)) {
-                                       EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-                                   }
-                                   GoneReader::fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-                                   FailingWriter::install(0, 0, GoneReader::leave);
-                                   return std::string("PIPE");
-                               },
-                               "General Failure Error", {}, nullptr},
-                    // A later failure is dropped unasked; the rest is written.
-                    IgnoreCase{"SomeBlocksFail",
-                               [](const std::string&) {
-                                   FailAtCalls::install({1, 3, 4}, ENOSPC);
-                                   return std::string("report.txt");
-                               },
-                               "Disk Write Error", {1, 3, 4}, "report.txt"}),
-    CaseName());
 
 // The screen as the program last sent it out.
 std::string presented;
@@ -502,7 +197,7 @@ TEST_F(Destinations, FullDeviceNeverLeavesATruncatedReportUnsaid) {
 
 // The line under "Printer not ready" fits a box on the screen: a long
 // device name loses its start.
-TEST(NotReadyReason, LongNamesLoseTheirStart) {
+TEST_F(Destinations, NotReadyReasonOfALongNameLosesItsStart) {
     const std::string device = "/dev/" + std::string(100, 'x') + "/lp0";
     const std::string line = not_ready_reason(2, PrinterStatus::no_device, device);
     EXPECT_EQ(line.size(), 75u);

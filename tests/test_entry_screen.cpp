@@ -528,7 +528,7 @@ TEST_F(EntryScreenTest, HeldButtonWaitsForTheNextEvent) {
     headless_on_starve(nullptr);
 }
 
-TEST(CheckTypeField, OnlyTheChoiceFieldAndOnlyTheModesLetters) {
+TEST_F(EntryScreenTest, CheckTypeFieldTakesOnlyTheChoiceFieldAndOnlyTheModesLetters) {
     char text[2] = " ";
     char* texts[] = {text};
     uint16_t types[] = {0x210};

@@ -96,7 +96,7 @@ TEST_F(Files, MissingFileOnlyNothingThereCountsAsMissing) {
 }  // namespace
 
 // "~/" is the home directory only at the very start, as a shell reads it.
-TEST(HomeExpanded, TildeSlashAtTheStartOnly) {
+TEST_F(Files, HomeExpandedTildeSlashAtTheStartOnly) {
     const ScopedVariable home("HOME", "/home/pat");
     const std::pair<std::string, std::string> cases[] = {
         {"~/loans/march.txt", "/home/pat/loans/march.txt"},
@@ -112,7 +112,7 @@ TEST(HomeExpanded, TildeSlashAtTheStartOnly) {
     for (const auto& [path, want] : cases) EXPECT_EQ(home_expanded(path), want) << path;
 }
 
-TEST(HomeExpanded, TrailingSlashOfHomeAndThePasswordEntry) {
+TEST_F(Files, HomeExpandedTrailingSlashOfHomeAndThePasswordEntry) {
     {
         const ScopedVariable home("HOME", "/home/pat/");
         EXPECT_EQ(home_expanded("~/b.txt"), "/home/pat/b.txt");

@@ -405,12 +405,9 @@ TEST_F(FormTest, ButtonsAreCutAtTheWindowsEdgeAndNotDrawnOutsideIt) {
     wnclose(w, nullptr);
 }
 
-class MonoFormTest : public FormTest {
-protected:
-    MonoFormTest() { colour = false; }
-};
-
-TEST_F(MonoFormTest, FramelessButtonsGetBrackets) {
+TEST_F(FormTest, FramelessButtonsGetBracketsInMono) {
+    colour = false;
+    SetUp();
     button_style = 0;
     ASSERT_EQ(vidtype, 7);
     uint8_t cols[] = {3, 20};
@@ -557,7 +554,7 @@ TEST_F(FormTest, MatchModeDecidesWhichKeysPickAButton) {
     }
 }
 
-TEST(ButtonHelpers, WidthAndFindKey) {
+TEST_F(FormTest, ButtonWidthAndFindKey) {
     EXPECT_EQ(button_width("  ~Yes  ", 0), 7);
     EXPECT_EQ(button_width("  ~Yes  ", 1), 8);
     EXPECT_EQ(button_width(" Proceed: F2 ", 0), 13);

@@ -97,12 +97,11 @@ const std::vector<PlaceCase>& places() {
     return cases;
 }
 
-class HelpPlaces : public CalcScreenTest {};
-class EveryPlace : public CalcScreenTest, public testing::WithParamInterface<PlaceCase> {};
+class HelpPlaces : public CalcScreenTest, public testing::WithParamInterface<PlaceCase> {};
 
 // Every place: F1 starts the reader on the built help file at a topic the
 // file has, the one for that place, and the place goes on afterwards.
-TEST_P(EveryPlace, F1OpensTheTopicOfThePlace) {
+TEST_P(HelpPlaces, F1OpensTheTopicOfThePlace) {
     const PlaceCase& c = GetParam();
     ReaderBeside reader;
     std::vector<Step> steps = c.to_place;
@@ -139,7 +138,7 @@ std::string case_name(const testing::TestParamInfo<PlaceCase>& info) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, EveryPlace, testing::ValuesIn(places()), case_name);
+INSTANTIATE_TEST_SUITE_P(Places, HelpPlaces, testing::ValuesIn(places()), case_name);
 
 // The places stack: a place opened inside another gives the outer one back
 // when it ends, field and all; the form tells the field it edits.

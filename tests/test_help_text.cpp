@@ -44,7 +44,54 @@ std::vector<std::string> topic_codes(const std::string& text) {
     return codes;
 }
 
-class HelpTextTest : public ScreenTest {};
+// The reader on the shipped text; it also opens topics by the names users give.
+class HelpTextTest : public ViewerTest {
+protected:
+    // The first row of the page the start argument opens; "" when the
+    // reader closes at once.
+    std::string opened_by(const std::string& start) {
+        view(shipped(), start.c_str(), {KEY_ESC});
+        if (shots.empty()) {
+            script.clear();
+            return "";
+        }
+        std::string row = shots[0].row(1);
+        return row.erase(row.find_last_not_of(' ') + 1);
+    }
+    std::string opened_by(const TopicCode& code) { return opened_by(code_text(code)); }
+
+    struct IndexLink {
+        std::string name;   // the label without its blanks
+        TopicCode target;
+    };
+    // The links of the index page, each with the topic it leads to.
+    static std::vector<IndexLink> index_links() {
+        const std::string text = shipped();
+        HelpText t{reinterpret_cast<const uint8_t*>(text.data()), static_cast<int>(text.size())};
+        Topic index{};
+        EXPECT_TRUE(find_topic(t, code_of("NDX"), &index));
+        WNREC* w = wnopen2(78, 23, 2, 1, 1, "");
+        char buffer[250];
+        PageLinks links{};
+        links_init(&links, buffer, sizeof buffer);
+        Page page{&t, &index, false, '~', 78, 23, CLR_HELP_TEXT, &links};
+        draw_page(&page, index.start);
+        wnclose(w, nullptr);
+        std::vector<IndexLink> out;
+        for (int k = 0; k < links.bar.count; ++k) {
+            std::string name = links.labels[k];
+            name.erase(0, name.find_first_not_of(' '));
+            name.erase(name.find_last_not_of(' ') + 1);
+            out.push_back({name, link_target(t, index, k + 1)});
+        }
+        return out;
+    }
+};
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
 
 TEST_F(HelpTextTest, EveryLineIsShownWhole) {
     const std::string text = shipped();
@@ -122,58 +169,9 @@ TEST_F(HelpTextTest, SearchWordsNameTopics) {
     }
 }
 
-// The reader on the shipped text, started on the topic names users give.
-class TopicNameTest : public ViewerTest {
-protected:
-    // The first row of the page the start argument opens; "" when the
-    // reader closes at once.
-    std::string opened_by(const std::string& start) {
-        view(shipped(), start.c_str(), {KEY_ESC});
-        if (shots.empty()) {
-            script.clear();
-            return "";
-        }
-        std::string row = shots[0].row(1);
-        return row.erase(row.find_last_not_of(' ') + 1);
-    }
-    std::string opened_by(const TopicCode& code) { return opened_by(code_text(code)); }
-
-    struct IndexLink {
-        std::string name;   // the label without its blanks
-        TopicCode target;
-    };
-    // The links of the index page, each with the topic it leads to.
-    static std::vector<IndexLink> index_links() {
-        const std::string text = shipped();
-        HelpText t{reinterpret_cast<const uint8_t*>(text.data()), static_cast<int>(text.size())};
-        Topic index{};
-        EXPECT_TRUE(find_topic(t, code_of("NDX"), &index));
-        WNREC* w = wnopen2(78, 23, 2, 1, 1, "");
-        char buffer[250];
-        PageLinks links{};
-        links_init(&links, buffer, sizeof buffer);
-        Page page{&t, &index, false, '~', 78, 23, CLR_HELP_TEXT, &links};
-        draw_page(&page, index.start);
-        wnclose(w, nullptr);
-        std::vector<IndexLink> out;
-        for (int k = 0; k < links.bar.count; ++k) {
-            std::string name = links.labels[k];
-            name.erase(0, name.find_first_not_of(' '));
-            name.erase(name.find_last_not_of(' ') + 1);
-            out.push_back({name, link_target(t, index, k + 1)});
-        }
-        return out;
-    }
-};
-
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // A topic is named as the index shows it, in small letters, or by the
 // beginning of that (its first word here).
-TEST_F(TopicNameTest, EveryIndexNameOpensItsTopic) {
+TEST_F(HelpTextTest, EveryIndexNameOpensItsTopic) {
     const std::vector<IndexLink> links = index_links();
     ASSERT_GE(links.size(), 15u);
     for (const IndexLink& link : links) {
@@ -188,7 +186,7 @@ TEST_F(TopicNameTest, EveryIndexNameOpensItsTopic) {
 
 // Each "HLPVIEW AMORTA.HLX name" the text gives opens the topic of the
 // index whose name begins with it.
-TEST_F(TopicNameTest, EveryCommandLineTheHelpGivesOpensItsTopic) {
+TEST_F(HelpTextTest, EveryCommandLineTheHelpGivesOpensItsTopic) {
     const std::string text = shipped();
     const std::regex example(R"(HLPVIEW\s+AMORTA\.HLX\s+("[^"]+"|[^\s,.;:]+))");
     const std::vector<IndexLink> links = index_links();
@@ -208,7 +206,7 @@ TEST_F(TopicNameTest, EveryCommandLineTheHelpGivesOpensItsTopic) {
 
 #if defined(HLPVIEW_EXE) && defined(HELP_FILE)
 // The same through the reader itself, on the help file the build packed.
-TEST(TopicNameProgram, NamesOpenTheirTopicsInTheReader) {
+TEST_F(HelpTextTest, NamesOpenTheirTopicsInTheReaderProgram) {
     const struct {
         const char* name;
         const char* heading;

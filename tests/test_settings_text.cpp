@@ -388,7 +388,7 @@ TEST(SettingsText, SystemFileCountsOverTheRecordAndTheUsersOverBoth) {
 // A settings file's destination takes any length a path can have; the
 // record's field takes it only when it fits, and a later line wins either
 // way. Without a place for it, a long one is refused as the record refuses it.
-TEST(SettingsFile, DestinationOfAnyLength) {
+TEST(SettingsText, FileDestinationOfAnyLength) {
     const std::string long_path = "/srv/reports/" + std::string(200, 'd') + "/march.txt";
     InstalledSettings record{};
     std::string why;

@@ -7,7 +7,6 @@
 
 #include "helpview/viewer.h"
 #include "support/viewer_fixture.h"
-#include "testkit/alloc_hook.h"
 #include "testkit/headless.h"
 #include "textwin/forms.h"
 #include "textwin/input.h"
@@ -16,23 +15,6 @@
 #include "textwin/windows.h"
 
 namespace {
-
-const std::string BASIC =
-    "Sample Help Title\n"
-    "@+XYZ Loans\n"
-    "@+NDX Index\n"
-    "@NDXp TOP\n"
-    "Index page\n"
-    "~yTopics~u to read\n"
-    "@TOPp DEF RET\n"
-    "See ~yDefinitions~u or go ~zBack~u.\n"
-    "@DEFp RET\n"
-    "Definitions text\n"
-    "@XYZp\n"
-    "Topic XYZ\n"
-    "@+QQQ Late\n"
-    "@LOAp\n"
-    "Topic LOA\n";
 
 // A prefix and a number of two digits: T07.
 std::string numbered_code(const char* prefix, int n) { return prefix + std::string(n < 10 ? "0" : "") + std::to_string(n); }
@@ -52,14 +34,10 @@ std::vector<std::string> codes(int count) {
     return out;
 }
 
-int allocations_left;
-// Fails the allocation after allocations_left more, once.
-void* limited_alloc(std::size_t bytes) { return allocations_left-- == 0 ? nullptr : std::malloc(bytes); }
-
 TEST_F(ViewerTest, IndexTopicUnderTheFilesTitle) {
     std::vector<Cell> before(video_memory(), video_memory() + SCREEN_COLS * SCREEN_ROWS);
     const uint8_t dlg_frame = clrtab[CLR_DLG_FRAME], dlg_title = clrtab[CLR_DLG_TITLE];
-    EXPECT_EQ(view(BASIC, "NDX", {KEY_ESC}), HELP_OK);
+    EXPECT_EQ(view(BASIC_HELP, "NDX", {KEY_ESC}), HELP_OK);
     ASSERT_EQ(shots.size(), 1u);
     const Shot& s = shots[0];
     std::string screen;
@@ -108,7 +86,7 @@ TEST_F(ViewerTest, StartArgumentMatchesSearchWordsThenTopicCodes) {
     };
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.start);
-        EXPECT_EQ(view(BASIC, c.start, {KEY_ESC}), c.shown ? HELP_OK : HELP_NO_TOPIC);
+        EXPECT_EQ(view(BASIC_HELP, c.start, {KEY_ESC}), c.shown ? HELP_OK : HELP_NO_TOPIC);
         if (!c.shown) {
             EXPECT_TRUE(shots.empty());
             script.clear();
@@ -120,7 +98,7 @@ TEST_F(ViewerTest, StartArgumentMatchesSearchWordsThenTopicCodes) {
 }
 
 TEST_F(ViewerTest, FirstLinkLeadsToItsTargetAndTheSecondGoesBack) {
-    EXPECT_EQ(view(BASIC, "NDX", {KEY_ENTER, KEY_ENTER, KEY_ESC}), HELP_OK);
+    EXPECT_EQ(view(BASIC_HELP, "NDX", {KEY_ENTER, KEY_ENTER, KEY_ESC}), HELP_OK);
     ASSERT_EQ(shots.size(), 3u);
     const Shot& top = shots[1];
     EXPECT_EQ(trimmed(top.row(1)), "See Definitions or go Back.");
@@ -130,7 +108,7 @@ TEST_F(ViewerTest, FirstLinkLeadsToItsTargetAndTheSecondGoesBack) {
     EXPECT_EQ(top.attr(23, 1), clrtab[CLR_HELP_ALT]);
     EXPECT_EQ(first_row(shots[2]), "Definitions text");
 
-    EXPECT_EQ(view(BASIC, "NDX", {KEY_ENTER, KEY_TAB, KEY_ENTER, KEY_ESC}), HELP_OK);
+    EXPECT_EQ(view(BASIC_HELP, "NDX", {KEY_ENTER, KEY_TAB, KEY_ENTER, KEY_ESC}), HELP_OK);
     ASSERT_EQ(shots.size(), 4u);
     EXPECT_EQ(shots[2].attr(5, 1), clrtab[CLR_HELP_ALT]);   // Tab moved the highlight
     EXPECT_EQ(shots[2].attr(23, 1), clrtab[CLR_HELP_ALT_FOCUS]);
@@ -289,28 +267,7 @@ TEST_F(ViewerTest, LowerCaseTargetsAreNeverCurrentButAClickFollowsThem) {
     EXPECT_EQ(first_row(shots[3]), "Topic DEF");
 }
 
-struct PagingCase {
-    std::vector<int> keys;
-    const char* first;   // the first row shown after them
-};
-
-class PagingTest : public ViewerTest {
-protected:
-    // Each case's keys, then Esc, on text from NDX: its first row at the end.
-    template <std::size_t N>
-    void expect_pages(const std::string& text, const PagingCase (&cases)[N]) {
-        for (const PagingCase& c : cases) {
-            SCOPED_TRACE(::testing::PrintToString(c.keys));
-            std::vector<Input> inputs(c.keys.begin(), c.keys.end());
-            inputs.push_back(KEY_ESC);
-            EXPECT_EQ(view(text, "NDX", inputs), HELP_OK);
-            ASSERT_EQ(shots.size(), c.keys.size() + 1);
-            EXPECT_EQ(first_row(shots.back()), c.first);
-        }
-    }
-};
-
-TEST_F(PagingTest, PagingThroughSixtyLines) {
+TEST_F(ViewerTest, PagingThroughSixtyLines) {
     const std::string text = "Paging\n@NDXp\n" + numbered(1, 60) + "@ENDp\nAfter\n";
     const PagingCase cases[] = {
         {{}, "Line 01"},
@@ -335,7 +292,7 @@ TEST_F(PagingTest, PagingThroughSixtyLines) {
     EXPECT_EQ(trimmed(shots[3].row(23)), "Line 60");
 }
 
-TEST_F(PagingTest, FormFeedsMarkPagesForCtrlEndCtrlHomeAndPgUp) {
+TEST_F(ViewerTest, FormFeedsMarkPagesForCtrlEndCtrlHomeAndPgUp) {
     const std::string text = "Pages\n@NDXp\n" + numbered(1, 40, 30);
     const PagingCase cases[] = {
         {{KEY_CTRL_END}, "Line 31"},               // the text after the form feed
@@ -447,7 +404,7 @@ TEST_F(ViewerTest, MissingLinkTargetClosesTheViewer) {
 }
 
 TEST_F(ViewerTest, TextIsLoadedOnceAndKept) {
-    view(BASIC, "NDX", {KEY_ESC});
+    view(BASIC_HELP, "NDX", {KEY_ESC});
     char* kept = viewer.text;
     EXPECT_EQ(kept, loaded.get());
     viewer.start = "DEF";
@@ -456,83 +413,6 @@ TEST_F(ViewerTest, TextIsLoadedOnceAndKept) {
     EXPECT_EQ(helpview(&viewer), HELP_OK);
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(first_row(shots[0]), "Definitions text");
-}
-
-// helprun with help_viewer set up as the reader sets it, the loader
-// answering as told.
-class HelpRunTest : public ViewerTest {
-protected:
-    static inline uint16_t answer_length;
-    static inline bool answer_text;
-    static char* answer(const char*, uint16_t* length) {
-        char* given = answer_text ? ViewerTest::load(nullptr, length) : nullptr;
-        *length = answer_length;
-        return given;
-    }
-    void SetUp() override {
-        ViewerTest::SetUp();
-        help_viewer.loader = answer;
-        help_viewer.link_buffer = 250;
-        text = BASIC;
-        answer_length = static_cast<uint16_t>(text.size());
-        answer_text = true;
-    }
-    // The message shown, or "" when the viewer opened its window instead.
-    static std::string message() {
-        if (shots.empty()) return "<none>";
-        return trimmed(shots[0].screen_row(11).substr(shots[0].screen_row(11).find_first_not_of(' ')));
-    }
-};
-
-struct FailureCase {
-    const char* what;
-    uint16_t length;
-    bool text;
-    bool loader;
-    int allocations;    // before the next one fails; -1 for no limit
-    const char* message;
-};
-
-TEST_F(HelpRunTest, FailuresShowTheirMessage) {
-    const FailureCase cases[] = {
-        {"file missing", 0, false, true, -1, "Help File Not Found"},
-        {"not a help file, a text anyway", 0, true, true, -1, "Help File Not Found"},
-        {"no loader", 0, false, false, -1, "Help File Not Found"},
-        {"no memory for the text", 20, false, true, -1, "Not Enough Memory to Load Help"},
-        {"no memory for the link buffer", 20, true, true, 0, "Not Enough Memory to Load Help"},
-        {"no memory for the window", 20, true, true, 1, "Not Enough Memory to Load Help"},
-        {"no memory for the window's save buffer", 20, true, true, 2, "Not Enough Memory to Load Help"},
-    };
-    for (const FailureCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        help_viewer.text = nullptr;
-        answer_length = c.length ? static_cast<uint16_t>(text.size()) : 0;
-        answer_text = c.text;
-        help_viewer.loader = c.loader ? answer : nullptr;
-        allocations_left = c.allocations;
-        set_alloc_hook(c.allocations >= 0 ? limited_alloc : nullptr);
-        shots.clear();
-        script.assign({{'x'}});
-        lastkey = 5;
-        helprun("NDX", "TEST.HLX");
-        set_alloc_hook(nullptr);
-        EXPECT_EQ(shots.size(), 1u);
-        EXPECT_NE(message().find(c.message), std::string::npos) << message();
-        EXPECT_EQ(lastkey, 0);
-        EXPECT_EQ(fatalon, 1);
-        EXPECT_EQ(clrtab[CLR_DLG_FRAME], 0x3F);
-        EXPECT_EQ(wnlist, nullptr);
-        EXPECT_EQ(wncurrent, nullptr);
-    }
-}
-
-TEST_F(HelpRunTest, ViewerRunsOnTheStartAndFileGiven) {
-    script.assign({{KEY_ESC}});
-    helprun("Loa", "OTHER.HLX");
-    EXPECT_STREQ(help_viewer.file, "OTHER.HLX");
-    ASSERT_EQ(shots.size(), 1u);
-    EXPECT_EQ(first_row(shots[0]), "Topic XYZ");
-    EXPECT_EQ(lastkey, 0);
 }
 
 // An index of two pages with three links at the foot of the first page and

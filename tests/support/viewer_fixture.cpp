@@ -1,5 +1,7 @@
 #include "support/viewer_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include "helpview/reset.h"
 #include "platform/cp437.h"
 #include "testkit/alloc_hook.h"
@@ -101,4 +103,32 @@ int ViewerTest::view(const std::string& help_text, const char* start, std::vecto
     viewer.text = nullptr;
     viewer.length = 0;
     return helpview(&viewer);
+}
+
+const std::string BASIC_HELP =
+    "Sample Help Title\n"
+    "@+XYZ Loans\n"
+    "@+NDX Index\n"
+    "@NDXp TOP\n"
+    "Index page\n"
+    "~yTopics~u to read\n"
+    "@TOPp DEF RET\n"
+    "See ~yDefinitions~u or go ~zBack~u.\n"
+    "@DEFp RET\n"
+    "Definitions text\n"
+    "@XYZp\n"
+    "Topic XYZ\n"
+    "@+QQQ Late\n"
+    "@LOAp\n"
+    "Topic LOA\n";
+
+void ViewerTest::expect_pages(const std::string& help_text, std::span<const PagingCase> cases) {
+    for (const PagingCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.keys));
+        std::vector<Input> inputs(c.keys.begin(), c.keys.end());
+        inputs.push_back(KEY_ESC);
+        EXPECT_EQ(view(help_text, "NDX", inputs), HELP_OK);
+        ASSERT_EQ(shots.size(), c.keys.size() + 1);
+        EXPECT_EQ(first_row(shots.back()), c.first);
+    }
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,15 @@ std::string trimmed(std::string s);     // without its trailing blanks
 std::string first_row(const Shot& s);   // inner row 1, trimmed
 // "Line 01\n" ... for the numbers from to to; a form feed ends line ff.
 std::string numbered(int from, int to, int ff = 0);
+// The small help text most viewer tests read: a title, header entries,
+// an index leading on to two topics, and topics reached only by code.
+extern const std::string BASIC_HELP;
+
+// Keys pressed on a long topic and the first row shown after them.
+struct PagingCase {
+    std::vector<int> keys;
+    const char* first;
+};
 
 class ViewerTest : public ScreenTest {
 protected:
@@ -63,6 +73,8 @@ protected:
     // Runs helpview on help_text from start with the inputs; the result.
     int view(const std::string& help_text, const char* start, std::vector<Input> inputs);
     static char* load(const char* name, uint16_t* length);
+    // Each case's keys, then Esc, on help_text from NDX: its first row at the end.
+    void expect_pages(const std::string& help_text, std::span<const PagingCase> cases);
 
 private:
     static void feed();
