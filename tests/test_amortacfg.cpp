@@ -78,6 +78,16 @@ protected:
     fs::path dir{scratch.path};
 };
 
+// The screen column (1-based) of the first cell that holds text, counting
+// characters, not bytes.
+int column_of(const std::string& line, const std::string& text) {
+    const std::size_t at = line.find(text);
+    if (at == std::string::npos) return 0;
+    int column = 1;
+    for (std::size_t k = 0; k < at; ++k) column += (static_cast<unsigned char>(line[k]) & 0xC0) != 0x80;
+    return column;
+}
+
 // The program itself, on a copy of the calculator.
 class Amortacfg : public ProgramFiles {
 protected:
@@ -107,6 +117,37 @@ protected:
                                        "XDG_CONFIG_HOME=" + (dir / "config").string()});
     }
     fs::path system_file() const { return dir / "etc" / "amorta" / "settings"; }
+
+    // The calculator started on a terminal with env: the warning that
+    // line 4 of the file bad names comes first, the window stands at
+    // column 40, and the print dialog F8 opens is what comes back, after
+    // the calculator has ended with status 0.
+    std::string start_and_open_the_print_dialog(const std::vector<std::string>& env, const fs::path& bad) {
+        PtyProgram run({program}, env, dir);
+        EXPECT_GT(run.pid(), 0);
+        EXPECT_TRUE(run.wait_for("Velmora Savings Calculator 2.1")) << run.received();
+        EXPECT_TRUE(run.wait_idle());   // the whole screen is in
+        const std::string warning = "AMORTA: " + bad.string() +
+                                    ":4: lines_per_page must be a whole number from 7 to 255, not '3'; the line is "
+                                    "skipped\r\n";
+        EXPECT_EQ(run.received().find(warning), 0u) << run.received();
+        VtScreen screen(80, 25);
+        screen.feed(run.received());
+        EXPECT_EQ(column_of(screen.row(1), "\u2554"), 40) << screen.text();
+        run.type("\x1b[19~");  // F8
+        EXPECT_TRUE(run.wait_for("Print Format Desired...?")) << run.received();
+        run.type("a");
+        EXPECT_TRUE(run.wait_for("Enter Print Data")) << run.received();
+        EXPECT_TRUE(run.wait_idle());
+        VtScreen dialog(80, 25);
+        dialog.feed(run.received());
+        run.type("\x1b");
+        run.type("\x1b");
+        int status = -1;
+        EXPECT_TRUE(run.wait_end(5000, &status));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return dialog.text();
+    }
 
     fs::path program;
     std::string original;
@@ -417,16 +458,6 @@ private:
     std::string socket = "amortacfg-test-" + std::to_string(::getpid());
 };
 
-// The screen column (1-based) of the first cell that holds text, counting
-// characters, not bytes.
-int column_of(const std::string& line, const std::string& text) {
-    const std::size_t at = line.find(text);
-    if (at == std::string::npos) return 0;
-    int column = 1;
-    for (std::size_t k = 0; k < at; ++k) column += (static_cast<unsigned char>(line[k]) & 0xC0) != 0x80;
-    return column;
-}
-
 }  // namespace
 
 // The patched calculator in a real terminal: the savings entry screen in
@@ -683,32 +714,10 @@ TEST_F(Amortacfg, UserSettingsFileIsUnderHomeWithoutAnAbsoluteConfigHome) {
 TEST_F(Amortacfg, UserSettingsCalculatorStartsWithTheUsersSettings) {
     ASSERT_EQ(user({"default_mode=S", "window_column=40", "print_destination=mine.txt"}).status, 0);
     write_file(user_file(), file_bytes(user_file()) + "lines_per_page=3\n");
-    PtyProgram run({program}, {"TERM=xterm-256color", "XDG_CONFIG_HOME=" + (dir / "config").string()}, dir);
-    ASSERT_GT(run.pid(), 0);
-    ASSERT_TRUE(run.wait_for("Velmora Savings Calculator 2.1")) << run.received();
-    ASSERT_TRUE(run.wait_idle());   // the whole screen is in
-    const std::string warning = "AMORTA: " + user_file().string() +
-                                ":4: lines_per_page must be a whole number from 7 to 255, not '3'; the line is "
-                                "skipped\r\n";
-    EXPECT_EQ(run.received().find(warning), 0u) << run.received();
-    VtScreen screen(80, 25);
-    screen.feed(run.received());
-    EXPECT_EQ(column_of(screen.row(1), "\u2554"), 40) << screen.text();
-
-    run.type("\x1b[19~");  // F8
-    ASSERT_TRUE(run.wait_for("Print Format Desired...?")) << run.received();
-    run.type("a");
-    ASSERT_TRUE(run.wait_for("Enter Print Data")) << run.received();
-    ASSERT_TRUE(run.wait_idle());
-    VtScreen dialog(80, 25);
-    dialog.feed(run.received());
-    EXPECT_NE(dialog.text().find("Prnt to: mine.txt "), std::string::npos) << dialog.text();
-    EXPECT_NE(dialog.text().find("Lines Per Page...........:   66"), std::string::npos) << dialog.text();
-    run.type("\x1b");
-    run.type("\x1b");
-    int status = -1;
-    ASSERT_TRUE(run.wait_end(5000, &status));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string dialog = start_and_open_the_print_dialog(
+        {"TERM=xterm-256color", "XDG_CONFIG_HOME=" + (dir / "config").string()}, user_file());
+    EXPECT_NE(dialog.find("Prnt to: mine.txt "), std::string::npos) << dialog;
+    EXPECT_NE(dialog.find("Lines Per Page...........:   66"), std::string::npos) << dialog;
     EXPECT_EQ(file_bytes(program), original);
 }
 
@@ -824,32 +833,11 @@ TEST_F(Amortacfg, SystemSettingsCalculatorStartsWithTheSystemsSettingsUnderTheUs
     write_file(system_file(), file_bytes(system_file()) + "lines_per_page=3\n");
     fs::create_directories(dir / "config" / "amorta");
     write_file(dir / "config" / "amorta" / "settings", "window_column=40\n");
-    PtyProgram run({program}, {"TERM=xterm-256color", "XDG_CONFIG_HOME=" + (dir / "config").string(),
-                               "AMORTA_SYSTEM_SETTINGS=" + system_file().string()}, dir);
-    ASSERT_GT(run.pid(), 0);
-    ASSERT_TRUE(run.wait_for("Velmora Savings Calculator 2.1")) << run.received();
-    ASSERT_TRUE(run.wait_idle());
-    const std::string warning = "AMORTA: " + system_file().string() +
-                                ":4: lines_per_page must be a whole number from 7 to 255, not '3'; the line is "
-                                "skipped\r\n";
-    EXPECT_EQ(run.received().find(warning), 0u) << run.received();
-    VtScreen screen(80, 25);
-    screen.feed(run.received());
-    EXPECT_EQ(column_of(screen.row(1), "\u2554"), 40) << screen.text();
-
-    run.type("\x1b[19~");  // F8
-    ASSERT_TRUE(run.wait_for("Print Format Desired...?")) << run.received();
-    run.type("a");
-    ASSERT_TRUE(run.wait_for("Enter Print Data")) << run.received();
-    ASSERT_TRUE(run.wait_idle());
-    VtScreen dialog(80, 25);
-    dialog.feed(run.received());
-    EXPECT_NE(dialog.text().find("Prnt to: office.txt "), std::string::npos) << dialog.text();
-    run.type("\x1b");
-    run.type("\x1b");
-    int status = -1;
-    ASSERT_TRUE(run.wait_end(5000, &status));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string dialog = start_and_open_the_print_dialog(
+        {"TERM=xterm-256color", "XDG_CONFIG_HOME=" + (dir / "config").string(),
+         "AMORTA_SYSTEM_SETTINGS=" + system_file().string()},
+        system_file());
+    EXPECT_NE(dialog.find("Prnt to: office.txt "), std::string::npos) << dialog;
 }
 
 // A program file that an installed package owns, as a stand-in for
