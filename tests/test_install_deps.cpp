@@ -70,7 +70,7 @@ Asked run_install_deps(const std::vector<std::string>& groups, const Machine& ma
     return asked;
 }
 
-const Packages BUILD_AND_RUN = {"g++", "cmake", "libncurses-dev"};
+const Packages BUILD_AND_RUN = {"g++", "cmake", "pkgconf", "libncurses-dev", "libxlsxwriter-dev"};
 
 bool holds(const Packages& all, const Packages& some) {
     for (const std::string& p : some)
@@ -84,7 +84,7 @@ bool holds_none(const Packages& all, const Packages& some) {
     return true;
 }
 
-TEST(InstallDeps, BuildingAndRunningNeedOnlyTheCompilerCmakeAndCurses) {
+TEST(InstallDeps, BuildingAndRunningNeedOnlyTheCompilerCmakeCursesAndTheWorkbookWriter) {
     const Asked asked = run_install_deps({});
     EXPECT_EQ(asked.status, 0) << asked.err;
     EXPECT_EQ(asked.plain, BUILD_AND_RUN);
@@ -97,8 +97,9 @@ TEST(InstallDeps, EachGroupAddsItsToolsToWhatBuildingNeeds) {
         Packages added, lean, not_added;
     } cases[] = {
         {{"test"},
-         {"libgtest-dev", "libbenchmark-dev", "tmux", "groff-base", "make"},
-         {"cups-daemon", "cups-client", "cups-core-drivers"},
+         {"libgtest-dev", "libbenchmark-dev", "tmux", "groff-base", "make", "libxml2-utils", "ledger", "hledger",
+          "beancount"},
+         {"cups-daemon", "cups-client", "cups-core-drivers", "chromium", "firefox-esr", "gnumeric"},
          {"clang", "lhasa", "valgrind", "cups", "cups-filters", "avahi-daemon"}},
         {{"fuzz"}, {"clang", "libclang-rt-dev"}, {}, {"libgtest-dev", "tmux"}},
         {{"deb"}, {"debhelper", "lintian"}, {}, {"libgtest-dev", "clang"}},
@@ -158,10 +159,12 @@ TEST(InstallDeps, AsksOnlyForWhatIsMissing) {
         Machine machine;
         Packages asked;
     } cases[] = {
-        {"two installed", {"g++ cmake", "", ""}, {"libncurses-dev"}},
-        {"all installed", {"g++ cmake libncurses-dev", "", ""}, {}},
-        {"one removed, its configuration left", {"g++ libncurses-dev", "cmake", ""}, {"cmake"}},
-        {"all removed, configuration left", {"", "g++ cmake libncurses-dev", ""}, {"g++", "cmake", "libncurses-dev"}},
+        {"some installed", {"g++ cmake pkgconf", "", ""}, {"libncurses-dev", "libxlsxwriter-dev"}},
+        {"all installed", {"g++ cmake pkgconf libncurses-dev libxlsxwriter-dev", "", ""}, {}},
+        {"one removed, its configuration left", {"g++ pkgconf libncurses-dev libxlsxwriter-dev", "cmake", ""}, {"cmake"}},
+        {"all removed, configuration left",
+         {"", "g++ cmake pkgconf libncurses-dev libxlsxwriter-dev", ""},
+         {"g++", "cmake", "pkgconf", "libncurses-dev", "libxlsxwriter-dev"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -16,7 +16,7 @@
 # /usr/sbin/policy-rc.d unless set), and its units that were not enabled
 # before are disabled again afterwards.
 set -e
-PKGS="g++ cmake libncurses-dev"
+PKGS="g++ cmake pkgconf libncurses-dev libxlsxwriter-dev"
 # Installed without their recommendations.
 LEAN_PKGS=""
 # debian/control's Build-Depends, and lintian to check the package.
@@ -34,12 +34,17 @@ for group in "$@"; do
     # commands and its pass-through filter (not the print service, its
     # drivers or network discovery); Xvfb (with xauth for its cookie),
     # xterm, xdotool, ImageMagick's import and the DejaVu fonts run the
-    # calculator in a real xterm and read its screen back.
+    # calculator in a real xterm and read its screen back. The programs that
+    # read the exports back: the browsers render the pages and pictures,
+    # xmllint checks the XML, Gnumeric's ssconvert recalculates workbooks,
+    # ledger, hledger and bean-check take the journals; the browsers and
+    # Gnumeric without their recommendations (no desktop to go with them).
     test)
       PKGS="$PKGS make ninja-build libgtest-dev libgmock-dev libbenchmark-dev locales tmux groff-base mandoc"
       PKGS="$PKGS libcsv-dev nlohmann-json3-dev $DEB_PKGS"
       PKGS="$PKGS xvfb xauth xterm xdotool imagemagick fonts-dejavu-core"
-      LEAN_PKGS="$LEAN_PKGS $SERVICE_PKG cups-client cups-core-drivers" ;;
+      PKGS="$PKGS libxml2-utils ledger hledger beancount"
+      LEAN_PKGS="$LEAN_PKGS $SERVICE_PKG cups-client cups-core-drivers chromium firefox-esr gnumeric" ;;
     fuzz) PKGS="$PKGS clang libclang-rt-dev" ;;
     deb) PKGS="$PKGS $DEB_PKGS" ;;
     # Google Benchmark; valgrind's callgrind counts instructions; lhasa, gzip,
