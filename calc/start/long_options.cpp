@@ -104,6 +104,8 @@ int run_batch(const BatchRequest& r) {
     case BatchFormat::text: write_error = write_batch_text(STDOUT_FILENO, r, terms, results); break;
     case BatchFormat::csv: write_error = write_batch_csv(STDOUT_FILENO, r, terms, results); break;
     case BatchFormat::json: write_error = write_batch_json(STDOUT_FILENO, r, terms, results); break;
+    case BatchFormat::ledger:
+    case BatchFormat::beancount: write_error = write_batch_journal(STDOUT_FILENO, r, terms, results); break;
     }
     return output_status(write_error);
 }
