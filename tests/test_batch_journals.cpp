@@ -321,6 +321,34 @@ TEST_P(BatchJournals, AccountRunsThroughTheScheduleBalances) {
     }
 }
 
+// Accounts named on the command line take the defaults' places, a ledger
+// account with a space in it too, and the balances stay.
+TEST_P(BatchJournals, NamedAccountsTakeTheBalances) {
+    if (const std::string why = missing({"hledger", "bean-query"}); !why.empty()) GTEST_SKIP() << why;
+    const std::map<std::string, std::pair<std::string, std::string>> names = {
+        {"Liabilities:Loan", {"--account-loan", "Liabilities:Mortgage:Home-2027"}},
+        {"Assets:Savings", {"--account-savings", "Assets:Bank:Savings"}},
+        {"Expenses:Interest", {"--account-interest", "Expenses:Mortgage:Interest"}},
+        {"Income:Interest", {"--account-interest", "Income:Bank:Interest"}},
+        {"Expenses:Escrow", {"--account-escrow", "Expenses:Home:Taxes"}},
+        {"Expenses:Fees", {"--account-fees", "Expenses:Bank:Fees"}},
+        {"Assets:Checking", {"--account-from", "Assets:Bank:Current"}}};
+    for (const bool ledger : {true, false}) {
+        std::vector<std::string> options;
+        Balances expected;
+        for (const auto& [account, cents] : expected_balances(schedule_of(GetParam().args))) {
+            const auto& [option, name] = names.at(account);
+            const std::string renamed = ledger && option == "--account-from" ? "Assets:My Bank:Current" : name;
+            options.insert(options.end(), {option, renamed});
+            if (cents != 0 || ledger) expected[renamed] = cents;
+        }
+        const std::string file = journal(ledger ? "ledger" : "beancount", options);
+        Balances found = ledger ? judges.hledger(file, "EUR") : judges.beancount(file, "EUR");
+        for (auto it = found.begin(); it != found.end();) it = !ledger && it->second == 0 ? found.erase(it) : std::next(it);
+        EXPECT_EQ(found, expected) << (ledger ? "ledger" : "beancount");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, BatchJournals, testing::ValuesIn(CASES), CaseName());
 
 }  // namespace

@@ -285,6 +285,11 @@ TEST(BatchMode, ErrorsTable) {
         {with(SEED_LOAN, {"--from", "7", "--thru", "3"}), 2, "AMORTA: --from: 7 is after --thru 3" + help},
         {{"--savings", "--amount", "1000", "--payment", "100", "--rate", "6", "--payments", "12", "--extra", "100"}, 2,
          "AMORTA: --extra: only with --loan" + help},
+        {with(SEED_LOAN, {"--format", "ledger"}), 2,
+         "AMORTA: --format ledger: needs --start (a journal's transactions are dated)" + help},
+        {with(SEED_LOAN, {"--format", "beancount", "--start", "2027-01-01", "--account-loan", "Loans:Car"}), 2,
+         "AMORTA: --account-loan: 'Loans:Car' is not a beancount account: it begins with Assets, Liabilities, "
+         "Equity, Income or Expenses and a colon" + help},
         {{"--loan", "--amount", "10000", "--rate", "12", "--payment", "100"}, 1,
          "AMORTA: --payment: 100.00 never repays the loan (it does not cover a period's interest)\n"},
         {{"--loan", "--amount", "10000", "--rate", "12", "--payment", "100", "--escrow", "100"}, 1,
