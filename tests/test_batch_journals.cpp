@@ -234,7 +234,7 @@ TEST_P(BatchJournals, LedgerAndHledgerTakeItStrictlyAndBalanceToTheSchedule) {
     const std::string file = journal("ledger");
     const Balances expected = expected_balances(schedule_of(GetParam().args));
     // Every account and the commodity declared, the dates in order.
-    const ProgramRun check = judges.run({"hledger", "-f", file, "check", "accounts", "commodities", "ordereddates"});
+    const ProgramRun check = judges.run({"hledger", "-f", file, "check", "accounts", "commodities", "ordereddates", "uniqueleafnames"});
     EXPECT_EQ(check.status, 0) << check.err;
     EXPECT_EQ(judges.ledger(file), expected);
     EXPECT_EQ(judges.hledger(file, "EUR"), expected);
@@ -347,6 +347,42 @@ TEST_P(BatchJournals, NamedAccountsTakeTheBalances) {
         for (auto it = found.begin(); it != found.end();) it = !ledger && it->second == 0 ? found.erase(it) : std::next(it);
         EXPECT_EQ(found, expected) << (ledger ? "ledger" : "beancount");
     }
+}
+
+// A range after the first period is booked without the loan's funding or
+// the plan's opening, so that it can follow what is booked already: its
+// accounts open with its first payment, and they move by the range's sums.
+TEST_P(BatchJournals, RangeIsBookedWithoutTheOpening) {
+    if (const std::string why = missing({"hledger", "bean-check", "bean-query"}); !why.empty()) GTEST_SKIP() << why;
+    const std::vector<std::string> range = {"--from", "3", "--thru", "5"};
+    const Schedule s = schedule_of(with(GetParam().args, range));
+    ASSERT_EQ(s.rows.size(), 3u);
+    const nlohmann::json& j = s.summary;
+    const int64_t count = 3, interest = json_cents(j["range_interest"]);
+    Balances expected;
+    if (j["mode"] == "loan") {
+        const int64_t escrow = json_cents(j["escrow"]) * count;
+        expected = {{"Liabilities:Loan", json_cents(j["range_principal"])},
+                    {"Expenses:Interest", interest},
+                    {"Assets:Checking", -(s.column_sum("payment") + s.column_sum("extra") + escrow)}};
+        if (escrow > 0) expected["Expenses:Escrow"] = escrow;
+    } else {
+        const int64_t fees = json_cents(j["fees"]) * count;
+        expected = {{"Assets:Savings", json_cents(j["range_payments"]) + interest},
+                    {"Income:Interest", -interest},
+                    {"Assets:Checking", -(json_cents(j["range_payments"]) + fees)}};
+        if (fees > 0) expected["Expenses:Fees"] = fees;
+    }
+    const std::string ledger = journal("ledger", range);
+    EXPECT_EQ(judges.hledger(ledger, "EUR"), expected);
+    const ProgramRun reg = judges.run({"hledger", "-f", ledger, "reg", "-O", "csv"});
+    ASSERT_EQ(reg.status, 0) << reg.err;
+    ASSERT_GE(lines_of(reg.out).size(), 2u);
+    EXPECT_EQ(quoted_fields(lines_of(reg.out)[1])[1], s.rows[0].at("date"));
+    const std::string beancount = journal("beancount", range);
+    const ProgramRun check = judges.run({"bean-check", beancount});
+    EXPECT_EQ(check.status, 0) << check.err << check.out;
+    EXPECT_EQ(judges.beancount(beancount, "EUR"), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BatchJournals, testing::ValuesIn(CASES), CaseName());

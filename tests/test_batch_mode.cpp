@@ -317,12 +317,15 @@ TEST(BatchMode, ErrorsTable) {
 }
 
 TEST(BatchMode, AFailedWriteSaysWhy) {
-    const ProgramRun run =
-        run_program({"/bin/sh", "-c", "exec \"$0\" --loan --amount 1 --rate 1 --payments 9 --schedule >/dev/full",
-                     AMORTA_EXE},
-                    {}, 30);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "AMORTA: standard output: No space left on device\n");
+    for (const char* format : {"--schedule", "--format ledger --start 2027-01-01", "--format beancount --start 2027-01-01"}) {
+        SCOPED_TRACE(format);
+        const ProgramRun run = run_program(
+            {"/bin/sh", "-c", std::string("exec \"$0\" --loan --amount 1 --rate 1 --payments 9 ") + format + " >/dev/full",
+             AMORTA_EXE},
+            {}, 30);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "AMORTA: standard output: No space left on device\n");
+    }
 }
 
 // Without a terminal of any kind and with a terminal type that cannot

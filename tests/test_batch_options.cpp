@@ -224,6 +224,11 @@ TEST(BatchOptions, JournalOptionsRefusedNamingTheOption) {
         {args("beancount", {}, false), "--format beancount: needs --start (a journal's transactions are dated)"},
         {args("csv", {"--account-loan", "Liabilities:Car"}), "--account-loan: only with --format ledger or beancount"},
         {args("json", {"--currency", "EUR"}), "--currency: only with --format ledger or beancount"},
+        {{"--loan", "--amount", "1000", "--rate", "5", "--payments", "12", "--format", "ledger", "--start", "1400-01-15"},
+         "--format ledger: the journal would begin on 1399-12-15, and ledger reads no year before 1400"},
+        {{"--loan", "--amount", "1000", "--rate", "5", "--payments", "12", "--format", "ledger", "--start", "1500-01-15",
+          "--funded", "1399-12-31"},
+         "--format ledger: the journal would begin on 1399-12-31, and ledger reads no year before 1400"},
         {args("ledger", {"--currency", "eur"}),
          "--currency: 'eur' is not a currency code (3 to 24 capital letters A to Z, as EUR or USD)"},
         {args("ledger", {"--currency", "$"}),
@@ -293,6 +298,14 @@ TEST(BatchOptions, JournalAccountsAndCurrencyTaken) {
         EXPECT_EQ(r.request.account_loan, c.account);
         EXPECT_EQ(r.request.currency, "CHF");
         EXPECT_TRUE(r.request.schedule);
+    }
+    // The first day ledger reads, and beancount's earlier ones.
+    for (const std::vector<std::string>& dated : {std::vector<std::string>{"--format", "ledger", "--start", "1400-02-01"},
+                                                  {"--format", "beancount", "--start", "0100-02-01"}}) {
+        std::vector<std::string> args = {"--loan", "--amount", "1000", "--rate", "5", "--payments", "12"};
+        args.insert(args.end(), dated.begin(), dated.end());
+        const Read r = read(args);
+        EXPECT_EQ(r.result, 0) << r.error;
     }
     const Read plain = read({"--loan", "--amount", "1000", "--rate", "5", "--payments", "12", "--start", "2027-01-01",
                              "--format", "beancount"});

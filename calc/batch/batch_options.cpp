@@ -502,6 +502,18 @@ int check_journal(BatchRequest& r, const Seen& seen, std::string& error) {
         error = std::string(format) + ": needs --start (a journal's transactions are dated)";
         return 1;
     }
+    // ledger's calendar starts with the year 1400 (hledger's and beancount's earlier).
+    constexpr int32_t LEDGER_FIRST_YEAR = 1400;
+    const int32_t first_day = r.has_funded ? r.funded_day
+                              : r.type == 'B' ? r.start_day
+                                              : PaymentDates(r.start_day, r.per_year).date_of(0);
+    if (ledger && civil_date(first_day).year < LEDGER_FIRST_YEAR) {
+        char day[11];
+        iso_date_text(first_day, day);
+        error = std::string(format) + ": the journal would begin on " + day + ", and ledger reads no year before " +
+                std::to_string(LEDGER_FIRST_YEAR);
+        return 1;
+    }
     for (const auto& a : accounts) {
         if (!seen.has(a.name)) continue;
         std::string why;
