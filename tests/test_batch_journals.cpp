@@ -385,6 +385,44 @@ TEST_P(BatchJournals, RangeIsBookedWithoutTheOpening) {
     EXPECT_EQ(judges.beancount(beancount, "EUR"), expected);
 }
 
+// Each payment's description numbers its period, out of the payments made,
+// and names the new rate where the schedule's rate changes.
+TEST_P(BatchJournals, DescriptionsNumberThePeriodsAndNameNewRates) {
+    if (const std::string why = missing({"hledger"}); !why.empty()) GTEST_SKIP() << why;
+    const std::string file = journal("ledger");
+    const Schedule s = schedule_of(GetParam().args);
+    const bool loan = s.summary["mode"] == "loan";
+    const ProgramRun reg = judges.run({"hledger", "-f", file, "reg", "Assets:Checking", "-O", "csv"});
+    ASSERT_EQ(reg.status, 0) << reg.err;
+    std::vector<std::pair<std::string, std::string>> paid;  // date, description
+    for (const std::string& line : lines_of(reg.out)) {
+        const auto f = quoted_fields(line);
+        if (f[3].find(loan ? "Loan payment " : "Savings deposit ") == 0) paid.emplace_back(f[1], f[3]);
+    }
+    ASSERT_EQ(paid.size(), s.rows.size());
+    const std::string made = std::to_string(loan && s.summary.contains("payments_made")
+                                                ? s.summary["payments_made"].get<int>()
+                                                : s.summary["payments"].get<int>());
+    std::string rate_before = s.rows[0].count("rate") ? s.rows[0].at("rate") : "";
+    for (std::size_t k = 0; k < s.rows.size(); ++k) {
+        const auto& row = s.rows[k];
+        const std::string& text = paid[k].second;
+        EXPECT_EQ(paid[k].first, row.at("date"));
+        EXPECT_EQ(text.find(std::string(loan ? "Loan payment " : "Savings deposit ") + row.at("period") + " of " +
+                            made),
+                  0u)
+            << text;
+        const std::size_t named = text.find(", rate now ");
+        const std::string rate = row.count("rate") ? row.at("rate") : "";
+        EXPECT_EQ(named != std::string::npos, rate != rate_before) << text;
+        if (named != std::string::npos) {
+            const std::size_t at = named + std::string(", rate now ").size();
+            EXPECT_EQ(std::stod(text.substr(at, text.find('%', at) - at)), std::stod(rate)) << text;
+        }
+        rate_before = rate;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, BatchJournals, testing::ValuesIn(CASES), CaseName());
 
 }  // namespace
