@@ -107,7 +107,8 @@ public:
         for (std::size_t k = 1; k < lines.size(); ++k) {
             std::vector<std::string> f;
             std::stringstream in(lines[k]);
-            for (std::string field; std::getline(in, field, ',');) f.push_back(field.substr(0, field.find_last_not_of(' ') + 1));
+            for (std::string field; std::getline(in, field, ',');)
+                f.push_back(field.substr(0, field.find_last_not_of(' ') + 1));
             EXPECT_EQ(f.size(), 3u) << lines[k];
             if (f.size() != 3) continue;
             EXPECT_EQ(f[1], currency) << lines[k];
@@ -234,7 +235,8 @@ TEST_P(BatchJournals, LedgerAndHledgerTakeItStrictlyAndBalanceToTheSchedule) {
     const std::string file = journal("ledger");
     const Balances expected = expected_balances(schedule_of(GetParam().args));
     // Every account and the commodity declared, the dates in order.
-    const ProgramRun check = judges.run({"hledger", "-f", file, "check", "accounts", "commodities", "ordereddates", "uniqueleafnames"});
+    const ProgramRun check =
+        judges.run({"hledger", "-f", file, "check", "accounts", "commodities", "ordereddates", "uniqueleafnames"});
     EXPECT_EQ(check.status, 0) << check.err;
     EXPECT_EQ(judges.ledger(file), expected);
     EXPECT_EQ(judges.hledger(file, "EUR"), expected);
@@ -344,7 +346,8 @@ TEST_P(BatchJournals, NamedAccountsTakeTheBalances) {
         }
         const std::string file = journal(ledger ? "ledger" : "beancount", options);
         Balances found = ledger ? judges.hledger(file, "EUR") : judges.beancount(file, "EUR");
-        for (auto it = found.begin(); it != found.end();) it = !ledger && it->second == 0 ? found.erase(it) : std::next(it);
+        for (auto it = found.begin(); it != found.end();)
+            it = !ledger && it->second == 0 ? found.erase(it) : std::next(it);
         EXPECT_EQ(found, expected) << (ledger ? "ledger" : "beancount");
     }
 }

@@ -28,7 +28,8 @@ Accounts accounts_of(const BatchRequest& r, bool loan) {
     if (loan)
         return {given_or(r.account_loan, JOURNAL_LOAN_ACCOUNT), given_or(r.account_interest, JOURNAL_LOAN_INTEREST),
                 given_or(r.account_escrow, JOURNAL_ESCROW_ACCOUNT), given_or(r.account_from, JOURNAL_FROM_ACCOUNT)};
-    return {given_or(r.account_savings, JOURNAL_SAVINGS_ACCOUNT), given_or(r.account_interest, JOURNAL_SAVINGS_INTEREST),
+    return {given_or(r.account_savings, JOURNAL_SAVINGS_ACCOUNT),
+            given_or(r.account_interest, JOURNAL_SAVINGS_INTEREST),
             given_or(r.account_fees, JOURNAL_FEES_ACCOUNT), given_or(r.account_from, JOURNAL_FROM_ACCOUNT)};
 }
 
@@ -86,7 +87,10 @@ public:
 
     bool transaction(const Transaction& t) {
         if (t.postings.empty()) return report_.status == PRINT_OK;
-        std::string text = "\n" + date_text(t.day) + (ledger_ ? " " : " * \"") + t.description + (ledger_ ? "\n" : "\"\n");
+        // ledger: the date and the description; beancount: the flag of a
+        // completed transaction and the narration in quotes.
+        std::string text = "\n" + date_text(t.day);
+        text += ledger_ ? " " + t.description + "\n" : " * \"" + t.description + "\"\n";
         for (const Posting& p : t.postings) {
             const std::string indent = ledger_ ? "    " : "  ";
             std::string line = indent + *p.account;
