@@ -43,7 +43,7 @@ bool ask_search_word(int left, int row, int width, uint8_t attr, char* word) {
     vidcursor(1, CUR_KEEP);
     for (int pos = 0;;) {
         pos = edit_field(pos, field, left + 1, row, width, 0, attr);
-        if (lastkey == KEY_ESC || (lastkey == KEY_BACKSPACE && pos < 0)) return false;
+        if (lastkey == KEY_ESC || lastkey == KEY_CTRL_C || (lastkey == KEY_BACKSPACE && pos < 0)) return false;
         if (lastkey == KEY_ENTER) break;
         pos = std::clamp(pos, 0, width - 1);   // ran off an end: stay in the field
     }

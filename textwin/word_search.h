@@ -10,8 +10,8 @@ inline constexpr int SEARCH_WORD_MAX = 72;   // characters the prompt takes
 // "/" at column left of row, then a field of width cells (at most
 // SEARCH_WORD_MAX) to type the word into, in attr. true when Enter ended
 // it, with word (SEARCH_WORD_MAX + 1 bytes) holding what was typed,
-// trailing blanks dropped; false for Esc, or Backspace with nothing before
-// the cursor. Absolute screen cells; the caller puts the row back.
+// trailing blanks dropped; false for Esc or Ctrl-C (lastkey says which),
+// or Backspace with nothing before the cursor. Absolute screen cells; the caller puts the row back.
 bool ask_search_word(int left, int row, int width, uint8_t attr, char* word);
 
 // The first column from `from` to `to` (1-based) where the cells show
