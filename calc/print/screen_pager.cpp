@@ -163,7 +163,8 @@ bool page_report(const ReportPages& pages) {
             continue;
         }
         int lines = 1;
-        const MoveResult moved = move_view(pages, p.view, move_of(key, &lines), lines);
+        const PageMove move = move_of(key, &lines);
+        const MoveResult moved = move_view(pages, p.view, move, lines);
         leave = moved.ended;
         if (moved.top != p.view.top) p.hit_shown = false;
         p.view.top = moved.top;
