@@ -119,6 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ViewCase{"WheelDownAndUp", "A", {wheel(true), wheel(true), wheel(false)}, "wheel_down.txt"},
                     ViewCase{"SearchHit", "A", {type("/1998\r")}, "found.txt"},
                     ViewCase{"NotFound", "A", {type("/zzz\r")}, "not_found.txt"},
+                    ViewCase{"EscGivesTheSearchUp", "A", {type("/19"), press(KEY_ESC)}, "first_page.txt"},
+                    ViewCase{"LetterNBeforeAnyWord", "A", {type("n")}, "second_page.txt"},
                     ViewCase{"Summary", "S", {}, "summary.txt"}),
     CaseName());
 
@@ -235,6 +237,14 @@ TEST_F(ScreenPager, ViewsFillTheRowsShown) {
         EXPECT_NE(end.find("Int for Report:     170,451.76"), std::string::npos) << end;
         EXPECT_NE(end.find("of 360"), std::string::npos) << end;
     }
+}
+
+// Ctrl-C ends the report wherever it is pressed in it, in the search's
+// field too, and the results still cover the whole range.
+TEST_F(ScreenPager, CtrlCInTheSearchEndsTheReport) {
+    const std::string screen = after("A", {type("/19"), press(KEY_CTRL_C)});
+    EXPECT_EQ(screen.find(PROMPT), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Total Payments:     270,451.76"), std::string::npos) << screen;
 }
 
 }  // namespace
