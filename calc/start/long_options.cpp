@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calc/batch/batch_case.h"
+#include "calc/batch/batch_compare.h"
 #include "calc/batch/batch_options.h"
 #include "calc/batch/batch_output.h"
 #include "calc/start/options.h"
@@ -108,6 +109,29 @@ int run_batch(const BatchRequest& r) {
     return output_status(write_error);
 }
 
+// Two plans side by side (--vs).
+int run_comparison(int argc, const char* const* argv) {
+    BatchComparison comparison;
+    std::string error;
+    if (read_batch_comparison(argc, argv, comparison, error) != 0) return usage_error(error);
+    if (comparison.a.help) return print_help();
+    if (comparison.a.version) return print_version();
+    ComparedPlans plans;
+    const int status = work_out_comparison(comparison, plans, error);
+    if (status == 2) return usage_error(error);
+    if (status != 0) {
+        error_line(error);
+        return 1;
+    }
+    int write_error = 0;
+    switch (plans.format) {
+    case BatchFormat::text: write_error = write_comparison_text(STDOUT_FILENO, plans); break;
+    case BatchFormat::csv: write_error = write_comparison_csv(STDOUT_FILENO, plans); break;
+    case BatchFormat::json: write_error = write_comparison_json(STDOUT_FILENO, plans); break;
+    }
+    return output_status(write_error);
+}
+
 // A long option after option letters.
 int run_later_long_option(const char* arg) {
     if (std::strcmp(arg, "--help") == 0) return print_help();
@@ -128,6 +152,7 @@ bool has_long_option(int argc, const char* const* argv) {
 
 int run_long_options(int argc, const char* const* argv) {
     if (argc > 1 && is_long_option(argv[1])) {
+        if (is_comparison(argc, argv)) return run_comparison(argc, argv);
         BatchRequest r;
         std::string error;
         if (read_batch_options(argc, argv, r, error) != 0) return usage_error(error);
