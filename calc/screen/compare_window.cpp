@@ -135,13 +135,14 @@ struct Shown {
     LoanResults b_results;
     bool refinanced = false;
     RefinanceResult refinance;
+    int64_t costs = 0;
     std::string refinance_fault;
 };
 
 PlanComparison comparison_of(const Shown& s) {
+    // The refinance's costs are finance charges of B, rolled in or not.
     return compare_plans(plan_figures(held.terms, held.results, 0),
-                         plan_figures(s.b_terms, s.b_results, s.refinanced ? s.refinance.amount - s.refinance.balance
-                                                                            : 0));
+                         plan_figures(s.b_terms, s.b_results, s.refinanced ? s.costs : 0));
 }
 
 int window_height(bool loan, std::size_t figure_rows) {
@@ -230,6 +231,7 @@ void refinance(Shown& s) {
     s.b_terms = b;
     s.b_results = walk_schedule(b);
     s.refinance = refinance_result(held.terms, b, f);
+    s.costs = f.costs;
     s.refinanced = true;
 }
 
