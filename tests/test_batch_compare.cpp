@@ -168,6 +168,21 @@ TEST(BatchCompare, RefinanceWorkedByHand) {
     }
 }
 
+// Dated: the new loan is made on the day of payment K and first paid a
+// period later, so refinanced after the payment of 2027-07-01 over the six
+// months left it ends with the first, on 2028-01-01; the figures are the
+// undated ones.
+TEST(BatchCompare, DatedRefinanceStartsAtThePaymentItFollows) {
+    const nlohmann::json j = json_of({"--loan", "--amount", "10000", "--payments", "12", "--rate", "12", "--start",
+                                      "2027-02-01", "--vs", "--refinance-at", "6", "--rate", "6", "--costs", "50"});
+    EXPECT_EQ(j["a"]["payoff_date"], "2028-01-01");
+    EXPECT_EQ(j["b"]["payoff_date"], "2028-01-01");
+    EXPECT_EQ(j["difference"]["payoff_days"], 0);
+    EXPECT_EQ(cents_of(j["b"]["payment"]), 87328);
+    EXPECT_EQ(j["break_even_period"], 3);
+    EXPECT_EQ(cents_of(j["lifetime_saving"]), 4123);
+}
+
 // What a comparison has no place for, and a refinance the first loan
 // cannot have, are refused with the option named.
 TEST(BatchCompare, RefusedWithTheOptionNamed) {
