@@ -172,7 +172,7 @@ int read_batch_comparison(int argc, const char* const* argv, BatchComparison& c,
         for (const std::string& arg : second) {
             if (arg == "--help" || arg == "--version") {
                 (arg == "--help" ? c.a.help : c.a.version) = true;
-                return 0;
+                break;
             }
         }
         return 0;

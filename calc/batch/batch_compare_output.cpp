@@ -1,6 +1,5 @@
 // The comparison's three formats, written through the stream destination
 // as the single plan's are.
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -99,7 +98,10 @@ void put(Report& report, const std::string& text) { write_text(report, text.data
 std::string shown(const Figure& f, const std::string& value) {
     if (value.empty()) return f.kind == Kind::rate ? "n/a" : "";
     if (f.kind != Kind::amount) return value;
-    const int64_t cents = std::llround(std::stod(value) * 100);
+    // A plain amount has exactly two decimals: without its point, cents.
+    std::string digits = value;
+    digits.erase(digits.find('.'), 1);
+    const int64_t cents = std::stoll(digits);
     std::string text = format_wide(cents, FORMAT_MAX_WIDTH, 2 | FMT_THOUSANDS | FMT_BLANK_ZEROS);
     return text.erase(0, text.find_first_not_of(' '));
 }

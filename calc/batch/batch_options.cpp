@@ -507,7 +507,8 @@ int read_batch_options(int argc, const char* const* argv, BatchRequest& r, std::
         const std::string name = arg.substr(0, equals);
         const Option* option = arg.rfind("--", 0) == 0 ? find_option(name) : nullptr;
         if (!option && (name == "--vs" || name == "--refinance-at" || name == "--roll-costs")) {
-            error = name == "--vs" ? "--vs: given twice" : name + ": only for the second loan, after --vs";
+            if (name != "--vs") error = name + ": only for the second loan, after --vs";
+            else error = equals == std::string::npos ? "--vs: given twice" : "--vs: takes no value";
             return 1;
         }
         if (!option) {
