@@ -192,6 +192,10 @@ TEST(BatchCompare, RefusedWithTheOptionNamed) {
         const char* message;
     } cases[] = {
         {with(MORTGAGE, {"--vs", "--schedule"}), 2, "--schedule: not with --vs"},
+        {with(MORTGAGE, {"--start", "2027-01-01", "--vs", "--rate", "6", "--format", "ledger"}), 2,
+         "after --vs: --format: a journal is not with --vs"},
+        {with(MORTGAGE, {"--start", "2027-01-01", "--format", "beancount", "--vs", "--rate", "6"}), 2,
+         "--format: a journal is not with --vs"},
         {with(MORTGAGE, {"--thru", "12", "--vs", "--rate", "6"}), 2, "--thru: not with --vs"},
         {with(MORTGAGE, {"--vs"}), 2, "--vs: the second plan's options are missing"},
         {with(MORTGAGE, {"--refinance-at", "12"}), 2, "--refinance-at: only for the second loan"},

@@ -141,6 +141,12 @@ std::vector<std::string> merged_args(const std::vector<Token>& first, const std:
 
 std::string with_second(const std::string& error) { return "after --vs: " + error; }
 
+// A journal books the payments of one loan: no place for two.
+int refuse_journal(const BatchRequest& r, std::string& error) {
+    if (r.format == BatchFormat::text || r.format == BatchFormat::csv || r.format == BatchFormat::json) return 0;
+    return fail(error, "--format: a journal is not with --vs (it books one case)");
+}
+
 }  // namespace
 
 bool is_comparison(int argc, const char* const* argv) {
@@ -156,6 +162,7 @@ int read_batch_comparison(int argc, const char* const* argv, BatchComparison& c,
     for (++k; k < argc; ++k) second.push_back(argv[k] ? argv[k] : "");
     if (read_request(first_args, c.a, error) != 0) return 1;
     if (c.a.help || c.a.version) return 0;
+    if (refuse_journal(c.a, error) != 0) return 1;
     const std::vector<Token> first = tokens_of({first_args.begin() + 1, first_args.end()});
     std::vector<Token> own = tokens_of(second);
     const std::vector<Token>* both[] = {&first, &own};
@@ -187,7 +194,9 @@ int read_batch_comparison(int argc, const char* const* argv, BatchComparison& c,
         return 0;
     }
     if (c.b.mode != c.a.mode) return fail(error, "--vs: a loan compares only with a loan, savings with savings");
-    return 0;
+    if (refuse_journal(c.b, error) == 0) return 0;
+    error = with_second(error);
+    return 1;
 }
 
 namespace {
@@ -215,7 +224,7 @@ int read_refinance(BatchComparison& c, const ComparedPlans& p, std::string& erro
         ++values;
     }
     if (values < 2) args.insert(args.end(), {"--payments", std::to_string(p.a_results.payments_made - k)});
-    if (read_request(args, c.b, error) != 0) return 2;
+    if (read_request(args, c.b, error) != 0 || refuse_journal(c.b, error) != 0) return 2;
     // Dated: the new loan made on the day of payment K, its first payment
     // one of its periods later.
     if (a.dated && !given(tokens, "--start")) {
