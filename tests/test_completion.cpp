@@ -95,6 +95,12 @@ const CompletionCase CASES[] = {
     {{"amorta", "--loan", "--rate-change", "=", ""}, ""},
     {{"amorta", "--savings", "--bal"}, ""},
     {{"amorta", "--savings", "--i"}, ""},
+    // The second of two cases; only a loan's refinances the first.
+    {{"amorta", "--loan", "--v"}, "--vs\n"},
+    {{"amorta", "--loan", "--ref"}, ""},
+    {{"amorta", "--loan", "--vs", "--r"}, "--rate\n--rate-change\n--refinance-at\n--roll-costs\n--rule78\n"},
+    {{"amorta", "--savings", "--vs", "--r"}, "--rate\n"},
+    {{"amorta", "--loan", "--vs", "--refinance-at", ""}, ""},
 };
 
 void PrintTo(const CompletionCase& c, std::ostream* os) {

@@ -552,6 +552,11 @@ int check_request(BatchRequest& r, const Seen& seen, std::string& error) {
 
 bool is_batch_option(const std::string& name) { return find_option(name) != nullptr; }
 
+bool batch_option_takes_value(const std::string& name) {
+    const Option* option = find_option(name);
+    return option && option->takes_value;
+}
+
 int read_batch_amount(const std::string& text, int64_t* cents, std::string& why) {
     Written w;
     if (!read_written(text, w)) {
@@ -587,6 +592,11 @@ int read_batch_options(int argc, const char* const* argv, BatchRequest& r, std::
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
         const Option* option = arg.rfind("--", 0) == 0 ? find_option(name) : nullptr;
+        if (!option && (name == "--vs" || name == "--refinance-at" || name == "--roll-costs")) {
+            if (name != "--vs") error = name + ": only for the second loan, after --vs";
+            else error = equals == std::string::npos ? "--vs: given twice" : "--vs: takes no value";
+            return 1;
+        }
         if (!option) {
             error = arg.rfind("--", 0) == 0 ? "unknown option " + quoted(name) : "unexpected argument " + quoted(arg);
             return 1;

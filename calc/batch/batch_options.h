@@ -64,6 +64,8 @@ int read_batch_options(int argc, const char* const* argv, BatchRequest& request,
 
 // Whether name (without a value) is an option of the mode.
 bool is_batch_option(const std::string& name);
+// Whether the option of that name takes a value.
+bool batch_option_takes_value(const std::string& name);
 
 // Reads an amount as people write it: 10000, 10000.5, 10,000.00; at most
 // two decimals and BATCH_AMOUNT_MAX. Returns 0 with *cents, else 1 with why.

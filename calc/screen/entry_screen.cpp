@@ -1,6 +1,7 @@
 #include "calc/screen/entry_screen.h"
 
 #include "calc/shared/busy_text.h"
+#include "calc/screen/compare_window.h"
 #include "calc/screen/compute.h"
 #include "calc/screen/entry_layout.h"
 #include "calc/screen/help_key.h"
@@ -23,6 +24,9 @@ WNREC* calc_window = nullptr;
 // The mode's prompt until a compute succeeds, then empty until Reset; while
 // it is empty the second legend shows in its place.
 const char* prompt = "";
+
+// The results shown are those of the last compute, which succeeded.
+bool results_shown = false;
 
 bool loan() { return is_loan(calc_state); }
 
@@ -77,6 +81,7 @@ void compute(bool print_key) {
     const int failed = prepare_compute(calc_state, terms);
     show_entry_fields();  // written back, or the fallbacks of a failed compute
     if (failed) {
+        results_shown = false;
         centre_line("DATA IN ERROR", ROW_ERROR, CLR_ERROR);
         return;
     }
@@ -87,6 +92,8 @@ void compute(bool print_key) {
     centre_line(prompt, ROW_PROMPT, CLR_DLG_TEXT);
     finish_results(calc_state);
     show_results();
+    results_shown = true;
+    compare_computed();
     if (report.summary) print_summary(calc_state, terms, results);
 }
 
@@ -101,7 +108,10 @@ bool act_on_key(int key) {
     case KEY_F10:
         vidclear();
         reset();
+        results_shown = false;
+        compare_drop(calc_window);
         return true;
+    case KEY_F9: compare_key(calc_window, results_shown); return true;
     case KEY_ALT_M: wnmove(calc_window); return true;
     case KEY_F2: case KEY_F8: compute(key == KEY_F8); return true;
     default: return true;
@@ -113,6 +123,8 @@ bool act_on_key(int key) {
 void entry_screen_reset() {
     calc_window = nullptr;
     prompt = "";
+    results_shown = false;
+    compare_reset();
 }
 
 void run_calculator(int mode) {

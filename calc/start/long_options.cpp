@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calc/batch/batch_case.h"
+#include "calc/batch/batch_compare.h"
 #include "calc/batch/batch_options.h"
 #include "calc/batch/batch_output.h"
 #include "calc/start/options.h"
@@ -76,6 +77,17 @@ const char HELP[] =
     "  --amortize-over M the payment repays the loan over M payments; the balance\n"
     "                    after --payments is due as a balloon with the last one\n"
     "  --balloon B       the balance left after --payments is B, paid with the last\n"
+    "Two cases side by side: AMORTA --loan [OPTION]... --vs [OPTION]...\n"
+    "  --vs              the options after it are the second case's, which takes\n"
+    "                    every option of the first it does not give again; the\n"
+    "                    output has A, B and B - A (not with --schedule,\n"
+    "                    --page-lines, --from or --thru)\n"
+    "  --refinance-at K  after --vs: the second loan pays off the first after its\n"
+    "                    payment K; its amount is the balance then, its payments\n"
+    "                    the first's left, its rate the first's, unless given;\n"
+    "                    adds the break-even period and the lifetime saving\n"
+    "  --costs C         after --refinance-at: the refinance's costs, paid up front\n"
+    "  --roll-costs      the costs added to the new loan instead\n"
     "\n"
     "Exit status: 0 done; 1 values that admit no answer, or the usage text;\n"
     "2 a command line the program cannot take.\n";
@@ -119,6 +131,31 @@ int run_batch(const BatchRequest& r) {
     return output_status(write_error);
 }
 
+// Two plans side by side (--vs).
+int run_comparison(int argc, const char* const* argv) {
+    BatchComparison comparison;
+    std::string error;
+    if (read_batch_comparison(argc, argv, comparison, error) != 0) return usage_error(error);
+    if (comparison.a.help) return print_help();
+    if (comparison.a.version) return print_version();
+    ComparedPlans plans;
+    const int status = work_out_comparison(comparison, plans, error);
+    if (status == 2) return usage_error(error);
+    if (status != 0) {
+        error_line(error);
+        return 1;
+    }
+    int write_error = 0;
+    switch (plans.format) {
+    case BatchFormat::text: write_error = write_comparison_text(STDOUT_FILENO, plans); break;
+    case BatchFormat::csv: write_error = write_comparison_csv(STDOUT_FILENO, plans); break;
+    case BatchFormat::json: write_error = write_comparison_json(STDOUT_FILENO, plans); break;
+    case BatchFormat::ledger:
+    case BatchFormat::beancount: break;  // refused with --vs
+    }
+    return output_status(write_error);
+}
+
 // A long option after option letters.
 int run_later_long_option(const char* arg) {
     if (std::strcmp(arg, "--help") == 0) return print_help();
@@ -139,6 +176,7 @@ bool has_long_option(int argc, const char* const* argv) {
 
 int run_long_options(int argc, const char* const* argv) {
     if (argc > 1 && is_long_option(argv[1])) {
+        if (is_comparison(argc, argv)) return run_comparison(argc, argv);
         BatchRequest r;
         std::string error;
         if (read_batch_options(argc, argv, r, error) != 0) return usage_error(error);
