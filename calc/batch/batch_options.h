@@ -8,7 +8,7 @@
 #include "calc/shared/state.h"
 #include "loan/day_count.h"
 
-enum class BatchFormat : uint8_t { text, csv, json };
+enum class BatchFormat : uint8_t { text, csv, json, xlsx };
 
 // Limits of the values the mode takes.
 inline constexpr int64_t BATCH_AMOUNT_MAX = EXACT_REACH.amount_max;  // cents a double holds exactly
@@ -30,6 +30,7 @@ struct BatchRequest {
     ExtraPayments extras;
     bool schedule = false;
     BatchFormat format = BatchFormat::text;
+    std::string output;              // -o FILE, --output FILE; empty: standard output
     int32_t year = 0;                // 0: the current year
     int32_t first_year_periods = 0;  // 0: per_year
     int32_t page_lines = 0;          // 0: no page breaks

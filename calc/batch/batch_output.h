@@ -8,6 +8,7 @@
 #include "calc/batch/batch_options.h"
 #include "calc/print/report.h"
 #include <memory>
+#include <string>
 #include "loan/schedule.h"
 #include "loan/terms.h"
 
@@ -20,6 +21,12 @@ int write_batch_csv(int fd, const BatchRequest& request, const LoanTerms& terms,
 
 // One object: the summary's values, and with a schedule its rows in an array.
 int write_batch_json(int fd, const BatchRequest& request, const LoanTerms& terms, const LoanResults& results);
+
+// The workbook (Summary and Schedule sheets, the schedule's figures as
+// formulas with the engine's values cached) written to the file path names.
+// Returns 0, else 1 with error saying why.
+int write_batch_xlsx(const char* path, const BatchRequest& request, const LoanTerms& terms,
+                     const LoanResults& results, std::string& error);
 
 // The stream destination on fd, and a report begun on it: the writers'
 // common start and end.

@@ -2,14 +2,17 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "calc/batch/batch_case.h"
 #include "calc/batch/batch_options.h"
 #include "calc/batch/batch_output.h"
+#include "calc/batch/batch_target.h"
 #include "calc/start/options.h"
 #include "platform/command_line.h"
+#include "platform/console_text.h"
 
 namespace {
 
@@ -47,7 +50,11 @@ const char HELP[] =
     "  --extra X[@K[-L]] pay X more each period, at period K, or from K to L\n"
     "                    (loan, standard interest; may be repeated)\n"
     "  --schedule        the amortization schedule instead of the summary\n"
-    "  --format F        text (the printed report), csv or json\n"
+    "  --format F        text (the printed report), csv, json or xlsx (a workbook:\n"
+    "                    the summary, and the schedule as formulas; not to a\n"
+    "                    terminal)\n"
+    "  -o, --output FILE write to FILE instead of standard output; FILE is\n"
+    "                    replaced only once all is written\n"
     "  --year Y          year of the first period (this year)\n"
     "  --first-year-periods M  periods in the first year (--per-year)\n"
     "  --page-lines L    text: page breaks as on a printer of L lines\n"
@@ -85,27 +92,72 @@ int print_help() {
     return print_text(text.data(), text.size());
 }
 
-int output_status(int write_error) {
-    if (write_error == 0) return 0;
-    error_line(std::string("standard output: ") + std::strerror(write_error));
-    return 1;
+// The workbook, to the target's temporary file, or through a scratch file
+// to a descriptor (libxlsxwriter writes by name, and seeks). Returns 0,
+// else 1 with error.
+int write_workbook(BatchTarget& target, const BatchRequest& r, const LoanTerms& terms, const LoanResults& results,
+                   std::string& error) {
+    std::string path = batch_target_path(target);
+    const bool scratch = path.empty();
+    if (scratch) {
+        if (int failed = make_scratch_file(path)) {
+            error = std::string("a scratch file: ") + std::strerror(failed);
+            return 1;
+        }
+    }
+    if (write_batch_xlsx(path.c_str(), r, terms, results, error) != 0) {
+        if (scratch) ::unlink(path.c_str());
+        return 1;
+    }
+    if (!scratch) return 0;
+    if (int failed = copy_to_batch_target(path, target)) {
+        error = std::strerror(failed);
+        return 1;
+    }
+    return 0;
 }
 
 int run_batch(const BatchRequest& r) {
+    const bool binary = r.format == BatchFormat::xlsx;
+    if (binary && r.output.empty() && standard_output_is_terminal()) {
+        error_line("--format xlsx: standard output is a terminal; give -o FILE");
+        return USAGE_STATUS;
+    }
     LoanTerms terms;
     LoanResults results;
     std::string error;
     if (prepare_batch_case(r, terms, error) != 0 || check_batch_case(r, terms, results, error) != 0) {
         error_line(error);
-        return 1;
+        return FAILURE_STATUS;
+    }
+    BatchTarget target;
+    if (open_batch_target(r, target, error) != 0) {
+        error_line(error);
+        return FAILURE_STATUS;
+    }
+    if (binary && batch_target_is_terminal(target)) {
+        close_batch_target(target, ENOTTY, error);
+        error_line("--format xlsx: '" + r.output + "' is a terminal; give -o FILE naming a file");
+        return USAGE_STATUS;
     }
     int write_error = 0;
     switch (r.format) {
-    case BatchFormat::text: write_error = write_batch_text(STDOUT_FILENO, r, terms, results); break;
-    case BatchFormat::csv: write_error = write_batch_csv(STDOUT_FILENO, r, terms, results); break;
-    case BatchFormat::json: write_error = write_batch_json(STDOUT_FILENO, r, terms, results); break;
+    case BatchFormat::text: write_error = write_batch_text(target.fd, r, terms, results); break;
+    case BatchFormat::csv: write_error = write_batch_csv(target.fd, r, terms, results); break;
+    case BatchFormat::json: write_error = write_batch_json(target.fd, r, terms, results); break;
+    case BatchFormat::xlsx:
+        if (write_workbook(target, r, terms, results, error) != 0) {
+            close_batch_target(target, EIO, error);
+            error_line((target.to_file ? "'" + target.name + "'" : target.name) + ": " + error);
+            return FAILURE_STATUS;
+        }
+        break;
     }
-    return output_status(write_error);
+    if (close_batch_target(target, write_error, error) != 0) {
+        error_line(error);
+        return FAILURE_STATUS;
+    }
+    return 0;
 }
 
 // A long option after option letters.
