@@ -17,7 +17,7 @@ std::string quoted(const std::string& text) { return "'" + text + "'"; }
 }  // namespace
 
 int open_batch_target(const BatchRequest& r, BatchTarget& target, std::string& error) {
-    if (r.output.empty()) {
+    if (r.output.empty() || r.output == "-") {
         target.fd = STDOUT_FILENO;
         target.name = "standard output";
         target.to_file = false;

@@ -11,11 +11,13 @@
 // sees the schedule follow. Where the engine's arithmetic has no sane
 // formula the figure is written as a value (see interest_is_value).
 //
-// The engine rounds a period's interest by adding 0.5000001 cent and
-// cutting the fraction off, a guard against floating-point error; ROUND(x, 2)
-// rounds a half cent up the same way but has no such guard, so a product
-// less than a ten-millionth of a cent below a half cent (about one period
-// in ten million) would come out a cent lower once recalculated.
+// The engine rounds what it works out (interest, a Rule of 78's share, a
+// payment at a rate change) to the cent by adding half a cent and a guard
+// of a ten-millionth of a cent, against the error of binary fractions, and
+// cutting the rest off: 150,000.00 at 7.125 % a month is 890.625, which in
+// doubles comes out a hair below and would round down. The formulas round
+// those figures the same way, ROUND(x+1E-9,2) (see half_up); sums of cents
+// need no guard and take ROUND(x,2).
 #include <fcntl.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
@@ -43,6 +45,16 @@ const char SCHEDULE[] = "Schedule";
 
 double money(int64_t cents) { return static_cast<double>(cents) / 100.0; }
 
+// A rate in percent as the fraction a spreadsheet holds when the same
+// decimals are typed (6.9 % as 0.069, which 6.9 / 100 misses by a unit in
+// the last place); a rate worked out keeps all its digits.
+double rate_fraction(double percent, bool given) {
+    char text[48];
+    if (given) std::snprintf(text, sizeof text, "%se-2", plain_rate(percent).c_str());
+    else std::snprintf(text, sizeof text, "%.17ge-2", percent);
+    return std::strtod(text, nullptr);
+}
+
 // A1 references: relative on the Schedule, absolute on the Summary.
 std::string column_name(int col) { return std::string(1, static_cast<char>('A' + col)); }
 std::string cell(int row, int col) { return column_name(col) + std::to_string(row + 1); }
@@ -58,6 +70,9 @@ std::string amount_text(int64_t cents) {
     plain_amount(cents, text);
     return text;
 }
+
+// A figure the engine rounds half up to the cent, its guard included.
+std::string half_up(const std::string& expression) { return "ROUND(" + expression + "+1E-9,2)"; }
 
 struct Formats {
     lxw_format* bold;
@@ -253,11 +268,11 @@ void write_summary(lxw_worksheet* sheet, const Formats& f, const BatchRequest& r
             if (name == "rate") {
                 // The rate the engine walks, not the four decimals shown:
                 // a rate worked out may have more.
-                worksheet_write_number(sheet, row, 1, t.annual_rate / 100, f.percent);
+                worksheet_write_number(sheet, row, 1, rate_fraction(t.annual_rate, r.has_rate), f.percent);
             } else if (v.value == "null") {
                 worksheet_write_string(sheet, row, 1, "not found", nullptr);
             } else {
-                worksheet_write_number(sheet, row, 1, std::strtod(v.value.c_str(), nullptr) / 100, f.percent);
+                worksheet_write_number(sheet, row, 1, std::strtod((v.value + "e-2").c_str(), nullptr), f.percent);
             }
             break;
         case Kind::date: {
@@ -321,10 +336,10 @@ void write_summary(lxw_worksheet* sheet, const Formats& f, const BatchRequest& r
         s.table_row = row;
         worksheet_write_number(sheet, row, 0, s.from, nullptr);
         if (s.own_rate) {
-            worksheet_write_number(sheet, row, 1, s.annual_rate / 100, f.percent);
+            worksheet_write_number(sheet, row, 1, rate_fraction(s.annual_rate, true), f.percent);
         } else {
             worksheet_write_formula_num(sheet, row, 1, ("=" + summary_cell(rate_row)).c_str(), f.percent,
-                                        s.annual_rate / 100);
+                                        rate_fraction(s.annual_rate, true));
         }
         s.rate_row = rate_row = row;
         if (s.recomputed) {
@@ -337,9 +352,10 @@ void write_summary(lxw_worksheet* sheet, const Formats& f, const BatchRequest& r
             if (before.empty()) {
                 worksheet_write_number(sheet, row, 2, money(s.level), f.amount);
             } else {
-                const std::string formula = "=ROUND(PMT(" + summary_cell(row) + "/" + summary_cell(cells.per_year) +
-                                            "," + std::to_string(span_end - s.from + 1) + ",-" + before + "," +
-                                            amount_text(target) + "),2)";
+                const std::string formula = "=" + half_up("PMT(" + summary_cell(row) + "/" +
+                                                          summary_cell(cells.per_year) + "," +
+                                                          std::to_string(span_end - s.from + 1) + ",-" + before + "," +
+                                                          amount_text(target) + ")");
                 worksheet_write_formula_num(sheet, row, 2, formula.c_str(), f.amount, money(s.level));
             }
             level_ref = summary_cell(row, 2);
@@ -423,7 +439,7 @@ void write_schedule(lxw_worksheet* sheet, const Formats& f, const LoanTerms& t, 
         std::string rate = summary_cell(cells.rate);
         if (c.rate >= 0) {
             const int rate_row = segment > 0 ? segments[segment - 1].rate_row : cells.rate;
-            formula(sheet, at, c.rate, "=" + summary_cell(rate_row), f.percent, row.rate / 100);
+            formula(sheet, at, c.rate, "=" + summary_cell(rate_row), f.percent, rate_fraction(row.rate, true));
             rate = cell(at, c.rate);
         }
         const std::string periodic = rate + "/" + per_year;
@@ -436,12 +452,12 @@ void write_schedule(lxw_worksheet* sheet, const Formats& f, const LoanTerms& t, 
             // periods' numbers.
             const std::string left = std::to_string(cells.rule78_periods - row.period + 1);
             formula(sheet, at, c.interest,
-                    "=ROUND(" + left + "*" + summary_cell(cells.finance_charge) + "/" + summary_cell(cells.digit_sum) + ",2)",
+                    "=" + half_up(left + "*" + summary_cell(cells.finance_charge) + "/" + summary_cell(cells.digit_sum)),
                     f.amount, money(row.interest));
         } else if (loan || t.type == PlanType::end) {
-            formula(sheet, at, c.interest, "=ROUND(" + previous + "*" + periodic + ",2)", f.amount, money(row.interest));
+            formula(sheet, at, c.interest, "=" + half_up(previous + "*" + periodic), f.amount, money(row.interest));
         } else {
-            formula(sheet, at, c.interest, "=ROUND((" + previous + "+" + pay + ")*" + periodic + ",2)", f.amount,
+            formula(sheet, at, c.interest, "=" + half_up("(" + previous + "+" + pay + ")*" + periodic), f.amount,
                     money(row.interest));
         }
         // Payment and extra.

@@ -53,8 +53,8 @@ const char HELP[] =
     "  --format F        text (the printed report), csv, json or xlsx (a workbook:\n"
     "                    the summary, and the schedule as formulas; not to a\n"
     "                    terminal)\n"
-    "  -o, --output FILE write to FILE instead of standard output; FILE is\n"
-    "                    replaced only once all is written\n"
+    "  -o, --output FILE write to FILE instead of standard output (- for it);\n"
+    "                    FILE is replaced only once all is written\n"
     "  --year Y          year of the first period (this year)\n"
     "  --first-year-periods M  periods in the first year (--per-year)\n"
     "  --page-lines L    text: page breaks as on a printer of L lines\n"
@@ -119,7 +119,7 @@ int write_workbook(BatchTarget& target, const BatchRequest& r, const LoanTerms& 
 
 int run_batch(const BatchRequest& r) {
     const bool binary = r.format == BatchFormat::xlsx;
-    if (binary && r.output.empty() && standard_output_is_terminal()) {
+    if (binary && (r.output.empty() || r.output == "-") && standard_output_is_terminal()) {
         error_line("--format xlsx: standard output is a terminal; give -o FILE");
         return USAGE_STATUS;
     }
@@ -135,7 +135,7 @@ int run_batch(const BatchRequest& r) {
         error_line(error);
         return FAILURE_STATUS;
     }
-    if (binary && batch_target_is_terminal(target)) {
+    if (binary && target.to_file && batch_target_is_terminal(target)) {
         close_batch_target(target, ENOTTY, error);
         error_line("--format xlsx: '" + r.output + "' is a terminal; give -o FILE naming a file");
         return USAGE_STATUS;
