@@ -136,7 +136,8 @@ int run_batch(const BatchRequest& r) {
         return FAILURE_STATUS;
     }
     if (binary && target.to_file && batch_target_is_terminal(target)) {
-        close_batch_target(target, ENOTTY, error);
+        std::string ignored;
+        close_batch_target(target, ENOTTY, ignored);
         error_line("--format xlsx: '" + r.output + "' is a terminal; give -o FILE naming a file");
         return USAGE_STATUS;
     }
@@ -147,7 +148,8 @@ int run_batch(const BatchRequest& r) {
     case BatchFormat::json: write_error = write_batch_json(target.fd, r, terms, results); break;
     case BatchFormat::xlsx:
         if (write_workbook(target, r, terms, results, error) != 0) {
-            close_batch_target(target, EIO, error);
+            std::string ignored;
+            close_batch_target(target, EIO, ignored);
             error_line((target.to_file ? "'" + target.name + "'" : target.name) + ": " + error);
             return FAILURE_STATUS;
         }
