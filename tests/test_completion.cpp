@@ -71,7 +71,7 @@ const CompletionCase CASES[] = {
     {{"amortacfg", "notes.txt", "c"}, ""},
     {{"amorta", ""}, "--colours\n--help\n--loan\n--savings\n--version\n"},
     {{"amorta", "--colours", ""}, "high\nnormal\n"},
-    {{"amorta", "--loan", "--format", ""}, "csv\njson\ntext\n"},
+    {{"amorta", "--loan", "--format", ""}, "csv\njson\ntext\nxlsx\n"},
     {{"amorta", "--loan", "--format", "=", "j"}, "json\n"},
     {{"amorta", "--loan", "--amount", "=", ""}, ""},
     {{"amorta", "--loan", "--ex"}, "--extra\n"},
@@ -90,6 +90,10 @@ const CompletionCase CASES[] = {
     {{"amorta", "--loan", "--rate-change", "=", ""}, ""},
     {{"amorta", "--savings", "--bal"}, ""},
     {{"amorta", "--savings", "--i"}, ""},
+    {{"amorta", "--loan", "-o", "n"}, "notes.txt\n"},
+    {{"amorta", "--savings", "--output", "=", "n"}, "notes.txt\n"},
+    {{"amorta", "--loan", "--ou"}, "--output\n"},
+    {{"amorta", "--loan", "--format", "=", "x"}, "xlsx\n"},
 };
 
 void PrintTo(const CompletionCase& c, std::ostream* os) {
