@@ -155,16 +155,16 @@ struct Case {
 
 class BatchWorkbook : public testing::TestWithParam<Case> {
 protected:
-    void SetUp() override {
-        if (!have("ssconvert")) GTEST_SKIP() << "ssconvert (Gnumeric) is not installed";
-    }
-    // The tests that open the workbook's zip themselves.
     static bool have_zip_tools() { return have("unzip") && have("zip"); }
     TempDir dir;
 };
 
+#define NEEDS_SSCONVERT() \
+    if (!have("ssconvert")) GTEST_SKIP() << "ssconvert (Gnumeric) is not installed"
+
 // Recalculated and as cached, the Schedule is the CSV schedule.
 TEST_P(BatchWorkbook, ScheduleIsTheCsvScheduleToTheCent) {
+    NEEDS_SSCONVERT();
     const Case& c = GetParam();
     const std::string xlsx = write_workbook(dir, c.args, "case.xlsx");
     const Table csv = csv_schedule(c.args);
@@ -259,6 +259,7 @@ std::string summary_cell_of(const Table& summary, const std::string& label) {
 // payment, higher (the last payment takes up more) or lower (the loan is
 // repaid sooner, the rows after it 0).
 TEST_F(BatchWorkbook, ChangedRateIsFollowed) {
+    NEEDS_SSCONVERT();
     if (!have_zip_tools()) GTEST_SKIP() << "zip and unzip are needed to change a cell";
     const std::string xlsx = write_workbook(dir, LOAN, "loan.xlsx");
     const Sheets before = read_back(dir, xlsx, false, "before");
@@ -282,6 +283,7 @@ TEST_F(BatchWorkbook, ChangedRateIsFollowed) {
 
 // An extra payment is an input cell of its period's row.
 TEST_F(BatchWorkbook, ChangedExtraPaymentIsFollowed) {
+    NEEDS_SSCONVERT();
     if (!have_zip_tools()) GTEST_SKIP() << "zip and unzip are needed to change a cell";
     const std::vector<std::string> loan = with(LOAN, {"--extra", "100@12"});
     const std::string xlsx = write_workbook(dir, loan, "extra.xlsx");
@@ -322,6 +324,17 @@ TEST_F(BatchWorkbook, SheetsAreLaidOutForASpreadsheet) {
     EXPECT_NE(schedule.find("<f>SUBTOTAL(9,E2:E9)</f>"), std::string::npos);
     // The date of period 1, 2025-05-01, as a date serial.
     EXPECT_TRUE(std::regex_search(schedule, std::regex("<c r=\"B2\" s=\"[0-9]+\"><v>45778</v>")));
+}
+
+// The workbook library (with its zip and crypto libraries) is loaded when
+// a workbook is written, not by every start of the calculator.
+TEST_F(BatchWorkbook, LibraryIsLoadedOnlyForAWorkbook) {
+    if (!have("readelf")) GTEST_SKIP() << "readelf is not installed";
+    const ProgramRun dynamic = run_program({program_on_path("readelf"), "-d", AMORTA_EXE});
+    ASSERT_EQ(dynamic.status, 0) << dynamic.err;
+    EXPECT_NE(dynamic.out.find("libc.so"), std::string::npos) << dynamic.out;
+    EXPECT_EQ(dynamic.out.find("xlsxwriter"), std::string::npos) << dynamic.out;
+    EXPECT_EQ(dynamic.out.find("libz"), std::string::npos) << dynamic.out;
 }
 
 }  // namespace

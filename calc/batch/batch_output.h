@@ -28,6 +28,9 @@ int write_batch_json(int fd, const BatchRequest& request, const LoanTerms& terms
 int write_batch_xlsx(const char* path, const BatchRequest& request, const LoanTerms& terms,
                      const LoanResults& results, std::string& error);
 
+// Whether the workbook's library can be loaded; false with why.
+bool workbook_writer_ready(std::string& why);
+
 // The stream destination on fd, and a report begun on it: the writers'
 // common start and end.
 struct BatchStream {

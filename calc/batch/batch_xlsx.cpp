@@ -20,10 +20,8 @@
 // need no guard and take ROUND(x,2).
 #include <fcntl.h>
 #include <unistd.h>
-#include <xlsxwriter.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,11 +32,15 @@
 
 #include "calc/batch/batch_output.h"
 #include "calc/batch/batch_values.h"
+#include "calc/batch/xlsx_library.h"
 #include "loan/dates.h"
 #include "loan/rate_plan.h"
 #include "platform/console_text.h"
 
 namespace {
+
+// The library, set while a workbook is written.
+const XlsxLibrary* X = nullptr;
 
 const char SUMMARY[] = "Summary";
 const char SCHEDULE[] = "Schedule";
@@ -84,17 +86,17 @@ struct Formats {
 
 Formats add_formats(lxw_workbook* book) {
     Formats f{};
-    f.bold = workbook_add_format(book);
-    format_set_bold(f.bold);
-    f.amount = workbook_add_format(book);
-    format_set_num_format(f.amount, "#,##0.00");
-    f.bold_amount = workbook_add_format(book);
-    format_set_num_format(f.bold_amount, "#,##0.00");
-    format_set_bold(f.bold_amount);
-    f.percent = workbook_add_format(book);
-    format_set_num_format(f.percent, "0.0000%");
-    f.date = workbook_add_format(book);
-    format_set_num_format(f.date, "yyyy-mm-dd");
+    f.bold = X->workbook_add_format(book);
+    X->format_set_bold(f.bold);
+    f.amount = X->workbook_add_format(book);
+    X->format_set_num_format(f.amount, "#,##0.00");
+    f.bold_amount = X->workbook_add_format(book);
+    X->format_set_num_format(f.bold_amount, "#,##0.00");
+    X->format_set_bold(f.bold_amount);
+    f.percent = X->workbook_add_format(book);
+    X->format_set_num_format(f.percent, "0.0000%");
+    f.date = X->workbook_add_format(book);
+    X->format_set_num_format(f.date, "yyyy-mm-dd");
     return f;
 }
 
@@ -109,11 +111,11 @@ bool date_serial(int32_t day, double* serial) {
 void write_date(lxw_worksheet* sheet, int row, int col, int32_t day, const Formats& f) {
     double serial = 0;
     if (date_serial(day, &serial)) {
-        worksheet_write_number(sheet, row, col, serial, f.date);
+        X->worksheet_write_number(sheet, row, col, serial, f.date);
     } else {
         char text[11];
         iso_date_text(day, text);
-        worksheet_write_string(sheet, row, col, text, nullptr);
+        X->worksheet_write_string(sheet, row, col, text, nullptr);
     }
 }
 
@@ -252,27 +254,27 @@ void write_summary(lxw_worksheet* sheet, const Formats& f, const BatchRequest& r
                    const LoanResults& results, const Layout& l, std::vector<Segment>& segments,
                    SummaryCells& cells) {
     const bool loan = is_loan(t);
-    worksheet_set_column(sheet, 0, 0, 34, nullptr);
-    worksheet_set_column(sheet, 1, 2, 16, nullptr);
-    worksheet_write_string(sheet, 0, 0, loan ? "Loan" : "Savings plan", f.bold);
+    X->worksheet_set_column(sheet, 0, 0, 34, nullptr);
+    X->worksheet_set_column(sheet, 1, 2, 16, nullptr);
+    X->worksheet_write_string(sheet, 0, 0, loan ? "Loan" : "Savings plan", f.bold);
     int row = 2;
     for (const SummaryValue& v : batch_summary(t, results, &r)) {
         const Label* label = label_of(v.name);
         if (!label) continue;  // the mode: the title says it
-        worksheet_write_string(sheet, row, 0, loan ? label->loan : label->savings, nullptr);
+        X->worksheet_write_string(sheet, row, 0, loan ? label->loan : label->savings, nullptr);
         const std::string name = v.name;
         switch (label->kind) {
-        case Kind::amount: worksheet_write_number(sheet, row, 1, std::strtod(v.value.c_str(), nullptr), f.amount); break;
-        case Kind::count: worksheet_write_number(sheet, row, 1, std::strtod(v.value.c_str(), nullptr), nullptr); break;
+        case Kind::amount: X->worksheet_write_number(sheet, row, 1, std::strtod(v.value.c_str(), nullptr), f.amount); break;
+        case Kind::count: X->worksheet_write_number(sheet, row, 1, std::strtod(v.value.c_str(), nullptr), nullptr); break;
         case Kind::rate:
             if (name == "rate") {
                 // The rate the engine walks, not the four decimals shown:
                 // a rate worked out may have more.
-                worksheet_write_number(sheet, row, 1, rate_fraction(t.annual_rate, r.has_rate), f.percent);
+                X->worksheet_write_number(sheet, row, 1, rate_fraction(t.annual_rate, r.has_rate), f.percent);
             } else if (v.value == "null") {
-                worksheet_write_string(sheet, row, 1, "not found", nullptr);
+                X->worksheet_write_string(sheet, row, 1, "not found", nullptr);
             } else {
-                worksheet_write_number(sheet, row, 1, std::strtod((v.value + "e-2").c_str(), nullptr), f.percent);
+                X->worksheet_write_number(sheet, row, 1, std::strtod((v.value + "e-2").c_str(), nullptr), f.percent);
             }
             break;
         case Kind::date: {
@@ -280,7 +282,7 @@ void write_summary(lxw_worksheet* sheet, const Formats& f, const BatchRequest& r
             if (read_iso_date(v.value.c_str(), &day)) write_date(sheet, row, 1, day, f);
             break;
         }
-        case Kind::text: worksheet_write_string(sheet, row, 1, type_label(t.type), nullptr); break;
+        case Kind::text: X->worksheet_write_string(sheet, row, 1, type_label(t.type), nullptr); break;
         }
         if (name == "payment") cells.payment = row;
         if (name == "escrow" || name == "fees") cells.escrow = row;
@@ -296,20 +298,22 @@ void write_summary(lxw_worksheet* sheet, const Formats& f, const BatchRequest& r
         // total, kept as a value: a changed rate reaches the schedule of
         // Rule of 78's only through it.
         ++row;
-        worksheet_write_string(sheet, row, 0, "Finance charge (standard interest)", nullptr);
-        worksheet_write_number(sheet, row, 1, money(results.total_interest), f.amount);
+        X->worksheet_write_string(sheet, row, 0, "Finance charge (standard interest)", nullptr);
+        X->worksheet_write_number(sheet, row, 1, money(results.total_interest), f.amount);
         cells.finance_charge = row++;
-        worksheet_write_string(sheet, row, 0, "Sum of the periods' numbers", nullptr);
-        worksheet_write_number(sheet, row, 1, static_cast<double>(results.period_number_sum), nullptr);
+        X->worksheet_write_string(sheet, row, 0, "Sum of the periods' numbers", nullptr);
+        X->worksheet_write_number(sheet, row, 1, static_cast<double>(results.period_number_sum), nullptr);
         cells.digit_sum = row++;
-        const double sum = static_cast<double>(results.period_number_sum);
-        cells.rule78_periods = std::llround((std::sqrt(8 * sum + 1) - 1) / 2);
+        // The n whose 1 + 2 + ... + n the sum is.
+        int64_t n = 0;
+        while ((n + 1) * (n + 2) / 2 <= results.period_number_sum) ++n;
+        cells.rule78_periods = n;
     }
     if (l.first > 0) {
         ++row;
         const std::string label = "Balance before period " + std::to_string(l.rows[l.first].period);
-        worksheet_write_string(sheet, row, 0, label.c_str(), nullptr);
-        worksheet_write_number(sheet, row, 1, money(l.rows[l.first - 1].balance), f.amount);
+        X->worksheet_write_string(sheet, row, 0, label.c_str(), nullptr);
+        X->worksheet_write_number(sheet, row, 1, money(l.rows[l.first - 1].balance), f.amount);
         cells.opening = summary_cell(row++);
     }
     if (segments.empty()) return;
@@ -317,9 +321,9 @@ void write_summary(lxw_worksheet* sheet, const Formats& f, const BatchRequest& r
     // again (PMT over the payments left, to the balloon) from the balance
     // before the change.
     ++row;
-    worksheet_write_string(sheet, row, 0, "Rate changes: from period", f.bold);
-    worksheet_write_string(sheet, row, 1, "Annual rate", f.bold);
-    worksheet_write_string(sheet, row, 2, "Payment", f.bold);
+    X->worksheet_write_string(sheet, row, 0, "Rate changes: from period", f.bold);
+    X->worksheet_write_string(sheet, row, 1, "Annual rate", f.bold);
+    X->worksheet_write_string(sheet, row, 2, "Payment", f.bold);
     ++row;
     const int32_t span_end = t.shape.amortize_over ? t.shape.amortize_over : t.num_payments;
     const int64_t target = t.shape.has_balloon ? t.shape.balloon : 0;
@@ -334,11 +338,11 @@ void write_summary(lxw_worksheet* sheet, const Formats& f, const BatchRequest& r
     }
     for (Segment& s : segments) {
         s.table_row = row;
-        worksheet_write_number(sheet, row, 0, s.from, nullptr);
+        X->worksheet_write_number(sheet, row, 0, s.from, nullptr);
         if (s.own_rate) {
-            worksheet_write_number(sheet, row, 1, rate_fraction(s.annual_rate, true), f.percent);
+            X->worksheet_write_number(sheet, row, 1, rate_fraction(s.annual_rate, true), f.percent);
         } else {
-            worksheet_write_formula_num(sheet, row, 1, ("=" + summary_cell(rate_row)).c_str(), f.percent,
+            X->worksheet_write_formula_num(sheet, row, 1, ("=" + summary_cell(rate_row)).c_str(), f.percent,
                                         rate_fraction(s.annual_rate, true));
         }
         s.rate_row = rate_row = row;
@@ -350,13 +354,13 @@ void write_summary(lxw_worksheet* sheet, const Formats& f, const BatchRequest& r
             if (k >= 1 && l.sheet_row[k - 1] >= 0) before = schedule_cell(l.sheet_row[k - 1], balance_col);
             else if (k == l.first) before = cells.opening;
             if (before.empty()) {
-                worksheet_write_number(sheet, row, 2, money(s.level), f.amount);
+                X->worksheet_write_number(sheet, row, 2, money(s.level), f.amount);
             } else {
                 const std::string formula = "=" + half_up("PMT(" + summary_cell(row) + "/" +
                                                           summary_cell(cells.per_year) + "," +
                                                           std::to_string(span_end - s.from + 1) + ",-" + before + "," +
                                                           amount_text(target) + ")");
-                worksheet_write_formula_num(sheet, row, 2, formula.c_str(), f.amount, money(s.level));
+                X->worksheet_write_formula_num(sheet, row, 2, formula.c_str(), f.amount, money(s.level));
             }
             level_ref = summary_cell(row, 2);
         }
@@ -394,7 +398,7 @@ Columns columns_of(const LoanTerms& t, const char* names[]) {
 }
 
 void formula(lxw_worksheet* sheet, int row, int col, const std::string& text, lxw_format* format, double value) {
-    worksheet_write_formula_num(sheet, row, col, text.c_str(), format, value);
+    X->worksheet_write_formula_num(sheet, row, col, text.c_str(), format, value);
 }
 
 // The sums of a span of rows: SUBTOTAL leaves other SUBTOTALs out, so the
@@ -412,9 +416,9 @@ void write_schedule(lxw_worksheet* sheet, const Formats& f, const LoanTerms& t, 
                     const std::vector<Segment>& segments, const SummaryCells& cells) {
     const char* names[ROW_COLUMNS_MAX];
     const Columns c = columns_of(t, names);
-    for (int k = 0; k < c.count; ++k) worksheet_write_string(sheet, 0, k, names[k], f.bold);
-    worksheet_set_column(sheet, 0, c.count - 1, 13, nullptr);
-    worksheet_freeze_panes(sheet, 1, 0);
+    for (int k = 0; k < c.count; ++k) X->worksheet_write_string(sheet, 0, k, names[k], f.bold);
+    X->worksheet_set_column(sheet, 0, c.count - 1, 13, nullptr);
+    X->worksheet_freeze_panes(sheet, 1, 0);
     const bool loan = is_loan(t);
     const std::string per_year = summary_cell(cells.per_year);
     const int32_t io = t.shape.interest_only;
@@ -427,10 +431,10 @@ void write_schedule(lxw_worksheet* sheet, const Formats& f, const LoanTerms& t, 
         while (segment < segments.size() && segments[segment].from <= row.period) ++segment;
         if (k < l.first) continue;
         const int at = l.sheet_row[k];
-        worksheet_write_number(sheet, at, c.period, row.period, nullptr);
+        X->worksheet_write_number(sheet, at, c.period, row.period, nullptr);
         if (c.date >= 0) write_date(sheet, at, c.date, row.date, f);
-        worksheet_write_number(sheet, at, c.year, row.year, nullptr);
-        worksheet_write_number(sheet, at, c.in_year, row.period_in_year, nullptr);
+        X->worksheet_write_number(sheet, at, c.year, row.year, nullptr);
+        X->worksheet_write_number(sheet, at, c.in_year, row.period_in_year, nullptr);
         const std::string pay = cell(at, c.payment), interest = cell(at, c.interest);
         const std::string extra = c.extra >= 0 ? cell(at, c.extra) : std::string();
         const std::string minus_extra = extra.empty() ? "" : "-" + extra;
@@ -445,7 +449,7 @@ void write_schedule(lxw_worksheet* sheet, const Formats& f, const LoanTerms& t, 
         const std::string periodic = rate + "/" + per_year;
         // Interest.
         if (interest_is_value(t, row.period)) {
-            worksheet_write_number(sheet, at, c.interest, money(row.interest), f.amount);
+            X->worksheet_write_number(sheet, at, c.interest, money(row.interest), f.amount);
         } else if (t.type == PlanType::rule78) {
             // The standard total interest shared out: the period's share is
             // the periods left (this one counted) over the sum of all the
@@ -461,7 +465,7 @@ void write_schedule(lxw_worksheet* sheet, const Formats& f, const LoanTerms& t, 
                     money(row.interest));
         }
         // Payment and extra.
-        if (c.extra >= 0) worksheet_write_number(sheet, at, c.extra, money(row.extra), f.amount);
+        if (c.extra >= 0) X->worksheet_write_number(sheet, at, c.extra, money(row.extra), f.amount);
         const std::string level = segment > 0 ? segments[segment - 1].level_ref : cells.net_payment;
         if (!loan) {
             formula(sheet, at, c.payment, "=" + cells.net_payment, f.amount, money(row.payment));
@@ -494,14 +498,14 @@ void write_schedule(lxw_worksheet* sheet, const Formats& f, const LoanTerms& t, 
             all_sums[col] += v;
         }
         if (k + 1 == l.rows.size() || l.rows[k + 1].year != row.year) {
-            worksheet_write_string(sheet, at + 1, c.period, "Year total", f.bold);
-            worksheet_write_number(sheet, at + 1, c.year, row.year, f.bold);
+            X->worksheet_write_string(sheet, at + 1, c.period, "Year total", f.bold);
+            X->worksheet_write_number(sheet, at + 1, c.year, row.year, f.bold);
             write_sums(sheet, at + 1, year_first, at, c, year_sums, f);
             std::fill(std::begin(year_sums), std::end(year_sums), 0);
             year_first = at + 2;
         }
     }
-    worksheet_write_string(sheet, l.total_row, c.period, "Total", f.bold);
+    X->worksheet_write_string(sheet, l.total_row, c.period, "Total", f.bold);
     write_sums(sheet, l.total_row, 1, l.total_row - 1, c, all_sums, f);
 }
 
@@ -527,8 +531,12 @@ private:
 
 }  // namespace
 
+bool workbook_writer_ready(std::string& why) { return xlsx_library(why) != nullptr; }
+
 int write_batch_xlsx(const char* path, const BatchRequest& r, const LoanTerms& terms, const LoanResults& results,
                      std::string& error) {
+    X = xlsx_library(error);
+    if (!X) return 1;
     const Layout layout = lay_out(terms);
     std::vector<Segment> segments = segments_of(terms, layout);
     lxw_workbook_options options{};
@@ -536,15 +544,15 @@ int write_batch_xlsx(const char* path, const BatchRequest& r, const LoanTerms& t
     lxw_workbook* book = nullptr;
     {
         QuietErrors quiet;
-        book = workbook_new_opt(path, &options);
+        book = X->workbook_new_opt(path, &options);
     }
     if (!book) {
         error = std::strerror(errno ? errno : ENOMEM);
         return 1;
     }
     const Formats formats = add_formats(book);
-    lxw_worksheet* summary = workbook_add_worksheet(book, SUMMARY);
-    lxw_worksheet* schedule = workbook_add_worksheet(book, SCHEDULE);
+    lxw_worksheet* summary = X->workbook_add_worksheet(book, SUMMARY);
+    lxw_worksheet* schedule = X->workbook_add_worksheet(book, SCHEDULE);
     SummaryCells cells;
     write_summary(summary, formats, r, terms, results, layout, segments, cells);
     write_schedule(schedule, formats, terms, layout, segments, cells);
@@ -552,9 +560,9 @@ int write_batch_xlsx(const char* path, const BatchRequest& r, const LoanTerms& t
     lxw_error failed = LXW_NO_ERROR;
     {
         QuietErrors quiet;
-        failed = workbook_close(book);
+        failed = X->workbook_close(book);
     }
     if (failed == LXW_NO_ERROR) return 0;
-    error = errno ? std::strerror(errno) : lxw_strerror(failed);
+    error = errno ? std::strerror(errno) : X->lxw_strerror(failed);
     return 1;
 }

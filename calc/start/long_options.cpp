@@ -130,6 +130,10 @@ int run_batch(const BatchRequest& r) {
         error_line(error);
         return FAILURE_STATUS;
     }
+    if (binary && !workbook_writer_ready(error)) {
+        error_line("--format xlsx: " + error);
+        return FAILURE_STATUS;
+    }
     BatchTarget target;
     if (open_batch_target(r, target, error) != 0) {
         error_line(error);
