@@ -148,6 +148,22 @@ std::string summary_value(const Table& summary, const std::string& label) {
     return "";
 }
 
+// The Summary's results of a loan's whole range as the program's CSV
+// summary of the case gives them.
+void expect_loan_results(const Table& sheet, const std::vector<std::string>& args) {
+    const std::map<std::string, std::string> values = summary(args);
+    const struct {
+        const char* label;
+        const char* name;
+    } results[] = {{"Interest of the range", "range_interest"},
+                   {"Principal of the range", "range_principal"},
+                   {"Balance after the range", "range_balance"},
+                   {"Last payment", "last_payment"},
+                   {"Total of payments", "total_payments"}};
+    for (const auto& r : results)
+        EXPECT_EQ(csv_cents(summary_value(sheet, r.label)), csv_cents(values.at(r.name))) << r.label;
+}
+
 struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -179,6 +195,8 @@ TEST_P(BatchWorkbook, ScheduleIsTheCsvScheduleToTheCent) {
         EXPECT_EQ(csv_cents(summary_value(sheets.summary, "Payment")), csv_cents(values.at("payment")));
         EXPECT_EQ(std::llround(std::stod(summary_value(sheets.summary, "Annual rate")) * 1000000),
                   std::llround(std::stod(values.at("rate")) * 10000));
+        if (values.at("mode") == "loan" && std::find(c.args.begin(), c.args.end(), "--from") == c.args.end())
+            expect_loan_results(sheets.summary, c.args);
         const char* total = values.count("total_payments") ? "total_payments" : "future_value";
         EXPECT_EQ(csv_cents(summary_value(sheets.summary, values.count("total_payments") ? "Total of payments"
                                                                                           : "Future value")),
@@ -276,8 +294,10 @@ TEST_F(BatchWorkbook, ChangedRateIsFollowed) {
         const std::string edited = edit_cell(dir, xlsx, "xl/worksheets/sheet1.xml", rate_cell, fraction,
                                              std::string("rate") + rate + ".xlsx");
         const Sheets after = read_back(dir, edited, true, std::string("after") + rate);
-        expect_schedule(after.schedule, csv_schedule({"--loan", "--amount", "250,000", "--payment", payment,
-                                                      "--payments", "360", "--rate", rate, "--year", "2025"}));
+        const std::vector<std::string> changed = {"--loan", "--amount", "250,000", "--payment", payment,
+                                                  "--payments", "360", "--rate", rate, "--year", "2025"};
+        expect_schedule(after.schedule, csv_schedule(changed));
+        expect_loan_results(after.summary, changed);
     }
 }
 
@@ -299,6 +319,7 @@ TEST_F(BatchWorkbook, ChangedExtraPaymentIsFollowed) {
     const std::string edited = edit_cell(dir, xlsx, "xl/worksheets/sheet2.xml", cell, "25000", "edited.xlsx");
     const Sheets after = read_back(dir, edited, true, "after");
     expect_schedule(after.schedule, csv_schedule(with(LOAN, {"--extra", "25,000@12"})));
+    expect_loan_results(after.summary, with(LOAN, {"--extra", "25,000@12"}));
 }
 
 // What a spreadsheet user sees besides the figures: the header row frozen,

@@ -248,6 +248,64 @@ const Label* label_of(const char* name) {
     return nullptr;
 }
 
+struct Columns {
+    int period = -1, date = -1, year = -1, in_year = -1, payment = -1, extra = -1, interest = -1, principal = -1,
+        balance = -1, rate = -1, count = 0;
+};
+
+Columns columns_of(const LoanTerms& t, const char* names[]) {
+    Columns c;
+    c.count = row_columns(t, names);
+    const std::map<std::string, int Columns::*> fields = {
+        {"period", &Columns::period},   {"date", &Columns::date},           {"year", &Columns::year},
+        {"period_in_year", &Columns::in_year}, {"payment", &Columns::payment}, {"extra", &Columns::extra},
+        {"interest", &Columns::interest}, {"principal", &Columns::principal}, {"balance", &Columns::balance},
+        {"rate", &Columns::rate}};
+    for (int k = 0; k < c.count; ++k) c.*(fields.at(names[k])) = k;
+    return c;
+}
+
+void formula(lxw_worksheet* sheet, int row, int col, const std::string& text, lxw_format* format, double value) {
+    X->worksheet_write_formula_num(sheet, row, col, text.c_str(), format, value);
+}
+
+// A result the schedule gives, as a formula over its rows; empty where
+// the rows do not hold it (a range that leaves periods out, a plan with no
+// periods) and the value stands.
+std::string result_formula(const std::string& name, const LoanTerms& t, const LoanResults& results, const Layout& l,
+                           const SummaryCells& cells) {
+    if (l.first >= l.rows.size()) return "";
+    const char* names[ROW_COLUMNS_MAX];
+    const Columns c = columns_of(t, names);
+    const int first = l.sheet_row[l.first], last = l.sheet_row.back();
+    const auto column = [&](int col) {
+        return schedule_cell(first, col) + ":$" + column_name(col) + "$" + std::to_string(last + 1);
+    };
+    const auto sum = [&](int col) { return "SUBTOTAL(9," + column(col) + ")"; };
+    const bool loan = is_loan(t);
+    const int32_t end = loan ? results.payments_made : t.num_payments;
+    const bool to_the_end = l.rows.back().period == end;
+    const std::string escrow = summary_cell(cells.escrow);
+    if (name == "range_interest") return "=" + sum(c.interest);
+    if (name == "range_principal") return "=" + sum(c.principal);
+    if (name == "range_payments") return "=" + sum(c.payment);
+    if (name == "range_balance") return "=" + schedule_cell(last, c.balance);
+    if (name == "future_value" && to_the_end) return "=" + schedule_cell(last, c.balance);
+    if (name == "last_payment" && to_the_end) {
+        // The period whose balance is 0 first: the last one, or an earlier
+        // one once a change repays the loan sooner.
+        const std::string at = "MATCH(0," + column(c.balance) + ",0)";
+        return "=INDEX(" + column(c.payment) + "," + at + ")" +
+               (c.extra >= 0 ? "+INDEX(" + column(c.extra) + "," + at + ")" : "") + "+" + escrow;
+    }
+    if (name == "total_payments" && to_the_end && l.first == 0) {
+        // The escrow of each period that still pays something.
+        return "=" + sum(c.payment) + (c.extra >= 0 ? "+" + sum(c.extra) : "") + "+" + escrow + "*COUNTIFS(" +
+               column(c.period) + ",\">0\"," + column(c.payment) + ",\">0\")";
+    }
+    return "";
+}
+
 // The Summary: a title, then a label and a value a row; the cells the
 // schedule needs recorded in cells.
 void write_summary(lxw_worksheet* sheet, const Formats& f, const BatchRequest& r, const LoanTerms& t,
@@ -264,7 +322,13 @@ void write_summary(lxw_worksheet* sheet, const Formats& f, const BatchRequest& r
         X->worksheet_write_string(sheet, row, 0, loan ? label->loan : label->savings, nullptr);
         const std::string name = v.name;
         switch (label->kind) {
-        case Kind::amount: X->worksheet_write_number(sheet, row, 1, std::strtod(v.value.c_str(), nullptr), f.amount); break;
+        case Kind::amount: {
+            const double value = std::strtod(v.value.c_str(), nullptr);
+            const std::string result = result_formula(name, t, results, l, cells);
+            if (result.empty()) X->worksheet_write_number(sheet, row, 1, value, f.amount);
+            else formula(sheet, row, 1, result, f.amount, value);
+            break;
+        }
         case Kind::count: X->worksheet_write_number(sheet, row, 1, std::strtod(v.value.c_str(), nullptr), nullptr); break;
         case Kind::rate:
             if (name == "rate") {
@@ -378,27 +442,6 @@ bool interest_is_value(const LoanTerms& t, int32_t period) {
     if (period != 1) return false;
     const FirstPeriod first = first_period(PaymentDates(t.first_payment_day, t.periods_per_year), t.funded_day);
     return !(first.whole == 1 && first.odd_days == 0);
-}
-
-struct Columns {
-    int period = -1, date = -1, year = -1, in_year = -1, payment = -1, extra = -1, interest = -1, principal = -1,
-        balance = -1, rate = -1, count = 0;
-};
-
-Columns columns_of(const LoanTerms& t, const char* names[]) {
-    Columns c;
-    c.count = row_columns(t, names);
-    const std::map<std::string, int Columns::*> fields = {
-        {"period", &Columns::period},   {"date", &Columns::date},           {"year", &Columns::year},
-        {"period_in_year", &Columns::in_year}, {"payment", &Columns::payment}, {"extra", &Columns::extra},
-        {"interest", &Columns::interest}, {"principal", &Columns::principal}, {"balance", &Columns::balance},
-        {"rate", &Columns::rate}};
-    for (int k = 0; k < c.count; ++k) c.*(fields.at(names[k])) = k;
-    return c;
-}
-
-void formula(lxw_worksheet* sheet, int row, int col, const std::string& text, lxw_format* format, double value) {
-    X->worksheet_write_formula_num(sheet, row, col, text.c_str(), format, value);
 }
 
 // The sums of a span of rows: SUBTOTAL leaves other SUBTOTALs out, so the
