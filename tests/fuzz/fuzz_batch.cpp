@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -38,7 +39,10 @@ void write_all_formats(const BatchRequest& r, const LoanTerms& prepared, const L
         case BatchFormat::json: write_error = write_batch_json(null_fd, r, prepared, results); break;
         case BatchFormat::xlsx: {
             // The workbook is written by name: a scratch file of its own.
-            static const std::string path = "fuzz-batch-" + std::to_string(getpid()) + ".xlsx";
+            static const std::string path = [] {
+                const char* dir = std::getenv("TMPDIR");
+                return std::string(dir && *dir ? dir : P_tmpdir) + "/fuzz-batch-" + std::to_string(getpid()) + ".xlsx";
+            }();
             write_error = write_batch_xlsx(path.c_str(), r, prepared, results, error);
             unlink(path.c_str());
             break;
