@@ -14,8 +14,8 @@
 // The engine rounds what it works out (interest, a Rule of 78's share, a
 // payment at a rate change) to the cent by adding half a cent and a guard
 // of a ten-millionth of a cent, against the error of binary fractions, and
-// cutting the rest off: 150,000.00 at 7.125 % a month is 890.625, which in
-// doubles comes out a hair below and would round down. The formulas round
+// cutting the rest off: a month's interest on 150,000.00 at 7.125 % is
+// 890.625, which in doubles comes out a hair below and would round down. The formulas round
 // those figures the same way, ROUND(x+1E-9,2) (see half_up); sums of cents
 // need no guard and take ROUND(x,2).
 #include <fcntl.h>
@@ -35,11 +35,10 @@
 #include "calc/batch/xlsx_library.h"
 #include "loan/dates.h"
 #include "loan/rate_plan.h"
-#include "platform/console_text.h"
 
 namespace {
 
-// The library, set while a workbook is written.
+// The library's functions, set by write_batch_xlsx before anything else.
 const XlsxLibrary* X = nullptr;
 
 const char SUMMARY[] = "Summary";
@@ -130,7 +129,6 @@ struct Segment {
     bool recomputed;        // the payment is worked out again from period from
     int64_t level;          // the engine's level payment from then on
     std::string level_ref;  // the cell holding the level payment in force
-    int table_row = -1;     // its row in the Summary's table
 };
 
 // The Summary's cells the schedule's formulas refer to.
@@ -147,7 +145,7 @@ struct Layout {
     std::vector<ScheduleRow> rows;  // periods 1 to the range's last
     std::size_t first = 0;          // the first row of the range
     std::vector<int> sheet_row;     // rows[k]'s sheet row, -1 before the range
-    int total_row = 0;
+    int total_row = 0;              // the grand total's
 };
 
 Layout lay_out(const LoanTerms& terms) {
@@ -348,6 +346,7 @@ void write_summary(lxw_worksheet* sheet, const Formats& f, const BatchRequest& r
         }
         case Kind::text: X->worksheet_write_string(sheet, row, 1, type_label(t.type), nullptr); break;
         }
+        if (name == "amount") cells.opening = summary_cell(row);
         if (name == "payment") cells.payment = row;
         if (name == "escrow" || name == "fees") cells.escrow = row;
         if (name == "rate") cells.rate = row;
@@ -355,7 +354,6 @@ void write_summary(lxw_worksheet* sheet, const Formats& f, const BatchRequest& r
         ++row;
     }
     cells.net_payment = "(" + summary_cell(cells.payment) + "-" + summary_cell(cells.escrow) + ")";
-    cells.opening = summary_cell(2);  // the amount
     if (t.type == PlanType::rule78) {
         // The standard interest the rule spreads, and the sum of the periods'
         // numbers it divides by. The finance charge is the standard walk's
@@ -393,15 +391,9 @@ void write_summary(lxw_worksheet* sheet, const Formats& f, const BatchRequest& r
     const int64_t target = t.shape.has_balloon ? t.shape.balloon : 0;
     int rate_row = cells.rate;
     std::string level_ref = cells.net_payment;
-    int balance_col = -1;
-    {
-        const char* names[ROW_COLUMNS_MAX];
-        const int n = row_columns(t, names);
-        for (int c = 0; c < n; ++c)
-            if (std::strcmp(names[c], "balance") == 0) balance_col = c;
-    }
+    const char* names[ROW_COLUMNS_MAX];
+    const int balance_col = columns_of(t, names).balance;
     for (Segment& s : segments) {
-        s.table_row = row;
         X->worksheet_write_number(sheet, row, 0, s.from, nullptr);
         if (s.own_rate) {
             X->worksheet_write_number(sheet, row, 1, rate_fraction(s.annual_rate, true), f.percent);
