@@ -38,8 +38,10 @@ bool batch_target_is_terminal(const BatchTarget& target) { return descriptor_is_
 std::string batch_target_path(const BatchTarget& target) { return target.to_file ? target.file.temp : std::string(); }
 
 int copy_to_batch_target(const std::string& path, BatchTarget& target) {
+    // Gone from the directory at once: only the descriptor holds it now.
     const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     int failed = in < 0 ? errno : 0;
+    ::unlink(path.c_str());
     char block[65536];
     while (failed == 0) {
         const ssize_t n = ::read(in, block, sizeof block);
@@ -49,7 +51,6 @@ int copy_to_batch_target(const std::string& path, BatchTarget& target) {
         failed = write_text_fd(target.fd, block, static_cast<std::size_t>(n));
     }
     if (in >= 0) ::close(in);
-    ::unlink(path.c_str());
     return failed;
 }
 
