@@ -50,9 +50,10 @@ const char HELP[] =
     "  --extra X[@K[-L]] pay X more each period, at period K, or from K to L\n"
     "                    (loan, standard interest; may be repeated)\n"
     "  --schedule        the amortization schedule instead of the summary\n"
-    "  --format F        text (the printed report), csv, json or xlsx (a workbook:\n"
-    "                    the summary, and the schedule as formulas; not to a\n"
-    "                    terminal)\n"
+    "  --format F        text (the printed report), csv, json, a journal of the\n"
+    "                    schedule: ledger (ledger, hledger) or beancount, or xlsx\n"
+    "                    (a workbook: the summary, and the schedule as formulas;\n"
+    "                    not to a terminal)\n"
     "  -o, --output FILE write to FILE instead of standard output (- for it);\n"
     "                    FILE is replaced only once all is written\n"
     "  --year Y          year of the first period (this year)\n"
@@ -65,6 +66,14 @@ const char HELP[] =
     "                    how a period's interest counts its days (loan, --start)\n"
     "  --costs C         points and fees paid at the start: the APR (loan)\n"
     "  --future-value F  the goal: the value left out reaches F (savings)\n"
+    "Journals (--format ledger or beancount, which need --start):\n"
+    "  --account-loan A  the loan's liability (Liabilities:Loan)\n"
+    "  --account-savings A  the savings account (Assets:Savings)\n"
+    "  --account-interest A  interest (Expenses:Interest; savings: Income:Interest)\n"
+    "  --account-escrow A  escrow (Expenses:Escrow; loan)\n"
+    "  --account-fees A  fees (Expenses:Fees; savings)\n"
+    "  --account-from A  where payments come from, a loan goes (Assets:Checking)\n"
+    "  --currency CODE   the amounts' commodity, as EUR or USD (XXX: none)\n"
     "Loans that change shape (standard interest, not with --rule78):\n"
     "  --rate-change R@K the annual rate R from period K on; the payment is\n"
     "                    worked out again for the payments left (may be repeated)\n"
@@ -150,6 +159,8 @@ int run_batch(const BatchRequest& r) {
     case BatchFormat::text: write_error = write_batch_text(target.fd, r, terms, results); break;
     case BatchFormat::csv: write_error = write_batch_csv(target.fd, r, terms, results); break;
     case BatchFormat::json: write_error = write_batch_json(target.fd, r, terms, results); break;
+    case BatchFormat::ledger:
+    case BatchFormat::beancount: write_error = write_batch_journal(target.fd, r, terms, results); break;
     case BatchFormat::xlsx:
         if (write_workbook(target, r, terms, results, error) != 0) {
             std::string ignored;
