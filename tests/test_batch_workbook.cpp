@@ -241,7 +241,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"RateWorkedOut", {"--loan", "--amount", "18,000", "--payment", "412.77", "--payments", "48",
                                "--year", "2025"}},
         Case{"DatedOddFirstPeriod", CAR},
-        Case{"DatedByActualDays", with(CAR, {"--day-count", "actual/365", "--rate-change", "7.4@13"})}),
+        Case{"DatedByActualDays", with(CAR, {"--day-count", "actual/365", "--rate-change", "7.4@13"})},
+        Case{"DatedByActualDaysOver360", with(CAR, {"--day-count", "actual/360", "--extra", "150@3-9"})},
+        Case{"DatedBy30Over360", with(CAR, {"--day-count", "30/360"})},
+        Case{"DatedByActualOverActual",
+             {"--loan", "--amount", "9,000", "--rate", "5.5", "--payments", "26", "--per-year", "26", "--start",
+              "2027-12-20", "--day-count", "actual/actual", "--from", "2"}},
+        Case{"DatedBefore1900", {"--loan", "--amount", "500", "--rate", "6", "--payments", "14", "--start",
+                                 "1899-11-30", "--funded", "1899-10-15"}}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // The workbook with one cell's value changed in its sheet's XML, zipped
@@ -272,32 +279,47 @@ std::string summary_cell_of(const Table& summary, const std::string& label) {
     return "";
 }
 
+// args with the rate R and the payment given.
+std::vector<std::string> at_rate(std::vector<std::string> args, const std::string& rate, const std::string& payment) {
+    for (std::size_t k = 0; k + 1 < args.size(); ++k)
+        if (args[k] == "--rate") args[k + 1] = rate;
+    return with(args, {"--payment", payment});
+}
+
 // The interest refers to the Summary's rate cell: changed there, the
 // recalculated schedule is the program's for the new rate at the same
 // payment, higher (the last payment takes up more) or lower (the loan is
-// repaid sooner, the rows after it 0).
+// repaid sooner, the rows after it 0); undated, and dated by actual days.
 TEST_F(BatchWorkbook, ChangedRateIsFollowed) {
     NEEDS_SSCONVERT();
     if (!have_zip_tools()) GTEST_SKIP() << "zip and unzip are needed to change a cell";
-    const std::string xlsx = write_workbook(dir, LOAN, "loan.xlsx");
-    const Sheets before = read_back(dir, xlsx, false, "before");
-    const std::string rate_cell = summary_cell_of(before.summary, "Annual rate");
-    const ProgramRun schedule_xml = run_program({program_on_path("unzip"), "-p", xlsx, "xl/worksheets/sheet2.xml"});
-    EXPECT_NE(schedule_xml.out.find("ROUND(Summary!$B$3*Summary!$" + rate_cell.substr(0, 1) + "$" +
-                                    rate_cell.substr(1) + "/"),
-              std::string::npos)
-        << "the first interest is the amount times the Summary's rate";
-    const std::string payment = summary(LOAN).at("payment");
-    for (const char* rate : {"6.75", "6.25", "0"}) {
-        SCOPED_TRACE(rate);
-        const std::string fraction = std::to_string(std::stod(rate) / 100);
-        const std::string edited = edit_cell(dir, xlsx, "xl/worksheets/sheet1.xml", rate_cell, fraction,
-                                             std::string("rate") + rate + ".xlsx");
-        const Sheets after = read_back(dir, edited, true, std::string("after") + rate);
-        const std::vector<std::string> changed = {"--loan", "--amount", "250,000", "--payment", payment,
-                                                  "--payments", "360", "--rate", rate, "--year", "2025"};
-        expect_schedule(after.schedule, csv_schedule(changed));
-        expect_loan_results(after.summary, changed);
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<const char*> rates;
+    } loans[] = {{"plain", LOAN, {"6.75", "6.25", "0"}},
+                 {"dated", with(CAR, {"--day-count", "actual/365"}), {"8.125", "5.9"}}};
+    for (const auto& loan : loans) {
+        SCOPED_TRACE(loan.name);
+        const std::string xlsx = write_workbook(dir, loan.args, std::string(loan.name) + ".xlsx");
+        const Sheets before = read_back(dir, xlsx, false, std::string("before-") + loan.name);
+        const std::string rate_cell = summary_cell_of(before.summary, "Annual rate");
+        const ProgramRun schedule_xml = run_program({program_on_path("unzip"), "-p", xlsx, "xl/worksheets/sheet2.xml"});
+        EXPECT_NE(schedule_xml.out.find("ROUND(Summary!$B$3*Summary!$" + rate_cell.substr(0, 1) + "$" +
+                                        rate_cell.substr(1)),
+                  std::string::npos)
+            << "the first interest is the amount times the Summary's rate";
+        const std::string payment = summary(loan.args).at("payment");
+        for (const char* rate : loan.rates) {
+            SCOPED_TRACE(rate);
+            const std::string fraction = std::to_string(std::stod(rate) / 100);
+            const std::string name = std::string(loan.name) + "-" + rate;
+            const std::string edited = edit_cell(dir, xlsx, "xl/worksheets/sheet1.xml", rate_cell, fraction, name + ".xlsx");
+            const Sheets after = read_back(dir, edited, true, "after-" + name);
+            const std::vector<std::string> changed = at_rate(loan.args, rate, payment);
+            expect_schedule(after.schedule, csv_schedule(changed));
+            expect_loan_results(after.summary, changed);
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 // are plain input cells: a user who changes the rate or an extra payment
 // sees the schedule follow. Where the engine's arithmetic has no sane
 // formula the figure is written as a value (see interest_is_value).
+// Dated interest by actual days takes the days between the rows' dates.
 //
 // The engine rounds what it works out (interest, a Rule of 78's share, a
 // payment at a rate change) to the cent by adding half a cent and a guard
@@ -425,15 +426,38 @@ void write_summary(lxw_worksheet* sheet, const Formats& f, const BatchRequest& r
     }
 }
 
-// Whether the engine charges period k something no sane formula gives:
-// dated interest by a day count, or an odd first period's share of the
-// periodic rate. Those interest figures are written as values.
-bool interest_is_value(const LoanTerms& t, int32_t period) {
-    if (!t.dated) return false;
-    if (t.day_count != DayCount::periodic) return true;
-    if (period != 1) return false;
+// The share of a year (day counts) or of a period (an odd first period
+// under the periodic count) the engine charges a row, as a factor of the
+// formula; empty for a regular period. The days are the difference of the
+// row's date and the one before where both are in the sheet as dates,
+// else their number.
+std::string period_share(const LoanTerms& t, const Layout& l, std::size_t k, const Columns& c) {
+    if (!t.dated) return "";
+    const ScheduleRow& row = l.rows[k];
+    const int32_t before = k == 0 ? t.funded_day : l.rows[k - 1].date;
+    std::string days = std::to_string(row.date - before);
+    double serial = 0;
+    if (k > l.first && date_serial(before, &serial) && date_serial(row.date, &serial))
+        days = "(" + cell(l.sheet_row[k], c.date) + "-" + cell(l.sheet_row[k - 1], c.date) + ")";
+    switch (t.day_count) {
+    case DayCount::actual_365: return "*" + days + "/365";
+    case DayCount::actual_360: return "*" + days + "/360";
+    case DayCount::thirty_360:
+    case DayCount::actual_actual: return "";  // written as values (interest_is_value)
+    case DayCount::periodic: break;
+    }
+    if (row.period != 1) return "";
     const FirstPeriod first = first_period(PaymentDates(t.first_payment_day, t.periods_per_year), t.funded_day);
-    return !(first.whole == 1 && first.odd_days == 0);
+    if (first.whole == 1 && first.odd_days == 0) return "";
+    return "*(" + std::to_string(first.whole) + "+" + std::to_string(first.odd_days) + "/" +
+           std::to_string(first.period_days) + ")";
+}
+
+// Whether the engine charges interest no sane formula gives: by the 30/360
+// count, whose month ends follow rules of their own, or by actual/actual,
+// which parts a period at each new year. Those figures are values.
+bool interest_is_value(const LoanTerms& t) {
+    return t.dated && (t.day_count == DayCount::thirty_360 || t.day_count == DayCount::actual_actual);
 }
 
 // The sums of a span of rows: SUBTOTAL leaves other SUBTOTALs out, so the
@@ -481,9 +505,13 @@ void write_schedule(lxw_worksheet* sheet, const Formats& f, const LoanTerms& t, 
             formula(sheet, at, c.rate, "=" + summary_cell(rate_row), f.percent, rate_fraction(row.rate, true));
             rate = cell(at, c.rate);
         }
-        const std::string periodic = rate + "/" + per_year;
+        // The rate of the period: a year's share by a day count, else the
+        // periodic rate (an odd first period's share of it).
+        const std::string share = period_share(t, l, k, c);
+        const bool by_days = t.dated && t.day_count != DayCount::periodic;
+        const std::string periodic = by_days ? rate + share : rate + "/" + per_year + share;
         // Interest.
-        if (interest_is_value(t, row.period)) {
+        if (interest_is_value(t)) {
             X->worksheet_write_number(sheet, at, c.interest, money(row.interest), f.amount);
         } else if (t.type == PlanType::rule78) {
             // The standard total interest shared out: the period's share is
