@@ -140,14 +140,25 @@ TEST_F(BatchOutput, FailuresAreOneLineAndLeaveNothingBehind) {
     EXPECT_TRUE(names_in(dir.file("sub")).empty());
 }
 
-// A directory the user may not write to (root may write anywhere).
+// A directory the user may not write to. Root may write anywhere, so as
+// root the program runs as nobody (setpriv), in a directory nobody may
+// enter but not write to.
 TEST_F(BatchOutput, DirectoryWithoutPermission) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into a directory without write permission";
+    std::vector<std::string> as_user;
+    if (::geteuid() == 0) {
+        if (program_on_path("setpriv").empty()) GTEST_SKIP() << "root writes anywhere, and setpriv is not installed";
+        as_user = {program_on_path("setpriv"), "--reuid=65534", "--regid=65534", "--clear-groups"};
+        ASSERT_EQ(::chmod(dir.path.c_str(), 0755), 0);
+    }
     fs::create_directory(dir.file("locked"));
-    ASSERT_EQ(::chmod(dir.file("locked").c_str(), 0500), 0);
+    ASSERT_EQ(::chmod(dir.file("locked").c_str(), 0555), 0);
     const std::string file = dir.file("locked/out.csv");
-    const ProgramRun run = amorta(with(LOAN, {"--format", "csv", "-o", file}));
+    std::vector<std::string> argv = as_user;
+    argv.push_back(AMORTA_EXE);
+    for (const std::string& a : with(LOAN, {"--format", "csv", "-o", file})) argv.push_back(a);
+    const ProgramRun run = run_program(argv, {}, 30);
     EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "AMORTA: '" + file + "': Permission denied\n");
     EXPECT_TRUE(names_in(dir.file("locked")).empty());
     ::chmod(dir.file("locked").c_str(), 0700);
