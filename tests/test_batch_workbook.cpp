@@ -232,6 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"BalloonWithExtras", {"--loan", "--amount", "150,000", "--rate", "7.125", "--payments", "120",
                                    "--balloon", "40,000", "--extra", "75@1-60", "--year", "2025"}},
         Case{"RangeAfterAChange", with(ARM, {"--from", "70", "--thru", "100"})},
+        Case{"RangeBeyondTheLoansEnd", with(LOAN, {"--extra", "1,000", "--from", "300", "--thru", "360"})},
+        Case{"SavingsRange", with(SAVINGS, {"--from", "13", "--thru", "24"})},
         Case{"RuleOf78s", {"--loan", "--amount", "10,000", "--rate", "12", "--payments", "36", "--rule78",
                            "--year", "1994"}},
         Case{"RuleOf78sPaidSooner", {"--loan", "--amount", "10,000", "--payment", "888.49", "--payments", "12",

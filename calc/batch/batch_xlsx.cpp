@@ -149,7 +149,8 @@ struct Layout {
     int total_row = 0;              // the grand total's
 };
 
-Layout lay_out(const LoanTerms& terms) {
+// The range is the results': cut to the periods a loan takes.
+Layout lay_out(const LoanTerms& terms, const LoanResults& results) {
     Layout l;
     LoanTerms all = terms;
     all.period_from = 1;
@@ -157,7 +158,7 @@ Layout lay_out(const LoanTerms& terms) {
         l.rows.push_back(row);
         return true;
     });
-    while (l.first < l.rows.size() && l.rows[l.first].period < terms.period_from) ++l.first;
+    while (l.first < l.rows.size() && l.rows[l.first].period < results.period_from) ++l.first;
     l.sheet_row.assign(l.rows.size(), -1);
     int at = 1;  // under the header
     for (std::size_t k = l.first; k < l.rows.size(); ++k) {
@@ -600,7 +601,7 @@ int write_batch_xlsx(const char* path, const BatchRequest& r, const LoanTerms& t
                      std::string& error) {
     X = xlsx_library(error);
     if (!X) return 1;
-    const Layout layout = lay_out(terms);
+    const Layout layout = lay_out(terms, results);
     std::vector<Segment> segments = segments_of(terms, layout);
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
