@@ -236,6 +236,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SavingsRange", with(SAVINGS, {"--from", "13", "--thru", "24"})},
         Case{"RuleOf78s", {"--loan", "--amount", "10,000", "--rate", "12", "--payments", "36", "--rule78",
                            "--year", "1994"}},
+        // The shares miss the finance charge by a cent: the total stays the engine's.
+        Case{"RuleOf78sSharesOffByACent", {"--loan", "--amount", "450,354", "--rate", "0.937", "--payments", "60",
+                                           "--per-year", "26", "--rule78", "--year", "2025"}},
+        Case{"OnePayment", {"--loan", "--amount", "302,336", "--rate", "2.55", "--payments", "1", "--per-year", "1",
+                            "--escrow", "181", "--year", "2025"}},
         Case{"RuleOf78sPaidSooner", {"--loan", "--amount", "10,000", "--payment", "888.49", "--payments", "12",
                                      "--rate", "12", "--rule78", "--year", "1994"}},
         Case{"SavingsAtTheEnd", SAVINGS},

@@ -293,12 +293,20 @@ std::string result_formula(const std::string& name, const LoanTerms& t, const Lo
     if (name == "future_value" && to_the_end) return "=" + schedule_cell(last, c.balance);
     if (name == "last_payment" && to_the_end) {
         // The period whose balance is 0 first: the last one, or an earlier
-        // one once a change repays the loan sooner.
-        const std::string at = "MATCH(0," + column(c.balance) + ",0)";
-        return "=INDEX(" + column(c.payment) + "," + at + ")" +
-               (c.extra >= 0 ? "+INDEX(" + column(c.extra) + "," + at + ")" : "") + "+" + escrow;
+        // one once a change repays the loan sooner. The ranges take in the
+        // last year's sums too, so that they are never a single cell (which
+        // INDEX takes for a value).
+        const auto rows = [&](int col) {
+            return schedule_cell(first, col) + ":$" + column_name(col) + "$" + std::to_string(last + 2);
+        };
+        const std::string at = "MATCH(0," + rows(c.balance) + ",0)";
+        return "=INDEX(" + rows(c.payment) + "," + at + ")" +
+               (c.extra >= 0 ? "+INDEX(" + rows(c.extra) + "," + at + ")" : "") + "+" + escrow;
     }
-    if (name == "total_payments" && to_the_end && l.first == 0) {
+    // Rule of 78's: the engine's total is the standard walk's, the amount
+    // and the finance charge, which the rounded shares may miss by a cent;
+    // it stays a value.
+    if (name == "total_payments" && to_the_end && l.first == 0 && t.type != PlanType::rule78) {
         // The escrow of each period that still pays something.
         return "=" + sum(c.payment) + (c.extra >= 0 ? "+" + sum(c.extra) : "") + "+" + escrow + "*COUNTIFS(" +
                column(c.period) + ",\">0\"," + column(c.payment) + ",\">0\")";
