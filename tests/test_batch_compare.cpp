@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -72,6 +75,28 @@ TEST(BatchCompare, ThreeFormatsOfOneComparison) {
         << text.out;
     EXPECT_NE(text.out.find("Number Payments               360             180            -180\n"), std::string::npos)
         << text.out;
+}
+
+// -o, given for either plan, puts the comparison in the file, as standard
+// output would have it.
+TEST(BatchCompare, OutputFileHoldsTheComparison) {
+    const std::string dir = testing::TempDir() + "compare-output";
+    std::filesystem::create_directories(dir);
+    const Args args = with(MORTGAGE, {"--vs", "--payments", "180", "--rate", "5.9", "--format", "csv"});
+    const ProgramRun plain = amorta(args);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    for (const Args& place : {Args{"-o", dir + "/first.csv"}, Args{"--output", dir + "/first.csv"}}) {
+        std::filesystem::remove(dir + "/first.csv");
+        Args given = MORTGAGE;
+        given.insert(given.end(), place.begin(), place.end());
+        given = with(given, {"--vs", "--payments", "180", "--rate", "5.9", "--format", "csv"});
+        const ProgramRun run = amorta(given);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+        std::ifstream in(dir + "/first.csv", std::ios::binary);
+        const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(written, plain.out);
+    }
 }
 
 // The second plan takes the first's options it does not give again.
@@ -196,6 +221,8 @@ TEST(BatchCompare, RefusedWithTheOptionNamed) {
          "after --vs: --format: a journal is not with --vs"},
         {with(MORTGAGE, {"--start", "2027-01-01", "--format", "beancount", "--vs", "--rate", "6"}), 2,
          "--format: a journal is not with --vs"},
+        {with(MORTGAGE, {"--vs", "--rate", "6", "--format", "xlsx", "-o", "never.xlsx"}), 2,
+         "after --vs: --format: a workbook is not with --vs"},
         {with(MORTGAGE, {"--thru", "12", "--vs", "--rate", "6"}), 2, "--thru: not with --vs"},
         {with(MORTGAGE, {"--vs"}), 2, "--vs: the second plan's options are missing"},
         {with(MORTGAGE, {"--refinance-at", "12"}), 2, "--refinance-at: only for the second loan"},

@@ -141,9 +141,11 @@ std::vector<std::string> merged_args(const std::vector<Token>& first, const std:
 
 std::string with_second(const std::string& error) { return "after --vs: " + error; }
 
-// A journal books the payments of one loan: no place for two.
-int refuse_journal(const BatchRequest& r, std::string& error) {
+// A journal books the payments of one loan, a workbook holds one: no place
+// for two.
+int refuse_one_case_format(const BatchRequest& r, std::string& error) {
     if (r.format == BatchFormat::text || r.format == BatchFormat::csv || r.format == BatchFormat::json) return 0;
+    if (r.format == BatchFormat::xlsx) return fail(error, "--format: a workbook is not with --vs (it holds one case)");
     return fail(error, "--format: a journal is not with --vs (it books one case)");
 }
 
@@ -162,7 +164,7 @@ int read_batch_comparison(int argc, const char* const* argv, BatchComparison& c,
     for (++k; k < argc; ++k) second.push_back(argv[k] ? argv[k] : "");
     if (read_request(first_args, c.a, error) != 0) return 1;
     if (c.a.help || c.a.version) return 0;
-    if (refuse_journal(c.a, error) != 0) return 1;
+    if (refuse_one_case_format(c.a, error) != 0) return 1;
     const std::vector<Token> first = tokens_of({first_args.begin() + 1, first_args.end()});
     std::vector<Token> own = tokens_of(second);
     const std::vector<Token>* both[] = {&first, &own};
@@ -194,7 +196,7 @@ int read_batch_comparison(int argc, const char* const* argv, BatchComparison& c,
         return 0;
     }
     if (c.b.mode != c.a.mode) return fail(error, "--vs: a loan compares only with a loan, savings with savings");
-    if (refuse_journal(c.b, error) == 0) return 0;
+    if (refuse_one_case_format(c.b, error) == 0) return 0;
     error = with_second(error);
     return 1;
 }
@@ -224,7 +226,7 @@ int read_refinance(BatchComparison& c, const ComparedPlans& p, std::string& erro
         ++values;
     }
     if (values < 2) args.insert(args.end(), {"--payments", std::to_string(p.a_results.payments_made - k)});
-    if (read_request(args, c.b, error) != 0 || refuse_journal(c.b, error) != 0) return 2;
+    if (read_request(args, c.b, error) != 0 || refuse_one_case_format(c.b, error) != 0) return 2;
     // Dated: the new loan made on the day of payment K, its first payment
     // one of its periods later.
     if (a.dated && !given(tokens, "--start")) {

@@ -241,10 +241,19 @@ const Option OPTIONS[] = {
          else if (v == "json") r.format = BatchFormat::json;
          else if (v == "ledger") r.format = BatchFormat::ledger;
          else if (v == "beancount") r.format = BatchFormat::beancount;
+         else if (v == "xlsx") r.format = BatchFormat::xlsx;
          else {
-             why = quoted(v) + " is not text, csv, json, ledger or beancount";
+             why = quoted(v) + " is not text, csv, json, ledger, beancount or xlsx";
              return 1;
          }
+         return 0;
+     }},
+    {"--output", true, false, [](BatchRequest& r, const std::string& v, std::string& why) {
+         if (v.empty()) {
+             why = "needs a file name";
+             return 1;
+         }
+         r.output = v;
          return 0;
      }},
     {"--year", true, false, [](BatchRequest& r, const std::string& v, std::string& why) {
@@ -588,6 +597,26 @@ int read_batch_options(int argc, const char* const* argv, BatchRequest& r, std::
         if (arg == "--help" || arg == "--version") {
             (arg == "--help" ? r.help : r.version) = true;
             return 0;
+        }
+        // -o FILE (or -oFILE) is --output FILE, the one short option.
+        if (arg == "-o" || (arg.rfind("-o", 0) == 0 && arg.rfind("--", 0) != 0)) {
+            if (arg == "-o" && (k + 1 >= argc || !argv[k + 1] || std::strncmp(argv[k + 1], "--", 2) == 0)) {
+                error = "-o: needs a value";
+                return 1;
+            }
+            const std::string file = arg == "-o" ? argv[++k] : arg.substr(2);
+            bool& given = seen.given[find_option("--output") - OPTIONS];
+            if (given) {
+                error = "-o: given twice";
+                return 1;
+            }
+            given = true;
+            std::string why;
+            if (find_option("--output")->apply(r, file, why) != 0) {
+                error = "-o: " + why;
+                return 1;
+            }
+            continue;
         }
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);

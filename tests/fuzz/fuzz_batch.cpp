@@ -1,6 +1,6 @@
 // The command-line mode on any command line: reading the options never
 // fails but with a message; a case that is taken is worked out and written
-// in every format (to the null device) without a value beyond the exact
+// in every format (to the null device, the workbook to a scratch file) without a value beyond the exact
 // range, with its range inside the term; dated rows step forward in time,
 // a savings goal worked out is reached, and an APR asked for is found.
 // Two cases side by side (--vs) are read and worked out the same way: the
@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -36,8 +37,10 @@ void check(bool ok) {
 void write_all_formats(const BatchRequest& r, const LoanTerms& prepared, const LoanResults& results) {
     static const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
     for (const BatchFormat format :
-         {BatchFormat::text, BatchFormat::csv, BatchFormat::json, BatchFormat::ledger, BatchFormat::beancount}) {
+         {BatchFormat::text, BatchFormat::csv, BatchFormat::json, BatchFormat::ledger, BatchFormat::beancount,
+          BatchFormat::xlsx}) {
         int write_error = 0;
+        std::string error;
         switch (format) {
         case BatchFormat::text: write_error = write_batch_text(null_fd, r, prepared, results); break;
         case BatchFormat::csv: write_error = write_batch_csv(null_fd, r, prepared, results); break;
@@ -51,6 +54,16 @@ void write_all_formats(const BatchRequest& r, const LoanTerms& prepared, const L
                 write_error = write_batch_journal(null_fd, journal, prepared, results);
             }
             break;
+        case BatchFormat::xlsx: {
+            // The workbook is written by name: a scratch file of its own.
+            static const std::string path = [] {
+                const char* dir = std::getenv("TMPDIR");
+                return std::string(dir && *dir ? dir : P_tmpdir) + "/fuzz-batch-" + std::to_string(getpid()) + ".xlsx";
+            }();
+            write_error = write_batch_xlsx(path.c_str(), r, prepared, results, error);
+            unlink(path.c_str());
+            break;
+        }
         }
         check(write_error == 0);
     }
