@@ -1,6 +1,7 @@
 #include "calc/screen/entry_screen.h"
 
 #include "calc/shared/busy_text.h"
+#include "calc/screen/chart_screen.h"
 #include "calc/screen/compute.h"
 #include "calc/screen/entry_layout.h"
 #include "calc/screen/help_key.h"
@@ -24,7 +25,13 @@ WNREC* calc_window = nullptr;
 // it is empty the second legend shows in its place.
 const char* prompt = "";
 
+// Whether the last compute succeeded, so that F7 has a chart to show:
+// not before a compute, after Reset or after DATA IN ERROR.
+bool computed = false;
+
 bool loan() { return is_loan(calc_state); }
+
+constexpr int NO_CHART_HZ = 1000, NO_CHART_MS = 250;
 
 void busy_text(const char* text) {
     centre_line(text, ROW_PROMPT, CLR_ATTENTION);
@@ -33,6 +40,7 @@ void busy_text(const char* text) {
 
 void reset() {
     prompt = mode_prompt(loan());
+    computed = false;
     reset_entries(calc_state);
     draw_separators();
     show_entry_labels();
@@ -76,6 +84,7 @@ void compute(bool print_key) {
     LoanTerms terms;
     const int failed = prepare_compute(calc_state, terms);
     show_entry_fields();  // written back, or the fallbacks of a failed compute
+    computed = false;
     if (failed) {
         centre_line("DATA IN ERROR", ROW_ERROR, CLR_ERROR);
         return;
@@ -87,6 +96,7 @@ void compute(bool print_key) {
     centre_line(prompt, ROW_PROMPT, CLR_DLG_TEXT);
     finish_results(calc_state);
     show_results();
+    computed = true;
     if (report.summary) print_summary(calc_state, terms, results);
 }
 
@@ -104,6 +114,11 @@ bool act_on_key(int key) {
         return true;
     case KEY_ALT_M: wnmove(calc_window); return true;
     case KEY_F2: case KEY_F8: compute(key == KEY_F8); return true;
+    case KEY_F7:
+        // The chart of the last compute; without one, a beep and nothing else.
+        if (computed) show_chart(calc_state);
+        else speaker_tone(NO_CHART_HZ, NO_CHART_MS);
+        return true;
     default: return true;
     }
 }
@@ -113,6 +128,7 @@ bool act_on_key(int key) {
 void entry_screen_reset() {
     calc_window = nullptr;
     prompt = "";
+    computed = false;
 }
 
 void run_calculator(int mode) {
