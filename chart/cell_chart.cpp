@@ -172,7 +172,11 @@ CellChart draw_cell_chart(const ChartData& d, const std::string& title, int widt
 
     // The title.
     {
-        std::string t = title.substr(0, static_cast<size_t>(c.width));
+        // Too long a title loses its last parts whole, then its end.
+        std::string t = title;
+        for (size_t cut; static_cast<int>(t.size()) > c.width && (cut = t.rfind(" | ")) != std::string::npos;)
+            t.resize(cut);
+        t = t.substr(0, static_cast<size_t>(c.width));
         p.text((c.width - static_cast<int>(t.size())) / 2, 0, t, CellRole::title);
     }
 

@@ -21,6 +21,12 @@ int write_batch_csv(int fd, const BatchRequest& request, const LoanTerms& terms,
 // One object: the summary's values, and with a schedule its rows in an array.
 int write_batch_json(int fd, const BatchRequest& request, const LoanTerms& terms, const LoanResults& results);
 
+// The chart of the whole term (chart/cell_chart.h) as text, width x
+// height cells, in block characters or ASCII, coloured or not.
+struct ChartTextStyle;
+int write_batch_chart(int fd, const LoanTerms& terms, const LoanResults& results, int width, int height,
+                      const ChartTextStyle& style);
+
 // The stream destination on fd, and a report begun on it: the writers'
 // common start and end.
 struct BatchStream {
