@@ -204,7 +204,7 @@ CellChart draw_cell_chart(const ChartData& d, const std::string& title, int widt
             const int lower_half = 2 * r, upper_half = 2 * r + 1;
             if (upper_half < low) p.put(x, y, CH_FULL, CellRole::series1);
             else if (lower_half < low) p.put(x, y, CH_LOWER, CellRole::series1);
-            else if (lower_half < high) p.put(x, y, CH_LIGHT, CellRole::band);
+            else if (lower_half < high) p.put(x, y, CH_MEDIUM, CellRole::band);
         }
     }
     // The rate changes, dotted above the balance, and lettered with the
@@ -246,7 +246,7 @@ CellChart draw_cell_chart(const ChartData& d, const std::string& title, int widt
 
     // The legend: only what the chart shows.
     std::vector<LegendItem> items{{CH_FULL, CellRole::series1, "Balance"}};
-    if (!d.baseline.empty()) items.push_back({CH_LIGHT, CellRole::band, loan ? "Plain loan" : "Plain plan"});
+    if (!d.baseline.empty()) items.push_back({CH_MEDIUM, CellRole::band, loan ? "Plain loan" : "Plain plan"});
     items.push_back({CH_FULL, CellRole::series1, loan ? "Principal" : "Deposits"});
     items.push_back({CH_DARK, CellRole::series2, "Interest"});
     if (!d.rate_changes.empty()) items.push_back({CH_RATE, CellRole::marker, "Rate change"});

@@ -30,11 +30,15 @@ struct ChartCell {
     CellRole role = CellRole::blank;
 };
 
-// The characters the chart draws with (code page 437).
-inline constexpr uint8_t CH_FULL = 0xDB;   // full block
-inline constexpr uint8_t CH_LOWER = 0xDC;  // lower half block
-inline constexpr uint8_t CH_LIGHT = 0xB0;  // light shade
-inline constexpr uint8_t CH_DARK = 0xB2;   // dark shade
+// The characters the chart draws with (code page 437). Those of one plot
+// differ wherever it shows: as block characters; through a terminal's
+// line-drawing set, where the full block and the light shade often have
+// no letter and fall back to '#' beside the shades' checkerboard; and as
+// the ASCII of the text output.
+inline constexpr uint8_t CH_FULL = 0xDB;    // full block: the balance, the principal
+inline constexpr uint8_t CH_LOWER = 0xDC;   // lower half block: the balance's half steps
+inline constexpr uint8_t CH_MEDIUM = 0xB1;  // medium shade: the band
+inline constexpr uint8_t CH_DARK = 0xB2;    // dark shade: the interest
 inline constexpr uint8_t CH_VLINE = 0xB3, CH_VTICK = 0xB4, CH_CORNER = 0xC0, CH_HLINE = 0xC4, CH_HTICK = 0xC2;
 inline constexpr uint8_t CH_RATE = 'R', CH_PAYOFF = 'P', CH_RATE_LINE = ':';
 

@@ -10,7 +10,7 @@ struct Glyph {
 
 // The code page 437 characters the chart draws with.
 constexpr Glyph GLYPHS[] = {
-    {CH_FULL, "\u2588", '#'},  {CH_LOWER, "\u2584", '.'}, {CH_LIGHT, "\u2591", ':'},
+    {CH_FULL, "\u2588", '#'},  {CH_LOWER, "\u2584", '.'}, {CH_MEDIUM, "\u2592", ':'},
     {CH_DARK, "\u2593", '='},  {CH_VLINE, "\u2502", '|'}, {CH_VTICK, "\u2524", '+'},
     {CH_CORNER, "\u2514", '+'}, {CH_HLINE, "\u2500", '-'}, {CH_HTICK, "\u252C", '+'},
 };

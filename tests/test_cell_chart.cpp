@@ -8,6 +8,7 @@
 #include "chart/cell_chart.h"
 #include "chart/chart_text.h"
 #include "loan/solve.h"
+#include "platform/cp437.h"
 
 namespace {
 
@@ -143,33 +144,47 @@ TEST(CellChart, BandAndItsLegendOnlyWithAPlan) {
     }
 }
 
+// How a terminal without UTF-8 shows a character: through its line-drawing
+// set where xterm's has the letter, else as the ASCII stand-in.
+std::string line_drawing_form(uint8_t ch) {
+    static const std::string XTERM_LETTERS = "`afgijklmnopqrstuvwxyz{|}~";
+    const char letter = cp437_acs(ch);
+    if (letter && XTERM_LETTERS.find(letter) != std::string::npos) return std::string("acs ") + letter;
+    return std::string(1, cp437_ascii(ch));
+}
+
 TEST(CellChart, SeriesDifferInShadeInEveryCharacterSet) {
-    // Balance, band and interest each keep a character of their own in
-    // UTF-8 and in ASCII alike, so that no colour is needed.
+    // Within each plot, no character of one series looks like one of the
+    // other's: as blocks, as the text output's ASCII, or through a
+    // terminal's line-drawing set, so that no colour is needed.
     const CellChart c = draw(chart_data(planned_mortgage()));
-    std::set<uint8_t> by_role[3];
-    for (const ChartCell& cell : c.cells) {
-        if (cell.role == CellRole::series1) by_role[0].insert(cell.ch);
-        if (cell.role == CellRole::band) by_role[1].insert(cell.ch);
-        if (cell.role == CellRole::series2) by_role[2].insert(cell.ch);
-    }
-    std::set<std::string> utf8[3];
-    std::set<char> ascii[3];
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_FALSE(by_role[i].empty()) << i;
-        for (uint8_t ch : by_role[i]) {
-            utf8[i].insert(cell_utf8(ch));
-            ascii[i].insert(cell_ascii(ch));
-        }
-    }
-    for (int i = 0; i < 3; ++i)
-        for (int j = i + 1; j < 3; ++j)
-            for (char a : ascii[i]) {
-                EXPECT_EQ(ascii[j].count(a), 0u) << i << j << a;
-                EXPECT_EQ(utf8[j].count(cell_utf8(static_cast<uint8_t>(a))), 0u);
+    struct Plot {
+        int top, rows;
+        CellRole a, b;
+    };
+    const Plot plots[] = {{c.balance_top, c.balance_rows, CellRole::series1, CellRole::band},
+                          {c.bars_top, c.bars_rows, CellRole::series1, CellRole::series2}};
+    for (const Plot& p : plots) {
+        std::set<uint8_t> a, b;
+        for (int y = p.top; y < p.top + p.rows; ++y)
+            for (int x = c.plot_left; x < c.width; ++x) {
+                if (c.at(x, y).role == p.a) a.insert(c.at(x, y).ch);
+                if (c.at(x, y).role == p.b) b.insert(c.at(x, y).ch);
             }
-    // Not medium against dark shade alone: the line-drawing fallback shows those alike.
-    for (const auto& roles : by_role) EXPECT_EQ(roles.count(0xB1), 0u);
+        ASSERT_FALSE(a.empty());
+        ASSERT_FALSE(b.empty());
+        for (uint8_t x : a)
+            for (uint8_t y : b) {
+                SCOPED_TRACE(std::to_string(x) + " " + std::to_string(y));
+                EXPECT_NE(cell_utf8(x), cell_utf8(y));
+                EXPECT_NE(cell_ascii(x), cell_ascii(y));
+                EXPECT_NE(line_drawing_form(x), line_drawing_form(y));
+            }
+    }
+    // The band and the interest share a legend row: as blocks and in ASCII
+    // they differ too.
+    EXPECT_NE(cell_utf8(CH_MEDIUM), cell_utf8(CH_DARK));
+    EXPECT_NE(cell_ascii(CH_MEDIUM), cell_ascii(CH_DARK));
 }
 
 TEST(CellChart, TextStyles) {
@@ -179,7 +194,7 @@ TEST(CellChart, TextStyles) {
     const std::string blocks = chart_text(c, {true, false});
     EXPECT_EQ(blocks.find('\x1b'), std::string::npos);
     EXPECT_NE(blocks.find("\u2588"), std::string::npos);
-    EXPECT_NE(blocks.find("\u2591"), std::string::npos);
+    EXPECT_NE(blocks.find("\u2592"), std::string::npos);
     const std::string coloured = chart_text(c, {true, true});
     EXPECT_NE(coloured.find("\x1b[0;"), std::string::npos);
     // Every line ends with its colours reset.
