@@ -21,7 +21,7 @@ uint8_t colour_of(CellRole role) {
     switch (role) {
     case CellRole::title: return 0x0F;
     case CellRole::axis: return 0x07;
-    case CellRole::label: return 0x0B;
+    case CellRole::label: return 0x0F;
     case CellRole::series1: return 0x0B;
     case CellRole::series2: return 0x0E;
     case CellRole::band: return 0x0A;
@@ -82,9 +82,12 @@ void show_chart(CalcState& s) {
     const LoanTerms terms = chart_terms(s);
     const ChartData data = chart_data(terms);
     WNREC* before = wncurrent;
+    const int cursor_was = vidstate.cursor;
+    // Framed and titled as the library's dialogs are, the chart on black.
     WNREC* w = wnopen(1, 1, vidstate.cols, vidstate.rows, WN_SAVE | FRAME_DOUBLE, clrtab[CLR_DLG_FRAME],
-                      chart_attr(CellRole::blank), is_loan(terms) ? " Loan Chart " : " Savings Chart ");
+                      clrtab[CLR_DLG_TITLE], is_loan(terms) ? " Loan Chart " : " Savings Chart ");
     if (!w) return;
+    w->attr = vidstate.attr = chart_attr(CellRole::blank);
     HelpPlace place(PLACE_CHART);
     const int width = vidstate.cols - 2, height = vidstate.rows - 2;
     ChartWindow win{data, draw_cell_chart(data, chart_title(terms, s.results), width, height - 1), height, width};
@@ -105,5 +108,5 @@ void show_chart(CalcState& s) {
         }
     }
     wnclose(w, before);
-    lastkey = 0;
+    vidcursor(cursor_was == 1, CUR_KEEP);
 }

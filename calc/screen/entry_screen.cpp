@@ -25,13 +25,15 @@ WNREC* calc_window = nullptr;
 // it is empty the second legend shows in its place.
 const char* prompt = "";
 
+void open_chart() { show_chart(calc_state); }
+
 // Whether the last compute succeeded, so that F7 has a chart to show:
-// not before a compute, after Reset or after DATA IN ERROR.
-bool computed = false;
+// not before a compute, after Reset or after DATA IN ERROR (the key
+// reader beeps at F7 then).
+void set_computed(bool computed) { set_chart_opener(computed ? open_chart : nullptr); }
 
 bool loan() { return is_loan(calc_state); }
 
-constexpr int NO_CHART_HZ = 1000, NO_CHART_MS = 250;
 
 void busy_text(const char* text) {
     centre_line(text, ROW_PROMPT, CLR_ATTENTION);
@@ -40,7 +42,7 @@ void busy_text(const char* text) {
 
 void reset() {
     prompt = mode_prompt(loan());
-    computed = false;
+    set_computed(false);
     reset_entries(calc_state);
     draw_separators();
     show_entry_labels();
@@ -84,7 +86,7 @@ void compute(bool print_key) {
     LoanTerms terms;
     const int failed = prepare_compute(calc_state, terms);
     show_entry_fields();  // written back, or the fallbacks of a failed compute
-    computed = false;
+    set_computed(false);
     if (failed) {
         centre_line("DATA IN ERROR", ROW_ERROR, CLR_ERROR);
         return;
@@ -96,7 +98,7 @@ void compute(bool print_key) {
     centre_line(prompt, ROW_PROMPT, CLR_DLG_TEXT);
     finish_results(calc_state);
     show_results();
-    computed = true;
+    set_computed(true);
     if (report.summary) print_summary(calc_state, terms, results);
 }
 
@@ -114,11 +116,6 @@ bool act_on_key(int key) {
         return true;
     case KEY_ALT_M: wnmove(calc_window); return true;
     case KEY_F2: case KEY_F8: compute(key == KEY_F8); return true;
-    case KEY_F7:
-        // The chart of the last compute; without one, a beep and nothing else.
-        if (computed) show_chart(calc_state);
-        else speaker_tone(NO_CHART_HZ, NO_CHART_MS);
-        return true;
     default: return true;
     }
 }
@@ -128,7 +125,7 @@ bool act_on_key(int key) {
 void entry_screen_reset() {
     calc_window = nullptr;
     prompt = "";
-    computed = false;
+    set_chart_opener(nullptr);
 }
 
 void run_calculator(int mode) {
