@@ -1,7 +1,6 @@
 #include "chart/cell_chart.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -9,11 +8,15 @@ namespace {
 // A positive amount, or 0 for MONEY_OVERFLOW and anything below 0.
 int64_t drawn(int64_t cents) { return money_overflowed(cents) || cents < 0 ? 0 : cents; }
 
+// x to the nearest whole number, halves away from zero (without the math
+// library, which the programs do not map).
+int nearest(double x) { return x >= 0 ? static_cast<int>(x + 0.5) : -static_cast<int>(-x + 0.5); }
+
 // value on a scale of units over scale, to the nearest unit.
 int scaled(int64_t value, int64_t scale, int units) {
     if (scale <= 0) return 0;
     const double x = static_cast<double>(drawn(value)) * units / static_cast<double>(scale);
-    return std::clamp(static_cast<int>(std::lround(x)), 0, units);
+    return std::clamp(nearest(x), 0, units);
 }
 
 struct LegendItem {
@@ -187,11 +190,11 @@ CellChart draw_cell_chart(const ChartData& d, const std::string& title, int widt
     const int32_t span = std::max({d.payoff_period, d.baseline_payoff_period, 1});
     c.column_period.assign(static_cast<size_t>(plot_width), 0);
     const auto column_of = [&](int32_t period) {
-        return c.plot_left + static_cast<int>(std::lround(static_cast<double>(period) * (plot_width - 1) / span));
+        return c.plot_left + nearest(static_cast<double>(period) * (plot_width - 1) / span);
     };
     for (int col = 0; col < plot_width; ++col) {
         const int32_t period = plot_width > 1
-            ? static_cast<int32_t>(std::lround(static_cast<double>(col) * span / (plot_width - 1)))
+            ? static_cast<int32_t>(nearest(static_cast<double>(col) * span / (plot_width - 1)))
             : span;
         c.column_period[static_cast<size_t>(col)] = period;
         const int x = c.plot_left + col;
