@@ -253,6 +253,17 @@ csv_against_awk() {
     echo
 }
 
+chart_text() {
+    progress "chart_format (four cases, $CSV_RUNS runs of each)"
+    local command=("$build/bench/chart_format" -n $CSV_RUNS "$build/AMORTA")
+    echo "### The chart as text"
+    echo
+    show "${command[@]}"
+    echo
+    run "${command[@]}" | awk '/^\|/ && !table { print ""; table = 1 } { print }'
+    echo
+}
+
 help_files() {
     progress "help_bench, compare_lhasa.sh"
     cat "${PROSE_SOURCES[@]}" > "$prose"
@@ -386,6 +397,7 @@ figures() {
     printing
     cancelling
     csv_against_awk
+    chart_text
     help_files
     reader_start
     instructions

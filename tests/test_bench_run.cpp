@@ -77,6 +77,16 @@ echo '| AMORTA --loan ... --start ... --day-count actual/365, 100 --rate-change 
 echo '| awk, the same table | 45.95 ms | 40.88 ms |'
 )SH";
 
+const char* const CHART_FORMAT = R"SH(#!/bin/sh
+echo 'Charts of 80 x 24 into a pipe, 3257, 3565 and 4342 bytes; median of 21 runs'
+echo '| Program | Wall | CPU |'
+echo '|---|---|---|'
+echo '| AMORTA --loan ... --payments 360 --format chart | 0.86 ms | 0.82 ms |'
+echo '| AMORTA --loan ... --payments 32767 --format chart | 2.40 ms | 2.37 ms |'
+echo '| the same with --extra 100@1-10000 (two walks) | 4.12 ms | 4.10 ms |'
+echo '| AMORTA --loan ... --payments 32767 --format csv (the summary) | 1.40 ms | 1.37 ms |'
+)SH";
+
 const char* const HELP_BENCH = R"SH(#!/bin/sh
 [ -s "$HELP_BENCH_TEXT" ] || exit 1
 echo 'name,iterations,real_time,cpu_time,time_unit,bytes_per_second,items_per_second,label,error_occurred,error_message,"packed_bytes"'
@@ -141,6 +151,7 @@ protected:
         } programs[] = {{"terminal_bench", TERMINAL_BENCH}, {"idle_cost", IDLE_COST},
                         {"peak_rss", PEAK_RSS},             {"print_bench", PRINT_BENCH},
                         {"cancel_latency", CANCEL_LATENCY}, {"csv_schedule", CSV_SCHEDULE},
+                        {"chart_format", CHART_FORMAT},
                         {"help_bench", HELP_BENCH},         {"reader_start", READER_START},
                         {"screen_instructions", SCREEN_INSTRUCTIONS}};
         for (const auto& p : programs) write_script(tree.file("build/bench/") + p.name, p.script);
@@ -224,6 +235,7 @@ TEST_F(BenchRun, EachTableComesAfterTheCommandThatGaveIt) {
          "\\eOQ' ../AMORTA)",
          "| `AMORTA` after printing"},
         {"    build/bench/cancel_latency -n 10 build/AMORTA", "| Esc |"},
+        {"    build/bench/chart_format -n 21 build/AMORTA", "| AMORTA --loan ... --payments 32767 --format chart | 2.40 ms"},
         {"    sh bench/compare_lhasa.sh build build/bench-prose.txt 4096", "| `lhasa pq help.lzh`"},
         {"    build/bench/reader_start -n 21 'Using help' build/HLPVIEW AMORTA", "| `HLPVIEW AMORTA`, text"},
         {"    build/bench/screen_instructions -k '\\e' build/HLPVIEW AMORTA", "| `build/AMORTA` | 3,526,554 |"},

@@ -141,11 +141,12 @@ std::vector<std::string> merged_args(const std::vector<Token>& first, const std:
 
 std::string with_second(const std::string& error) { return "after --vs: " + error; }
 
-// A journal books the payments of one loan, a workbook holds one: no place
-// for two.
+// A journal books the payments of one loan, a workbook holds one, a chart
+// draws one: no place for two.
 int refuse_one_case_format(const BatchRequest& r, std::string& error) {
     if (r.format == BatchFormat::text || r.format == BatchFormat::csv || r.format == BatchFormat::json) return 0;
     if (r.format == BatchFormat::xlsx) return fail(error, "--format: a workbook is not with --vs (it holds one case)");
+    if (r.format == BatchFormat::chart) return fail(error, "--format: a chart is not with --vs (it draws one case)");
     return fail(error, "--format: a journal is not with --vs (it books one case)");
 }
 

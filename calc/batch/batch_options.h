@@ -9,7 +9,7 @@
 #include "calc/shared/state.h"
 #include "loan/day_count.h"
 
-enum class BatchFormat : uint8_t { text, csv, json, ledger, beancount, xlsx };
+enum class BatchFormat : uint8_t { text, csv, json, ledger, beancount, xlsx, chart };
 
 // A journal of the schedule's dated transactions, for an accounting program.
 inline bool is_journal(BatchFormat f) { return f == BatchFormat::ledger || f == BatchFormat::beancount; }
@@ -39,6 +39,8 @@ struct BatchRequest {
     int32_t first_year_periods = 0;  // 0: per_year
     int32_t page_lines = 0;          // 0: no page breaks
     bool help = false, version = false;  // --help or --version met first
+    // The chart's size in columns and rows; 0: the terminal's, or 80 x 24.
+    int32_t width = 0, height = 0;
     // Loan mode: rate changes, interest-only periods, a balloon.
     LoanShape shape;
     // Dated rows: the first payment's and the loan's day numbers

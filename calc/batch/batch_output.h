@@ -46,6 +46,11 @@ int write_batch_xlsx(const char* path, const BatchRequest& request, const LoanTe
 
 // Whether the workbook's library can be loaded; false with why.
 bool workbook_writer_ready(std::string& why);
+// The chart of the whole term (chart/cell_chart.h) as text, width x
+// height cells, in block characters or ASCII, coloured or not.
+struct ChartTextStyle;
+int write_batch_chart(int fd, const LoanTerms& terms, const LoanResults& results, int width, int height,
+                      const ChartTextStyle& style);
 
 // The stream destination on fd, and a report begun on it: the writers'
 // common start and end.

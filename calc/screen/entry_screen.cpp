@@ -2,6 +2,7 @@
 
 #include "calc/shared/busy_text.h"
 #include "calc/screen/compare_window.h"
+#include "calc/screen/chart_screen.h"
 #include "calc/screen/compute.h"
 #include "calc/screen/entry_layout.h"
 #include "calc/screen/help_key.h"
@@ -27,8 +28,15 @@ const char* prompt = "";
 
 // The results shown are those of the last compute, which succeeded.
 bool results_shown = false;
+void open_chart() { show_chart(calc_state); }
+
+// Whether the last compute succeeded, so that F7 has a chart to show:
+// not before a compute, after Reset or after DATA IN ERROR (the key
+// reader beeps at F7 then).
+void set_computed(bool computed) { set_chart_opener(computed ? open_chart : nullptr); }
 
 bool loan() { return is_loan(calc_state); }
+
 
 void busy_text(const char* text) {
     centre_line(text, ROW_PROMPT, CLR_ATTENTION);
@@ -37,6 +45,7 @@ void busy_text(const char* text) {
 
 void reset() {
     prompt = mode_prompt(loan());
+    set_computed(false);
     reset_entries(calc_state);
     draw_separators();
     show_entry_labels();
@@ -80,6 +89,7 @@ void compute(bool print_key) {
     LoanTerms terms;
     const int failed = prepare_compute(calc_state, terms);
     show_entry_fields();  // written back, or the fallbacks of a failed compute
+    set_computed(false);
     if (failed) {
         results_shown = false;
         centre_line("DATA IN ERROR", ROW_ERROR, CLR_ERROR);
@@ -94,6 +104,7 @@ void compute(bool print_key) {
     show_results();
     results_shown = true;
     compare_computed();
+    set_computed(true);
     if (report.summary) print_summary(calc_state, terms, results);
 }
 
@@ -125,6 +136,7 @@ void entry_screen_reset() {
     prompt = "";
     results_shown = false;
     compare_reset();
+    set_chart_opener(nullptr);
 }
 
 void run_calculator(int mode) {

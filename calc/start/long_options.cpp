@@ -12,8 +12,11 @@
 #include "calc/batch/batch_output.h"
 #include "calc/batch/batch_target.h"
 #include "calc/start/options.h"
+#include "chart/cell_chart.h"
+#include "chart/chart_text.h"
 #include "platform/command_line.h"
 #include "platform/console_text.h"
+#include "platform/output_kind.h"
 
 namespace {
 
@@ -52,11 +55,14 @@ const char HELP[] =
     "                    (loan, standard interest; may be repeated)\n"
     "  --schedule        the amortization schedule instead of the summary\n"
     "  --format F        text (the printed report), csv, json, a journal of the\n"
-    "                    schedule: ledger (ledger, hledger) or beancount, or xlsx\n"
+    "                    schedule: ledger (ledger, hledger) or beancount, xlsx\n"
     "                    (a workbook: the summary, and the schedule as formulas;\n"
-    "                    not to a terminal)\n"
+    "                    not to a terminal), or chart (the balance over the term\n"
+    "                    and each year's interest and principal, drawn in text)\n"
     "  -o, --output FILE write to FILE instead of standard output (- for it);\n"
     "                    FILE is replaced only once all is written\n"
+    "  --width W         chart: columns, 40 to 1000 (the terminal's, else 80)\n"
+    "  --height H        chart: rows, 12 to 500 (the terminal's less one, else 24)\n"
     "  --year Y          year of the first period (this year)\n"
     "  --first-year-periods M  periods in the first year (--per-year)\n"
     "  --page-lines L    text: page breaks as on a printer of L lines\n"
@@ -138,6 +144,20 @@ int write_workbook(BatchTarget& target, const BatchRequest& r, const LoanTerms& 
     return 0;
 }
 
+// The chart on fd in the terminal's size (80 x 24 elsewhere, or as given),
+// coloured only for a terminal and without NO_COLOR, and in ASCII in a
+// locale whose characters are not UTF-8.
+int run_chart(int fd, const BatchRequest& r, const LoanTerms& terms, const LoanResults& results) {
+    const OutputKind out = output_kind(fd);
+    const auto within = [](int value, int low, int high) { return value < low ? low : value > high ? high : value; };
+    int width = r.width, height = r.height;
+    if (width == 0) width = out.cols > 0 ? within(out.cols, CHART_MIN_WIDTH, CHART_MAX_WIDTH) : 80;
+    // A row fewer than the terminal's, for the prompt after it.
+    if (height == 0) height = out.rows > 0 ? within(out.rows - 1, CHART_MIN_HEIGHT, CHART_MAX_HEIGHT) : 24;
+    return write_batch_chart(fd, terms, results, width, height,
+                             ChartTextStyle{out.utf8, out.terminal && !out.no_color});
+}
+
 int run_batch(const BatchRequest& r) {
     const bool binary = r.format == BatchFormat::xlsx;
     if (binary && (r.output.empty() || r.output == "-") && standard_output_is_terminal()) {
@@ -181,6 +201,7 @@ int run_batch(const BatchRequest& r) {
             return FAILURE_STATUS;
         }
         break;
+    case BatchFormat::chart: write_error = run_chart(target.fd, r, terms, results); break;
     }
     if (close_batch_target(target, write_error, error) != 0) {
         error_line(error);
@@ -215,7 +236,8 @@ int run_comparison(int argc, const char* const* argv) {
     case BatchFormat::json: write_error = write_comparison_json(target.fd, plans); break;
     case BatchFormat::ledger:
     case BatchFormat::beancount:
-    case BatchFormat::xlsx: break;  // refused with --vs
+    case BatchFormat::xlsx:
+    case BatchFormat::chart: break;  // refused with --vs
     }
     if (close_batch_target(target, write_error, error) != 0) {
         error_line(error);

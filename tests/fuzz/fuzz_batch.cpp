@@ -1,7 +1,8 @@
 // The command-line mode on any command line: reading the options never
 // fails but with a message; a case that is taken is worked out and written
-// in every format (to the null device, the workbook to a scratch file) without a value beyond the exact
-// range, with its range inside the term; dated rows step forward in time,
+// in every format (to the null device, the workbook to a scratch file),
+// the chart's too, without a value beyond the exact range, with its range
+// inside the term; dated rows step forward in time,
 // a savings goal worked out is reached, and an APR asked for is found.
 // Two cases side by side (--vs) are read and worked out the same way: the
 // difference is the second less the first, a refinance lends the first's
@@ -24,6 +25,7 @@
 #include "calc/batch/batch_options.h"
 #include "calc/batch/batch_output.h"
 #include "calc/start/reset.h"
+#include "chart/chart_text.h"
 #include "loan/apr.h"
 #include "loan/goal.h"
 #include "loan/rate_plan.h"
@@ -38,7 +40,7 @@ void write_all_formats(const BatchRequest& r, const LoanTerms& prepared, const L
     static const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
     for (const BatchFormat format :
          {BatchFormat::text, BatchFormat::csv, BatchFormat::json, BatchFormat::ledger, BatchFormat::beancount,
-          BatchFormat::xlsx}) {
+          BatchFormat::xlsx, BatchFormat::chart}) {
         int write_error = 0;
         std::string error;
         switch (format) {
@@ -64,6 +66,9 @@ void write_all_formats(const BatchRequest& r, const LoanTerms& prepared, const L
             unlink(path.c_str());
             break;
         }
+        case BatchFormat::chart:
+            write_error = write_batch_chart(null_fd, prepared, results, 80, 24, ChartTextStyle{true, true});
+            break;
         }
         check(write_error == 0);
     }
