@@ -71,7 +71,7 @@ const CompletionCase CASES[] = {
     {{"amortacfg", "notes.txt", "c"}, ""},
     {{"amorta", ""}, "--colours\n--help\n--loan\n--savings\n--version\n"},
     {{"amorta", "--colours", ""}, "high\nnormal\n"},
-    {{"amorta", "--loan", "--format", ""}, "csv\njson\ntext\n"},
+    {{"amorta", "--loan", "--format", ""}, "csv\nhtml\njson\nsvg\ntext\n"},
     {{"amorta", "--loan", "--format", "=", "j"}, "json\n"},
     {{"amorta", "--loan", "--amount", "=", ""}, ""},
     {{"amorta", "--loan", "--ex"}, "--extra\n"},

@@ -238,8 +238,10 @@ const Option OPTIONS[] = {
          if (v == "text") r.format = BatchFormat::text;
          else if (v == "csv") r.format = BatchFormat::csv;
          else if (v == "json") r.format = BatchFormat::json;
+         else if (v == "svg") r.format = BatchFormat::svg;
+         else if (v == "html") r.format = BatchFormat::html;
          else {
-             why = quoted(v) + " is not text, csv or json";
+             why = quoted(v) + " is not text, csv, json, svg or html";
              return 1;
          }
          return 0;

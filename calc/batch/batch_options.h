@@ -8,7 +8,7 @@
 #include "calc/shared/state.h"
 #include "loan/day_count.h"
 
-enum class BatchFormat : uint8_t { text, csv, json };
+enum class BatchFormat : uint8_t { text, csv, json, svg, html };
 
 // Limits of the values the mode takes.
 inline constexpr int64_t BATCH_AMOUNT_MAX = EXACT_REACH.amount_max;  // cents a double holds exactly

@@ -47,7 +47,9 @@ const char HELP[] =
     "  --extra X[@K[-L]] pay X more each period, at period K, or from K to L\n"
     "                    (loan, standard interest; may be repeated)\n"
     "  --schedule        the amortization schedule instead of the summary\n"
-    "  --format F        text (the printed report), csv or json\n"
+    "  --format F        text (the printed report), csv, json, svg (the balance\n"
+    "                    and yearly charts) or html (a web page: the summary, the\n"
+    "                    charts and the whole schedule)\n"
     "  --year Y          year of the first period (this year)\n"
     "  --first-year-periods M  periods in the first year (--per-year)\n"
     "  --page-lines L    text: page breaks as on a printer of L lines\n"
@@ -104,6 +106,8 @@ int run_batch(const BatchRequest& r) {
     case BatchFormat::text: write_error = write_batch_text(STDOUT_FILENO, r, terms, results); break;
     case BatchFormat::csv: write_error = write_batch_csv(STDOUT_FILENO, r, terms, results); break;
     case BatchFormat::json: write_error = write_batch_json(STDOUT_FILENO, r, terms, results); break;
+    case BatchFormat::svg: write_error = write_batch_svg(STDOUT_FILENO, r, terms, results); break;
+    case BatchFormat::html: write_error = write_batch_html(STDOUT_FILENO, r, terms, results); break;
     }
     return output_status(write_error);
 }

@@ -29,12 +29,15 @@ void check(bool ok) {
 
 void write_all_formats(const BatchRequest& r, const LoanTerms& prepared, const LoanResults& results) {
     static const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    for (const BatchFormat format : {BatchFormat::text, BatchFormat::csv, BatchFormat::json}) {
+    for (const BatchFormat format : {BatchFormat::text, BatchFormat::csv, BatchFormat::json, BatchFormat::svg,
+                                      BatchFormat::html}) {
         int write_error = 0;
         switch (format) {
         case BatchFormat::text: write_error = write_batch_text(null_fd, r, prepared, results); break;
         case BatchFormat::csv: write_error = write_batch_csv(null_fd, r, prepared, results); break;
         case BatchFormat::json: write_error = write_batch_json(null_fd, r, prepared, results); break;
+        case BatchFormat::svg: write_error = write_batch_svg(null_fd, r, prepared, results); break;
+        case BatchFormat::html: write_error = write_batch_html(null_fd, r, prepared, results); break;
         }
         check(write_error == 0);
     }
