@@ -1,0 +1,176 @@
+#include "chart/chart_data.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "loan/rate_plan.h"
+#include "loan/solve.h"
+
+namespace {
+
+// The terms with their range opened to the whole term: a loan's walk cuts
+// it to the periods the loan takes (a payment kept through rate changes
+// may take more than num_payments), a savings plan's does not.
+LoanTerms whole_term(LoanTerms t) {
+    t.period_from = 1;
+    t.period_thru = is_loan(t) ? PERIODS_MAX : std::max(t.num_payments, 1);
+    return t;
+}
+
+struct Walked {
+    std::vector<int64_t> balance;
+    std::vector<YearBar> years;
+    std::vector<int32_t> rate_changes;
+    int32_t last = 0;
+};
+
+Walked walk_whole(const LoanTerms& terms) {
+    Walked w;
+    const bool loan = is_loan(terms);
+    w.balance.push_back(terms.principal);
+    if (terms.num_payments < 1) return w;
+    walk_schedule(whole_term(terms), [&w, loan](const ScheduleRow& row, const LoanResults&) {
+        w.balance.push_back(row.balance);
+        if (row.rate_changed) w.rate_changes.push_back(row.period);
+        if (w.years.empty() || w.years.back().year != row.year)
+            w.years.push_back({row.year, row.period, row.period, 0, 0, row.balance});
+        YearBar& y = w.years.back();
+        y.last_period = row.period;
+        y.interest = money_add(y.interest, row.interest);
+        // A savings row's principal is its growth less the interest; the
+        // deposit is its payment.
+        y.principal = money_add(y.principal, loan ? row.principal : row.payment);
+        y.balance = row.balance;
+        w.last = row.period;
+        return true;
+    });
+    return w;
+}
+
+// Whether the shape sets a payment other than the level one over the term.
+bool shape_sets_payment(const LoanShape& s) {
+    return s.interest_only > 0 || s.amortize_over > 0 || s.has_balloon;
+}
+
+}  // namespace
+
+bool has_baseline(const LoanTerms& terms) {
+    return is_loan(terms) && (walks_extras(terms) || is_shaped(terms));
+}
+
+LoanTerms baseline_terms(const LoanTerms& terms) {
+    LoanTerms t = terms;
+    t.extras.clear();
+    if (!is_shaped(terms)) return t;
+    t.annual_rate = first_rate(terms);
+    t.rate_given = true;
+    t.shape = LoanShape{};
+    if (shape_sets_payment(terms.shape)) {
+        LoanTerms level = t;
+        level.payment = level.net_payment = 0;
+        if (solve_terms(level) == SolveFault::none) return level;
+    }
+    solve_terms(t);
+    return t;
+}
+
+ChartData chart_data(const LoanTerms& terms) {
+    ChartData c;
+    c.kind = terms.kind;
+    Walked w = walk_whole(terms);
+    c.balance = std::move(w.balance);
+    c.years = std::move(w.years);
+    c.rate_changes = std::move(w.rate_changes);
+    c.payoff_period = w.last;
+    if (has_baseline(terms)) {
+        Walked b = walk_whole(baseline_terms(terms));
+        c.baseline = std::move(b.balance);
+        c.baseline_payoff_period = b.last;
+    }
+    return c;
+}
+
+AxisTicks round_ticks(int64_t top, int most) {
+    constexpr int64_t UNIT = 100;
+    most = std::max(most, 2);
+    top = std::max<int64_t>(top, UNIT);
+    // Steps in tenths of a unit times a power of ten, so that 2.5 is exact.
+    static constexpr int64_t MANTISSAS[] = {10, 20, 25, 50};
+    AxisTicks t{UNIT, {}};
+    for (int64_t power = UNIT; power > 0 && power <= INT64_MAX / 100; power *= 10) {
+        bool found = false;
+        for (int64_t m : MANTISSAS) {
+            if (m == 25 && power < UNIT * 10) continue;
+            const int64_t step = power / 10 * m;
+            const int64_t steps = (top + step - 1) / step;
+            if (steps <= most - 1) {
+                t.step = step;
+                found = true;
+                break;
+            }
+        }
+        if (found) break;
+    }
+    for (int64_t v = 0;; v += t.step) {
+        t.values.push_back(v);
+        if (v >= top) break;
+    }
+    return t;
+}
+
+std::string chart_money(int64_t cents) {
+    if (money_overflowed(cents)) return "***";
+    const bool negative = cents < 0;
+    const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
+    std::string whole = std::to_string(magnitude / 100);
+    for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3) whole.insert(static_cast<size_t>(i), ",");
+    char fraction[4];
+    std::snprintf(fraction, sizeof fraction, ".%02u", static_cast<unsigned>(magnitude % 100));
+    return (negative ? "-" : "") + whole + fraction;
+}
+
+std::string axis_money(int64_t cents) {
+    if (money_overflowed(cents)) return "***";
+    const int64_t units = cents / 100;
+    if (cents % 100 != 0) return chart_money(cents);
+    struct Scale {
+        int64_t size;
+        const char* suffix;
+    };
+    static constexpr Scale SCALES[] = {{1000000000, "G"}, {1000000, "M"}, {1000, "k"}};
+    for (const Scale& s : SCALES) {
+        if (units != 0 && units % (s.size / 10) == 0 && std::llabs(units) >= s.size) {
+            const int64_t tenths = units / (s.size / 10);
+            std::string text = std::to_string(tenths / 10);
+            if (tenths % 10 != 0) text += "." + std::to_string(std::llabs(tenths % 10));
+            return text + s.suffix;
+        }
+    }
+    return std::to_string(units);
+}
+
+namespace {
+
+std::string rate_text(double rate) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", rate);
+    std::string s = text;
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+std::string chart_title(const LoanTerms& t, const LoanResults& r) {
+    const bool loan = is_loan(t);
+    const int32_t payments = loan && r.payments_made > 0 ? r.payments_made : t.num_payments;
+    std::string s = loan ? "Loan " : "Savings ";
+    s += chart_money(t.principal) + " at " + rate_text(t.annual_rate) + "%";
+    s += " | " + std::to_string(payments) + (loan ? " payments, " : " deposits, ");
+    s += std::to_string(t.periods_per_year) + " a year";
+    s += loan ? " | payment " : " | deposit ";
+    s += chart_money(t.payment);
+    return s;
+}

@@ -1,0 +1,77 @@
+// The figures a chart of a loan or a savings plan draws: the balance over
+// the whole term, the same for the plain terms beside it, each year's
+// interest and principal, and round figures for an axis. Plain records
+// and free functions over the loan engine; no screen, no texts beyond
+// the title.
+//
+// The chart library's conventions, in every header of this folder:
+// - Money in cents as the loan engine keeps it; MONEY_OVERFLOW (loan/money.h)
+//   stays MONEY_OVERFLOW and is drawn as nothing, never as a wrapped figure.
+// - Nothing here fails: terms the solver could not complete give a chart
+//   with an opening balance and no periods.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "loan/schedule.h"
+#include "loan/terms.h"
+
+// One year of the walk: the periods it holds and its sums.
+struct YearBar {
+    int32_t year;
+    int32_t first_period, last_period;
+    int64_t interest;
+    int64_t principal;  // loan: what the year repaid, extras included; savings: the deposits
+    int64_t balance;    // after the year's last period
+};
+
+struct ChartData {
+    PlanKind kind = PlanKind::loan;
+    // The opening balance, then the balance after each period walked.
+    std::vector<int64_t> balance;
+    // The same for the terms without extra payments, rate changes and
+    // shape, when the terms have any of those; else empty.
+    std::vector<int64_t> baseline;
+    std::vector<YearBar> years;
+    // The periods with which the rate changed, in order.
+    std::vector<int32_t> rate_changes;
+    // The last period walked (a loan's payoff), and the baseline's (0
+    // without a baseline).
+    int32_t payoff_period = 0;
+    int32_t baseline_payoff_period = 0;
+};
+
+// Walks the whole term of terms as solve_terms completed them, whatever
+// their range.
+ChartData chart_data(const LoanTerms& terms);
+
+// The terms the baseline walks: without extras and shape, at the first
+// rate, the payment worked out again when the shape had set it. Whether
+// there is a baseline at all: has_baseline.
+bool has_baseline(const LoanTerms& terms);
+LoanTerms baseline_terms(const LoanTerms& terms);
+
+// Round figures for an axis from 0: a step of 1, 2, 2.5 or 5 times a power
+// of ten whole currency units (2.5 only from 25 units up, so each figure
+// is whole units), the smallest that reaches top in at most most - 1
+// steps; values from 0 to the first at or above top. most below 2 counts
+// as 2; a top of 0 or less as one unit.
+struct AxisTicks {
+    int64_t step;
+    std::vector<int64_t> values;
+};
+AxisTicks round_ticks(int64_t top, int most);
+
+// Cents as a figure with thousands separated by commas and two decimals
+// ("1,234.56", "-0.05"); asterisks for MONEY_OVERFLOW.
+std::string chart_money(int64_t cents);
+
+// A round axis figure, short: whole units without decimals, thousands as
+// k and millions as M where that is exact ("250", "2.5k", "1M").
+std::string axis_money(int64_t cents);
+
+// A one-line title of the terms in plain ASCII, e.g.
+// "Loan 1,200.00 at 12% | 12 payments, 12 a year | payment 106.62".
+std::string chart_title(const LoanTerms& terms, const LoanResults& results);
