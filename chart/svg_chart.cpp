@@ -393,7 +393,7 @@ private:
 
 // The patterns: the band between the two balances hatched one way, the
 // interest bars the other, so neither depends on its colour alone.
-const char DEFS[] = R"(<defs>
+const char DEFS[] = R"svg(<defs>
 <pattern id="band" width="6" height="6" patternUnits="userSpaceOnUse" patternTransform="rotate(45)">
 <rect width="6" height="6" fill="#f6dcc3"/><line x1="0" y1="0" x2="0" y2="6" stroke="#a0522d" stroke-width="2"/>
 </pattern>
@@ -401,7 +401,7 @@ const char DEFS[] = R"(<defs>
 <rect width="5" height="5" fill="#f3c28f"/><line x1="0" y1="0" x2="0" y2="5" stroke="#d9822b" stroke-width="2.2"/>
 </pattern>
 </defs>
-)";
+)svg";
 
 std::string description(const ChartData& data) {
     const bool loan = data.kind == PlanKind::loan;
@@ -443,7 +443,9 @@ std::string svg_charts(const ChartData& data, const std::string& title, SvgPlace
     out += "</desc>\n";
     out += DEFS;
     out += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-    text_at(out, SVG_CHART_WIDTH / 2.0, 24, "middle", title, " font-size=\"15\" font-weight=\"bold\" fill=\"#1a1a1a\"");
+    // A page has the title in its own heading.
+    if (place == SvgPlace::standalone)
+        text_at(out, SVG_CHART_WIDTH / 2.0, 24, "middle", title, " font-size=\"15\" font-weight=\"bold\" fill=\"#1a1a1a\"");
     Drawing drawing(data, out);
     drawing.balance_chart();
     drawing.bars_chart();

@@ -3,7 +3,9 @@
 // inline SVG, and the schedule as a table with each year's subtotals as rows
 // of their own. A style sheet for print keeps the summary and the charts on
 // the first page and repeats the table's heading on every page.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -18,10 +20,10 @@
 
 namespace {
 
-const char STYLE[] = R"(
+const char STYLE[] = R"css(
 :root { color-scheme: light; }
 body { font: 15px/1.4 system-ui, sans-serif; color: #1a1a1a; background: #fff; margin: 1.5rem auto;
-  max-width: 60rem; padding: 0 1rem; }
+  max-width: 72rem; padding: 0 1rem; }
 h1 { font-size: 1.45rem; margin: 0 0 .8rem; }
 h2 { font-size: 1.1rem; margin: 1.4rem 0 .5rem; }
 dl.summary { display: grid; grid-template-columns: max-content max-content max-content max-content;
@@ -53,7 +55,7 @@ table.schedule td.changed { font-weight: bold; }
   table.schedule tfoot { display: table-row-group; }
   table.schedule tr { break-inside: avoid; }
 }
-)";
+)css";
 
 struct Label {
     const char* name;
@@ -71,7 +73,7 @@ const Label LABELS[] = {
     {"payments", "Number of payments", "Number of periods", ""},
     {"rate", "Interest rate", "Interest rate", "%"},
     {"per_year", "Payments a year", "Payments a year", ""},
-    {"type", "Interest", "Deposits", ""},
+    {"type", "Interest type", "Deposits", ""},
     {"from", "From period", "From period", ""},
     {"thru", "Through period", "Through period", ""},
     {"range_interest", "Interest paid", "Interest earned", ""},
@@ -102,19 +104,13 @@ const char* type_words(std::string_view type) {
     return "";
 }
 
-bool is_count(std::string_view name) {
-    return name == "payments" || name == "per_year" || name == "from" || name == "thru" || name == "payments_made" ||
-           name == "payments_saved";
-}
-
 // The summary's value as a reader sees it: amounts and counts grouped,
-// rates as given, words for the type.
+// rates with their sign, words for the type.
 std::string shown_value(const SummaryValue& v, const char* unit) {
     const std::string_view name = v.name;
     if (name == "type") return type_words(v.value);
     if (v.quoted || v.value == "null") return v.value == "null" ? "none found" : v.value;
     if (*unit) return v.value + unit;
-    if (is_count(name)) return grouped(v.value);
     return grouped(v.value);
 }
 
@@ -200,7 +196,7 @@ const char* column_heading(std::string_view name, bool loan) {
     if (name == "period") return "Period";
     if (name == "date") return "Date";
     if (name == "year") return "Year";
-    if (name == "period_in_year") return "Period of year";
+    if (name == "period_in_year") return "Of year";
     if (name == "payment") return loan ? "Payment" : "Deposit";
     if (name == "extra") return "Extra";
     if (name == "interest") return "Interest";
@@ -239,7 +235,7 @@ public:
         if (rows_ > 0 && row.year != year_) year_row();
         if (rows_ == 0 || row.year != year_) {
             year_ = row.year;
-            year_sums_ = {};
+            std::fill(std::begin(year_sums_), std::end(year_sums_), 0);
         }
         ++rows_;
         char values[ROW_COLUMNS_MAX][PLAIN_AMOUNT_SIZE];
@@ -330,8 +326,8 @@ int write_batch_html(int fd, const BatchRequest& r, const LoanTerms& terms, cons
     Report& report = stream.report;
     const ChartData data = chart_data(terms);
     const std::string title = chart_title(terms, results);
-    std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-                      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+    std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
+                      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n<title>";
     append_escaped(out, title);
     out += "</title>\n<style>";
     out += STYLE;

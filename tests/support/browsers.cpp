@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
 #include "support/temp_dir.h"
@@ -40,6 +39,13 @@ ProgramRun chromium_dom(const std::string& file) {
     return run_program(args, {"HOME=" + profile.path}, 120);
 }
 
+ProgramRun chromium_pdf(const std::string& file, const std::string& pdf) {
+    const TempDir profile;
+    std::vector<std::string> args = chromium_args(profile);
+    args.insert(args.end(), {"--no-pdf-header-footer", "--print-to-pdf=" + pdf, file_url(file)});
+    return run_program(args, {"HOME=" + profile.path}, 120);
+}
+
 ProgramRun chromium_picture(const std::string& file, const std::string& png, int width, int height) {
     const TempDir profile;
     std::vector<std::string> args = chromium_args(profile);
@@ -59,9 +65,9 @@ ProgramRun firefox_picture(const std::string& file, const std::string& png, int 
 
 Picture read_picture(const std::string& png) {
     Picture picture;
-    const ProgramRun size = run_program({"identify", "-format", "%w %h", png});
+    const ProgramRun size = run_program({program_on_path("identify"), "-format", "%w %h", png});
     if (size.status != 0 || std::sscanf(size.out.c_str(), "%d %d", &picture.width, &picture.height) != 2) return {};
-    const ProgramRun rgb = run_program({"convert", png, "-alpha", "off", "-depth", "8", "rgb:-"});
+    const ProgramRun rgb = run_program({program_on_path("convert"), png, "-alpha", "off", "-depth", "8", "rgb:-"});
     const std::size_t count = static_cast<std::size_t>(picture.width) * picture.height;
     if (rgb.status != 0 || rgb.out.size() != count * 3) return {};
     picture.pixels.resize(count);
@@ -72,15 +78,3 @@ Picture read_picture(const std::string& png) {
     return picture;
 }
 
-std::vector<int> colour_heights(const Picture& picture, uint32_t colour, int tolerance) {
-    std::vector<int> heights(static_cast<std::size_t>(picture.width), 0);
-    const auto near = [tolerance](uint32_t a, uint32_t b, int shift) {
-        return std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)) <= tolerance;
-    };
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x) {
-            const uint32_t p = picture.at(x, y);
-            if (near(p, colour, 16) && near(p, colour, 8) && near(p, colour, 0)) ++heights[static_cast<std::size_t>(x)];
-        }
-    return heights;
-}

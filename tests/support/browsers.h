@@ -16,6 +16,10 @@ std::string firefox_program();
 // Chromium's serialized DOM of the file once parsed (--dump-dom).
 ProgramRun chromium_dom(const std::string& file);
 
+// The file printed to a PDF as Chromium prints it (A4 or Letter as its
+// locale has it), without the header and footer lines it adds by default.
+ProgramRun chromium_pdf(const std::string& file, const std::string& pdf);
+
 // A screenshot of the file at a window of width x height into png.
 ProgramRun chromium_picture(const std::string& file, const std::string& png, int width, int height);
 ProgramRun firefox_picture(const std::string& file, const std::string& png, int width, int height);
@@ -29,6 +33,3 @@ struct Picture {
 // The PNG read with ImageMagick; empty when it cannot be read.
 Picture read_picture(const std::string& png);
 
-// For each column of the picture, how many of its pixels are colour
-// (0xRRGGBB, each channel within tolerance).
-std::vector<int> colour_heights(const Picture& picture, uint32_t colour, int tolerance = 0);
