@@ -35,6 +35,7 @@ PEAK_RUNS=21
 START_RUNS=21
 CANCEL_RUNS=10
 CSV_RUNS=21
+CHART_RUNS=21
 REPETITIONS=5
 # The licence texts of Debian's base-files as English prose of the help's
 # kind; the help file benchmarks cut it to the size they measure.
@@ -250,6 +251,19 @@ csv_against_awk() {
     echo
 }
 
+chart_outputs() {
+    progress "chart_formats (the SVG and the page of two loans, $CHART_RUNS runs of each)"
+    local command=("$build/bench/chart_formats" -n $CHART_RUNS "$build/AMORTA")
+    echo "### The SVG and the web page"
+    echo
+    show "${command[@]}"
+    echo
+    # The benchmark's own line, a blank line and its table: a row for each
+    # format of each loan.
+    run "${command[@]}"
+    echo
+}
+
 help_files() {
     progress "help_bench, compare_lhasa.sh"
     cat "${PROSE_SOURCES[@]}" > "$prose"
@@ -383,6 +397,7 @@ figures() {
     printing
     cancelling
     csv_against_awk
+    chart_outputs
     help_files
     reader_start
     instructions
