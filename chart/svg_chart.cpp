@@ -139,21 +139,25 @@ public:
         const bool loan = data_.kind == PlanKind::loan;
         text_at(out_, p.left, p.top - 14, "", loan ? "Each year: principal and interest" : "Each year: deposits and interest",
                 " font-size=\"14\" font-weight=\"bold\"");
-        // Years taken together so that each bar has room.
-        const std::size_t years = data_.years.size();
-        const std::size_t most = static_cast<std::size_t>(p.width / BAR_SLOT_MIN);
-        std::size_t group = 1;
-        while (years > most * group) ++group;
+        // Years taken together, a round number of them from a year that
+        // number divides, so that each bar has room.
         struct Bar {
-            int32_t year;
+            int32_t year;  // the first the bar holds
             int64_t principal, interest;
         };
         std::vector<Bar> bars;
-        for (std::size_t k = 0; k < years; ++k) {
-            const YearBar& y = data_.years[k];
-            if (k % group == 0) bars.push_back({y.year, 0, 0});
-            bars.back().principal = money_add(bars.back().principal, y.principal);
-            bars.back().interest = money_add(bars.back().interest, y.interest);
+        int32_t group = 1;
+        if (!data_.years.empty()) {
+            const int32_t first = data_.years.front().year, last = data_.years.back().year;
+            const std::size_t most = static_cast<std::size_t>(p.width / BAR_SLOT_MIN) - 1;
+            group = label_step(static_cast<std::size_t>(last - first) + 1, most);
+            const int32_t base = first - first % group;
+            for (int32_t start = base; start <= last; start += group) bars.push_back({start, 0, 0});
+            for (const YearBar& y : data_.years) {
+                Bar& b = bars[static_cast<std::size_t>((y.year - base) / group)];
+                b.principal = money_add(b.principal, y.principal);
+                b.interest = money_add(b.interest, y.interest);
+            }
         }
         int64_t top = 0;
         for (const Bar& b : bars)
@@ -162,7 +166,7 @@ public:
         amount_axis(out_, p, ticks);
         const double scale = p.height / static_cast<double>(ticks.values.back());
         const double slot = p.width / static_cast<double>(std::max<std::size_t>(bars.size(), 1));
-        const double width = slot >= 8 ? slot * 0.78 : slot - 1;
+        const double width = std::min(slot >= 8 ? slot * 0.78 : slot - 1, 48.0);
         std::string principal_d, interest_d;
         const auto bar = [](std::string& d, double x, double y, double w, double h) {
             if (h <= 0) return;
@@ -193,13 +197,16 @@ public:
         out_ += "<path class=\"interest\" fill=\"url(#interest)\" stroke=\"";
         out_ += INTEREST_COLOUR;
         out_ += "\" stroke-width=\"0.6\" d=\"" + interest_d + "\"/>\n";
-        // The years under the bars, a label for every few.
+        // The years under the bars at round years, no more than twelve:
+        // under a bar of one year its middle, else the start of the bar
+        // that begins with it.
         out_ += "<g class=\"years\" font-size=\"11\" fill=\"#333333\">\n";
-        const std::size_t every = static_cast<std::size_t>(label_step(bars.size(), 12));
+        int32_t every = label_step(bars.size() * static_cast<std::size_t>(group), 12);
+        if (every % group != 0) every *= 2;
         for (std::size_t k = 0; k < bars.size(); ++k) {
-            if (k % every != 0) continue;
-            text_at(out_, p.left + slot * (static_cast<double>(k) + 0.5), p.bottom() + 16, "middle",
-                    std::to_string(bars[k].year));
+            if (bars[k].year % every != 0 && every > 1) continue;
+            const double x = p.left + slot * (static_cast<double>(k) + (group == 1 ? 0.5 : 0.0));
+            text_at(out_, x, p.bottom() + 16, "middle", std::to_string(bars[k].year));
         }
         out_ += "</g>\n";
     }

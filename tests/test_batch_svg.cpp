@@ -142,7 +142,7 @@ TEST(BatchSvg, WellFormedSvgOfBoundedSizeForEveryTerm) {
 
 // The amounts at round figures from 0 to at least the opening balance; the
 // years along the foot at round years; the legend names each series and
-// marker drawn; the payoff marked at the period the JSON format says the
+// marker drawn; the bars' years at round years too; the payoff marked at the period the JSON format says the
 // loan takes.
 TEST(BatchSvg, AxesLegendAndPayoff) {
     if (program_on_path("xmllint").empty()) GTEST_SKIP() << "xmllint is not installed: it reads the SVG back";
@@ -150,29 +150,40 @@ TEST(BatchSvg, AxesLegendAndPayoff) {
         std::vector<std::string> args;
         std::vector<std::string> amounts, years, legend;
         const char* payoff;  // the payoff label's start; "" for none
+        std::vector<std::string> bar_years;
     } cases[] = {
         {{"--loan", "--amount", "250,000", "--rate", "6.5", "--payments", "360", "--year", "2025"},
          {"0", "50k", "100k", "150k", "200k", "250k"},
          {"2025", "2030", "2035", "2040", "2045", "2050"},
          {"Balance", "Paid off", "Principal", "Interest"},
-         "Paid off in period 360 (2054)"},
+         "Paid off in period 360 (2054)",
+         {"2025", "2030", "2035", "2040", "2045", "2050"}},
+        {{"--loan", "--amount", "20000000", "--rate", "4", "--per-year", "365", "--payments", "32767", "--year", "2024"},
+         {"0", "5M", "10M", "15M", "20M"},
+         {"2030", "2040", "2050", "2060", "2070", "2080", "2090", "2100", "2110"},
+         {"Balance", "Paid off", "Principal", "Interest"},
+         "Paid off in period 32767 (2113)",
+         {"2030", "2040", "2050", "2060", "2070", "2080", "2090", "2100", "2110"}},
         {{"--loan", "--amount", "250,000", "--rate", "6.5", "--payments", "360", "--extra", "200@13-120",
           "--rate-change", "7.5@61", "--year", "2025"},
          {"0", "50k", "100k", "150k", "200k", "250k"},
          {"2025", "2030", "2035", "2040", "2045", "2050"},
          {"Balance", "Without extras or changes", "Rate change", "Paid off", "Principal", "Interest"},
-         "Paid off in period "},
+         "Paid off in period ",
+         {"2025", "2030", "2035", "2040", "2045", "2050"}},
         {{"--loan", "--amount", "9,000", "--rate", "9", "--payments", "36", "--year", "2025", "--first-year-periods",
           "3"},
          {"0", "2k", "4k", "6k", "8k", "10k"},
          {"2025", "2026", "2027", "2028"},
          {"Balance", "Paid off", "Principal", "Interest"},
-         "Paid off in period 36 (2028)"},
+         "Paid off in period 36 (2028)",
+         {"2025", "2026", "2027", "2028"}},
         {{"--savings", "--amount", "1000", "--payment", "100", "--rate", "4", "--payments", "120", "--year", "2025"},
          {"0", "5k", "10k", "15k", "20k"},
          {"2025", "2026", "2027", "2028", "2029", "2030", "2031", "2032", "2033", "2034"},
          {"Balance", "Deposits", "Interest"},
-         ""},
+         "",
+         {"2025", "2026", "2027", "2028", "2029", "2030", "2031", "2032", "2033", "2034"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[2]);
@@ -188,6 +199,7 @@ TEST(BatchSvg, AxesLegendAndPayoff) {
         EXPECT_EQ(years.back(), "Year");
         years.pop_back();
         EXPECT_EQ(years, c.years);
+        EXPECT_EQ(lines(xpath(file, "(//*[@class='years'])[2]/*[local-name()='text']/text()")), c.bar_years);
         const std::vector<std::string> legend = lines(xpath(file, "//*[@class='legend']/*[local-name()='text']/text()"));
         EXPECT_EQ(legend, c.legend);
         std::string payoff;

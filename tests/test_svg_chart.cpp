@@ -93,7 +93,7 @@ TEST(SvgChart, LongTermsStaySmall) {
         ASSERT_NE(bars_at, std::string::npos);
         const std::string bars = svg.substr(bars_at, svg.find("/>", bars_at) - bars_at);
         EXPECT_LE(count_of(bars, "M"), static_cast<std::size_t>(SVG_CHART_WIDTH / 5));
-        EXPECT_GE(count_of(bars, "M"), std::min<std::size_t>(PERIODS_MAX / per_year, 100));
+        EXPECT_GE(count_of(bars, "M"), std::min<std::size_t>(PERIODS_MAX / per_year, 40));
     }
 }
 
