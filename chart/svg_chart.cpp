@@ -216,7 +216,7 @@ public:
         double x = BALANCE_PLOT.left;
         const double y1 = BALANCE_PLOT.bottom() + 44;
         out_ += "<g class=\"legend\" font-size=\"12\" fill=\"#1a1a1a\">\n";
-        x = swatch(x, y1, std::string("fill=\"") + SVG_BALANCE_COLOUR + "\"", loan ? "Balance" : "Balance");
+        x = swatch(x, y1, std::string("fill=\"") + SVG_BALANCE_COLOUR + "\"", "Balance");
         if (!data_.baseline.empty()) {
             out_ += "<rect";
             attributes(out_, {{"x", x}, {"y", y1 - 10}, {"width", 16}, {"height", 11}});
@@ -410,10 +410,10 @@ const char DEFS[] = R"svg(<defs>
 </defs>
 )svg";
 
-std::string description(const ChartData& data) {
+std::string description(const ChartData& data, const std::string& title) {
     const bool loan = data.kind == PlanKind::loan;
     const int32_t periods = static_cast<int32_t>(data.balance.size()) - 1;
-    std::string text = loan ? "The balance owed" : "The balance";
+    std::string text = title + ". " + (loan ? "The balance owed" : "The balance");
     text += " over " + std::to_string(periods) + (periods == 1 ? " period" : " periods");
     if (!data.years.empty()) {
         text += ", " + std::to_string(data.years.front().year);
@@ -441,12 +441,15 @@ std::string svg_charts(const ChartData& data, const std::string& title, SvgPlace
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
     if (place == SvgPlace::standalone)
         out += " width=\"" + std::to_string(SVG_CHART_WIDTH) + "\" height=\"" + std::to_string(SVG_CHART_HEIGHT) + "\"";
-    out += " viewBox=\"0 0 " + std::to_string(SVG_CHART_WIDTH) + " " + std::to_string(SVG_CHART_HEIGHT) +
-           "\" role=\"img\" aria-labelledby=\"chart-title chart-desc\" font-family=\"sans-serif\">\n";
+    out += " viewBox=\"0 0 " + std::to_string(SVG_CHART_WIDTH) + " " + std::to_string(SVG_CHART_HEIGHT) + "\"";
+    // In a page the drawing is one image to a screen reader, named by its
+    // title and description (attributes SVG 1.1 does not have).
+    if (place == SvgPlace::inline_html) out += " role=\"img\" aria-labelledby=\"chart-title chart-desc\"";
+    out += " font-family=\"sans-serif\">\n";
     out += "<title id=\"chart-title\">";
     append_escaped(out, title);
     out += "</title>\n<desc id=\"chart-desc\">";
-    append_escaped(out, description(data));
+    append_escaped(out, description(data, title));
     out += "</desc>\n";
     out += DEFS;
     out += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";

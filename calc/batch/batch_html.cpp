@@ -4,7 +4,6 @@
 // of their own. A style sheet for print keeps the summary and the charts on
 // the first page and repeats the table's heading on every page.
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -16,7 +15,6 @@
 #include "chart/chart_text.h"
 #include "chart/svg_chart.h"
 #include "loan/dates.h"
-#include "loan/rate_plan.h"
 
 namespace {
 
