@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "chart/chart_text.h"
+#include "chart/markup_text.h"
 #include "loan/money.h"
 
 namespace {

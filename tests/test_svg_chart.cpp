@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "chart/chart_text.h"
+#include "chart/markup_text.h"
 #include "chart/svg_chart.h"
 #include "loan/money.h"
 #include "support/run_program.h"

@@ -12,7 +12,7 @@
 #include "calc/batch/batch_values.h"
 #include "calc/batch/plain_numbers.h"
 #include "chart/chart_data.h"
-#include "chart/chart_text.h"
+#include "chart/markup_text.h"
 #include "chart/svg_chart.h"
 #include "loan/dates.h"
 

@@ -1,4 +1,4 @@
-#include "chart/chart_text.h"
+#include "chart/markup_text.h"
 
 void append_escaped(std::string& out, std::string_view text) {
     for (const char c : text) {
