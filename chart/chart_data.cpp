@@ -140,12 +140,17 @@ std::string axis_money(int64_t cents) {
     };
     static constexpr Scale SCALES[] = {{1000000000, "G"}, {1000000, "M"}, {1000, "k"}};
     for (const Scale& s : SCALES) {
-        if (units != 0 && units % (s.size / 10) == 0 && std::llabs(units) >= s.size) {
-            const int64_t tenths = units / (s.size / 10);
-            std::string text = std::to_string(tenths / 10);
-            if (tenths % 10 != 0) text += "." + std::to_string(std::llabs(tenths % 10));
-            return text + s.suffix;
+        // Up to two decimals of the scale, as long as they are exact.
+        if (std::llabs(units) < s.size || units % (s.size / 100) != 0) continue;
+        const int64_t hundredths = std::llabs(units) / (s.size / 100);
+        std::string text = (units < 0 ? "-" : "") + std::to_string(hundredths / 100);
+        if (hundredths % 100 != 0) {
+            char decimals[8];
+            std::snprintf(decimals, sizeof decimals, ".%02d", static_cast<int>(hundredths % 100));
+            text += decimals;
+            if (text.back() == '0') text.pop_back();
         }
+        return text + s.suffix;
     }
     return std::to_string(units);
 }

@@ -69,7 +69,8 @@ AxisTicks round_ticks(int64_t top, int most);
 std::string chart_money(int64_t cents);
 
 // A round axis figure, short: whole units without decimals, thousands as
-// k and millions as M where that is exact ("250", "2.5k", "1M").
+// k and millions as M with up to two decimals where those are exact
+// ("250", "2.5k", "1.25k", "1M"; 1,234 stays "1234").
 std::string axis_money(int64_t cents);
 
 // A one-line title of the terms in plain ASCII, e.g.

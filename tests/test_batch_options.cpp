@@ -170,7 +170,7 @@ TEST(BatchOptions, RefusedNamingTheOption) {
         {{"--loan", "--payments", "32768"}, "--payments: '32768' is out of range (0 to 32767)"},
         {{"--loan", "--per-year", "0"}, "--per-year: '0' is out of range (1 to 999)"},
         {{"--loan", "--page-lines", "9"}, "--page-lines: '9' is out of range (10 to 999)"},
-        {{"--loan", "--format", "xml"}, "--format: 'xml' is not text, csv, json, svg or html"},
+        {{"--loan", "--format", "xml"}, "--format: 'xml' is not text, csv, json, chart, svg or html"},
         {{"--loan", "--extra", "100@0"}, "--extra: '0' is out of range (1 to 32767)"},
         {{"--loan", "--extra", "100@9-3"}, "--extra: '100@9-3': period 3 is before 9"},
         {{"--loan", "--amount", "1000"}, "--loan: --payment, --payments and --rate are missing; "

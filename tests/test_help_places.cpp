@@ -83,6 +83,9 @@ const std::vector<PlaceCase>& places() {
         // Moving the window: on the screen, in no field.
         {"loan screen moving", 'L', {press(KEY_ALT_M)}, 0, "Loan Amount:", {press(KEY_ENTER)}, "LOAN MODE"},
         {"savings screen moving", 'A', {press(KEY_ALT_M)}, 0, "Starting Amt", {press(KEY_ENTER)}, "SAVINGS MODE"},
+        {"chart", 'L', {LOAN, press(KEY_F2), press(KEY_F7)}, 0, "Paid off", {press(KEY_ESC)}, "THE CHART"},
+        {"savings chart", 'A', {type("1000.00\t100.00\t\t120" "6.00"), press(KEY_F2), press(KEY_F7)}, 0, "Deposits",
+         {press(KEY_ENTER)}, "THE CHART"},
         {"print format menu", 'L', {LOAN, press(KEY_F8)}, 0, "Print Format Desired", {press(KEY_ESC)}, "REPORTS"},
         {"print dialog", 'L', {LOAN, press(KEY_F8), type("S")}, 0, "Enter Print Data", {press(KEY_ESC)}, "PRINTING"},
         {"print destination", 'L', {LOAN, press(KEY_F8), type("S" + TO_DESTINATION)}, 0, "Prnt to:", {press(KEY_ESC)},

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "calc/batch/plain_numbers.h"
+#include "chart/cell_chart.h"
 #include "loan/dates.h"
 #include "textwin/numtext.h"
 
@@ -238,13 +239,20 @@ const Option OPTIONS[] = {
          if (v == "text") r.format = BatchFormat::text;
          else if (v == "csv") r.format = BatchFormat::csv;
          else if (v == "json") r.format = BatchFormat::json;
+         else if (v == "chart") r.format = BatchFormat::chart;
          else if (v == "svg") r.format = BatchFormat::svg;
          else if (v == "html") r.format = BatchFormat::html;
          else {
-             why = quoted(v) + " is not text, csv, json, svg or html";
+             why = quoted(v) + " is not text, csv, json, chart, svg or html";
              return 1;
          }
          return 0;
+     }},
+    {"--width", true, false, [](BatchRequest& r, const std::string& v, std::string& why) {
+         return read_count(v, CHART_MIN_WIDTH, CHART_MAX_WIDTH, &r.width, why);
+     }},
+    {"--height", true, false, [](BatchRequest& r, const std::string& v, std::string& why) {
+         return read_count(v, CHART_MIN_HEIGHT, CHART_MAX_HEIGHT, &r.height, why);
      }},
     {"--year", true, false, [](BatchRequest& r, const std::string& v, std::string& why) {
          return read_count(v, 1, BATCH_YEAR_MAX, &r.year, why);
@@ -443,6 +451,22 @@ int check_dates(const BatchRequest& r, const Seen& seen, std::string& error) {
     return 0;
 }
 
+// The chart's size goes with the chart, which draws the whole term.
+int check_chart(const BatchRequest& r, const Seen& seen, std::string& error) {
+    const bool chart = r.format == BatchFormat::chart;
+    for (const char* name : {"--width", "--height"}) {
+        if (seen.has(name) && !chart) {
+            error = std::string(name) + ": only with --format chart";
+            return 1;
+        }
+    }
+    if (chart && r.schedule) {
+        error = "--schedule: not with --format chart (the chart shows the whole term)";
+        return 1;
+    }
+    return 0;
+}
+
 int check_request(BatchRequest& r, const Seen& seen, std::string& error) {
     if (r.mode == 0) {
         error = "--loan or --savings is needed";
@@ -451,6 +475,7 @@ int check_request(BatchRequest& r, const Seen& seen, std::string& error) {
     if (check_mode(r, seen, error) != 0 || check_values(r, error) != 0) return 1;
     if (check_shape(r, seen, error) != 0) return 1;
     if (check_dates(r, seen, error) != 0) return 1;
+    if (check_chart(r, seen, error) != 0) return 1;
     if (r.type == 0) r.type = r.mode == MODE_LOAN ? 'S' : 'E';
     if (r.from > r.thru) {
         error = "--from: " + std::to_string(r.from) + " is after --thru " + std::to_string(r.thru);

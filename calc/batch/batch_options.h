@@ -8,7 +8,7 @@
 #include "calc/shared/state.h"
 #include "loan/day_count.h"
 
-enum class BatchFormat : uint8_t { text, csv, json, svg, html };
+enum class BatchFormat : uint8_t { text, csv, json, chart, svg, html };
 
 // Limits of the values the mode takes.
 inline constexpr int64_t BATCH_AMOUNT_MAX = EXACT_REACH.amount_max;  // cents a double holds exactly
@@ -34,6 +34,8 @@ struct BatchRequest {
     int32_t first_year_periods = 0;  // 0: per_year
     int32_t page_lines = 0;          // 0: no page breaks
     bool help = false, version = false;  // --help or --version met first
+    // The chart's size in columns and rows; 0: the terminal's, or 80 x 24.
+    int32_t width = 0, height = 0;
     // Loan mode: rate changes, interest-only periods, a balloon.
     LoanShape shape;
     // Dated rows: the first payment's and the loan's day numbers

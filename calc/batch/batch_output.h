@@ -21,6 +21,12 @@ int write_batch_csv(int fd, const BatchRequest& request, const LoanTerms& terms,
 // One object: the summary's values, and with a schedule its rows in an array.
 int write_batch_json(int fd, const BatchRequest& request, const LoanTerms& terms, const LoanResults& results);
 
+// The chart of the whole term (chart/cell_chart.h) as text, width x
+// height cells, in block characters or ASCII, coloured or not.
+struct ChartTextStyle;
+int write_batch_chart(int fd, const LoanTerms& terms, const LoanResults& results, int width, int height,
+                      const ChartTextStyle& style);
+
 // Both charts (the balance over the term; each year's interest and
 // principal) as one standalone SVG 1.1 document.
 int write_batch_svg(int fd, const BatchRequest& request, const LoanTerms& terms, const LoanResults& results);

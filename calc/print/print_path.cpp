@@ -8,7 +8,9 @@
 #include "calc/print/report.h"
 #include "calc/print/reports.h"
 #include "calc/print/schedule_hooks.h"
+#include "chart/chart_data.h"
 #include "platform/report_output.h"
+#include "textwin/numtext.h"
 
 namespace {
 
@@ -67,6 +69,19 @@ void print_summary(CalcState& s, const LoanTerms& terms, const LoanResults& resu
     ScreenReport printing;
     if (!printing.start(s, REPORT_SUMMARY)) return;
     summary_report(printing.report, terms, results);
+    printing.out->hold_last_page();
+    printing.report.line_count = 0;
+    printing.close();
+}
+
+void print_yearly_bars(CalcState& s, const LoanTerms& terms) {
+    ScreenReport printing;
+    if (!printing.start(s, REPORT_YEARLY)) return;
+    // The years numbered as the dialog has them, as the schedule's are.
+    LoanTerms numbered = terms;
+    numbered.first_year = decimal_integer(s.first_year_text);
+    numbered.first_year_periods = decimal_integer(s.first_year_periods_text);
+    yearly_bars_report(printing.report, chart_data(numbered));
     printing.out->hold_last_page();
     printing.report.line_count = 0;
     printing.close();

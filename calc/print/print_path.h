@@ -25,6 +25,11 @@ void set_report_write(ReportWrite write);
 // run after F8 and "Summary Only", once the results are shown.
 void print_summary(CalcState& state, const LoanTerms& terms, const LoanResults& results);
 
+// The yearly totals of terms as the chart shows them (reports.h), from
+// the dialog (whose year numbering numbers the years) to the close of
+// its destination; run after F8 in the chart.
+void print_yearly_bars(CalcState& state, const LoanTerms& terms);
+
 // The last report as it stands: its status (PRINT_OK before any), its page
 // length, and whether its destination is still open.
 struct ReportOutcome {

@@ -106,6 +106,7 @@ int check_print_field(int index, FieldSet* set) {
 }
 
 const char* heading_of(bool loan, char kind) {
+    if (kind == REPORT_YEARLY) return loan ? "LOAN YEARLY TOTALS" : "SAVINGS YEARLY TOTALS";
     if (loan) return kind == 'A' ? "LOAN AMORTIZATION" : "LOAN SUMMARY";
     return kind == 'A' ? "SAVINGS AMORTIZATION" : "SAVINGS SUMMARY";
 }

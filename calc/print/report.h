@@ -11,6 +11,7 @@
 
 inline constexpr char REPORT_AMORTIZATION = 'A';
 inline constexpr char REPORT_SUMMARY = 'S';
+inline constexpr char REPORT_YEARLY = 'Y';
 
 inline constexpr int REPORT_WIDTH = 80;
 

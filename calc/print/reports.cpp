@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "chart/cell_chart.h"
 #include "loan/dates.h"
 #include "textwin/numtext.h"
 
@@ -181,5 +182,38 @@ void report_note(Report& r, const char* text) {
     // The note and the period line after it start a page together.
     if (r.page_breaks && r.line_count + 1 > r.page_lines - PAGE_HEADROOM) report_heading(r, REPORT_AMORTIZATION);
     put_text(r, 11, text);
+    emit_line(r);
+}
+
+namespace {
+
+// The yearly report's line from column 6: the year in 6 columns, the two
+// sums in 14 each, then the bar to column 74.
+constexpr int YEARLY_BAR_WIDTH = 31;
+
+void yearly_heading(Report& r, bool loan) {
+    report_heading(r, REPORT_SUMMARY);
+    emit_line(r);
+    put_text(r, 6, loan ? "  Year       Interest      Principal  # principal  . interest"
+                        : "  Year       Interest       Deposits  # deposits  . interest");
+    emit_line(r);
+    rule(r, '=');
+    emit_line(r);
+}
+
+}  // namespace
+
+void yearly_bars_report(Report& r, const ChartData& data) {
+    const bool loan = data.kind == PlanKind::loan;
+    rule(r, '=');
+    emit_line(r);
+    yearly_heading(r, loan);
+    for (const std::string& line : yearly_bar_lines(data, YEARLY_BAR_WIDTH)) {
+        if (r.status != PRINT_OK) return;
+        if (r.page_breaks && r.line_count > r.page_lines - PAGE_HEADROOM + LINES_AFTER_PERIOD) yearly_heading(r, loan);
+        put_text(r, 6, line.c_str());
+        emit_line(r);
+    }
+    rule(r, '=');
     emit_line(r);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "calc/print/report.h"
+#include "chart/chart_data.h"
 #include "loan/schedule.h"
 #include "loan/terms.h"
 
@@ -28,3 +29,9 @@ void report_note(Report& report, const char* text);
 // The summary's lines of terms and their finished results, to the report
 // already begun.
 void summary_report(Report& report, const LoanTerms& terms, const LoanResults& results);
+
+// The yearly totals of the chart's figures, a line for each year: its
+// interest and principal (a savings plan's deposits) and a bar of '#' for
+// the principal and '.' for the interest, the largest year's the full
+// width; to the report already begun.
+void yearly_bars_report(Report& report, const ChartData& data);

@@ -1,6 +1,7 @@
 #include "calc/screen/entry_screen.h"
 
 #include "calc/shared/busy_text.h"
+#include "calc/screen/chart_screen.h"
 #include "calc/screen/compute.h"
 #include "calc/screen/entry_layout.h"
 #include "calc/screen/help_key.h"
@@ -24,7 +25,15 @@ WNREC* calc_window = nullptr;
 // it is empty the second legend shows in its place.
 const char* prompt = "";
 
+void open_chart() { show_chart(calc_state); }
+
+// Whether the last compute succeeded, so that F7 has a chart to show:
+// not before a compute, after Reset or after DATA IN ERROR (the key
+// reader beeps at F7 then).
+void set_computed(bool computed) { set_chart_opener(computed ? open_chart : nullptr); }
+
 bool loan() { return is_loan(calc_state); }
+
 
 void busy_text(const char* text) {
     centre_line(text, ROW_PROMPT, CLR_ATTENTION);
@@ -33,6 +42,7 @@ void busy_text(const char* text) {
 
 void reset() {
     prompt = mode_prompt(loan());
+    set_computed(false);
     reset_entries(calc_state);
     draw_separators();
     show_entry_labels();
@@ -76,6 +86,7 @@ void compute(bool print_key) {
     LoanTerms terms;
     const int failed = prepare_compute(calc_state, terms);
     show_entry_fields();  // written back, or the fallbacks of a failed compute
+    set_computed(false);
     if (failed) {
         centre_line("DATA IN ERROR", ROW_ERROR, CLR_ERROR);
         return;
@@ -87,6 +98,7 @@ void compute(bool print_key) {
     centre_line(prompt, ROW_PROMPT, CLR_DLG_TEXT);
     finish_results(calc_state);
     show_results();
+    set_computed(true);
     if (report.summary) print_summary(calc_state, terms, results);
 }
 
@@ -113,6 +125,7 @@ bool act_on_key(int key) {
 void entry_screen_reset() {
     calc_window = nullptr;
     prompt = "";
+    set_chart_opener(nullptr);
 }
 
 void run_calculator(int mode) {

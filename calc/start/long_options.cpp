@@ -9,7 +9,10 @@
 #include "calc/batch/batch_options.h"
 #include "calc/batch/batch_output.h"
 #include "calc/start/options.h"
+#include "chart/cell_chart.h"
+#include "chart/chart_text.h"
 #include "platform/command_line.h"
+#include "platform/output_kind.h"
 
 namespace {
 
@@ -47,9 +50,13 @@ const char HELP[] =
     "  --extra X[@K[-L]] pay X more each period, at period K, or from K to L\n"
     "                    (loan, standard interest; may be repeated)\n"
     "  --schedule        the amortization schedule instead of the summary\n"
-    "  --format F        text (the printed report), csv, json, svg (the balance\n"
-    "                    and yearly charts) or html (a web page: the summary, the\n"
-    "                    charts and the whole schedule)\n"
+    "  --format F        text (the printed report), csv, json, chart (the\n"
+    "                    balance over the term and each year's interest and\n"
+    "                    principal, drawn in text), svg (the same charts as an\n"
+    "                    SVG file) or html (a web page: the summary, the charts\n"
+    "                    and the whole schedule)\n"
+    "  --width W         chart: columns, 40 to 1000 (the terminal's, else 80)\n"
+    "  --height H        chart: rows, 12 to 500 (the terminal's less one, else 24)\n"
     "  --year Y          year of the first period (this year)\n"
     "  --first-year-periods M  periods in the first year (--per-year)\n"
     "  --page-lines L    text: page breaks as on a printer of L lines\n"
@@ -93,6 +100,20 @@ int output_status(int write_error) {
     return 1;
 }
 
+// The chart in the terminal's size (80 x 24 elsewhere, or as given),
+// coloured only for a terminal and without NO_COLOR, and in ASCII in a
+// locale whose characters are not UTF-8.
+int run_chart(const BatchRequest& r, const LoanTerms& terms, const LoanResults& results) {
+    const OutputKind out = standard_output_kind();
+    const auto within = [](int value, int low, int high) { return value < low ? low : value > high ? high : value; };
+    int width = r.width, height = r.height;
+    if (width == 0) width = out.cols > 0 ? within(out.cols, CHART_MIN_WIDTH, CHART_MAX_WIDTH) : 80;
+    // A row fewer than the terminal's, for the prompt after it.
+    if (height == 0) height = out.rows > 0 ? within(out.rows - 1, CHART_MIN_HEIGHT, CHART_MAX_HEIGHT) : 24;
+    return write_batch_chart(STDOUT_FILENO, terms, results, width, height,
+                             ChartTextStyle{out.utf8, out.terminal && !out.no_color});
+}
+
 int run_batch(const BatchRequest& r) {
     LoanTerms terms;
     LoanResults results;
@@ -106,6 +127,7 @@ int run_batch(const BatchRequest& r) {
     case BatchFormat::text: write_error = write_batch_text(STDOUT_FILENO, r, terms, results); break;
     case BatchFormat::csv: write_error = write_batch_csv(STDOUT_FILENO, r, terms, results); break;
     case BatchFormat::json: write_error = write_batch_json(STDOUT_FILENO, r, terms, results); break;
+    case BatchFormat::chart: write_error = run_chart(r, terms, results); break;
     case BatchFormat::svg: write_error = write_batch_svg(STDOUT_FILENO, r, terms, results); break;
     case BatchFormat::html: write_error = write_batch_html(STDOUT_FILENO, r, terms, results); break;
     }

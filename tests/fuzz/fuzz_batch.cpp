@@ -1,7 +1,7 @@
 // The command-line mode on any command line: reading the options never
 // fails but with a message; a case that is taken is worked out and written
-// in every format (to the null device) without a value beyond the exact
-// range, with its range inside the term; dated rows step forward in time,
+// in every format, the chart's too (to the null device), without a value
+// beyond the exact range, with its range inside the term; dated rows step forward in time,
 // a savings goal worked out is reached, and an APR asked for is found.
 //
 // Input: the arguments after the program name, one a line.
@@ -17,6 +17,7 @@
 #include "calc/batch/batch_options.h"
 #include "calc/batch/batch_output.h"
 #include "calc/start/reset.h"
+#include "chart/chart_text.h"
 #include "loan/apr.h"
 #include "loan/goal.h"
 #include "loan/rate_plan.h"
@@ -29,13 +30,16 @@ void check(bool ok) {
 
 void write_all_formats(const BatchRequest& r, const LoanTerms& prepared, const LoanResults& results) {
     static const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    for (const BatchFormat format : {BatchFormat::text, BatchFormat::csv, BatchFormat::json, BatchFormat::svg,
-                                      BatchFormat::html}) {
+    for (const BatchFormat format : {BatchFormat::text, BatchFormat::csv, BatchFormat::json, BatchFormat::chart,
+                                      BatchFormat::svg, BatchFormat::html}) {
         int write_error = 0;
         switch (format) {
         case BatchFormat::text: write_error = write_batch_text(null_fd, r, prepared, results); break;
         case BatchFormat::csv: write_error = write_batch_csv(null_fd, r, prepared, results); break;
         case BatchFormat::json: write_error = write_batch_json(null_fd, r, prepared, results); break;
+        case BatchFormat::chart:
+            write_error = write_batch_chart(null_fd, prepared, results, 80, 24, ChartTextStyle{true, true});
+            break;
         case BatchFormat::svg: write_error = write_batch_svg(null_fd, r, prepared, results); break;
         case BatchFormat::html: write_error = write_batch_html(null_fd, r, prepared, results); break;
         }
