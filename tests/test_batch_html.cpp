@@ -254,6 +254,27 @@ TEST(BatchHtml, PageIsSelfContained) {
     EXPECT_EQ(lint.err, "");
 }
 
+// The longest term: 32,767 daily periods from 2024 run to 2113, so the
+// table holds a row for each period and 90 rows of years, and the page is
+// still one well-formed document.
+TEST(BatchHtml, LongestTermHoldsEveryRow) {
+    if (program_on_path("xmllint").empty()) GTEST_SKIP() << "xmllint is not installed: it reads the page back";
+    const TempDir dir;
+    const std::string file = dir.write(
+        "page.html", page_of({"--loan", "--amount", "20000000", "--rate", "4", "--per-year", "365", "--payments",
+                              "32767", "--year", "2024"}));
+    const auto count = [&](const std::string& rows) {
+        return run_program({program_on_path("xmllint"), "--xpath", "count(//*[local-name()='tbody']/*" + rows + ")", file})
+            .out;
+    };
+    EXPECT_EQ(count("[not(@class)]"), "32767\n");
+    EXPECT_EQ(count("[@class='year']"), "90\n");
+    EXPECT_EQ(run_program({program_on_path("xmllint"), "--xpath",
+                           "string(//*[local-name()='tbody']/*[@class='year'][last()]/*[1])", file})
+                  .out,
+              "Year 2113\n");
+}
+
 // Printed by Chromium: the first page holds the summary and both charts
 // and no part of the table; the table starts the second page, and every
 // page after the first starts with the table's column headings.
