@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,7 @@ std::vector<std::string> rate_changes() {
     return changes;
 }
 
+
 struct Case {
     const char* title;  // the AMORTA row's name in the table
     std::vector<std::string> amorta, awk;
@@ -161,7 +163,7 @@ int main(int argc, char** argv) {
     for (Case& c : cases) {
         for (int k = 0; k < runs; ++k) {
             for (int which = 0; which < 2; ++which) {  // side by side, turn about
-                const PipeRun r = run_to_pipe(which == 0 ? c.amorta : c.awk);
+                const Run r = run(which == 0 ? c.amorta : c.awk);
                 if (r.status != 0) {
                     std::fprintf(stderr, "%s ended with status %d\n", which == 0 ? "AMORTA" : "awk", r.status);
                     return 1;

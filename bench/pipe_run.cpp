@@ -18,7 +18,7 @@ double ms(const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; }
 
 }  // namespace
 
-PipeRun run_to_pipe(const std::vector<std::string>& argv) {
+Run run(const std::vector<std::string>& argv) {
     int pipe_fds[2];
     if (pipe(pipe_fds) != 0) std::exit(3);
     posix_spawn_file_actions_t actions;
@@ -36,7 +36,7 @@ PipeRun run_to_pipe(const std::vector<std::string>& argv) {
         std::exit(3);
     }
     close(pipe_fds[1]);
-    PipeRun r{};
+    Run r{};
     char buffer[65536];
     for (ssize_t got; (got = read(pipe_fds[0], buffer, sizeof buffer)) > 0;) r.out.append(buffer, got);
     close(pipe_fds[0]);

@@ -1,18 +1,19 @@
-// Running a program to its end with its standard output into a pipe that
-// the measuring program drains: the whole process's wall and CPU time.
+// Running a program with its standard output into a pipe the measuring
+// program drains, for the whole-process benchmarks: the wall and CPU time
+// of the run and what it wrote.
 #pragma once
 
 #include <string>
 #include <vector>
 
-struct PipeRun {
+struct Run {
     double wall_ms, cpu_ms;
     std::string out;
-    int status;  // exit status; -1 when it did not exit normally
+    int status;  // the exit status, -1 when it did not exit
 };
 
-// Runs argv (argv[0] searched on PATH); exits the measuring program with
-// status 3 when the program cannot be started.
-PipeRun run_to_pipe(const std::vector<std::string>& argv);
+// Runs argv (argv[0] searched on PATH when it holds no '/') to its end;
+// exits the measuring program with status 3 when it cannot start.
+Run run(const std::vector<std::string>& argv);
 
-double median(std::vector<double> values);
+double median(std::vector<double> v);

@@ -35,7 +35,7 @@ PEAK_RUNS=21
 START_RUNS=21
 CANCEL_RUNS=10
 CSV_RUNS=21
-CHART_RUNS=21
+WEB_RUNS=21
 REPETITIONS=5
 # The licence texts of Debian's base-files as English prose of the help's
 # kind; the help file benchmarks cut it to the size they measure.
@@ -251,9 +251,20 @@ csv_against_awk() {
     echo
 }
 
-chart_outputs() {
-    progress "chart_formats (the SVG and the page of two loans, $CHART_RUNS runs of each)"
-    local command=("$build/bench/chart_formats" -n $CHART_RUNS "$build/AMORTA")
+chart_text() {
+    progress "chart_format (four cases, $CSV_RUNS runs of each)"
+    local command=("$build/bench/chart_format" -n $CSV_RUNS "$build/AMORTA")
+    echo "### The chart as text"
+    echo
+    show "${command[@]}"
+    echo
+    run "${command[@]}" | awk '/^\|/ && !table { print ""; table = 1 } { print }'
+    echo
+}
+
+web_outputs() {
+    progress "web_formats (the SVG and the page of two loans, $WEB_RUNS runs of each)"
+    local command=("$build/bench/web_formats" -n $WEB_RUNS "$build/AMORTA")
     echo "### The SVG and the web page"
     echo
     show "${command[@]}"
@@ -397,7 +408,8 @@ figures() {
     printing
     cancelling
     csv_against_awk
-    chart_outputs
+    chart_text
+    web_outputs
     help_files
     reader_start
     instructions

@@ -76,7 +76,17 @@ echo '| AMORTA --loan ... --start ... --day-count actual/365, 100 --rate-change 
 echo '| awk, the same table | 45.95 ms | 40.88 ms |'
 )SH";
 
-const char* const CHART_FORMATS = R"SH(#!/bin/sh
+const char* const CHART_FORMAT = R"SH(#!/bin/sh
+echo 'Charts of 80 x 24 into a pipe, 3257, 3565 and 4342 bytes; median of 21 runs'
+echo '| Program | Wall | CPU |'
+echo '|---|---|---|'
+echo '| AMORTA --loan ... --payments 360 --format chart | 0.86 ms | 0.82 ms |'
+echo '| AMORTA --loan ... --payments 32767 --format chart | 2.40 ms | 2.37 ms |'
+echo '| the same with --extra 100@1-10000 (two walks) | 4.12 ms | 4.10 ms |'
+echo '| AMORTA --loan ... --payments 32767 --format csv (the summary) | 1.40 ms | 1.37 ms |'
+)SH";
+
+const char* const WEB_FORMATS = R"SH(#!/bin/sh
 echo 'The SVG and the web page, whole process; median of 21 runs'
 echo
 echo '| Loan | Format | Bytes | Wall | CPU |'
@@ -149,7 +159,8 @@ protected:
         } programs[] = {{"terminal_bench", TERMINAL_BENCH}, {"idle_cost", IDLE_COST},
                         {"peak_rss", PEAK_RSS},             {"print_bench", PRINT_BENCH},
                         {"cancel_latency", CANCEL_LATENCY}, {"csv_schedule", CSV_SCHEDULE},
-                        {"chart_formats", CHART_FORMATS},   {"help_bench", HELP_BENCH},         {"reader_start", READER_START},
+                        {"chart_format", CHART_FORMAT},     {"web_formats", WEB_FORMATS},
+                        {"help_bench", HELP_BENCH},         {"reader_start", READER_START},
                         {"screen_instructions", SCREEN_INSTRUCTIONS}};
         for (const auto& p : programs) write_script(tree.file("build/bench/") + p.name, p.script);
         git({"init", "-q"});
@@ -233,7 +244,8 @@ TEST_F(BenchRun, EachTableComesAfterTheCommandThatGaveIt) {
          "\\eOQ' ../AMORTA)",
          "| `AMORTA` after printing"},
         {"    build/bench/cancel_latency -n 10 build/AMORTA", "| Esc |"},
-        {"    build/bench/chart_formats -n 21 build/AMORTA", "| 32,767 daily periods | html"},
+        {"    build/bench/chart_format -n 21 build/AMORTA", "| AMORTA --loan ... --payments 32767 --format chart | 2.40 ms"},
+        {"    build/bench/web_formats -n 21 build/AMORTA", "| 32,767 daily periods | html"},
         {"    sh bench/compare_lhasa.sh build build/bench-prose.txt 4096", "| `lhasa pq help.lzh`"},
         {"    build/bench/reader_start -n 21 'Using help' build/HLPVIEW AMORTA", "| `HLPVIEW AMORTA`, text"},
         {"    build/bench/screen_instructions -k '\\e' build/HLPVIEW AMORTA", "| `build/AMORTA` | 3,526,554 |"},

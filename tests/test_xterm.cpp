@@ -7,11 +7,15 @@
 // texts with the blink bit drawn in every one of several frames, focused,
 // and unfocused after a round trip through F1 help; Alt-M and Alt-X typed
 // on the X keyboard; the terminal's modes as they were once it ends.
+// Two more draw F7's chart: readable in the PC's colours, and with its
+// parts told apart by their shading alone under NO_COLOR.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -85,7 +89,7 @@ std::string hex(uint32_t rgb) {
 }
 
 class Xterm : public ::testing::Test {
-protected:
+public:
     XDisplay x;
     TempDir dir;
 
@@ -244,6 +248,32 @@ protected:
     }
 };
 
+// The share of a cell's pixels that are not its background's colour, in
+// the cell that shows text on the screen.
+double lit_share(const XDisplay& x, const Image& image, const VtScreen& vt, const std::string& text) {
+    const Place at = find_text(vt, text);
+    if (at.col == 0) return -1;
+    const int w = x.cell_width(), h = x.cell_height();
+    const uint32_t background = image.at((at.col - 1) * w, (at.row - 1) * h - 1);  // the row above: black
+    int lit = 0;
+    for (int y = (at.row - 1) * h; y < at.row * h; ++y)
+        for (int px = (at.col - 1) * w; px < at.col * w; ++px) lit += image.at(px, y) != background;
+    return static_cast<double>(lit) / (w * h);
+}
+
+// With AMORTA_SCREENSHOTS naming a directory, the screenshot goes there as
+// NAME.ppm, for a person to look at.
+void keep_screenshot(const Image& image, const std::string& name) {
+    const char* dir = std::getenv("AMORTA_SCREENSHOTS");
+    if (!dir || !*dir) return;
+    std::ofstream out(std::string(dir) + "/" + name + ".ppm", std::ios::binary);
+    out << "P6\n" << image.width << " " << image.height << "\n255\n";
+    for (uint32_t p : image.pixels) out.put(char(p >> 16)).put(char(p >> 8)).put(char(p));
+}
+
+// F7 after a compute of 100,000.00 at 8.25 % over 360 months.
+void compute_and_chart(Xterm& t);
+
 TEST_F(Xterm, ColoursBlinkAltKeysAndModes) {
     ASSERT_NO_FATAL_FAILURE(start_session());
     EXPECT_EQ(unreadable(shown("Enter All But One Value")), "") << "the entry screen";
@@ -370,6 +400,54 @@ TEST_F(Xterm, HighContrastEveryTextAtLeastFourAndAHalfToOne) {
     key("alt+x");
     ASSERT_TRUE(wait_until([&] { return file_exists(dir.file("after")); })) << "Alt-X did not end the calculator";
     EXPECT_EQ(read_file(dir.file("status")), "0\n");
+}
+
+}  // namespace
+
+namespace {
+
+void compute_and_chart(Xterm& t) {
+    t.shown("Enter All But One Value");
+    t.type("100000.00");
+    t.key("Tab");
+    t.key("Tab");
+    t.key("Tab");
+    t.type("360");
+    t.type("8.25");
+    t.key("F2");
+    t.shown("270,451.76");
+    t.key("F7");
+}
+
+// The chart in the PC's colours: every text and figure as readable as the
+// PC had it; Esc gives the calculator back.
+TEST_F(Xterm, ChartReadableInThePcsColours) {
+    ASSERT_NO_FATAL_FAILURE(start_session());
+    compute_and_chart(*this);
+    const Image chart = shown("Paid off");
+    keep_screenshot(chart, "chart");
+    EXPECT_EQ(unreadable(chart), "") << "the chart";
+    EXPECT_GT(find_text(screen(), "Loan 100,000.00 at 8.25% | 360 payments").col, 0) << screen().text();
+    key("Escape");
+    shown("270,451.76");
+    EXPECT_EQ(find_text(screen(), "Paid off").col, 0);
+}
+
+// Under NO_COLOR the legend's full block and dark shade, as the plots draw
+// the principal and the interest, still differ: by how much of the cell
+// they light.
+TEST_F(Xterm, ChartPartsApartWithoutColours) {
+    ASSERT_NO_FATAL_FAILURE(start_session({"NO_COLOR=1"}));
+    compute_and_chart(*this);
+    const Image chart = shown("Paid off");
+    keep_screenshot(chart, "chart_no_color");
+    const VtScreen vt = screen();
+    const double full = lit_share(x, chart, vt, "\u2588 Principal"), dark = lit_share(x, chart, vt, "\u2593 Interest");
+    ASSERT_GE(full, 0) << vt.text();
+    ASSERT_GE(dark, 0) << vt.text();
+    EXPECT_GT(full, 0.9);
+    EXPECT_LT(dark, full - 0.15);
+    EXPECT_GT(dark, 0.3);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // from a pipe. It fails when a run fails, when an SVG reaches 100 KB, or
 // when the median page of the long loan takes a second or more.
 //
-//   chart_formats [-n RUNS] AMORTA
+//   web_formats [-n RUNS] AMORTA
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
             std::vector<double> wall, cpu;
             std::size_t bytes = 0;
             for (int k = 0; k < runs; ++k) {
-                const PipeRun r = run_to_pipe(command);
+                const Run r = run(command);
                 if (r.status != 0) {
                     std::fprintf(stderr, "AMORTA --format %s ended with status %d\n", format, r.status);
                     return 1;
