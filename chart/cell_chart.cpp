@@ -6,6 +6,10 @@
 
 namespace {
 
+// x to the nearest whole number, halves away from 0, as lround has it, but
+// without the shared math library, which the programs do not map.
+long nearest(double x) { return static_cast<long>(x < 0 ? x - 0.5 : x + 0.5); }
+
 // A positive amount, or 0 for MONEY_OVERFLOW and anything below 0.
 int64_t drawn(int64_t cents) { return money_overflowed(cents) || cents < 0 ? 0 : cents; }
 
@@ -13,7 +17,7 @@ int64_t drawn(int64_t cents) { return money_overflowed(cents) || cents < 0 ? 0 :
 int scaled(int64_t value, int64_t scale, int units) {
     if (scale <= 0) return 0;
     const double x = static_cast<double>(drawn(value)) * units / static_cast<double>(scale);
-    return std::clamp(static_cast<int>(std::lround(x)), 0, units);
+    return std::clamp(static_cast<int>(nearest(x)), 0, units);
 }
 
 struct LegendItem {
@@ -187,11 +191,11 @@ CellChart draw_cell_chart(const ChartData& d, const std::string& title, int widt
     const int32_t span = std::max({d.payoff_period, d.baseline_payoff_period, 1});
     c.column_period.assign(static_cast<size_t>(plot_width), 0);
     const auto column_of = [&](int32_t period) {
-        return c.plot_left + static_cast<int>(std::lround(static_cast<double>(period) * (plot_width - 1) / span));
+        return c.plot_left + static_cast<int>(nearest(static_cast<double>(period) * (plot_width - 1) / span));
     };
     for (int col = 0; col < plot_width; ++col) {
         const int32_t period = plot_width > 1
-            ? static_cast<int32_t>(std::lround(static_cast<double>(col) * span / (plot_width - 1)))
+            ? static_cast<int32_t>(nearest(static_cast<double>(col) * span / (plot_width - 1)))
             : span;
         c.column_period[static_cast<size_t>(col)] = period;
         const int x = c.plot_left + col;
