@@ -47,7 +47,7 @@ table.schedule td.changed { font-weight: bold; }
   * { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
   h1 { font-size: 14pt; }
   header, section.summary, figure.charts { break-inside: avoid; }
-  figure.charts svg { width: auto; max-width: 100%; max-height: 150mm; margin: 0 auto; }
+  figure.charts svg { width: auto; max-width: 100%; max-height: 140mm; margin: 0 auto; }
   table.schedule { break-before: page; font-size: 9pt; }
   table.schedule thead { display: table-header-group; }
   table.schedule tfoot { display: table-row-group; }
