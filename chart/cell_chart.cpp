@@ -1,23 +1,22 @@
 #include "chart/cell_chart.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 namespace {
 
-// x to the nearest whole number, halves away from 0, as lround has it, but
-// without the shared math library, which the programs do not map.
-long nearest(double x) { return static_cast<long>(x < 0 ? x - 0.5 : x + 0.5); }
-
 // A positive amount, or 0 for MONEY_OVERFLOW and anything below 0.
 int64_t drawn(int64_t cents) { return money_overflowed(cents) || cents < 0 ? 0 : cents; }
+
+// x to the nearest whole number, halves away from zero (without the math
+// library, which the programs do not map).
+int nearest(double x) { return x >= 0 ? static_cast<int>(x + 0.5) : -static_cast<int>(-x + 0.5); }
 
 // value on a scale of units over scale, to the nearest unit.
 int scaled(int64_t value, int64_t scale, int units) {
     if (scale <= 0) return 0;
     const double x = static_cast<double>(drawn(value)) * units / static_cast<double>(scale);
-    return std::clamp(static_cast<int>(nearest(x)), 0, units);
+    return std::clamp(nearest(x), 0, units);
 }
 
 struct LegendItem {
@@ -191,7 +190,7 @@ CellChart draw_cell_chart(const ChartData& d, const std::string& title, int widt
     const int32_t span = std::max({d.payoff_period, d.baseline_payoff_period, 1});
     c.column_period.assign(static_cast<size_t>(plot_width), 0);
     const auto column_of = [&](int32_t period) {
-        return c.plot_left + static_cast<int>(nearest(static_cast<double>(period) * (plot_width - 1) / span));
+        return c.plot_left + nearest(static_cast<double>(period) * (plot_width - 1) / span);
     };
     for (int col = 0; col < plot_width; ++col) {
         const int32_t period = plot_width > 1

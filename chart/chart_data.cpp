@@ -1,7 +1,7 @@
 #include "chart/chart_data.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 
 #include "loan/rate_plan.h"

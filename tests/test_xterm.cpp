@@ -433,6 +433,15 @@ TEST_F(Xterm, ChartReadableInThePcsColours) {
     EXPECT_EQ(find_text(screen(), "Paid off").col, 0);
 }
 
+// The chart in the high-contrast scheme: every text at 4.5:1 or more.
+TEST_F(Xterm, ChartInHighContrast) {
+    ASSERT_NO_FATAL_FAILURE(start_session({"AMORTA_COLOURS=high"}));
+    compute_and_chart(*this);
+    const Image chart = shown("Paid off");
+    keep_screenshot(chart, "chart_high_contrast");
+    EXPECT_EQ(below_high_contrast(chart), "") << "the chart";
+}
+
 // Under NO_COLOR the legend's full block and dark shade, as the plots draw
 // the principal and the interest, still differ: by how much of the cell
 // they light.

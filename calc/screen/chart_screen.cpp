@@ -99,6 +99,7 @@ void show_chart(CalcState& s) {
         if (key == KEY_ESC || key == KEY_ENTER || key == KEY_F7) break;
         if (key == KEY_F8) {
             print_yearly_bars(s, terms);
+            wnselect(w);  // the dialog and a report on the screen give back the window current before them
             win.draw();
         } else if (key == KEY_MOUSE_LEFT) {
             // The click's cell within the chart (the window's inner area).
