@@ -99,7 +99,8 @@ void horizontal_axis(Painter& p, int left, int right, int y) {
 
 int64_t at_period(const std::vector<int64_t>& series, int32_t period) {
     if (series.empty()) return 0;
-    // Past its last period a loan is repaid; a savings plan stands.
+    // Past its last period a loan is repaid (a savings plan is drawn to its
+    // last period, never past it).
     if (period >= static_cast<int32_t>(series.size())) return 0;
     return series[static_cast<size_t>(period)];
 }
@@ -135,12 +136,12 @@ CellChart draw_cell_chart(const ChartData& d, const std::string& title, int widt
     const AxisTicks balance_ticks = round_ticks(balance_top, ticks_for(balance_rows));
     const int years_count = static_cast<int>(d.years.size());
 
-    // The figures' width sets where the plots start.
+    // The widest axis figure sets where the plots start. The bars' scale
+    // depends on how many years a bar holds, which depends on the plots'
+    // width: the groups are worked out for the balance's figures, and once
+    // more should the bars' be wider.
     int label_width = 1;
     for (int64_t v : balance_ticks.values) label_width = std::max(label_width, static_cast<int>(axis_money(v).size()));
-    // The bar groups, and their scale, wait for the plot width; their
-    // figures are no wider than the longest the balance takes in practice,
-    // but are measured after the groups to be sure.
     int left = label_width;
     int plot_width = 0;
     int per_bar = 1;

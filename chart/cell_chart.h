@@ -39,7 +39,7 @@ inline constexpr uint8_t CH_FULL = 0xDB;    // full block: the balance, the prin
 inline constexpr uint8_t CH_LOWER = 0xDC;   // lower half block: the balance's half steps
 inline constexpr uint8_t CH_MEDIUM = 0xB1;  // medium shade: the band
 inline constexpr uint8_t CH_DARK = 0xB2;    // dark shade: the interest
-inline constexpr uint8_t CH_VLINE = 0xB3, CH_VTICK = 0xB4, CH_CORNER = 0xC0, CH_HLINE = 0xC4, CH_HTICK = 0xC2;
+inline constexpr uint8_t CH_VLINE = 0xB3, CH_VTICK = 0xB4, CH_CORNER = 0xC0, CH_HLINE = 0xC4;
 inline constexpr uint8_t CH_RATE = 'R', CH_PAYOFF = 'P', CH_RATE_LINE = ':';
 
 // The sizes the chart can be drawn in.

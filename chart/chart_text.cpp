@@ -12,7 +12,7 @@ struct Glyph {
 constexpr Glyph GLYPHS[] = {
     {CH_FULL, "\u2588", '#'},  {CH_LOWER, "\u2584", '.'}, {CH_MEDIUM, "\u2592", ':'},
     {CH_DARK, "\u2593", '='},  {CH_VLINE, "\u2502", '|'}, {CH_VTICK, "\u2524", '+'},
-    {CH_CORNER, "\u2514", '+'}, {CH_HLINE, "\u2500", '-'}, {CH_HTICK, "\u252C", '+'},
+    {CH_CORNER, "\u2514", '+'}, {CH_HLINE, "\u2500", '-'},
 };
 
 // The colours of the 16 by role, as SGR parameters; none for the rest.

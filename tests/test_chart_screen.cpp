@@ -129,11 +129,14 @@ std::string screen_lines(const Cells& cells) {
     return s;
 }
 
-class ChartScreen : public CalcScreenTest {};
-
-class MonochromeChartScreen : public CalcScreenTest {
-public:
-    MonochromeChartScreen() { colour = false; }
+class ChartScreen : public CalcScreenTest {
+protected:
+    // Starts afresh on a monochrome display.
+    void monochrome() {
+        TearDown();
+        colour = false;
+        SetUp();
+    }
 };
 
 TEST_F(ChartScreen, LoanChartWholeScreen) {
@@ -150,7 +153,8 @@ TEST_F(ChartScreen, SavingsChartWholeScreen) {
     expect_golden(golden_dump(chart.cells, false), "savings.txt");
 }
 
-TEST_F(MonochromeChartScreen, LoanChartWholeScreen) {
+TEST_F(ChartScreen, MonochromeLoanChartWholeScreen) {
+    monochrome();
     Kept chart;
     run('L', {LOAN_100000, press(KEY_F2), chart_key(), keep_then(chart, KEY_ESC)});
     expect_golden(golden_dump(chart.cells, false), "loan_monochrome.txt");
