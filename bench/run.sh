@@ -35,6 +35,7 @@ PEAK_RUNS=21
 START_RUNS=21
 CANCEL_RUNS=10
 CSV_RUNS=21
+WEB_RUNS=21
 REPETITIONS=5
 # The licence texts of Debian's base-files as English prose of the help's
 # kind; the help file benchmarks cut it to the size they measure.
@@ -264,6 +265,19 @@ chart_text() {
     echo
 }
 
+web_outputs() {
+    progress "web_formats (the SVG and the page of two loans, $WEB_RUNS runs of each)"
+    local command=("$build/bench/web_formats" -n $WEB_RUNS "$build/AMORTA")
+    echo "### The SVG and the web page"
+    echo
+    show "${command[@]}"
+    echo
+    # The benchmark's own line, a blank line and its table: a row for each
+    # format of each loan.
+    run "${command[@]}"
+    echo
+}
+
 help_files() {
     progress "help_bench, compare_lhasa.sh"
     cat "${PROSE_SOURCES[@]}" > "$prose"
@@ -398,6 +412,7 @@ figures() {
     cancelling
     csv_against_awk
     chart_text
+    web_outputs
     help_files
     reader_start
     instructions

@@ -223,6 +223,7 @@ TEST(BatchCompare, RefusedWithTheOptionNamed) {
          "--format: a journal is not with --vs"},
         {with(MORTGAGE, {"--vs", "--rate", "6", "--format", "xlsx", "-o", "never.xlsx"}), 2,
          "after --vs: --format: a workbook is not with --vs"},
+        {with(MORTGAGE, {"--format", "svg", "--vs", "--rate", "6"}), 2, "--format: a chart is not with --vs"},
         {with(MORTGAGE, {"--thru", "12", "--vs", "--rate", "6"}), 2, "--thru: not with --vs"},
         {with(MORTGAGE, {"--vs"}), 2, "--vs: the second plan's options are missing"},
         {with(MORTGAGE, {"--refinance-at", "12"}), 2, "--refinance-at: only for the second loan"},

@@ -198,7 +198,7 @@ TEST(BatchOptions, RefusedNamingTheOption) {
         {{"--loan", "--payments", "32768"}, "--payments: '32768' is out of range (0 to 32767)"},
         {{"--loan", "--per-year", "0"}, "--per-year: '0' is out of range (1 to 999)"},
         {{"--loan", "--page-lines", "9"}, "--page-lines: '9' is out of range (10 to 999)"},
-        {{"--loan", "--format", "xml"}, "--format: 'xml' is not text, csv, json, ledger, beancount, xlsx or chart"},
+        {{"--loan", "--format", "xml"}, "--format: 'xml' is not text, csv, json, ledger, beancount, xlsx, chart, svg or html"},
         {{"--loan", "-o"}, "-o: needs a value"},
         {{"--loan", "-o", "--schedule"}, "-o: needs a value"},
         {{"--loan", "--output="}, "--output: needs a file name"},

@@ -66,6 +66,8 @@ TEST_F(BatchOutput, FileHoldsWhatStandardOutputWould) {
         {{"--schedule", "--page-lines", "20"}, {"--output"}, "002", 0664},
         // Into a pipe and into a file alike: 80 x 24, no colours.
         {{"--format", "chart"}, {"-o"}, "022", 0644},
+        {{"--format", "svg"}, {"--output"}, "022", 0644},
+        {{"--format", "html"}, {"-o"}, "022", 0644},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format[1] + " " + c.option[0]);

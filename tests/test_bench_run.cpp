@@ -87,6 +87,15 @@ echo '| the same with --extra 100@1-10000 (two walks) | 4.12 ms | 4.10 ms |'
 echo '| AMORTA --loan ... --payments 32767 --format csv (the summary) | 1.40 ms | 1.37 ms |'
 )SH";
 
+const char* const WEB_FORMATS = R"SH(#!/bin/sh
+echo 'The SVG and the web page, whole process; median of 21 runs'
+echo
+echo '| Loan | Format | Bytes | Wall | CPU |'
+echo '|---|---|---|---|---|'
+echo '| 360 monthly periods, extras and a rate change | svg | 18659 | 1.44 ms | 1.41 ms |'
+echo '| 32,767 daily periods | html | 3936069 | 11.79 ms | 8.04 ms |'
+)SH";
+
 const char* const HELP_BENCH = R"SH(#!/bin/sh
 [ -s "$HELP_BENCH_TEXT" ] || exit 1
 echo 'name,iterations,real_time,cpu_time,time_unit,bytes_per_second,items_per_second,label,error_occurred,error_message,"packed_bytes"'
@@ -151,7 +160,7 @@ protected:
         } programs[] = {{"terminal_bench", TERMINAL_BENCH}, {"idle_cost", IDLE_COST},
                         {"peak_rss", PEAK_RSS},             {"print_bench", PRINT_BENCH},
                         {"cancel_latency", CANCEL_LATENCY}, {"csv_schedule", CSV_SCHEDULE},
-                        {"chart_format", CHART_FORMAT},
+                        {"chart_format", CHART_FORMAT},     {"web_formats", WEB_FORMATS},
                         {"help_bench", HELP_BENCH},         {"reader_start", READER_START},
                         {"screen_instructions", SCREEN_INSTRUCTIONS}};
         for (const auto& p : programs) write_script(tree.file("build/bench/") + p.name, p.script);
@@ -203,6 +212,8 @@ TEST_F(BenchRun, EveryFigureIsTheOneItsBenchmarkPrinted) {
         "awk: mawk 0.0 stand-in.",
         "| AMORTA --loan ... --schedule --format csv | 5.53 ms | 5.41 ms |",
         "| AMORTA --loan ... --start ... --day-count actual/365, 100 --rate-change | 11.82 ms | 8.37 ms |",
+        "| 360 monthly periods, extras and a rate change | svg | 18659 | 1.44 ms | 1.41 ms |",
+        "| 32,767 daily periods | html | 3936069 | 11.79 ms | 8.04 ms |",
         "| expand (decoder alone) | 573 us | 109.1 MiB/s |",
         "| `helpload`, file to text, with the progress box | 1.60 ms | 99.8 MiB/s |",
         "| pack | 2.30 ms | 27.1 MiB/s |",
@@ -236,6 +247,7 @@ TEST_F(BenchRun, EachTableComesAfterTheCommandThatGaveIt) {
          "| `AMORTA` after printing"},
         {"    build/bench/cancel_latency -n 10 build/AMORTA", "| Esc |"},
         {"    build/bench/chart_format -n 21 build/AMORTA", "| AMORTA --loan ... --payments 32767 --format chart | 2.40 ms"},
+        {"    build/bench/web_formats -n 21 build/AMORTA", "| 32,767 daily periods | html"},
         {"    sh bench/compare_lhasa.sh build build/bench-prose.txt 4096", "| `lhasa pq help.lzh`"},
         {"    build/bench/reader_start -n 21 'Using help' build/HLPVIEW AMORTA", "| `HLPVIEW AMORTA`, text"},
         {"    build/bench/screen_instructions -k '\\e' build/HLPVIEW AMORTA", "| `build/AMORTA` | 3,526,554 |"},

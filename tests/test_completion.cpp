@@ -71,7 +71,7 @@ const CompletionCase CASES[] = {
     {{"amortacfg", "notes.txt", "c"}, ""},
     {{"amorta", ""}, "--colours\n--help\n--loan\n--savings\n--version\n"},
     {{"amorta", "--colours", ""}, "high\nnormal\n"},
-    {{"amorta", "--loan", "--format", ""}, "beancount\nchart\ncsv\njson\nledger\ntext\nxlsx\n"},
+    {{"amorta", "--loan", "--format", ""}, "beancount\nchart\ncsv\nhtml\njson\nledger\nsvg\ntext\nxlsx\n"},
     {{"amorta", "--savings", "--format", "l"}, "ledger\n"},
     {{"amorta", "--loan", "--account-"}, "--account-escrow\n--account-from\n--account-interest\n--account-loan\n"},
     {{"amorta", "--savings", "--account-"}, "--account-fees\n--account-from\n--account-interest\n--account-savings\n"},

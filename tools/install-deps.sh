@@ -36,14 +36,15 @@ for group in "$@"; do
     # xterm, xdotool, ImageMagick's import and the DejaVu fonts run the
     # calculator in a real xterm and read its screen back. The programs that
     # read the exports back: the browsers render the pages and pictures,
-    # xmllint checks the XML, Gnumeric's ssconvert recalculates workbooks,
+    # xmllint checks the XML, pdftotext reads a printed page back,
+    # Gnumeric's ssconvert recalculates workbooks,
     # ledger, hledger and bean-check take the journals; the browsers and
     # Gnumeric without their recommendations (no desktop to go with them).
     test)
       PKGS="$PKGS make ninja-build libgtest-dev libgmock-dev libbenchmark-dev locales tmux groff-base mandoc"
       PKGS="$PKGS libcsv-dev nlohmann-json3-dev $DEB_PKGS"
       PKGS="$PKGS xvfb xauth xterm xdotool imagemagick fonts-dejavu-core"
-      PKGS="$PKGS libxml2-utils ledger hledger beancount zip unzip"
+      PKGS="$PKGS libxml2-utils poppler-utils ledger hledger beancount zip unzip"
       LEAN_PKGS="$LEAN_PKGS $SERVICE_PKG cups-client cups-core-drivers chromium firefox-esr gnumeric" ;;
     fuzz) PKGS="$PKGS clang libclang-rt-dev" ;;
     deb) PKGS="$PKGS $DEB_PKGS" ;;

@@ -146,7 +146,8 @@ std::string with_second(const std::string& error) { return "after --vs: " + erro
 int refuse_one_case_format(const BatchRequest& r, std::string& error) {
     if (r.format == BatchFormat::text || r.format == BatchFormat::csv || r.format == BatchFormat::json) return 0;
     if (r.format == BatchFormat::xlsx) return fail(error, "--format: a workbook is not with --vs (it holds one case)");
-    if (r.format == BatchFormat::chart) return fail(error, "--format: a chart is not with --vs (it draws one case)");
+    if (r.format == BatchFormat::chart || r.format == BatchFormat::svg || r.format == BatchFormat::html)
+        return fail(error, "--format: a chart is not with --vs (it draws one case)");
     return fail(error, "--format: a journal is not with --vs (it books one case)");
 }
 

@@ -244,8 +244,10 @@ const Option OPTIONS[] = {
          else if (v == "beancount") r.format = BatchFormat::beancount;
          else if (v == "xlsx") r.format = BatchFormat::xlsx;
          else if (v == "chart") r.format = BatchFormat::chart;
+         else if (v == "svg") r.format = BatchFormat::svg;
+         else if (v == "html") r.format = BatchFormat::html;
          else {
-             why = quoted(v) + " is not text, csv, json, ledger, beancount, xlsx or chart";
+             why = quoted(v) + " is not text, csv, json, ledger, beancount, xlsx, chart, svg or html";
              return 1;
          }
          return 0;

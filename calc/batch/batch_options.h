@@ -9,7 +9,7 @@
 #include "calc/shared/state.h"
 #include "loan/day_count.h"
 
-enum class BatchFormat : uint8_t { text, csv, json, ledger, beancount, xlsx, chart };
+enum class BatchFormat : uint8_t { text, csv, json, ledger, beancount, xlsx, chart, svg, html };
 
 // A journal of the schedule's dated transactions, for an accounting program.
 inline bool is_journal(BatchFormat f) { return f == BatchFormat::ledger || f == BatchFormat::beancount; }

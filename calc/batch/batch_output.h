@@ -52,6 +52,14 @@ struct ChartTextStyle;
 int write_batch_chart(int fd, const LoanTerms& terms, const LoanResults& results, int width, int height,
                       const ChartTextStyle& style);
 
+// Both charts (the balance over the term; each year's interest and
+// principal) as one standalone SVG 1.1 document.
+int write_batch_svg(int fd, const BatchRequest& request, const LoanTerms& terms, const LoanResults& results);
+
+// One self-contained HTML5 page: the summary, the charts inline, and the
+// schedule with each year's subtotals; a style sheet for print.
+int write_batch_html(int fd, const BatchRequest& request, const LoanTerms& terms, const LoanResults& results);
+
 // The stream destination on fd, and a report begun on it: the writers'
 // common start and end.
 struct BatchStream {

@@ -57,8 +57,10 @@ const char HELP[] =
     "  --format F        text (the printed report), csv, json, a journal of the\n"
     "                    schedule: ledger (ledger, hledger) or beancount, xlsx\n"
     "                    (a workbook: the summary, and the schedule as formulas;\n"
-    "                    not to a terminal), or chart (the balance over the term\n"
-    "                    and each year's interest and principal, drawn in text)\n"
+    "                    not to a terminal), chart (the balance over the term\n"
+    "                    and each year's interest and principal, drawn in text),\n"
+    "                    svg (the same charts as an SVG file) or html (a web\n"
+    "                    page: the summary, the charts and the whole schedule)\n"
     "  -o, --output FILE write to FILE instead of standard output (- for it);\n"
     "                    FILE is replaced only once all is written\n"
     "  --width W         chart: columns, 40 to 1000 (the terminal's, else 80)\n"
@@ -202,6 +204,8 @@ int run_batch(const BatchRequest& r) {
         }
         break;
     case BatchFormat::chart: write_error = run_chart(target.fd, r, terms, results); break;
+    case BatchFormat::svg: write_error = write_batch_svg(target.fd, r, terms, results); break;
+    case BatchFormat::html: write_error = write_batch_html(target.fd, r, terms, results); break;
     }
     if (close_batch_target(target, write_error, error) != 0) {
         error_line(error);
@@ -237,7 +241,9 @@ int run_comparison(int argc, const char* const* argv) {
     case BatchFormat::ledger:
     case BatchFormat::beancount:
     case BatchFormat::xlsx:
-    case BatchFormat::chart: break;  // refused with --vs
+    case BatchFormat::chart:
+    case BatchFormat::svg:
+    case BatchFormat::html: break;  // refused with --vs
     }
     if (close_batch_target(target, write_error, error) != 0) {
         error_line(error);

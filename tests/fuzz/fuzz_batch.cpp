@@ -40,7 +40,7 @@ void write_all_formats(const BatchRequest& r, const LoanTerms& prepared, const L
     static const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
     for (const BatchFormat format :
          {BatchFormat::text, BatchFormat::csv, BatchFormat::json, BatchFormat::ledger, BatchFormat::beancount,
-          BatchFormat::xlsx, BatchFormat::chart}) {
+          BatchFormat::xlsx, BatchFormat::chart, BatchFormat::svg, BatchFormat::html}) {
         int write_error = 0;
         std::string error;
         switch (format) {
@@ -69,6 +69,8 @@ void write_all_formats(const BatchRequest& r, const LoanTerms& prepared, const L
         case BatchFormat::chart:
             write_error = write_batch_chart(null_fd, prepared, results, 80, 24, ChartTextStyle{true, true});
             break;
+        case BatchFormat::svg: write_error = write_batch_svg(null_fd, r, prepared, results); break;
+        case BatchFormat::html: write_error = write_batch_html(null_fd, r, prepared, results); break;
         }
         check(write_error == 0);
     }
