@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/screen/compare_chart.h"
 #include "calc/shared/help_places.h"
 #include "calc/shared/state.h"
 #include "loan/compare.h"
@@ -134,6 +135,7 @@ struct Shown {
     LoanTerms b_terms;
     LoanResults b_results;
     bool refinanced = false;
+    int32_t refinanced_at = 0;  // A's period after which B takes over
     RefinanceResult refinance;
     int64_t costs = 0;
     std::string refinance_fault;
@@ -233,6 +235,7 @@ void refinance(Shown& s) {
     s.refinance = refinance_result(held.terms, b, f);
     s.costs = f.costs;
     s.refinanced = true;
+    s.refinanced_at = f.at_period;
 }
 
 void show_mark(WNREC* calc_window, const char* mark) {
@@ -263,11 +266,23 @@ bool run_window(Shown& s) {
     show_buttons(&buttons, w);
     lastkey = 0;
     bool swap = false;
+    // F7: both balances over the whole screen; the window and the field
+    // being edited go on as they were.
+    const auto chart = [&s] {
+        show_compare_chart(held.terms, held.results, s.b_terms, s.b_results, s.refinanced ? s.refinanced_at : 0);
+        lastkey = 0;
+    };
     for (;;) {
         if (loan) {
-            while (button_key(lastkey, &buttons, w) == 0) edit_form(&fields);
+            while (button_key(lastkey, &buttons, w) == 0) {
+                if (lastkey == KEY_F7) chart();
+                edit_form(&fields);
+            }
         } else {
-            while (button_key(lastkey, &buttons, w) == 0 || lastkey == KEY_F2) lastkey = static_cast<int16_t>(read_key());
+            while (button_key(lastkey, &buttons, w) == 0 || lastkey == KEY_F2) {
+                if (lastkey == KEY_F7) chart();
+                lastkey = static_cast<int16_t>(read_key());
+            }
         }
         if (lastkey == KEY_F2) {
             refinance(s);
