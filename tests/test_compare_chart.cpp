@@ -196,3 +196,36 @@ TEST_F(CompareChart, RefinancedBStartsWhereAIsRefinanced) {
 }
 
 }  // namespace
+
+namespace {
+
+// A click on the comparison window's Chart button. The window's frame is
+// at column 9, and at row 4 for loans (the buttons on inner row 15, Chart
+// from inner column 19), at row 6 for savings (inner row 11, column 5).
+TEST_F(CompareChart, ChartButtonOpensIt) {
+    struct Case {
+        const char* name;
+        int mode;
+        std::vector<Step> window;
+        int col, row;
+    };
+    const Case cases[] = {
+        {"loans", 'L', compared({"10000.00", "", "12", "12.00"}, {"10000.00", "", "6", "6.00"}), 9 + 20, 4 + 15},
+        {"savings", 'A', compared({"1000.00", "100.00", "12", "6.00"}, {"1000.00", "100.00", "12", "7.00"}), 9 + 6, 6 + 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        std::vector<Step> steps = c.window;
+        steps.push_back(press_at(c.col, c.row));
+        Kept chart;
+        steps.push_back(keep_then(chart, KEY_ESC));
+        run(c.mode, steps);
+        EXPECT_NE(row_of(chart.cells, 1).find(c.mode == 'L' ? "Compare Loans Chart" : "Compare Savings Chart"),
+                  std::string::npos)
+            << screen_lines(chart.cells);
+        TearDown();
+    }
+}
+
+}  // namespace

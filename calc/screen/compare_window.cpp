@@ -50,12 +50,12 @@ int check_roll(int index, FieldSet* set) {
 
 FieldSet fields = {3, field_texts, field_cols, field_rows, field_widths, field_types, nullptr, check_roll, 0};
 
-const int16_t button_keys[] = {KEY_F2, KEY_F9, KEY_ESC};
-const char* const button_labels[] = {" Refinance: F2 ", " Hold B as A: F9 ", " Close: Esc "};
-const char* const savings_labels[] = {nullptr, " Hold B as A: F9 ", " Close: Esc "};
-uint8_t button_cols[] = {0, 0, 0};
-uint8_t button_rows[] = {0, 0, 0};
-ButtonBar buttons = {3, 0, 3, button_keys, button_cols, button_rows, button_labels, nullptr};
+const int16_t button_keys[] = {KEY_F2, KEY_F7, KEY_F9, KEY_ESC};
+const char* const button_labels[] = {" Refinance: F2 ", " Chart: F7 ", " Hold B as A: F9 ", " Close: Esc "};
+const char* const savings_labels[] = {nullptr, " Chart: F7 ", " Hold B as A: F9 ", " Close: Esc "};
+uint8_t button_cols[] = {0, 0, 0, 0};
+uint8_t button_rows[] = {0, 0, 0, 0};
+ButtonBar buttons = {4, 0, 3, button_keys, button_cols, button_rows, button_labels, nullptr};
 
 void start_fields() {
     std::memcpy(period_text, "   ", COUNT_WIDTH + 1);
@@ -266,23 +266,20 @@ bool run_window(Shown& s) {
     show_buttons(&buttons, w);
     lastkey = 0;
     bool swap = false;
-    // F7: both balances over the whole screen; the window and the field
-    // being edited go on as they were.
-    const auto chart = [&s] {
-        show_compare_chart(held.terms, held.results, s.b_terms, s.b_results, s.refinanced ? s.refinanced_at : 0);
-        lastkey = 0;
-    };
     for (;;) {
         if (loan) {
-            while (button_key(lastkey, &buttons, w) == 0) {
-                if (lastkey == KEY_F7) chart();
-                edit_form(&fields);
-            }
+            while (button_key(lastkey, &buttons, w) == 0) edit_form(&fields);
         } else {
-            while (button_key(lastkey, &buttons, w) == 0 || lastkey == KEY_F2) {
-                if (lastkey == KEY_F7) chart();
-                lastkey = static_cast<int16_t>(read_key());
-            }
+            while (button_key(lastkey, &buttons, w) == 0 || lastkey == KEY_F2) lastkey = static_cast<int16_t>(read_key());
+        }
+        if (lastkey == KEY_F7) {
+            // Both balances over the whole screen; the window, its button
+            // bar as before the key lit one, and the field being edited go
+            // on as they were.
+            show_buttons(&buttons, w);
+            show_compare_chart(held.terms, held.results, s.b_terms, s.b_results, s.refinanced ? s.refinanced_at : 0);
+            lastkey = 0;
+            continue;
         }
         if (lastkey == KEY_F2) {
             refinance(s);
