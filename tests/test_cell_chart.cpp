@@ -321,37 +321,58 @@ LoanTerms with(LoanTerms t, int64_t principal, double rate, int32_t payments) {
 
 }  // namespace
 
-// The mortgage against the same at 15 years: both start at 250,000.00; the
-// shorter one owes less at every time after the start and is repaid at
-// half the span, where its line ends.
+// The mortgage against the same repaid in 15 years, monthly or twice a
+// month: both start at 250,000.00; the quicker one owes less at every time
+// after the start and is repaid at half the span, where its line ends.
+// And the other way round: B the longer, its years labelled past A's end.
 TEST(CellChart, PairChartDrawsBothBalancesOverTheLongerTerm) {
-    const LoanTerms a = mortgage(), b = with(mortgage(), 25000000, 6.5, 180);
-    const CellChart c = draw_pair_chart(pair_chart_data(a, b, 0), "t", "first", "second", 80, 24);
-    const int plot_width = c.width - c.plot_left;
-    const std::vector<int> a_cols = columns_with(c, CellRole::series1), b_cols = columns_with(c, CellRole::series2);
-    ASSERT_FALSE(a_cols.empty());
-    ASSERT_FALSE(b_cols.empty());
-    // A over all but its last column (repaid there), B from the first
-    // column to that of period 180 of 360, with no gap.
-    EXPECT_EQ(a_cols.front(), 0);
-    EXPECT_EQ(a_cols.back(), plot_width - 2);
-    EXPECT_EQ(b_cols.front(), 0);
-    EXPECT_EQ(b_cols.back(), static_cast<int>(std::lround((plot_width - 1) / 2.0)));
-    EXPECT_EQ(static_cast<int>(b_cols.size()), b_cols.back() + 1);
-    for (int col = 1; col < b_cols.back(); ++col) {
-        SCOPED_TRACE(col);
-        EXPECT_GE(top_row(c, col, CellRole::series2), top_row(c, col, CellRole::series1) - 1);
+    LoanTerms twice_a_month = mortgage();
+    twice_a_month.periods_per_year = 24;
+    const struct {
+        const char* name;
+        LoanTerms a, b;
+        bool b_quicker;
+    } cases[] = {
+        {"15 years monthly", mortgage(), with(mortgage(), 25000000, 6.5, 180), true},
+        {"15 years twice a month", mortgage(), with(twice_a_month, 25000000, 6.5, 360), true},
+        {"B the longer", with(mortgage(), 25000000, 6.5, 180), mortgage(), false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const CellChart c = draw_pair_chart(pair_chart_data(k.a, k.b, 0), "t", "first", "second", 80, 24);
+        const int plot_width = c.width - c.plot_left, half = static_cast<int>(std::lround((plot_width - 1) / 2.0));
+        const std::vector<int> a_cols = columns_with(c, CellRole::series1), b_cols = columns_with(c, CellRole::series2);
+        ASSERT_FALSE(a_cols.empty());
+        ASSERT_FALSE(b_cols.empty());
+        // A's area up to the column before its payoff (nothing owed there),
+        // B's line from the first column to its payoff's, with no gap.
+        EXPECT_EQ(a_cols.front(), 0);
+        EXPECT_EQ(a_cols.back(), (k.b_quicker ? plot_width - 1 : half) - 1);
+        EXPECT_EQ(b_cols.front(), 0);
+        EXPECT_EQ(b_cols.back(), k.b_quicker ? half : plot_width - 1);
+        EXPECT_EQ(static_cast<int>(b_cols.size()), b_cols.back() + 1);
+        for (int col = 1; col < std::min(a_cols.back(), b_cols.back()); ++col) {
+            SCOPED_TRACE(col);
+            const int b_row = top_row(c, col, CellRole::series2), a_top = top_row(c, col, CellRole::series1);
+            if (k.b_quicker) {
+                EXPECT_GE(b_row, a_top - 1);
+            } else {
+                EXPECT_LE(b_row, a_top);
+            }
+        }
+        // Each payoff lettered on the axis row at its column.
+        const int axis = c.balance_top + c.balance_rows;
+        EXPECT_EQ(c.at(c.plot_left + b_cols.back(), axis).ch, 'B');
+        EXPECT_EQ(c.at(c.plot_left + (k.b_quicker ? plot_width - 1 : half), axis).ch, 'A');
+        // 2026 to 2055: the years past the shorter loan's are labelled too.
+        EXPECT_NE(row_text(c, axis).find("2050"), std::string::npos) << row_text(c, axis);
+        // Both named in the legend with their shades.
+        EXPECT_EQ(row_text(c, c.height - 2).substr(0, 11), std::string(" ") + cell_ascii(CH_FULL) + " A  first");
+        EXPECT_EQ(row_text(c, c.height - 1).substr(0, 12), std::string(" ") + cell_ascii(CH_DARK) + " B  second");
+        EXPECT_EQ(c.at(1, c.height - 2).role, CellRole::series1);
+        EXPECT_EQ(c.at(1, c.height - 1).role, CellRole::series2);
+        EXPECT_EQ(c.bars_rows, 0);
     }
-    // Each payoff lettered on the axis row at its column.
-    const int axis = c.balance_top + c.balance_rows;
-    EXPECT_EQ(c.at(c.plot_left + b_cols.back(), axis).ch, 'B');
-    EXPECT_EQ(c.at(c.width - 1, axis).ch, 'A');
-    // Both named in the legend with their shades.
-    EXPECT_EQ(row_text(c, c.height - 2).substr(0, 11), std::string(" ") + cell_ascii(CH_FULL) + " A  first");
-    EXPECT_EQ(row_text(c, c.height - 1).substr(0, 12), std::string(" ") + cell_ascii(CH_DARK) + " B  second");
-    EXPECT_EQ(c.at(1, c.height - 2).role, CellRole::series1);
-    EXPECT_EQ(c.at(1, c.height - 1).role, CellRole::series2);
-    EXPECT_EQ(c.bars_rows, 0);
 }
 
 // A refinance: B takes A's balance after period K and runs from there on
