@@ -5,6 +5,8 @@
 #include "calc/screen/entry_layout.h"
 #include "calc/screen/help_key.h"
 #include "calc/screen/key_reader.h"
+#include "calc/screen/plan_dialog.h"
+#include "calc/screen/plan_window.h"
 #include "calc/print/print_path.h"
 #include "calc/print/schedule_hooks.h"
 #include "calc/shared/settings.h"
@@ -24,6 +26,9 @@ WNREC* calc_window = nullptr;
 // it is empty the second legend shows in its place.
 const char* prompt = "";
 
+// Whether the results shown are those of a compute that succeeded.
+bool computed = false;
+
 bool loan() { return is_loan(calc_state); }
 
 void busy_text(const char* text) {
@@ -34,6 +39,9 @@ void busy_text(const char* text) {
 void reset() {
     prompt = mode_prompt(loan());
     reset_entries(calc_state);
+    computed = false;
+    close_plan_window();
+    show_plan_marker(calc_window, calc_state);
     draw_separators();
     show_entry_labels();
     show_entry_fields();
@@ -77,7 +85,9 @@ void compute(bool print_key) {
     const int failed = prepare_compute(calc_state, terms);
     show_entry_fields();  // written back, or the fallbacks of a failed compute
     if (failed) {
-        centre_line("DATA IN ERROR", ROW_ERROR, CLR_ERROR);
+        computed = false;
+        close_plan_window();
+        centre_line(compute_refusal(), ROW_ERROR, CLR_ERROR);
         return;
     }
     LoanResults results;
@@ -87,6 +97,8 @@ void compute(bool print_key) {
     centre_line(prompt, ROW_PROMPT, CLR_DLG_TEXT);
     finish_results(calc_state);
     show_results();
+    computed = true;
+    show_plan_window(calc_window, calc_state);
     if (report.summary) print_summary(calc_state, terms, results);
 }
 
@@ -94,15 +106,31 @@ void compute(bool print_key) {
 bool act_on_key(int key) {
     switch (key) {
     case KEY_ESC: case KEY_ALT_X:
+        close_plan_window();
         wnclose(calc_window, nullptr);
         calc_window = nullptr;
         lastkey = 0;
         return false;
     case KEY_F10:
+        // The plan goes with the entries; a saved one stays in its file.
+        calc_state.plan = LoanPlan{};
         vidclear();
         reset();
         return true;
-    case KEY_ALT_M: wnmove(calc_window); return true;
+    case KEY_F6:
+        close_plan_window();
+        if (run_plan_dialog(calc_state)) {
+            show_plan_marker(calc_window, calc_state);
+            compute(false);
+        } else if (computed) {
+            show_plan_window(calc_window, calc_state);
+        }
+        return true;
+    case KEY_ALT_M:
+        close_plan_window();
+        wnmove(calc_window);
+        if (computed) show_plan_window(calc_window, calc_state);
+        return true;
     case KEY_F2: case KEY_F8: compute(key == KEY_F8); return true;
     default: return true;
     }
@@ -112,6 +140,8 @@ bool act_on_key(int key) {
 
 void entry_screen_reset() {
     calc_window = nullptr;
+    plan_window_reset();
+    plan_dialog_reset();
     prompt = "";
 }
 
