@@ -275,8 +275,19 @@ const char* date_problem(const char* text, const CalcState& s) {
 
 const char* amount_problem(const char* text) {
     bool overflow = false;
-    amount_of(text, &overflow);
-    return overflow ? "The amount is too large" : nullptr;
+    const int64_t cents = amount_of(text, &overflow);
+    if (overflow) return "The amount is too large";
+    return cents < 0 ? "An amount cannot be below 0" : nullptr;
+}
+
+// Every numeric field: nothing below 0.
+const char* sign_problem(bool loan, int i) {
+    const uint16_t type = loan ? loan_field_types[i] : savings_field_types[i];
+    const char* text = plan_field_text(loan, i);
+    if (type == COUNT_FIELD && count_of(text) < 0) return "A period or count cannot be below 0";
+    if (type == RATE_FIELD && rate_of(text) < 0) return "A rate cannot be below 0";
+    if (type == AMOUNT_FIELD) return amount_problem(text);
+    return nullptr;
 }
 
 // Why the loan dialog's field index cannot stand, or null.
@@ -382,7 +393,21 @@ const char* savings_problem(int i, const CalcState& s) {
     }
 }
 
-const char* problem(bool loan, int i, const CalcState& s) { return loan ? loan_problem(i, s) : savings_problem(i, s); }
+const char* problem(bool loan, int i, const CalcState& s) {
+    if (const char* why = sign_problem(loan, i)) return why;
+    return loan ? loan_problem(i, s) : savings_problem(i, s);
+}
+
+// A numeric field left at 0 shows as not filled in, as it opened.
+void blank_if_zero(bool loan, int i) {
+    const uint16_t type = loan ? loan_field_types[i] : savings_field_types[i];
+    char* text = plan_field_text(loan, i);
+    if (!(type & FMT_NUMERIC)) return;
+    const bool zero = type == RATE_FIELD    ? rate_of(text) == 0
+                      : type == COUNT_FIELD ? count_of(text) == 0
+                                            : amount_of(text) == 0;
+    if (zero) std::memset(text, '_', std::strlen(text));
+}
 
 ButtonBar& buttons() { return open.loan ? loan_buttons : savings_buttons; }
 FieldSet& fields() { return open.loan ? loan_fields : savings_fields; }
@@ -399,6 +424,7 @@ int check_plan_field(int index, FieldSet*) {
     if (!open.state || leaving_by_cancel()) return 0;
     const char* why = problem(open.loan, index, *open.state);
     show_message(why);
+    if (!why) blank_if_zero(open.loan, index);
     return why ? 1 : 0;
 }
 

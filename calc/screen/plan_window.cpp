@@ -65,15 +65,15 @@ std::vector<std::string> plan_window_lines(const CalcState& s) {
     const LoanResults& r = s.results;
     const PlanFigures f = plan_figures(t, r, s.plan.costs);
     if (is_loan(t)) {
-        lines.push_back(beside("Payments Made:", std::to_string(f.payments_made)));
+        lines.push_back(beside("Pymts Made:", std::to_string(f.payments_made)));
         if (f.dated) {
             lines.push_back(beside("First:", date(f.first_day)));
-            lines.push_back(beside("Paid Off:", date(f.last_day)));
+            lines.push_back(beside("Payoff:", date(f.last_day)));
         }
         if (f.extras) {
             lines.push_back("Interest Saved:");
             lines.push_back(beside("", money(f.interest_saved)));
-            lines.push_back(beside("Payments Saved:", std::to_string(f.payments_saved)));
+            lines.push_back(beside("Pymts Saved:", std::to_string(f.payments_saved)));
         }
         if (f.balloon) {
             lines.push_back("Balloon:");
@@ -103,9 +103,9 @@ void show_plan_window(WNREC* calc_window, const CalcState& s) {
     if (!calc_window || lines.empty()) return;
     // The calculator's outer edges, its shadow included; the window goes
     // beside it where the screen has room, level with the entry fields.
-    const int outer = PLAN_WINDOW_WIDTH + 2 + 1;
-    const int left = calc_window->right + 2 + outer - 1 <= SCREEN_COLS ? calc_window->right + 2
-                                                                       : calc_window->left - outer;
+    const int outer = PLAN_WINDOW_WIDTH + 2 + 1;  // frame and shadow
+    const int after = calc_window->right + calc_window->shadow + 1;
+    const int left = after + outer - 1 <= SCREEN_COLS ? after : calc_window->left - outer;
     if (left < 1) return;
     WNREC* before = wncurrent;
     wnselect(nullptr);
@@ -116,8 +116,7 @@ void show_plan_window(WNREC* calc_window, const CalcState& s) {
         for (std::size_t k = 0; k < lines.size(); ++k)
             vidputs(lines[k].c_str(), 1, static_cast<int>(k) + 1, 0, clrtab[CLR_DLG_TEXT]);
     }
-    // The calculator stays on top, its form the one being edited.
-    wntop(calc_window);
+    // The two do not overlap: the calculator's form is edited on.
     wnselect(before && before != plan_window ? before : calc_window);
 }
 

@@ -18,7 +18,7 @@ void show_plan_marker(WNREC* calc_window, const CalcState& state);
 
 // The plan window's lines for the record's last compute (its terms and
 // results): what the plan changes, each line at most PLAN_WINDOW_WIDTH.
-inline constexpr int PLAN_WINDOW_WIDTH = 20;
+inline constexpr int PLAN_WINDOW_WIDTH = 19;
 std::vector<std::string> plan_window_lines(const CalcState& state);
 
 // Opens (or draws again) the plan window beside calc_window, on the side
