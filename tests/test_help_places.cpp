@@ -83,6 +83,8 @@ const std::vector<PlaceCase>& places() {
         // Moving the window: on the screen, in no field.
         {"loan screen moving", 'L', {press(KEY_ALT_M)}, 0, "Loan Amount:", {press(KEY_ENTER)}, "LOAN MODE"},
         {"savings screen moving", 'A', {press(KEY_ALT_M)}, 0, "Starting Amt", {press(KEY_ENTER)}, "SAVINGS MODE"},
+        {"loan plan dialog", 'L', {press(KEY_F6)}, 0, "Plan of the Loan", {press(KEY_ESC)}, "THE PLAN"},
+        {"savings plan dialog", 'A', {press(KEY_F6), type("\t")}, 0, "Plan of the Savings", {press(KEY_ESC)}, "THE PLAN"},
         {"print format menu", 'L', {LOAN, press(KEY_F8)}, 0, "Print Format Desired", {press(KEY_ESC)}, "REPORTS"},
         {"print dialog", 'L', {LOAN, press(KEY_F8), type("S")}, 0, "Enter Print Data", {press(KEY_ESC)}, "PRINTING"},
         {"print destination", 'L', {LOAN, press(KEY_F8), type("S" + TO_DESTINATION)}, 0, "Prnt to:", {press(KEY_ESC)},
