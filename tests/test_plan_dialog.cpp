@@ -177,6 +177,8 @@ struct Refusal {
     int col, row;        // the refused field's first cell, inner
 };
 
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
+
 class PlanRefusals : public PlanDialog, public testing::WithParamInterface<Refusal> {};
 
 // Each refused field keeps the cursor, with its message on the dialog's row;

@@ -90,8 +90,9 @@ bool read_rate(std::string_view text, double* rate) {
     return true;
 }
 
-// AMOUNT@PERIOD, or AMOUNT@FROM-THRU when ranged.
-bool read_extra(std::string_view text, bool ranged, ExtraPayment& e) {
+// AMOUNT@PERIOD, or AMOUNT@FROM-THRU when ranged; out untouched unless
+// the whole text is right.
+bool read_extra_text(std::string_view text, bool ranged, ExtraPayment& e) {
     const std::size_t at = text.find('@');
     if (at == std::string_view::npos || !read_amount(text.substr(0, at), &e.amount) || e.amount == 0) return false;
     const std::string_view periods = text.substr(at + 1);
@@ -100,6 +101,13 @@ bool read_extra(std::string_view text, bool ranged, ExtraPayment& e) {
     if (!read_count(periods.substr(0, dash), 1, &e.from)) return false;
     e.thru = e.from;
     return !ranged || (read_count(periods.substr(dash + 1), e.from, &e.thru));
+}
+
+bool read_extra(std::string_view text, bool ranged, ExtraPayment& out) {
+    ExtraPayment e{};
+    if (!read_extra_text(text, ranged, e)) return false;
+    out = e;
+    return true;
 }
 
 bool read_date(std::string_view text, int32_t* day) { return read_iso_date(std::string(text).c_str(), day); }
@@ -229,11 +237,13 @@ std::vector<std::string> read_plan_text(std::string_view text, const std::string
     plan = LoanPlan{};
     std::vector<std::string> warnings;
     const std::string shown_path = printable_text(path);
+    int taken = 0;
     for (const SettingsLine& line : settings_lines(text)) {
         const std::string why = read_line(line.text, plan);
-        if (!why.empty()) warnings.push_back(shown_path + ":" + std::to_string(line.number) + ": " + why + "; the line is skipped");
+        if (why.empty()) ++taken;
+        else warnings.push_back(shown_path + ":" + std::to_string(line.number) + ": " + why + "; the line is skipped");
     }
-    if (plan.mode == 0 && plan_text(plan) != plan_text(LoanPlan{})) {
+    if (plan.mode == 0 && taken > 0) {
         warnings.push_back(shown_path + ": no mode=loan or mode=savings line; the plan is not used");
         plan = LoanPlan{};
     }
