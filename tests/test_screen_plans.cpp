@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
@@ -237,5 +238,83 @@ TEST_P(ScreenPlans, PrintedScheduleIsTheCommandLinesText) {
 
 INSTANTIATE_TEST_SUITE_P(Plans, ScreenPlans, testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.name); });
+
+struct RefusedPlan {
+    PlanCase plan;
+    const char* per_year;  // "" for 12
+    const char* message;   // on the entry screen's error row
+};
+
+std::vector<RefusedPlan> refused_plans() {
+    std::vector<RefusedPlan> out;
+    LoanPlan extra = loan_plan();
+    extra.every = {5000, 1, PERIODS_MAX};
+    out.push_back({{"RuleOf78sWithExtras", {'L', "10000.00", "", "12", "12", "7"}, extra, {"--extra", "50"}},
+                   "",
+                   "PLAN NEEDS STANDARD INTEREST"});
+    LoanPlan change = loan_plan();
+    change.changes[0] = {9, 100};
+    out.push_back({{"RateChangeWithTheRateLeftOut", {'L', "10000.00", "200.00", "60", "", "S"}, change,
+                    {"--rate-change", "9@100"}},
+                   "",
+                   "RATE CHANGES NEED THE RATE"});
+    out.push_back({{"RateChangeAfterTheSolvedEnd", {'L', "10000.00", "200.00", "", "8", "S"}, change,
+                    {"--rate-change", "9@100"}},
+                   "",
+                   "RATE CHANGE PAST LOAN'S END"});
+    LoanPlan kept = loan_plan();
+    kept.changes[0] = {20, 2};
+    kept.keep_payment = true;
+    out.push_back({{"KeptPaymentBelowTheNewInterest", {'L', "10000.00", "", "360", "8", "S"}, kept,
+                    {"--rate-change", "20@2", "--keep-payment"}},
+                   "",
+                   "KEPT PAYMENT NEVER REPAYS"});
+    LoanPlan balloon = loan_plan();
+    balloon.has_balloon = true;
+    balloon.balloon = 100000;
+    out.push_back({{"BalloonWithTheCountLeftOut", {'L', "10000.00", "200.00", "", "8", "S"}, balloon,
+                    {"--balloon", "1000"}},
+                   "",
+                   "BALLOON NEEDS NUMBER PAYMENTS"});
+    LoanPlan interest_only = loan_plan();
+    interest_only.interest_only = 60;
+    out.push_back({{"InterestOnlyTheWholeTerm", {'L', "10000.00", "", "60", "8", "S"}, interest_only,
+                    {"--interest-only", "60"}},
+                   "",
+                   "INTEREST-ONLY NOT BELOW TERM"});
+    LoanPlan costs = loan_plan();
+    costs.costs = 2000000;
+    out.push_back({{"CostsAboveTheSolvedAmount", {'L', "", "200.00", "60", "8", "S"}, costs, {"--costs", "20000"}},
+                   "",
+                   "COSTS NOT BELOW LOAN AMOUNT"});
+    LoanPlan dated = loan_plan();
+    dated.dated = true;
+    dated.first_payment_day = day("2027-01-15");
+    out.push_back({{"DatesAtTwentyFourAYear", {'L', "10000.00", "", "60", "8", "S"}, dated,
+                    {"--start", "2027-01-15", "--per-year", "24"}},
+                   " 24",
+                   "NO DATES AT THESE PERIODS/YEAR"});
+    return out;
+}
+
+// What the command line refuses of a plan, the screen refuses too, saying
+// what on its error row; without the plan the same entries compute.
+TEST_F(ScreenPlans, TheScreenRefusesWhatTheCommandLineRefuses) {
+    for (const RefusedPlan& c : refused_plans()) {
+        SCOPED_TRACE(c.plan.name);
+        enter(c.plan.entry);
+        if (*c.per_year) std::memcpy(calc_state.periods_per_year_text, c.per_year, COUNT_WIDTH);
+        calc_state.plan = c.plan.plan;
+        EXPECT_EQ(compute_request(calc_state, false), 1);
+        EXPECT_STREQ(compute_refusal(), c.message);
+        const ProgramRun run = amorta(with(args_of(c.plan.entry), c.plan.options));
+        EXPECT_NE(run.status, 0) << run.out;  // 2 for options that exclude each other, 1 for values without an answer
+        EXPECT_NE(run.err, "");
+        calc_state.plan = LoanPlan{};
+        if (*c.plan.entry.rate) {
+            EXPECT_EQ(compute_request(calc_state, false), 0);
+        }
+    }
+}
 
 }  // namespace
