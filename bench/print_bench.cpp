@@ -85,8 +85,38 @@ void PrintScheduleToFile(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 
+// The same schedule on the screen, from F2 in the dialog to its first page
+// at the prompt and Esc there: the walk with every line kept for the pager,
+// the page drawn, the report window closed.
+void ScreenReportFirstPage(benchmark::State& state) {
+    headless_begin();
+    textwin_reset();
+    calc_reset();
+    vidinit(VID_DIRECT, VID_DETECT | VID_MONO_COLOURS);
+    shadows = 1;
+    install_print_path();
+    set_key_reader(scripted_key);
+    con_gotoxy(23, 1);
+    wnopen2(33, 21, 2, 0, 1, "");
+    for (auto _ : state) {
+        state.PauseTiming();
+        enter_loan();
+        print_dialog_reset();
+        keys = {KEY_TAB, KEY_CTRL_Y, '1', '9', '9', '4', KEY_CTRL_Y, '1', '2', KEY_TAB, KEY_CTRL_Y, '6', '6', KEY_TAB,
+                KEY_CTRL_Y, 'S', 'C', 'R', 'E', 'E', 'N', KEY_F2, KEY_ESC};
+        state.ResumeTiming();
+        LoanTerms terms;
+        if (prepare_compute(calc_state, terms) != 0) std::abort();
+        LoanResults results;
+        run_schedule(calc_state, terms, results, true);
+        finish_results(calc_state);
+        if (!keys.empty()) std::abort();
+    }
+}
+
 }  // namespace
 
 BENCHMARK(PrintScheduleToFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ScreenReportFirstPage)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -218,6 +218,9 @@ printing() {
         "$(bm_time "$csv" PrintScheduleToFile_median cpu_time)" \
         "$(bm_time "$csv" PrintScheduleToFile_median real_time)" \
         "$(commas "$(bm "$csv" PrintScheduleToFile_median bytes)")"
+    printf '| The same schedule on the screen, to its first page at the prompt | %s | %s | |\n' \
+        "$(bm_time "$csv" ScreenReportFirstPage_median cpu_time)" \
+        "$(bm_time "$csv" ScreenReportFirstPage_median real_time)"
     echo
 }
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "textwin/forms.h"
 #include "textwin/input.h"
 #include "textwin/video.h"
 
@@ -76,23 +75,5 @@ bool message_prompt(MessageRow* r, char* word) {
     if (!usable(*r)) return false;
     cover(r);
     const Span s = span_of(*r);
-    const int width = std::min(SEARCH_WORD_MAX, s.right - s.left - 1);
-    if (width < 1) return false;
-    char field[SEARCH_WORD_MAX + 1];
-    std::memset(field, ' ', width);
-    field[width] = '\0';
-    OnScreen screen;
-    vidputs("/", s.left, s.row, 1, clrtab[CLR_HELP_TEXT]);
-    vidcursor(1, CUR_KEEP);
-    for (int pos = 0;;) {
-        pos = edit_field(pos, field, s.left + 1, s.row, width, 0, clrtab[CLR_HELP_TEXT]);
-        if (lastkey == KEY_ESC || (lastkey == KEY_BACKSPACE && pos < 0)) return false;
-        if (lastkey == KEY_ENTER) break;
-        pos = std::clamp(pos, 0, width - 1);   // ran off an end: stay in the field
-    }
-    int length = width;
-    while (length > 0 && field[length - 1] == ' ') --length;
-    std::memcpy(word, field, length);
-    word[length] = '\0';
-    return true;
+    return ask_search_word(s.left, s.row, s.right - s.left - 1, clrtab[CLR_HELP_TEXT], word);
 }

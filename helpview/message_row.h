@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "textwin/windows.h"
+#include "textwin/word_search.h"
 
 struct MessageRow {
     WNREC* window = nullptr;    // the viewer's window, framed
@@ -17,7 +18,6 @@ void message_show(MessageRow* row, const char* text);
 // Puts the frame back where a text covered it.
 void message_clear(MessageRow* row);
 
-inline constexpr int SEARCH_WORD_MAX = 72;   // characters the prompt takes
 // "/" and a field on the row to type a word into: true when Enter ended it,
 // with word (SEARCH_WORD_MAX + 1 bytes) holding what was typed, trailing
 // blanks dropped; false for Esc, or Backspace with nothing before the

@@ -12,13 +12,6 @@ namespace {
 
 constexpr int LETTERS = 26;
 const char EMPTY_LABEL[] = "";
-// A word the search found: bright yellow on black, which the colour table
-// holds nowhere, so no text of a page looks like it; reverse video on a
-// monochrome display.
-// A word found: bright yellow on black; in the high-contrast scheme bright
-// green, which stays above 4.5:1 on black where a terminal of 8 colours
-// shows bright yellow as brown.
-constexpr uint8_t MATCH_COLOUR = 0x0E, MATCH_HIGH = 0x0A, MATCH_MONO = 0x70;
 
 // The clrtab entry an escape letter picks, or -1 for a byte that is no
 // letter (such an escape is shown as text).
@@ -216,7 +209,3 @@ void highlight_cells(const Page& page, int col, int row, int n) {
         if (const Cell* cell = page_cell(page, c, row)) vidputc(cell->ch, c, row, attr);
 }
 
-uint8_t found_word_colour() {
-    if (vidtype == ADAPTER_MONO) return MATCH_MONO;
-    return colour_scheme() == SCHEME_HIGH ? MATCH_HIGH : MATCH_COLOUR;
-}

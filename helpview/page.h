@@ -6,6 +6,7 @@
 
 #include "helpview/help_text.h"
 #include "textwin/forms.h"
+#include "textwin/word_search.h"
 
 inline constexpr int MAX_LINKS = 20;
 inline constexpr int LINK_KEY_BASE = 900;   // link k stands for key 900 + k
@@ -62,5 +63,3 @@ void highlight_cells(const Page& page, int col, int row, int n);
 // the row below it, on blank cells only, so that no text is covered.
 void draw_link_shadows(const Page& page);
 
-// The colour a word found shows in, for the adapter and the colour scheme.
-uint8_t found_word_colour();

@@ -2,21 +2,7 @@
 
 #include <cstring>
 
-namespace {
-
-uint8_t lower(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + ('a' - 'A')) : c; }
-
-// The first column from `from` to `to` where the row shows word; 0 if none.
-int find_in_row(const uint8_t* row, int cells, int from, int to, const char* word, int length) {
-    for (int col = from; col <= to && col + length - 1 <= cells; ++col) {
-        int i = 0;
-        while (i < length && lower(row[col - 1 + i]) == lower(static_cast<uint8_t>(word[i]))) ++i;
-        if (i == length) return col;
-    }
-    return 0;
-}
-
-}  // namespace
+#include "textwin/word_search.h"
 
 Book book_of(const HelpText& t, bool plain) {
     Book book;
@@ -51,7 +37,7 @@ bool find_in_book(const Book& book, const Page& layout, int line, int col, const
         const int cells = shown_line(layout, book.topics[l.topic], l.pos, row);
         // The line the search began on is looked at again last, before its start column.
         const int from = k == 0 ? col : 1, to = k == count ? col - 1 : cells;
-        if (int hit = find_in_row(row, cells, from, to, word, length)) {
+        if (int hit = find_word(row, cells, from, to, word)) {
             *found = {at, hit};
             return true;
         }

@@ -285,6 +285,11 @@ TEST(BatchMode, ErrorsTable) {
         {with(SEED_LOAN, {"--from", "7", "--thru", "3"}), 2, "AMORTA: --from: 7 is after --thru 3" + help},
         {{"--savings", "--amount", "1000", "--payment", "100", "--rate", "6", "--payments", "12", "--extra", "100"}, 2,
          "AMORTA: --extra: only with --loan" + help},
+        {with(SEED_LOAN, {"--format", "ledger"}), 2,
+         "AMORTA: --format ledger: needs --start (a journal's transactions are dated)" + help},
+        {with(SEED_LOAN, {"--format", "beancount", "--start", "2027-01-01", "--account-loan", "Loans:Car"}), 2,
+         "AMORTA: --account-loan: 'Loans:Car' is not a beancount account: it begins with Assets, Liabilities, "
+         "Equity, Income or Expenses and a colon" + help},
         {{"--loan", "--amount", "10000", "--rate", "12", "--payment", "100"}, 1,
          "AMORTA: --payment: 100.00 never repays the loan (it does not cover a period's interest)\n"},
         {{"--loan", "--amount", "10000", "--rate", "12", "--payment", "100", "--escrow", "100"}, 1,
@@ -312,12 +317,15 @@ TEST(BatchMode, ErrorsTable) {
 }
 
 TEST(BatchMode, AFailedWriteSaysWhy) {
-    const ProgramRun run =
-        run_program({"/bin/sh", "-c", "exec \"$0\" --loan --amount 1 --rate 1 --payments 9 --schedule >/dev/full",
-                     AMORTA_EXE},
-                    {}, 30);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "AMORTA: standard output: No space left on device\n");
+    for (const char* format : {"--schedule", "--format ledger --start 2027-01-01", "--format beancount --start 2027-01-01"}) {
+        SCOPED_TRACE(format);
+        const ProgramRun run = run_program(
+            {"/bin/sh", "-c", std::string("exec \"$0\" --loan --amount 1 --rate 1 --payments 9 ") + format + " >/dev/full",
+             AMORTA_EXE},
+            {}, 30);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "AMORTA: standard output: No space left on device\n");
+    }
 }
 
 // Without a terminal of any kind and with a terminal type that cannot

@@ -170,7 +170,7 @@ TEST(BatchOptions, RefusedNamingTheOption) {
         {{"--loan", "--payments", "32768"}, "--payments: '32768' is out of range (0 to 32767)"},
         {{"--loan", "--per-year", "0"}, "--per-year: '0' is out of range (1 to 999)"},
         {{"--loan", "--page-lines", "9"}, "--page-lines: '9' is out of range (10 to 999)"},
-        {{"--loan", "--format", "xml"}, "--format: 'xml' is not text, csv or json"},
+        {{"--loan", "--format", "xml"}, "--format: 'xml' is not text, csv, json, ledger or beancount"},
         {{"--loan", "--extra", "100@0"}, "--extra: '0' is out of range (1 to 32767)"},
         {{"--loan", "--extra", "100@9-3"}, "--extra: '100@9-3': period 3 is before 9"},
         {{"--loan", "--amount", "1000"}, "--loan: --payment, --payments and --rate are missing; "
@@ -202,6 +202,116 @@ TEST(BatchOptions, RefusedNamingTheOption) {
         EXPECT_EQ(r.result, 1);
         EXPECT_EQ(r.error, c.error);
     }
+}
+
+// A journal's options: its transactions need dates, its accounts names the
+// format reads, its commodity a code of capital letters.
+TEST(BatchOptions, JournalOptionsRefusedNamingTheOption) {
+    const std::vector<std::string> loan = {"--loan", "--amount", "1000", "--rate", "5", "--payments", "12"};
+    const std::vector<std::string> dated = {"--start", "2027-01-01"};
+    const auto args = [&](const char* format, std::vector<std::string> more, bool with_start = true) {
+        std::vector<std::string> a = loan;
+        a.insert(a.end(), {"--format", format});
+        if (with_start) a.insert(a.end(), dated.begin(), dated.end());
+        a.insert(a.end(), more.begin(), more.end());
+        return a;
+    };
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {args("ledger", {}, false), "--format ledger: needs --start (a journal's transactions are dated)"},
+        {args("beancount", {}, false), "--format beancount: needs --start (a journal's transactions are dated)"},
+        {args("csv", {"--account-loan", "Liabilities:Car"}), "--account-loan: only with --format ledger or beancount"},
+        {args("json", {"--currency", "EUR"}), "--currency: only with --format ledger or beancount"},
+        {{"--loan", "--amount", "1000", "--rate", "5", "--payments", "12", "--format", "ledger", "--start", "1400-01-15"},
+         "--format ledger: the journal would begin on 1399-12-15, and ledger reads no year before 1400"},
+        {{"--loan", "--amount", "1000", "--rate", "5", "--payments", "12", "--format", "ledger", "--start", "1500-01-15",
+          "--funded", "1399-12-31"},
+         "--format ledger: the journal would begin on 1399-12-31, and ledger reads no year before 1400"},
+        {args("ledger", {"--currency", "eur"}),
+         "--currency: 'eur' is not a currency code (3 to 24 capital letters A to Z, as EUR or USD)"},
+        {args("ledger", {"--currency", "$"}),
+         "--currency: '$' is not a currency code (3 to 24 capital letters A to Z, as EUR or USD)"},
+        {args("ledger", {"--currency", "EU"}),
+         "--currency: 'EU' is not a currency code (3 to 24 capital letters A to Z, as EUR or USD)"},
+        {args("ledger", {"--account-savings", "Assets:Savings"}), "--account-savings: only with --savings"},
+        {args("ledger", {"--account-fees", "Expenses:Fees"}), "--account-fees: only with --savings"},
+        {args("ledger", {"--account-loan", "Liabilities:Car  Loan"}),
+         "--account-loan: 'Liabilities:Car  Loan' is not a ledger account: two spaces end an account name there"},
+        {args("ledger", {"--account-loan", "Liabilities:Car\tLoan"}),
+         "--account-loan: 'Liabilities:Car\tLoan' is not a ledger account: it holds a tab"},
+        {args("ledger", {"--account-from", " Assets:Bank"}),
+         "--account-from: ' Assets:Bank' is not a ledger account: it begins or ends with a space"},
+        {args("ledger", {"--account-from", "Assets:Bank "}),
+         "--account-from: 'Assets:Bank ' is not a ledger account: it begins or ends with a space"},
+        {args("ledger", {"--account-from", ""}), "--account-from: '' is not a ledger account: it is empty"},
+        {args("ledger", {"--account-from", "Assets::Bank"}),
+         "--account-from: 'Assets::Bank' is not a ledger account: a component between colons is empty"},
+        {args("ledger", {"--account-interest", "(Expenses:Interest)"}),
+         "--account-interest: '(Expenses:Interest)' is not a ledger account: a posting's account cannot begin "
+         "with '('"},
+        {args("ledger", {"--account-interest", "*Expenses"}),
+         "--account-interest: '*Expenses' is not a ledger account: a posting's account cannot begin with '*'"},
+        {args("beancount", {"--account-loan", "Liabilities"}),
+         "--account-loan: 'Liabilities' is not a beancount account: it begins with Assets, Liabilities, Equity, "
+         "Income or Expenses and a colon"},
+        {args("beancount", {"--account-loan", "Debts:Car"}),
+         "--account-loan: 'Debts:Car' is not a beancount account: it begins with Assets, Liabilities, Equity, "
+         "Income or Expenses and a colon"},
+        {args("beancount", {"--account-from", "Assets:My Bank"}),
+         "--account-from: 'Assets:My Bank' is not a beancount account: 'My Bank' does not begin with a capital "
+         "letter or a digit followed by letters, digits and hyphens"},
+        {args("beancount", {"--account-from", "Assets:bank"}),
+         "--account-from: 'Assets:bank' is not a beancount account: 'bank' does not begin with a capital letter or "
+         "a digit followed by letters, digits and hyphens"},
+        {args("beancount", {"--account-escrow", "Expenses:Tax_Escrow"}),
+         "--account-escrow: 'Expenses:Tax_Escrow' is not a beancount account: 'Tax_Escrow' does not begin with a "
+         "capital letter or a digit followed by letters, digits and hyphens"},
+    };
+    for (const auto& c : cases) {
+        std::string trace;
+        for (const std::string& a : c.args) trace += "'" + a + "' ";
+        SCOPED_TRACE(trace);
+        const Read r = read(c.args);
+        EXPECT_EQ(r.result, 1);
+        EXPECT_EQ(r.error, c.error);
+    }
+}
+
+// Names each format reads (as ledger, hledger and bean-check take them),
+// and the commodity as given, else XXX, the code for no currency.
+TEST(BatchOptions, JournalAccountsAndCurrencyTaken) {
+    const struct {
+        const char* format;
+        const char* account;
+    } cases[] = {
+        {"ledger", "Liabilities:Car Loan"}, {"ledger", "Passiva:Hypothek für das Haus"}, {"ledger", "Loan"},
+        {"ledger", "Assets:My;Bank"},       {"beancount", "Liabilities:Car-Loan"},      {"beancount", "Assets:2027:Bank"},
+        {"beancount", "Equity:Bank:X"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + c.account);
+        const Read r = read({"--loan", "--amount", "1000", "--rate", "5", "--payments", "12", "--start", "2027-01-01",
+                             "--format", c.format, "--account-loan", c.account, "--currency", "CHF"});
+        ASSERT_EQ(r.result, 0) << r.error;
+        EXPECT_EQ(r.request.account_loan, c.account);
+        EXPECT_EQ(r.request.currency, "CHF");
+        EXPECT_TRUE(r.request.schedule);
+    }
+    // The first day ledger reads, and beancount's earlier ones.
+    for (const std::vector<std::string>& dated : {std::vector<std::string>{"--format", "ledger", "--start", "1400-02-01"},
+                                                  {"--format", "beancount", "--start", "0100-02-01"}}) {
+        std::vector<std::string> args = {"--loan", "--amount", "1000", "--rate", "5", "--payments", "12"};
+        args.insert(args.end(), dated.begin(), dated.end());
+        const Read r = read(args);
+        EXPECT_EQ(r.result, 0) << r.error;
+    }
+    const Read plain = read({"--loan", "--amount", "1000", "--rate", "5", "--payments", "12", "--start", "2027-01-01",
+                             "--format", "beancount"});
+    ASSERT_EQ(plain.result, 0) << plain.error;
+    EXPECT_EQ(plain.request.currency, "XXX");
+    EXPECT_EQ(plain.request.account_loan, "");
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ const char* const PRINT_BENCH = R"SH(#!/bin/sh
 echo 'name,iterations,real_time,cpu_time,time_unit,bytes_per_second,items_per_second,label,error_occurred,error_message,"bytes"'
 echo '"PrintScheduleToFile_mean",5,434.313,324.975,us,,,,,,84354'
 echo '"PrintScheduleToFile_median",5,473.9,333.2,us,,,,,,84354'
+echo '"ScreenReportFirstPage_median",5,320.4,312.9,us,,,,,,'
 )SH";
 
 const char* const CANCEL_LATENCY = R"SH(#!/bin/sh
@@ -185,6 +186,7 @@ TEST_F(BenchRun, EveryFigureIsTheOneItsBenchmarkPrinted) {
         "| `HLPVIEW AMORTA` at the index | 2,750 kB | 1.10 times, +250 kB |",
         "| `minimal_curses` (the yardstick) | 2,500 kB | |",
         "| One compute with the 999-period schedule printed to a file | 333 us | 474 us | 84,354 |",
+        "| The same schedule on the screen, to its first page at the prompt | 313 us | 320 us | |",
         "| Esc | 25.2 ms | 25.6 ms | 29.3 ms |",
         "| Ctrl-C | 0.1 ms | 0.3 ms | 0.2 ms |",
         "awk: mawk 0.0 stand-in.",

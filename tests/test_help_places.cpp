@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "calc/print/print_path.h"
 #include "calc/screen/help_key.h"
+#include "calc/screen/type_field.h"
 #include "helpview/help_text.h"
 #include "helpview/helpfile.h"
 #include "support/calc_session.h"
@@ -93,6 +95,8 @@ const std::vector<PlaceCase>& places() {
          {type("N"), press(KEY_ENTER)}, "READY TO PRINT?"},
         {"critical error", 'L', {LOAN, press(KEY_F8), type("S" + TO_DESTINATION + "\x19/dev/full"), press(KEY_F2)}, 0,
          "Disk Write Error", {type("C"), press(KEY_ENTER)}, "WRITE ERRORS"},
+        {"screen report", 'L', {LOAN, press(KEY_F8), type("A"), type(TO_DESTINATION + "\x19SCREEN"), press(KEY_F2)}, 0,
+         "Hit <Enter> to Continue...", {press(KEY_ESC)}, "THE SCREEN REPORT"},
         {"open error", 'L', {LOAN, press(KEY_F8), type("S" + TO_DESTINATION + "\x19no/such/dir/x"), press(KEY_F2)},
          0, "Print File Open Error", {press(KEY_ENTER), press(KEY_ESC)}, "MESSAGES"},
     };
@@ -106,6 +110,8 @@ class HelpPlaces : public CalcScreenTest, public testing::WithParamInterface<Pla
 TEST_P(HelpPlaces, F1OpensTheTopicOfThePlace) {
     const PlaceCase& c = GetParam();
     ReaderBeside reader;
+    // The print path as the program installs it, for the schedule.
+    install_print_path(check_type_field);
     std::vector<Step> steps = c.to_place;
     steps.push_back(press(KEY_F1));
     const std::size_t at_place = c.to_place.size(), after_help = at_place + 1;

@@ -16,6 +16,7 @@ constexpr int DRIVER_LEFT = 0, DRIVER_RIGHT = 1, DRIVER_MIDDLE = 2;
 KeyReader key_reader = kbwait;
 uint8_t date_record[4];
 int wheel_notches = 0;        // asked of the driver, not yet given out
+int wheel_keys = 0;           // WheelKeys alive: mspoll gives the wheel
 
 void store_position(int x, int y) {
     mscol = static_cast<uint8_t>(x / UNIT + 1);
@@ -155,6 +156,8 @@ int msfunc(int op) {
 
 int mspoll() {
     if (!msactive) return 0;
+    if (wheel_keys > 0)
+        if (const int notch = mswheel(); notch != KEY_NONE) return notch;
     if (msfunc(MS_LEFT_RELEASES)) return KEY_MOUSE_LEFT;
     if (msfunc(MS_MIDDLE_RELEASES)) return KEY_MOUSE_MIDDLE;
     if (msfunc(MS_RIGHT_RELEASES)) return KEY_MOUSE_RIGHT;
@@ -189,6 +192,16 @@ MouseHide::MouseHide() {
     }
 }
 
+WheelKeys::WheelKeys() {
+    // Notches turned before the place began are not for it.
+    if (wheel_keys++ == 0) {
+        wheel_notches = 0;
+        if (msactive) mouse_wheel_turns();
+    }
+}
+
+WheelKeys::~WheelKeys() { --wheel_keys; }
+
 MouseHide::~MouseHide() {
     if (msactive) msfunc(MS_SHOW);
 }
@@ -198,6 +211,7 @@ void input_reset() {
     msactive = 0;
     mscol = msrow = 0;
     wheel_notches = 0;
+    wheel_keys = 0;
     key_reader = kbwait;
     letters_taken = false;
 }

@@ -60,6 +60,17 @@ inline constexpr int MS_LEFT = 1, MS_RIGHT = 2, MS_MIDDLE = 4;
 int msfunc(int op);
 int mspoll();
 
+// While one lives, mspoll gives the mouse wheel's notches too, one
+// KEY_WHEEL_UP or KEY_WHEEL_DOWN each, ahead of the buttons: for a place
+// that binds the wheel and reads its keys through the program's key
+// reader (read_key). They nest.
+struct WheelKeys {
+    WheelKeys();
+    ~WheelKeys();
+    WheelKeys(const WheelKeys&) = delete;
+    WheelKeys& operator=(const WheelKeys&) = delete;
+};
+
 // century, year in the century, month, day; overwritten by each call.
 const uint8_t* today();
 

@@ -168,7 +168,10 @@ int check_batch_case(const BatchRequest& r, const LoanTerms& terms, LoanResults&
     }
     if (terms.dated && results.payments_made > 0) {
         const PaymentDates dates(terms.first_payment_day, terms.periods_per_year);
-        check.late_year = check.late_year || civil_date(dates.date_of(results.payments_made)).year > BATCH_YEAR_MAX;
+        // A journal books the interest of deposits at the beginning of a
+        // period at its end, a period after the last deposit.
+        const int32_t last = results.payments_made + (is_journal(r.format) && terms.type == PlanType::begin ? 1 : 0);
+        check.late_year = check.late_year || civil_date(dates.date_of(last)).year > BATCH_YEAR_MAX;
     }
     if (check.late_year) {
         error = std::string(terms.dated ? "--start" : "--year") + ": the schedule would run past the year " +

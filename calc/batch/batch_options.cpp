@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "calc/batch/journal_names.h"
 #include "calc/batch/plain_numbers.h"
 #include "loan/dates.h"
 #include "textwin/numtext.h"
@@ -238,8 +239,10 @@ const Option OPTIONS[] = {
          if (v == "text") r.format = BatchFormat::text;
          else if (v == "csv") r.format = BatchFormat::csv;
          else if (v == "json") r.format = BatchFormat::json;
+         else if (v == "ledger") r.format = BatchFormat::ledger;
+         else if (v == "beancount") r.format = BatchFormat::beancount;
          else {
-             why = quoted(v) + " is not text, csv or json";
+             why = quoted(v) + " is not text, csv, json, ledger or beancount";
              return 1;
          }
          return 0;
@@ -301,6 +304,35 @@ const Option OPTIONS[] = {
          r.has_goal = true;
          return read_batch_amount(v, &r.goal, why);
      }},
+    // Journals: the accounts, checked once the format is known, and the commodity.
+    {"--account-loan", true, false, [](BatchRequest& r, const std::string& v, std::string&) {
+         r.account_loan = v;
+         return 0;
+     }},
+    {"--account-savings", true, false, [](BatchRequest& r, const std::string& v, std::string&) {
+         r.account_savings = v;
+         return 0;
+     }},
+    {"--account-interest", true, false, [](BatchRequest& r, const std::string& v, std::string&) {
+         r.account_interest = v;
+         return 0;
+     }},
+    {"--account-escrow", true, false, [](BatchRequest& r, const std::string& v, std::string&) {
+         r.account_escrow = v;
+         return 0;
+     }},
+    {"--account-fees", true, false, [](BatchRequest& r, const std::string& v, std::string&) {
+         r.account_fees = v;
+         return 0;
+     }},
+    {"--account-from", true, false, [](BatchRequest& r, const std::string& v, std::string&) {
+         r.account_from = v;
+         return 0;
+     }},
+    {"--currency", true, false, [](BatchRequest& r, const std::string& v, std::string& why) {
+         r.currency = v;
+         return check_currency(v, why);
+     }},
 };
 
 constexpr std::size_t OPTION_COUNT = sizeof OPTIONS / sizeof OPTIONS[0];
@@ -319,8 +351,10 @@ struct Seen {
 // Options of the other mode, and --extra beside Rule of 78's.
 int check_mode(const BatchRequest& r, const Seen& seen, std::string& error) {
     const bool loan = r.mode == MODE_LOAN;
-    const std::vector<const char*> loan_only = {"--escrow", "--rule78", "--extra", "--funded", "--day-count", "--costs"};
-    const std::vector<const char*> savings_only = {"--fees", "--begin", "--future-value"};
+    const std::vector<const char*> loan_only = {"--escrow",    "--rule78", "--extra",        "--funded",
+                                                "--day-count", "--costs",  "--account-loan", "--account-escrow"};
+    const std::vector<const char*> savings_only = {"--fees", "--begin", "--future-value", "--account-savings",
+                                                   "--account-fees"};
     for (const char* name : loan ? savings_only : loan_only) {
         if (seen.has(name)) {
             error = std::string(name) + ": only with " + (loan ? "--savings" : "--loan");
@@ -441,6 +475,57 @@ int check_dates(const BatchRequest& r, const Seen& seen, std::string& error) {
     return 0;
 }
 
+// Journals: dated, always the schedule, with account names the format reads.
+int check_journal(BatchRequest& r, const Seen& seen, std::string& error) {
+    const struct {
+        const char* name;
+        const std::string& account;
+    } accounts[] = {{"--account-loan", r.account_loan},         {"--account-savings", r.account_savings},
+                    {"--account-interest", r.account_interest}, {"--account-escrow", r.account_escrow},
+                    {"--account-fees", r.account_fees},         {"--account-from", r.account_from}};
+    if (!is_journal(r.format)) {
+        for (const auto& a : accounts) {
+            if (seen.has(a.name)) {
+                error = std::string(a.name) + ": only with --format ledger or beancount";
+                return 1;
+            }
+        }
+        if (seen.has("--currency")) {
+            error = "--currency: only with --format ledger or beancount";
+            return 1;
+        }
+        return 0;
+    }
+    const bool ledger = r.format == BatchFormat::ledger;
+    const char* const format = ledger ? "--format ledger" : "--format beancount";
+    if (!r.has_start) {
+        error = std::string(format) + ": needs --start (a journal's transactions are dated)";
+        return 1;
+    }
+    // ledger's calendar starts with the year 1400 (hledger's and beancount's earlier).
+    constexpr int32_t LEDGER_FIRST_YEAR = 1400;
+    const int32_t first_day = r.has_funded ? r.funded_day
+                              : r.type == 'B' ? r.start_day
+                                              : PaymentDates(r.start_day, r.per_year).date_of(0);
+    if (ledger && civil_date(first_day).year < LEDGER_FIRST_YEAR) {
+        char day[11];
+        iso_date_text(first_day, day);
+        error = std::string(format) + ": the journal would begin on " + day + ", and ledger reads no year before " +
+                std::to_string(LEDGER_FIRST_YEAR);
+        return 1;
+    }
+    for (const auto& a : accounts) {
+        if (!seen.has(a.name)) continue;
+        std::string why;
+        if ((ledger ? check_ledger_account(a.account, why) : check_beancount_account(a.account, why)) != 0) {
+            error = std::string(a.name) + ": " + why;
+            return 1;
+        }
+    }
+    r.schedule = true;
+    return 0;
+}
+
 int check_request(BatchRequest& r, const Seen& seen, std::string& error) {
     if (r.mode == 0) {
         error = "--loan or --savings is needed";
@@ -449,6 +534,7 @@ int check_request(BatchRequest& r, const Seen& seen, std::string& error) {
     if (check_mode(r, seen, error) != 0 || check_values(r, error) != 0) return 1;
     if (check_shape(r, seen, error) != 0) return 1;
     if (check_dates(r, seen, error) != 0) return 1;
+    if (check_journal(r, seen, error) != 0) return 1;
     if (r.type == 0) r.type = r.mode == MODE_LOAN ? 'S' : 'E';
     if (r.from > r.thru) {
         error = "--from: " + std::to_string(r.from) + " is after --thru " + std::to_string(r.thru);

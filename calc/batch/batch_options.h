@@ -5,10 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "calc/batch/journal_names.h"
 #include "calc/shared/state.h"
 #include "loan/day_count.h"
 
-enum class BatchFormat : uint8_t { text, csv, json };
+enum class BatchFormat : uint8_t { text, csv, json, ledger, beancount };
+
+// A journal of the schedule's dated transactions, for an accounting program.
+inline bool is_journal(BatchFormat f) { return f == BatchFormat::ledger || f == BatchFormat::beancount; }
 
 // Limits of the values the mode takes.
 inline constexpr int64_t BATCH_AMOUNT_MAX = EXACT_REACH.amount_max;  // cents a double holds exactly
@@ -47,6 +51,10 @@ struct BatchRequest {
     // A savings plan's goal: its future value at least this.
     bool has_goal = false;
     int64_t goal = 0;
+    // Journals: the accounts named (empty: the mode's default, see
+    // batch_output.h) and the commodity of every amount.
+    std::string account_loan, account_savings, account_interest, account_escrow, account_fees, account_from;
+    std::string currency = JOURNAL_CURRENCY;
 };
 
 // Reads argv[1..argc-1]. Returns 0 with the request filled in (or with help

@@ -21,6 +21,22 @@ int write_batch_csv(int fd, const BatchRequest& request, const LoanTerms& terms,
 // One object: the summary's values, and with a schedule its rows in an array.
 int write_batch_json(int fd, const BatchRequest& request, const LoanTerms& terms, const LoanResults& results);
 
+// A journal of the schedule's dated transactions (--format ledger, read by
+// ledger and hledger, or --format beancount): the loan funded on its funding
+// day (only when the range starts with period 1) and each payment of the
+// range split into principal, extra principal, the balloon, interest and
+// escrow; a savings plan opened with its starting amount, then each
+// deposit, less its fee, and each period's interest. The accounts are the
+// request's, else these; the commodity the request's.
+int write_batch_journal(int fd, const BatchRequest& request, const LoanTerms& terms, const LoanResults& results);
+inline constexpr const char* JOURNAL_LOAN_ACCOUNT = "Liabilities:Loan";
+inline constexpr const char* JOURNAL_LOAN_INTEREST = "Expenses:Interest";
+inline constexpr const char* JOURNAL_ESCROW_ACCOUNT = "Expenses:Escrow";
+inline constexpr const char* JOURNAL_SAVINGS_ACCOUNT = "Assets:Savings";
+inline constexpr const char* JOURNAL_SAVINGS_INTEREST = "Income:Interest";
+inline constexpr const char* JOURNAL_FEES_ACCOUNT = "Expenses:Fees";
+inline constexpr const char* JOURNAL_FROM_ACCOUNT = "Assets:Checking";
+
 // The stream destination on fd, and a report begun on it: the writers'
 // common start and end.
 struct BatchStream {

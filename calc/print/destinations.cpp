@@ -12,6 +12,8 @@
 #include "calc/print/print_environment.h"
 #include "calc/print/printer_check.h"
 #include "calc/print/report.h"
+#include "calc/print/report_pages.h"
+#include "calc/print/screen_pager.h"
 #include "calc/shared/settings.h"
 #include "platform/config_home.h"
 #include "platform/printer.h"
@@ -27,7 +29,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* CONTINUE_PROMPT = "Hit <Enter> to Continue...";
 constexpr const char* BUSY_TEXT = "Writing Report... Esc Cancels";
 
 
@@ -92,29 +93,40 @@ private:
     std::optional<BreakAsKey> break_as_key_;
 };
 
-// The report shown on the screen a page at a time.
+// The report on the screen: kept whole while the walk writes it, then
+// shown by the pager (screen_pager.h) once it has ended. The walk takes
+// milliseconds even for the longest schedule, so the first page shows at
+// once, and the pager can go anywhere in the report.
 class ScreenDestination final : public ReportDestination {
 public:
     explicit ScreenDestination(WNREC* saved) { window_.open(saved, false); }
     int16_t write(const char* data, std::size_t length) override {
         if (cancel_key_waiting()) return cancel();
-        vidwrite(data, static_cast<int>(length));
+        pages_.write(data, length);
         return PRINT_OK;
     }
     // A page fits above the prompt row, so it starts with its heading in view.
     int16_t page_lines(int16_t) const override { return page_lines_holding(screen_rows_shown() - 1); }
-    bool start_page(bool first) override {
-        if (!first && !continue_prompt()) return false;
-        vidstate.attr = clrtab[CLR_NORMAL];
-        vidclear();
+    bool start_page(bool) override {
+        pages_.start_page();
         return true;
     }
     bool form_feeds() const override { return false; }
-    void hold_last_page() override { continue_prompt(); }
-    void finish(int16_t&) override { window_.close(); }
+    void heading_ends() override { pages_.heading_ends(); }
+    void period_line(int32_t period) override { pages_.period_line(period); }
+    // Esc or Ctrl-C before the last page ends the report there.
+    void finish(int16_t& status) override {
+        if (status == PRINT_OK || status == PRINT_DONE) {
+            vidstate.attr = clrtab[CLR_NORMAL];
+            vidclear();
+            if (page_report(pages_.finish()) && status == PRINT_DONE) status = PRINT_ENDED;
+        }
+        window_.close();
+    }
 
 private:
     ReportWindow window_;
+    PageRecorder pages_;
 };
 
 // A descriptor written in blocks: bytes wait here and go out in blocks of
@@ -361,11 +373,4 @@ std::unique_ptr<ReportDestination> open_destination(OpenResult& result, ReportWr
 
 std::unique_ptr<ReportDestination> open_stream_destination(int fd, int& error) {
     return std::make_unique<StreamDestination>(fd, error);
-}
-
-bool continue_prompt() {
-    msgline(CONTINUE_PROMPT, 1, vidstate.bottom - vidstate.top + 1, 0, ML_CENTRE | ML_WAIT, clrtab[CLR_PROMPT]);
-    // Ctrl-C stops a report here as everywhere else in it.
-    if (lastkey == KEY_CTRL_C) lastkey = KEY_ESC;
-    return lastkey != KEY_ESC;
 }

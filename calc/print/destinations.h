@@ -28,8 +28,3 @@ std::unique_ptr<ReportDestination> open_destination(OpenResult& result, ReportWr
 // end in LF, no keyboard is polled and nothing is shown. A failed write
 // stops the report (PRINT_WRITE_ERROR) and leaves its errno in error.
 std::unique_ptr<ReportDestination> open_stream_destination(int fd, int& error);
-
-// "Hit <Enter> to Continue..." on the last row of the screen; waits for a
-// key. false when it was Esc or Ctrl-C (lastkey Esc): the user has read
-// enough.
-bool continue_prompt();

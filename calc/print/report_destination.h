@@ -31,6 +31,10 @@ public:
     virtual bool start_page(bool) { return true; }
     // Whether pages after the first start with a form feed.
     virtual bool form_feeds() const { return true; }
+    // The lines of the page so far are its heading (the schedule's).
+    virtual void heading_ends() {}
+    // The next line is the period line of period.
+    virtual void period_line(int32_t) {}
     // The report's last page stays until the user has read it: the
     // screen's continue prompt; elsewhere nothing.
     virtual void hold_last_page() {}

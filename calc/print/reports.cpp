@@ -152,6 +152,7 @@ void report_heading(Report& r, char kind) {
     emit_line(r);
     rule(r, '=');
     emit_line(r);
+    if (r.status == PRINT_OK) r.out->heading_ends();
 }
 
 void report_line(Report& r, const ScheduleRow& row, const LoanResults& so_far, int64_t payment, const char* date) {
@@ -168,6 +169,7 @@ void report_line(Report& r, const ScheduleRow& row, const LoanResults& so_far, i
     put_amount(r, 27, payment);
     put_amount(r, 42, row.interest);
     put_amount(r, 57, row.balance);
+    if (r.status == PRINT_OK) r.out->period_line(row.period);
     emit_line(r);
     const bool last = row.period == so_far.period_thru;
     if (ends_year(r, row, date != nullptr) || last) end_year(r);

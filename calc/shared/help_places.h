@@ -12,3 +12,6 @@ inline constexpr const char* PLACE_PLAN_DIALOG = "plan dialog";
 
 // The field of the print dialog that says where a report goes.
 inline constexpr int PRINT_DESTINATION_FIELD = 4;
+
+// A report on the screen, at its "Hit <Enter> to Continue..." prompt.
+inline constexpr const char* PLACE_SCREEN_REPORT = "screen report";

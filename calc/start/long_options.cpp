@@ -47,7 +47,8 @@ const char HELP[] =
     "  --extra X[@K[-L]] pay X more each period, at period K, or from K to L\n"
     "                    (loan, standard interest; may be repeated)\n"
     "  --schedule        the amortization schedule instead of the summary\n"
-    "  --format F        text (the printed report), csv or json\n"
+    "  --format F        text (the printed report), csv, json, or a journal of\n"
+    "                    the schedule: ledger (ledger, hledger) or beancount\n"
     "  --year Y          year of the first period (this year)\n"
     "  --first-year-periods M  periods in the first year (--per-year)\n"
     "  --page-lines L    text: page breaks as on a printer of L lines\n"
@@ -58,6 +59,14 @@ const char HELP[] =
     "                    how a period's interest counts its days (loan, --start)\n"
     "  --costs C         points and fees paid at the start: the APR (loan)\n"
     "  --future-value F  the goal: the value left out reaches F (savings)\n"
+    "Journals (--format ledger or beancount, which need --start):\n"
+    "  --account-loan A  the loan's liability (Liabilities:Loan)\n"
+    "  --account-savings A  the savings account (Assets:Savings)\n"
+    "  --account-interest A  interest (Expenses:Interest; savings: Income:Interest)\n"
+    "  --account-escrow A  escrow (Expenses:Escrow; loan)\n"
+    "  --account-fees A  fees (Expenses:Fees; savings)\n"
+    "  --account-from A  where payments come from, a loan goes (Assets:Checking)\n"
+    "  --currency CODE   the amounts' commodity, as EUR or USD (XXX: none)\n"
     "Loans that change shape (standard interest, not with --rule78):\n"
     "  --rate-change R@K the annual rate R from period K on; the payment is\n"
     "                    worked out again for the payments left (may be repeated)\n"
@@ -104,6 +113,8 @@ int run_batch(const BatchRequest& r) {
     case BatchFormat::text: write_error = write_batch_text(STDOUT_FILENO, r, terms, results); break;
     case BatchFormat::csv: write_error = write_batch_csv(STDOUT_FILENO, r, terms, results); break;
     case BatchFormat::json: write_error = write_batch_json(STDOUT_FILENO, r, terms, results); break;
+    case BatchFormat::ledger:
+    case BatchFormat::beancount: write_error = write_batch_journal(STDOUT_FILENO, r, terms, results); break;
     }
     return output_status(write_error);
 }

@@ -29,12 +29,22 @@ void check(bool ok) {
 
 void write_all_formats(const BatchRequest& r, const LoanTerms& prepared, const LoanResults& results) {
     static const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    for (const BatchFormat format : {BatchFormat::text, BatchFormat::csv, BatchFormat::json}) {
+    for (const BatchFormat format :
+         {BatchFormat::text, BatchFormat::csv, BatchFormat::json, BatchFormat::ledger, BatchFormat::beancount}) {
         int write_error = 0;
         switch (format) {
         case BatchFormat::text: write_error = write_batch_text(null_fd, r, prepared, results); break;
         case BatchFormat::csv: write_error = write_batch_csv(null_fd, r, prepared, results); break;
         case BatchFormat::json: write_error = write_batch_json(null_fd, r, prepared, results); break;
+        case BatchFormat::ledger:
+        case BatchFormat::beancount:
+            // A journal's transactions are dated.
+            if (prepared.dated) {
+                BatchRequest journal = r;
+                journal.format = format;
+                write_error = write_batch_journal(null_fd, journal, prepared, results);
+            }
+            break;
         }
         check(write_error == 0);
     }
