@@ -3,6 +3,8 @@
 // into a pipe this program drains; their outputs must be the same bytes.
 // Two schedules: a daily loan, and a weekly one dated from its first
 // payment, its interest by actual days over 365, with 100 rate changes.
+// Then the workbook (--format xlsx) of a 360-period loan and of the daily
+// loan, whole process into the same pipe, beside the CSV of each.
 //
 //   csv_schedule [-n RUNS] AMORTA [AWK]
 #include <spawn.h>
@@ -112,6 +114,10 @@ std::vector<std::string> rate_changes() {
     }
     return changes;
 }
+
+// 250,000.00 at 6.5 % in 360 monthly payments.
+const char* const MONTHLY_ARGS[] = {"--loan", "--amount", "250000", "--rate", "6.5", "--payments", "360",
+                                    "--year", "2025", "--schedule"};
 
 struct Run {
     double wall_ms, cpu_ms;
@@ -228,6 +234,33 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // The workbooks, each beside the CSV of the same schedule.
+    struct Workbook {
+        const char* title;
+        std::vector<std::string> args;
+        std::vector<double> wall[2], cpu[2];
+        std::size_t size[2] = {};
+    } workbooks[2] = {{"360 periods", {std::begin(MONTHLY_ARGS), std::end(MONTHLY_ARGS)}, {}, {}},
+                      {"32,767 daily periods", {std::begin(DAILY_ARGS), std::end(DAILY_ARGS) - 2}, {}, {}}};
+    for (Workbook& w : workbooks) {
+        for (int k = 0; k < runs; ++k) {
+            for (int which = 0; which < 2; ++which) {
+                std::vector<std::string> argv = {program};
+                argv.insert(argv.end(), w.args.begin(), w.args.end());
+                argv.insert(argv.end(), {"--format", which == 0 ? "xlsx" : "csv"});
+                const Run r = run(argv);
+                if (r.status != 0 || (which == 0 && r.out.compare(0, 4, "PK\x03\x04") != 0)) {
+                    std::fprintf(stderr, "AMORTA --format %s ended with status %d (%zu bytes)\n",
+                                 which == 0 ? "xlsx" : "csv", r.status, r.out.size());
+                    return 1;
+                }
+                w.wall[which].push_back(r.wall_ms);
+                w.cpu[which].push_back(r.cpu_ms);
+                w.size[which] = r.out.size();
+            }
+        }
+    }
+
     std::printf("32,767-period CSV schedules, daily %zu bytes and weekly dated %zu bytes, each the same from both;"
                 " median of %d runs\n",
                 cases[0].outputs[0].size(), cases[1].outputs[0].size(), runs);
@@ -237,5 +270,12 @@ int main(int argc, char** argv) {
         for (int which = 0; which < 2; ++which)
             std::printf("| %s | %.2f ms | %.2f ms |\n", names[which], median(c.wall[which]), median(c.cpu[which]));
     }
+    std::printf("\nWorkbooks (--format xlsx, formulas and cached values), whole process into a pipe, beside the CSV"
+                " of the same schedule; median of %d runs\n\n",
+                runs);
+    std::printf("| Schedule | xlsx wall | xlsx CPU | xlsx bytes | CSV wall | CSV CPU |\n|---|---|---|---|---|---|\n");
+    for (const Workbook& w : workbooks)
+        std::printf("| %s | %.2f ms | %.2f ms | %zu | %.2f ms | %.2f ms |\n", w.title, median(w.wall[0]),
+                    median(w.cpu[0]), w.size[0], median(w.wall[1]), median(w.cpu[1]));
     return 0;
 }

@@ -26,3 +26,5 @@ int write_console_text(const char* text, std::size_t length) {
 }
 
 bool standard_output_is_terminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
+bool descriptor_is_terminal(int fd) { return ::isatty(fd) == 1; }

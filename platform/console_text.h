@@ -15,3 +15,6 @@ int write_console_text(const char* text, std::size_t length);
 
 // Whether standard output is a terminal (not a pipe or a file).
 bool standard_output_is_terminal();
+
+// Whether the open descriptor is a terminal.
+bool descriptor_is_terminal(int fd);

@@ -38,16 +38,13 @@ int read_link(const std::string& link, std::string* target) {
     }
 }
 
-int write_all(int fd, const void* data, std::size_t size) {
-    return write_text_fd(fd, static_cast<const char*>(data), size);
-}
-
-int write_directly(const std::string& path, const void* data, std::size_t size) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    int failed = write_all(fd, data, size);
-    if (::close(fd) != 0 && failed == 0) failed = errno;
-    return failed;
+// Opens a device, a FIFO or a descriptor's name to be written directly.
+int open_directly(const std::string& path, FileReplacement& file) {
+    file.fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    if (file.fd < 0) return errno;
+    file.path = path;
+    file.temp.clear();
+    return 0;
 }
 
 // The permissions a new file gets: 0666 less the process's umask.
@@ -62,9 +59,9 @@ mode_t mode_of(int mode, const struct stat* old) {
     return old ? old->st_mode & 07777 : new_file_mode();
 }
 
-// Writes the temporary file beside path and renames it over path; old is
-// the file being replaced, or null for a new name.
-int replace(const std::string& path, const struct stat* old, int mode, const void* data, std::size_t size) {
+// Opens the temporary file beside path that will be renamed over it; old
+// is the file being replaced, or null for a new name.
+int open_temporary(const std::string& path, const struct stat* old, int mode, FileReplacement& file) {
     std::string temp = path_directory(path) + "/." + path_base(path) + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return errno;
@@ -72,26 +69,58 @@ int replace(const std::string& path, const struct stat* old, int mode, const voi
     // Only a privileged caller can give the file back to its owner; anyone
     // else replacing a file makes it their own, as any editor does.
     if (old && failed == 0 && ::geteuid() == 0 && ::fchown(fd, old->st_uid, old->st_gid) != 0) failed = errno;
-    if (failed == 0) failed = write_all(fd, data, size);
-    if (failed == 0 && ::fsync(fd) != 0) failed = errno;
-    if (::close(fd) != 0 && failed == 0) failed = errno;
-    if (failed == 0 && ::rename(temp.c_str(), path.c_str()) != 0) failed = errno;
-    if (failed != 0) ::unlink(temp.c_str());
-    return failed;
+    if (failed != 0) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return failed;
+    }
+    file.fd = fd;
+    file.path = path;
+    file.temp = temp;
+    return 0;
 }
 
 }  // namespace
 
-int write_whole_file(const char* name, const void* data, std::size_t size, int mode) {
+int begin_file_replacement(const char* name, FileReplacement& file, int mode) {
     std::string path = name;
     for (int links = 0;; ++links) {
         struct stat st;
-        if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? replace(path, nullptr, mode, data, size) : errno;
-        if (S_ISREG(st.st_mode)) return replace(path, &st, mode, data, size);
-        if (!S_ISLNK(st.st_mode) || names_a_descriptor(path)) return write_directly(path, data, size);
+        if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? open_temporary(path, nullptr, mode, file) : errno;
+        if (S_ISREG(st.st_mode)) return open_temporary(path, &st, mode, file);
+        if (!S_ISLNK(st.st_mode) || names_a_descriptor(path)) return open_directly(path, file);
         if (links == LINKS_FOLLOWED) return ELOOP;
         std::string target;
         if (int failed = read_link(path, &target)) return failed;
         path = !target.empty() && target[0] == '/' ? target : path_directory(path) + "/" + target;
     }
+}
+
+int finish_file_replacement(FileReplacement& file) {
+    int failed = 0;
+    if (!file.temp.empty() && ::fsync(file.fd) != 0) failed = errno;
+    if (::close(file.fd) != 0 && failed == 0) failed = errno;
+    file.fd = -1;
+    if (file.temp.empty()) return failed;
+    if (failed == 0 && ::rename(file.temp.c_str(), file.path.c_str()) != 0) failed = errno;
+    if (failed != 0) ::unlink(file.temp.c_str());
+    file.temp.clear();
+    return failed;
+}
+
+void abandon_file_replacement(FileReplacement& file) {
+    if (file.fd >= 0) ::close(file.fd);
+    file.fd = -1;
+    if (!file.temp.empty()) ::unlink(file.temp.c_str());
+    file.temp.clear();
+}
+
+int write_whole_file(const char* name, const void* data, std::size_t size, int mode) {
+    FileReplacement file;
+    if (int failed = begin_file_replacement(name, file, mode)) return failed;
+    if (int failed = write_text_fd(file.fd, static_cast<const char*>(data), size)) {
+        abandon_file_replacement(file);
+        return failed;
+    }
+    return finish_file_replacement(file);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 // The mode argument of write_whole_file that keeps the old file's
 // permission bits (a new file gets 0666 less the umask).
@@ -20,3 +21,21 @@ inline constexpr int KEEP_MODE = -1;
 //   names of open descriptors): opened and written directly, never removed.
 // Returns 0, or the errno value of the step that failed.
 int write_whole_file(const char* path, const void* data, std::size_t size, int mode = KEEP_MODE);
+
+// A file written in parts in the place of path, by the same rules as
+// write_whole_file: begin_file_replacement opens fd on a temporary file
+// beside path (temp names it), or on path itself when that is a device, a
+// FIFO or an open descriptor's name (temp is empty); the caller writes to
+// fd, then finish_file_replacement syncs, closes and renames it over path,
+// or abandon_file_replacement closes it and removes the temporary file.
+struct FileReplacement {
+    int fd = -1;
+    std::string path;  // the file written in the end, symbolic links followed
+    std::string temp;
+};
+// Returns 0 with file open, else the errno value of the step that failed.
+int begin_file_replacement(const char* path, FileReplacement& file, int mode = KEEP_MODE);
+// Returns 0, or the errno value of the step that failed (the temporary file
+// is then removed).
+int finish_file_replacement(FileReplacement& file);
+void abandon_file_replacement(FileReplacement& file);

@@ -102,6 +102,12 @@ TEST(BatchOptions, RateWithMoreThanFourDecimalsIsRefused) {
     EXPECT_DOUBLE_EQ(taken.request.rate, 5.1235);
 }
 
+// A loan's three values after args.
+std::vector<std::string> with_values(std::vector<std::string> args) {
+    args.insert(args.end(), {"--amount", "1000", "--rate", "5", "--payments", "12"});
+    return args;
+}
+
 TEST(BatchOptions, ValuesAndDefaults) {
     const Read r = read({"--loan", "--amount", "10,000", "--rate=8.25", "--payments", "360", "--escrow", "15",
                          "--extra", "100", "--extra", "500@12", "--extra=50@3-7", "--format", "csv"});
@@ -139,6 +145,28 @@ TEST(BatchOptions, ValuesAndDefaults) {
     EXPECT_TRUE(s.request.has_rate);
 }
 
+// -o FILE, -oFILE and --output FILE name the file; a name that looks like
+// an option letter is still a name after -o.
+TEST(BatchOptions, OutputFileInEachSpelling) {
+    const struct {
+        std::vector<std::string> args;
+        const char* file;
+    } cases[] = {
+        {{"--loan", "-o", "loan.xlsx"}, "loan.xlsx"},
+        {{"--loan", "-oloan.csv"}, "loan.csv"},
+        {{"--loan", "--output", "dir/out.json"}, "dir/out.json"},
+        {{"--loan", "--output=-o"}, "-o"},
+        {{"--loan", "-o", "-"}, "-"},
+        {{"--loan"}, ""},
+    };
+    for (const auto& c : cases) {
+        const Read r = read(with_values(c.args));
+        ASSERT_EQ(r.result, 0) << r.error;
+        EXPECT_EQ(r.request.output, c.file);
+    }
+    EXPECT_EQ(read(with_values({"--loan", "--format", "xlsx"})).request.format, BatchFormat::xlsx);
+}
+
 // --help and --version met as options end the reading at once; as an
 // option's value they are not options.
 TEST(BatchOptions, HelpAndVersionFirstMet) {
@@ -170,7 +198,13 @@ TEST(BatchOptions, RefusedNamingTheOption) {
         {{"--loan", "--payments", "32768"}, "--payments: '32768' is out of range (0 to 32767)"},
         {{"--loan", "--per-year", "0"}, "--per-year: '0' is out of range (1 to 999)"},
         {{"--loan", "--page-lines", "9"}, "--page-lines: '9' is out of range (10 to 999)"},
-        {{"--loan", "--format", "xml"}, "--format: 'xml' is not text, csv, json, ledger or beancount"},
+        {{"--loan", "--format", "xml"}, "--format: 'xml' is not text, csv, json, ledger, beancount or xlsx"},
+        {{"--loan", "-o"}, "-o: needs a value"},
+        {{"--loan", "-o", "--schedule"}, "-o: needs a value"},
+        {{"--loan", "--output="}, "--output: needs a file name"},
+        {{"--loan", "-o", "a.csv", "--output", "b.csv"}, "--output: given twice"},
+        {{"--loan", "--output", "a.csv", "-ob.csv"}, "-o: given twice"},
+        {{"--loan", "-x"}, "unexpected argument '-x'"},
         {{"--loan", "--extra", "100@0"}, "--extra: '0' is out of range (1 to 32767)"},
         {{"--loan", "--extra", "100@9-3"}, "--extra: '100@9-3': period 3 is before 9"},
         {{"--loan", "--amount", "1000"}, "--loan: --payment, --payments and --rate are missing; "

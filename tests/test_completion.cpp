@@ -71,7 +71,7 @@ const CompletionCase CASES[] = {
     {{"amortacfg", "notes.txt", "c"}, ""},
     {{"amorta", ""}, "--colours\n--help\n--loan\n--savings\n--version\n"},
     {{"amorta", "--colours", ""}, "high\nnormal\n"},
-    {{"amorta", "--loan", "--format", ""}, "beancount\ncsv\njson\nledger\ntext\n"},
+    {{"amorta", "--loan", "--format", ""}, "beancount\ncsv\njson\nledger\ntext\nxlsx\n"},
     {{"amorta", "--savings", "--format", "l"}, "ledger\n"},
     {{"amorta", "--loan", "--account-"}, "--account-escrow\n--account-from\n--account-interest\n--account-loan\n"},
     {{"amorta", "--savings", "--account-"}, "--account-fees\n--account-from\n--account-interest\n--account-savings\n"},
@@ -95,6 +95,16 @@ const CompletionCase CASES[] = {
     {{"amorta", "--loan", "--rate-change", "=", ""}, ""},
     {{"amorta", "--savings", "--bal"}, ""},
     {{"amorta", "--savings", "--i"}, ""},
+    // The second of two cases; only a loan's refinances the first.
+    {{"amorta", "--loan", "--v"}, "--vs\n"},
+    {{"amorta", "--loan", "--ref"}, ""},
+    {{"amorta", "--loan", "--vs", "--r"}, "--rate\n--rate-change\n--refinance-at\n--roll-costs\n--rule78\n"},
+    {{"amorta", "--savings", "--vs", "--r"}, "--rate\n"},
+    {{"amorta", "--loan", "--vs", "--refinance-at", ""}, ""},
+    {{"amorta", "--loan", "-o", "n"}, "notes.txt\n"},
+    {{"amorta", "--savings", "--output", "=", "n"}, "notes.txt\n"},
+    {{"amorta", "--loan", "--ou"}, "--output\n"},
+    {{"amorta", "--loan", "--format", "=", "x"}, "xlsx\n"},
 };
 
 void PrintTo(const CompletionCase& c, std::ostream* os) {

@@ -75,6 +75,8 @@ TEST_F(DebianPackage, ControlFieldsNameThePackageAndItsLibraries) {
     const std::string depends = run_program({program_on_path("dpkg-deb"), "-f", deb_, "Depends"}).out;
     EXPECT_NE(depends.find("libc6"), std::string::npos) << depends;
     EXPECT_NE(depends.find("libtinfo"), std::string::npos) << depends;
+    // Loaded only to write a workbook, so not found by the shared-library scan.
+    EXPECT_NE(depends.find("libxlsxwriter"), std::string::npos) << depends;
 }
 
 // The package is made by the same install rules as make install: its files

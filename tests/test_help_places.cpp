@@ -97,6 +97,11 @@ const std::vector<PlaceCase>& places() {
          "Disk Write Error", {type("C"), press(KEY_ENTER)}, "WRITE ERRORS"},
         {"screen report", 'L', {LOAN, press(KEY_F8), type("A"), type(TO_DESTINATION + "\x19SCREEN"), press(KEY_F2)}, 0,
          "Hit <Enter> to Continue...", {press(KEY_ESC)}, "THE SCREEN REPORT"},
+        {"compare window", 'L', {LOAN, press(KEY_F2), press(KEY_F9), type("\t\t\t\t\x19" "7.50"), press(KEY_F2), press(KEY_F9)},
+         0, "Compare Loans", {press(KEY_ESC)}, "COMPARING LOANS"},
+        {"compare window for savings", 'A',
+         {type("1000.00\t100.00\t\t12\t6.00"), press(KEY_F2), press(KEY_F9), press(KEY_F2), press(KEY_F9)}, 0,
+         "Compare Savings", {press(KEY_ESC)}, "COMPARING LOANS"},
         {"open error", 'L', {LOAN, press(KEY_F8), type("S" + TO_DESTINATION + "\x19no/such/dir/x"), press(KEY_F2)},
          0, "Print File Open Error", {press(KEY_ENTER), press(KEY_ESC)}, "MESSAGES"},
     };

@@ -66,7 +66,7 @@ const std::string LOAN_DIALOG = lines({
 });
 
 const std::string PLAN_IN_FORCE = lines({
-    "                      ╔═════════════════════════════════╗",
+    "                      ╔═══════ Plan in Force: F6 ═══════╗",
     "                      ║   Velmora Loan Calculator 2.1   ║",
     "                      ║  [Compute: F2]    [Exit: Esc ]  ║",
     "                      ║─────────────────────────────────║",
@@ -88,7 +88,7 @@ const std::string PLAN_IN_FORCE = lines({
     "                      ║─────────────────────────────────║",
     "                      ║    Last Payment:         640.57 ║",
     "                      ║  Total Payments:     167,356.47 ║",
-    "                      ╚═══════ Plan in Force: F6 ═══════╝",
+    "                      ╚═════════════════════════════════╝",
 });
 
 const std::string SAVINGS_DIALOG = lines({
@@ -154,7 +154,7 @@ TEST_F(PlanDialog, F6OpensTheDialogOfEachMode) {
     ASSERT_GE(savings.size(), 2u);
     EXPECT_EQ(savings[1].screen, SAVINGS_DIALOG);
     // Esc closed it: the calculator is back as it was, without a marker.
-    EXPECT_EQ(row_of(savings.back().screen, 23).find("Plan in Force"), std::string::npos);
+    EXPECT_EQ(row_of(savings.back().screen, 1).find("Plan in Force"), std::string::npos);
 }
 
 TEST_F(PlanDialog, F2TakesThePlanAndTheScreenShowsThePlannedLoan) {
@@ -269,12 +269,26 @@ TEST_F(PlanDialog, F10ClearsThePlanWithTheFields) {
         run('L', {LOAN_100000, press(KEY_F6), PLAN_KEYS, press(KEY_F2), press(KEY_F10), LOAN_100000, press(KEY_F2)});
     ASSERT_GE(seen.size(), 8u);
     EXPECT_FALSE(plan_in_force(calc_state.plan, MODE_LOAN));
-    EXPECT_EQ(row_of(seen[5].screen, 23), "                      ╚═════════════════════════════════╝");
+    EXPECT_EQ(row_of(seen[5].screen, 1), "                      ╔═════════════════════════════════╗");
     EXPECT_EQ(row_of(seen[5].screen, 7).find("Plan"), std::string::npos);
     // 360 payments, 170,451.76 of interest: the loan without the plan.
     EXPECT_EQ(row_of(seen[7].screen, 17), "                      ║   Int in Period:     170,451.76 ║");
     EXPECT_EQ(row_of(seen[7].screen, 7), "                      ║     Loan Amount:     100,000.00 ║");
     EXPECT_TRUE(calc_state.terms.extras.empty());
+}
+
+// The plan's marker on the top edge and F9's mark of a held loan on the
+// bottom edge stand together; F10 takes both away.
+TEST_F(PlanDialog, PlanMarkerStandsBesideTheHeldLoan) {
+    const std::vector<Seen> seen =
+        run('L', {LOAN_100000, press(KEY_F6), PLAN_KEYS, press(KEY_F2), press(KEY_F9), press(KEY_F10)});
+    ASSERT_GE(seen.size(), 7u);
+    EXPECT_EQ(row_of(seen[5].screen, 1), "                      ╔═══════ Plan in Force: F6 ═══════╗");
+    EXPECT_EQ(row_of(seen[5].screen, 23), "                      ╚══════ A held: F9 compares ══════╝");
+    // The held loan is the planned one.
+    EXPECT_EQ(row_of(seen[5].screen, 8), row_of(PLAN_IN_FORCE, 8));
+    EXPECT_EQ(row_of(seen[6].screen, 1), "                      ╔═════════════════════════════════╗");
+    EXPECT_EQ(row_of(seen[6].screen, 23), "                      ╚═════════════════════════════════╝");
 }
 
 // "Save the Plan: Y" writes the plan file; the next start reads it and the
@@ -297,7 +311,7 @@ TEST_F(PlanDialog, SavedPlanIsInForceAtTheNextStart) {
     EXPECT_TRUE(warnings.empty());
     const std::vector<Seen> seen = run('L', {press(KEY_F6), press(KEY_ESC), LOAN_100000, press(KEY_F2)});
     ASSERT_GE(seen.size(), 5u);
-    EXPECT_EQ(row_of(seen[0].screen, 23), "                      ╚═══════ Plan in Force: F6 ═══════╝");
+    EXPECT_EQ(row_of(seen[0].screen, 1), "                      ╔═══════ Plan in Force: F6 ═══════╗");
     EXPECT_NE(row_of(seen[1].screen, dialog_row(14)).find("Save the Plan: Y (Y=Yes, N=No)   The plan in force is saved"),
               std::string::npos)
         << seen[1].screen;

@@ -190,7 +190,7 @@ TEST_P(ScreenPlans, ScreenFiguresEqualTheCommandLinesJson) {
         EXPECT_EQ(std::llround(json[name].get<double>() * 10000), std::llround(std::stod(value) * 10000));
     }
     // What the plan window shows.
-    const PlanFigures f = plan_figures(s.terms, s.results, s.plan.costs);
+    const PlanEffects f = plan_effects(s.terms, s.results, s.plan.costs);
     const char* made = json.contains("payments_made") ? "payments_made" : "payments";
     EXPECT_EQ(f.payments_made, json[made].get<int>());
     EXPECT_EQ(f.extras, json.contains("interest_saved"));

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -77,6 +78,16 @@ Place find_text(const VtScreen& vt, const std::string& text) {
         return {col, r};
     }
     return {};
+}
+
+// With AMORTA_TEST_SCREENSHOTS naming a directory, the image is kept there
+// as name.ppm for a person to look at.
+void keep(const Image& image, const std::string& name) {
+    const char* dir = std::getenv("AMORTA_TEST_SCREENSHOTS");
+    if (!dir || !*dir) return;
+    std::ofstream out(std::string(dir) + "/" + name + ".ppm", std::ios::binary);
+    out << "P6\n" << image.width << " " << image.height << "\n255\n";
+    for (const uint32_t p : image.pixels) out << char(p >> 16) << char(p >> 8) << char(p);
 }
 
 std::string hex(uint32_t rgb) {
@@ -409,6 +420,65 @@ TEST_F(Xterm, HighContrastEveryTextAtLeastFourAndAHalfToOne) {
     key("Return");
     key("alt+x");
     ASSERT_TRUE(wait_until([&] { return file_exists(dir.file("after")); })) << "Alt-X did not end the calculator";
+    EXPECT_EQ(read_file(dir.file("status")), "0\n");
+}
+
+// F9's comparison window at xterm's 80 x 24: in view whole, every text
+// readable, a difference below zero in another colour than one above, and
+// the refinance's line.
+TEST_F(Xterm, CompareWindowInViewAndReadable) {
+    ASSERT_NO_FATAL_FAILURE(start_session());
+    shown("Enter All But One Value");
+    type("10000.00");
+    key("Tab");
+    key("Tab");
+    key("Tab");
+    type("12");
+    key("Tab");
+    type("12.00");
+    key("F2");
+    shown("10,661.86");
+    key("F9");
+    EXPECT_EQ(unreadable(shown("A held: F9 compares")), "") << "the held mark";
+    EXPECT_EQ(find_text(screen(), "A held: F9 compares").row, 23);
+    key("Tab");
+    key("ctrl+y");
+    key("Tab");
+    key("Tab");
+    key("ctrl+y");
+    type("6");
+    key("Tab");
+    key("ctrl+y");
+    type("6.00");
+    key("F2");
+    shown("1,695.95");
+    key("F9");
+    const Image window = shown("Compare Loans");
+    keep(window, "compare-window");
+    EXPECT_EQ(unreadable(window), "") << "the compare window";
+    const Place top = find_text(screen(), "Compare Loans"), buttons = find_text(screen(), "Close: Esc");
+    EXPECT_GE(top.row, 1);
+    EXPECT_GT(buttons.row, top.row);
+    EXPECT_LT(buttons.row, ROWS);  // the bottom edge below it is in view too
+    const Place below = find_text(screen(), "-486.13"), above = find_text(screen(), "807.46");
+    ASSERT_GT(below.col, 0);
+    ASSERT_GT(above.col, 0);
+    const Paint negative = paint(window, below.col + 1, below.row), positive = paint(window, above.col, above.row);
+    EXPECT_EQ(nearest_pc_colour(negative.bg), nearest_pc_colour(positive.bg));
+    EXPECT_NE(nearest_pc_colour(negative.fg), nearest_pc_colour(positive.fg)) << "#" << hex(negative.fg);
+    type("6");
+    key("Tab");
+    type("50.00");
+    key("Tab");
+    type("U");
+    key("F2");
+    const Image refinanced = shown("Break-even period 3; saving over the rest of A 41.23");
+    keep(refinanced, "compare-refinanced");
+    EXPECT_EQ(unreadable(refinanced), "") << "the refinance";
+    key("Escape");
+    shown("1,695.95");
+    key("Escape");
+    ASSERT_TRUE(wait_until([&] { return file_exists(dir.file("after")); })) << "Esc did not end the calculator";
     EXPECT_EQ(read_file(dir.file("status")), "0\n");
 }
 

@@ -43,7 +43,7 @@ for group in "$@"; do
       PKGS="$PKGS make ninja-build libgtest-dev libgmock-dev libbenchmark-dev locales tmux groff-base mandoc"
       PKGS="$PKGS libcsv-dev nlohmann-json3-dev $DEB_PKGS"
       PKGS="$PKGS xvfb xauth xterm xdotool imagemagick fonts-dejavu-core"
-      PKGS="$PKGS libxml2-utils ledger hledger beancount"
+      PKGS="$PKGS libxml2-utils ledger hledger beancount zip unzip"
       LEAN_PKGS="$LEAN_PKGS $SERVICE_PKG cups-client cups-core-drivers chromium firefox-esr gnumeric" ;;
     fuzz) PKGS="$PKGS clang libclang-rt-dev" ;;
     deb) PKGS="$PKGS $DEB_PKGS" ;;

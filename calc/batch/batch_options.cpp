@@ -241,10 +241,19 @@ const Option OPTIONS[] = {
          else if (v == "json") r.format = BatchFormat::json;
          else if (v == "ledger") r.format = BatchFormat::ledger;
          else if (v == "beancount") r.format = BatchFormat::beancount;
+         else if (v == "xlsx") r.format = BatchFormat::xlsx;
          else {
-             why = quoted(v) + " is not text, csv, json, ledger or beancount";
+             why = quoted(v) + " is not text, csv, json, ledger, beancount or xlsx";
              return 1;
          }
+         return 0;
+     }},
+    {"--output", true, false, [](BatchRequest& r, const std::string& v, std::string& why) {
+         if (v.empty()) {
+             why = "needs a file name";
+             return 1;
+         }
+         r.output = v;
          return 0;
      }},
     {"--year", true, false, [](BatchRequest& r, const std::string& v, std::string& why) {
@@ -552,6 +561,11 @@ int check_request(BatchRequest& r, const Seen& seen, std::string& error) {
 
 bool is_batch_option(const std::string& name) { return find_option(name) != nullptr; }
 
+bool batch_option_takes_value(const std::string& name) {
+    const Option* option = find_option(name);
+    return option && option->takes_value;
+}
+
 int read_batch_amount(const std::string& text, int64_t* cents, std::string& why) {
     Written w;
     if (!read_written(text, w)) {
@@ -584,9 +598,34 @@ int read_batch_options(int argc, const char* const* argv, BatchRequest& r, std::
             (arg == "--help" ? r.help : r.version) = true;
             return 0;
         }
+        // -o FILE (or -oFILE) is --output FILE, the one short option.
+        if (arg == "-o" || (arg.rfind("-o", 0) == 0 && arg.rfind("--", 0) != 0)) {
+            if (arg == "-o" && (k + 1 >= argc || !argv[k + 1] || std::strncmp(argv[k + 1], "--", 2) == 0)) {
+                error = "-o: needs a value";
+                return 1;
+            }
+            const std::string file = arg == "-o" ? argv[++k] : arg.substr(2);
+            bool& given = seen.given[find_option("--output") - OPTIONS];
+            if (given) {
+                error = "-o: given twice";
+                return 1;
+            }
+            given = true;
+            std::string why;
+            if (find_option("--output")->apply(r, file, why) != 0) {
+                error = "-o: " + why;
+                return 1;
+            }
+            continue;
+        }
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
         const Option* option = arg.rfind("--", 0) == 0 ? find_option(name) : nullptr;
+        if (!option && (name == "--vs" || name == "--refinance-at" || name == "--roll-costs")) {
+            if (name != "--vs") error = name + ": only for the second loan, after --vs";
+            else error = equals == std::string::npos ? "--vs: given twice" : "--vs: takes no value";
+            return 1;
+        }
         if (!option) {
             error = arg.rfind("--", 0) == 0 ? "unknown option " + quoted(name) : "unexpected argument " + quoted(arg);
             return 1;

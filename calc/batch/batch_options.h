@@ -9,7 +9,7 @@
 #include "calc/shared/state.h"
 #include "loan/day_count.h"
 
-enum class BatchFormat : uint8_t { text, csv, json, ledger, beancount };
+enum class BatchFormat : uint8_t { text, csv, json, ledger, beancount, xlsx };
 
 // A journal of the schedule's dated transactions, for an accounting program.
 inline bool is_journal(BatchFormat f) { return f == BatchFormat::ledger || f == BatchFormat::beancount; }
@@ -34,6 +34,7 @@ struct BatchRequest {
     ExtraPayments extras;
     bool schedule = false;
     BatchFormat format = BatchFormat::text;
+    std::string output;              // -o FILE, --output FILE; empty: standard output
     int32_t year = 0;                // 0: the current year
     int32_t first_year_periods = 0;  // 0: per_year
     int32_t page_lines = 0;          // 0: no page breaks
@@ -64,6 +65,8 @@ int read_batch_options(int argc, const char* const* argv, BatchRequest& request,
 
 // Whether name (without a value) is an option of the mode.
 bool is_batch_option(const std::string& name);
+// Whether the option of that name takes a value.
+bool batch_option_takes_value(const std::string& name);
 
 // Reads an amount as people write it: 10000, 10000.5, 10,000.00; at most
 // two decimals and BATCH_AMOUNT_MAX. Returns 0 with *cents, else 1 with why.

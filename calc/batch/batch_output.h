@@ -8,6 +8,7 @@
 #include "calc/batch/batch_options.h"
 #include "calc/print/report.h"
 #include <memory>
+#include <string>
 #include "loan/schedule.h"
 #include "loan/terms.h"
 
@@ -36,6 +37,15 @@ inline constexpr const char* JOURNAL_SAVINGS_ACCOUNT = "Assets:Savings";
 inline constexpr const char* JOURNAL_SAVINGS_INTEREST = "Income:Interest";
 inline constexpr const char* JOURNAL_FEES_ACCOUNT = "Expenses:Fees";
 inline constexpr const char* JOURNAL_FROM_ACCOUNT = "Assets:Checking";
+
+// The workbook (Summary and Schedule sheets, the schedule's figures as
+// formulas with the engine's values cached) written to the file path names.
+// Returns 0, else 1 with error saying why.
+int write_batch_xlsx(const char* path, const BatchRequest& request, const LoanTerms& terms,
+                     const LoanResults& results, std::string& error);
+
+// Whether the workbook's library can be loaded; false with why.
+bool workbook_writer_ready(std::string& why);
 
 // The stream destination on fd, and a report begun on it: the writers'
 // common start and end.

@@ -1,6 +1,7 @@
 #include "calc/screen/entry_screen.h"
 
 #include "calc/shared/busy_text.h"
+#include "calc/screen/compare_window.h"
 #include "calc/screen/compute.h"
 #include "calc/screen/entry_layout.h"
 #include "calc/screen/help_key.h"
@@ -26,8 +27,8 @@ WNREC* calc_window = nullptr;
 // it is empty the second legend shows in its place.
 const char* prompt = "";
 
-// Whether the results shown are those of a compute that succeeded.
-bool computed = false;
+// The results shown are those of the last compute, which succeeded.
+bool results_shown = false;
 
 bool loan() { return is_loan(calc_state); }
 
@@ -39,7 +40,6 @@ void busy_text(const char* text) {
 void reset() {
     prompt = mode_prompt(loan());
     reset_entries(calc_state);
-    computed = false;
     close_plan_window();
     show_plan_marker(calc_window, calc_state);
     draw_separators();
@@ -85,7 +85,7 @@ void compute(bool print_key) {
     const int failed = prepare_compute(calc_state, terms);
     show_entry_fields();  // written back, or the fallbacks of a failed compute
     if (failed) {
-        computed = false;
+        results_shown = false;
         close_plan_window();
         centre_line(compute_refusal(), ROW_ERROR, CLR_ERROR);
         return;
@@ -97,7 +97,8 @@ void compute(bool print_key) {
     centre_line(prompt, ROW_PROMPT, CLR_DLG_TEXT);
     finish_results(calc_state);
     show_results();
-    computed = true;
+    results_shown = true;
+    compare_computed();
     show_plan_window(calc_window, calc_state);
     if (report.summary) print_summary(calc_state, terms, results);
 }
@@ -116,20 +117,26 @@ bool act_on_key(int key) {
         calc_state.plan = LoanPlan{};
         vidclear();
         reset();
+        results_shown = false;
+        compare_drop(calc_window);
         return true;
     case KEY_F6:
         close_plan_window();
         if (run_plan_dialog(calc_state)) {
             show_plan_marker(calc_window, calc_state);
             compute(false);
-        } else if (computed) {
+        } else if (results_shown) {
             show_plan_window(calc_window, calc_state);
         }
+        return true;
+    case KEY_F9:
+        compare_key(calc_window, results_shown);
+        show_plan_marker(calc_window, calc_state);  // the held mark draws the frame again
         return true;
     case KEY_ALT_M:
         close_plan_window();
         wnmove(calc_window);
-        if (computed) show_plan_window(calc_window, calc_state);
+        if (results_shown) show_plan_window(calc_window, calc_state);
         return true;
     case KEY_F2: case KEY_F8: compute(key == KEY_F8); return true;
     default: return true;
@@ -143,6 +150,8 @@ void entry_screen_reset() {
     plan_window_reset();
     plan_dialog_reset();
     prompt = "";
+    results_shown = false;
+    compare_reset();
 }
 
 void run_calculator(int mode) {

@@ -78,6 +78,7 @@ const char* help_topic(const char* place, int field, bool loan) {
     if (at == PLACE_PRINT_FORMAT) return "reports";
     if (at == PLACE_PRINT_DIALOG) return field == PRINT_DESTINATION_FIELD ? "destinations" : "printing";
     if (at == PLACE_READY_TO_PRINT) return "ready to print";
+    if (at == PLACE_COMPARE) return "comparing loans";
     if (at == PLACE_OPENING_REPORT) return "messages";
     if (at == PLACE_SCREEN_REPORT) return "screen report";
     if (at == PLACE_PLAN_DIALOG) return "plan";

@@ -53,9 +53,21 @@ const char* solved_name(GoalValue v) {
 }  // namespace
 
 void show_plan_marker(WNREC* calc_window, const CalcState& s) {
-    if (!calc_window) return;
-    const bool in_force = plan_in_force(s.plan, s.mode);
-    wntitle(calc_window, in_force ? PLAN_MARKER : "", clrtab[CLR_DLG_FRAME], clrtab[CLR_DLG_TITLE], 1);
+    if (!calc_window || calc_window->frame != FRAME_DOUBLE) return;
+    // The top edge between the corners, drawn over: the bottom edge is the
+    // comparison's (compare_window.h).
+    constexpr char DOUBLE_LINE = static_cast<char>(0xCD);
+    const int room = calc_window->right - calc_window->left - 1;
+    const std::string edge(room, DOUBLE_LINE);
+    WNREC* before = wncurrent;
+    wnselect(nullptr);
+    vidputs(edge.c_str(), calc_window->left + 1, calc_window->top, room, clrtab[CLR_DLG_FRAME]);
+    const int length = static_cast<int>(std::strlen(PLAN_MARKER));
+    if (plan_in_force(s.plan, s.mode) && length <= room)
+        vidputs(PLAN_MARKER, calc_window->left + 1 + (room - length) / 2, calc_window->top, length,
+                clrtab[CLR_DLG_TITLE]);
+    vidstate.cursor = CUR_INVALID;
+    wnselect(before);
 }
 
 std::vector<std::string> plan_window_lines(const CalcState& s) {
@@ -63,7 +75,7 @@ std::vector<std::string> plan_window_lines(const CalcState& s) {
     if (!plan_in_force(s.plan, s.mode)) return lines;
     const LoanTerms& t = s.terms;
     const LoanResults& r = s.results;
-    const PlanFigures f = plan_figures(t, r, s.plan.costs);
+    const PlanEffects f = plan_effects(t, r, s.plan.costs);
     if (is_loan(t)) {
         lines.push_back(beside("Pymts Made:", std::to_string(f.payments_made)));
         if (f.dated) {

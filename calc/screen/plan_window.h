@@ -1,5 +1,5 @@
 // What shows of the plan beside the calculator: the marker on the
-// calculator window's bottom edge while a plan is in force, and after a
+// calculator window's top edge while a plan is in force, and after a
 // compute a small window beside it with what the plan changes.
 #pragma once
 
@@ -9,10 +9,10 @@
 #include "calc/shared/state.h"
 #include "textwin/windows.h"
 
-// The marker's text on the calculator window's bottom edge.
+// The marker's text on the calculator window's top edge.
 inline constexpr const char* PLAN_MARKER = " Plan in Force: F6 ";
 
-// The bottom edge of the calculator window: the marker while the record's
+// The top edge of the calculator window: the marker while the record's
 // plan is in force for its mode, else the plain frame.
 void show_plan_marker(WNREC* calc_window, const CalcState& state);
 

@@ -15,3 +15,5 @@ inline constexpr int PRINT_DESTINATION_FIELD = 4;
 
 // A report on the screen, at its "Hit <Enter> to Continue..." prompt.
 inline constexpr const char* PLACE_SCREEN_REPORT = "screen report";
+// The F9 window that compares two loans or savings plans.
+inline constexpr const char* PLACE_COMPARE = "compare";

@@ -80,8 +80,8 @@ int32_t rate_change_beyond(const LoanTerms& t) {
     return 0;
 }
 
-PlanFigures plan_figures(const LoanTerms& t, const LoanResults& r, int64_t costs) {
-    PlanFigures f;
+PlanEffects plan_effects(const LoanTerms& t, const LoanResults& r, int64_t costs) {
+    PlanEffects f;
     f.payments_made = r.payments_made;
     if (t.dated) {
         const PaymentDates dates(t.first_payment_day, t.periods_per_year);

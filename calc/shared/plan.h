@@ -77,7 +77,7 @@ int32_t rate_change_beyond(const LoanTerms& terms);
 // What the plan changes, from solved terms and their walk's results: the
 // payments made and the payoff date (dated terms; else 0), what extras
 // saved, the balloon, and the APR of the costs (found false without costs).
-struct PlanFigures {
+struct PlanEffects {
     int32_t payments_made = 0;
     bool dated = false;
     int32_t first_day = 0, last_day = 0;
@@ -90,4 +90,4 @@ struct PlanFigures {
     bool apr_found = false;
     double apr = 0, effective_rate = 0;
 };
-PlanFigures plan_figures(const LoanTerms& terms, const LoanResults& results, int64_t costs);
+PlanEffects plan_effects(const LoanTerms& terms, const LoanResults& results, int64_t costs);

@@ -2,14 +2,18 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "calc/batch/batch_case.h"
+#include "calc/batch/batch_compare.h"
 #include "calc/batch/batch_options.h"
 #include "calc/batch/batch_output.h"
+#include "calc/batch/batch_target.h"
 #include "calc/start/options.h"
 #include "platform/command_line.h"
+#include "platform/console_text.h"
 
 namespace {
 
@@ -47,8 +51,12 @@ const char HELP[] =
     "  --extra X[@K[-L]] pay X more each period, at period K, or from K to L\n"
     "                    (loan, standard interest; may be repeated)\n"
     "  --schedule        the amortization schedule instead of the summary\n"
-    "  --format F        text (the printed report), csv, json, or a journal of\n"
-    "                    the schedule: ledger (ledger, hledger) or beancount\n"
+    "  --format F        text (the printed report), csv, json, a journal of the\n"
+    "                    schedule: ledger (ledger, hledger) or beancount, or xlsx\n"
+    "                    (a workbook: the summary, and the schedule as formulas;\n"
+    "                    not to a terminal)\n"
+    "  -o, --output FILE write to FILE instead of standard output (- for it);\n"
+    "                    FILE is replaced only once all is written\n"
     "  --year Y          year of the first period (this year)\n"
     "  --first-year-periods M  periods in the first year (--per-year)\n"
     "  --page-lines L    text: page breaks as on a printer of L lines\n"
@@ -76,6 +84,17 @@ const char HELP[] =
     "  --amortize-over M the payment repays the loan over M payments; the balance\n"
     "                    after --payments is due as a balloon with the last one\n"
     "  --balloon B       the balance left after --payments is B, paid with the last\n"
+    "Two cases side by side: AMORTA --loan [OPTION]... --vs [OPTION]...\n"
+    "  --vs              the options after it are the second case's, which takes\n"
+    "                    every option of the first it does not give again; the\n"
+    "                    output has A, B and B - A (not with --schedule,\n"
+    "                    --page-lines, --from or --thru)\n"
+    "  --refinance-at K  after --vs: the second loan pays off the first after its\n"
+    "                    payment K; its amount is the balance then, its payments\n"
+    "                    the first's left, its rate the first's, unless given;\n"
+    "                    adds the break-even period and the lifetime saving\n"
+    "  --costs C         after --refinance-at: the refinance's costs, paid up front\n"
+    "  --roll-costs      the costs added to the new loan instead\n"
     "\n"
     "Exit status: 0 done; 1 values that admit no answer, or the usage text;\n"
     "2 a command line the program cannot take.\n";
@@ -94,29 +113,115 @@ int print_help() {
     return print_text(text.data(), text.size());
 }
 
-int output_status(int write_error) {
-    if (write_error == 0) return 0;
-    error_line(std::string("standard output: ") + std::strerror(write_error));
-    return 1;
+// The workbook, to the target's temporary file, or through a scratch file
+// to a descriptor (libxlsxwriter writes by name, and seeks). Returns 0,
+// else 1 with error.
+int write_workbook(BatchTarget& target, const BatchRequest& r, const LoanTerms& terms, const LoanResults& results,
+                   std::string& error) {
+    std::string path = batch_target_path(target);
+    const bool scratch = path.empty();
+    if (scratch) {
+        if (int failed = make_scratch_file(path)) {
+            error = std::string("a scratch file: ") + std::strerror(failed);
+            return 1;
+        }
+    }
+    if (write_batch_xlsx(path.c_str(), r, terms, results, error) != 0) {
+        if (scratch) ::unlink(path.c_str());
+        return 1;
+    }
+    if (!scratch) return 0;
+    if (int failed = copy_to_batch_target(path, target)) {
+        error = std::strerror(failed);
+        return 1;
+    }
+    return 0;
 }
 
 int run_batch(const BatchRequest& r) {
+    const bool binary = r.format == BatchFormat::xlsx;
+    if (binary && (r.output.empty() || r.output == "-") && standard_output_is_terminal()) {
+        error_line("--format xlsx: standard output is a terminal; give -o FILE");
+        return USAGE_STATUS;
+    }
     LoanTerms terms;
     LoanResults results;
     std::string error;
     if (prepare_batch_case(r, terms, error) != 0 || check_batch_case(r, terms, results, error) != 0) {
         error_line(error);
-        return 1;
+        return FAILURE_STATUS;
+    }
+    if (binary && !workbook_writer_ready(error)) {
+        error_line("--format xlsx: " + error);
+        return FAILURE_STATUS;
+    }
+    BatchTarget target;
+    if (open_batch_target(r, target, error) != 0) {
+        error_line(error);
+        return FAILURE_STATUS;
+    }
+    if (binary && target.to_file && batch_target_is_terminal(target)) {
+        std::string ignored;
+        close_batch_target(target, ENOTTY, ignored);
+        error_line("--format xlsx: '" + r.output + "' is a terminal; give -o FILE naming a file");
+        return USAGE_STATUS;
     }
     int write_error = 0;
     switch (r.format) {
-    case BatchFormat::text: write_error = write_batch_text(STDOUT_FILENO, r, terms, results); break;
-    case BatchFormat::csv: write_error = write_batch_csv(STDOUT_FILENO, r, terms, results); break;
-    case BatchFormat::json: write_error = write_batch_json(STDOUT_FILENO, r, terms, results); break;
+    case BatchFormat::text: write_error = write_batch_text(target.fd, r, terms, results); break;
+    case BatchFormat::csv: write_error = write_batch_csv(target.fd, r, terms, results); break;
+    case BatchFormat::json: write_error = write_batch_json(target.fd, r, terms, results); break;
     case BatchFormat::ledger:
-    case BatchFormat::beancount: write_error = write_batch_journal(STDOUT_FILENO, r, terms, results); break;
+    case BatchFormat::beancount: write_error = write_batch_journal(target.fd, r, terms, results); break;
+    case BatchFormat::xlsx:
+        if (write_workbook(target, r, terms, results, error) != 0) {
+            std::string ignored;
+            close_batch_target(target, EIO, ignored);
+            error_line((target.to_file ? "'" + target.name + "'" : target.name) + ": " + error);
+            return FAILURE_STATUS;
+        }
+        break;
     }
-    return output_status(write_error);
+    if (close_batch_target(target, write_error, error) != 0) {
+        error_line(error);
+        return FAILURE_STATUS;
+    }
+    return 0;
+}
+
+// Two plans side by side (--vs).
+int run_comparison(int argc, const char* const* argv) {
+    BatchComparison comparison;
+    std::string error;
+    if (read_batch_comparison(argc, argv, comparison, error) != 0) return usage_error(error);
+    if (comparison.a.help) return print_help();
+    if (comparison.a.version) return print_version();
+    ComparedPlans plans;
+    const int status = work_out_comparison(comparison, plans, error);
+    if (status == 2) return usage_error(error);
+    if (status != 0) {
+        error_line(error);
+        return 1;
+    }
+    BatchTarget target;
+    if (open_batch_target(comparison.b, target, error) != 0) {
+        error_line(error);
+        return FAILURE_STATUS;
+    }
+    int write_error = 0;
+    switch (plans.format) {
+    case BatchFormat::text: write_error = write_comparison_text(target.fd, plans); break;
+    case BatchFormat::csv: write_error = write_comparison_csv(target.fd, plans); break;
+    case BatchFormat::json: write_error = write_comparison_json(target.fd, plans); break;
+    case BatchFormat::ledger:
+    case BatchFormat::beancount:
+    case BatchFormat::xlsx: break;  // refused with --vs
+    }
+    if (close_batch_target(target, write_error, error) != 0) {
+        error_line(error);
+        return FAILURE_STATUS;
+    }
+    return 0;
 }
 
 // A long option after option letters.
@@ -139,6 +244,7 @@ bool has_long_option(int argc, const char* const* argv) {
 
 int run_long_options(int argc, const char* const* argv) {
     if (argc > 1 && is_long_option(argv[1])) {
+        if (is_comparison(argc, argv)) return run_comparison(argc, argv);
         BatchRequest r;
         std::string error;
         if (read_batch_options(argc, argv, r, error) != 0) return usage_error(error);

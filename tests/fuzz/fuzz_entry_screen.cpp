@@ -3,12 +3,13 @@
 // presses Esc until the calculator ends. Esc closes every box, dialog and
 // menu and ends a report, and each input event opens at most one of them,
 // so the calculator must end within one Esc per input event and one for
-// its own window, with its window closed, the screen it covered given back
-// and no report left open. F1 only records the reader's command (headless
-// runs nothing), the printer ports lead to the null device and files are
-// made in a scratch directory of the run: a typed '/' becomes '_', so a
-// file name stays there. F6's plan dialog saves its plan there too (the
-// settings directory is the scratch directory).
+// its own window (F9's comparison window is one of them, F6's plan dialog
+// another), with its window closed, the screen it covered given back and no
+// report left open. F1 only records the reader's command (headless runs
+// nothing), the printer ports lead to the null device and files are made in
+// a scratch directory of the run: a typed '/' becomes '_', so a file name
+// stays there. The plan dialog saves its plan there too (the settings
+// directory is the scratch directory).
 //
 // Input: byte 0 the mode (bit 0 savings), then the keys, one byte each.
 #include <stdlib.h>
@@ -44,7 +45,7 @@ const int16_t keys[] = {
     KEY_ENTER, KEY_TAB, KEY_SHIFT_TAB, KEY_BACKSPACE, KEY_ESC, KEY_F1, KEY_F2, KEY_F8, KEY_F10, KEY_ALT_M,
     KEY_ALT_X, KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_HOME, KEY_END, KEY_INS, KEY_DEL, KEY_CTRL_Y,
     KEY_CTRL_A, KEY_CTRL_LEFT, KEY_CTRL_RIGHT, KEY_CTRL_PGUP, KEY_CTRL_PGDN, KEY_PGUP, KEY_PGDN, KEY_CTRL_C,
-    KEY_F6,
+    KEY_F9, KEY_F6,
 };
 
 void on_starve() {
