@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 extern char** environ;
@@ -54,4 +55,9 @@ Run run(const std::vector<std::string>& argv) {
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+RunsArg read_runs(int argc, char** argv) {
+    if (argc > 2 && std::strcmp(argv[1], "-n") == 0) return {std::max(1, std::atoi(argv[2])), 3};
+    return {21, 1};
 }

@@ -17,3 +17,11 @@ struct Run {
 Run run(const std::vector<std::string>& argv);
 
 double median(std::vector<double> v);
+
+// The "-n RUNS" that may lead a benchmark's arguments: the runs (21 when
+// not given, at least 1), and the index of the first argument after it.
+struct RunsArg {
+    int runs;
+    int at;
+};
+RunsArg read_runs(int argc, char** argv);

@@ -40,11 +40,7 @@ constexpr double LONG_PAGE_LIMIT_MS = 1000;
 }  // namespace
 
 int main(int argc, char** argv) {
-    int runs = 21, at = 1;
-    if (argc > 2 && std::strcmp(argv[1], "-n") == 0) {
-        runs = std::max(1, std::atoi(argv[2]));
-        at = 3;
-    }
+    const auto [runs, at] = read_runs(argc, argv);
     if (argc <= at) {
         std::fprintf(stderr, "usage: %s [-n RUNS] AMORTA\n", argv[0]);
         return 2;

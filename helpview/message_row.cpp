@@ -35,20 +35,6 @@ void cover(MessageRow* r) {
     r->covered = true;
 }
 
-// The bare screen made current for writing on the frame, and put back.
-struct OnScreen {
-    WNREC* before = wncurrent;
-    uint8_t cursor;
-    OnScreen() {
-        wnselect(nullptr);
-        cursor = vidstate.cursor;
-    }
-    ~OnScreen() {
-        vidcursor(cursor == 1, CUR_KEEP);
-        wnselect(before);
-    }
-};
-
 }  // namespace
 
 void message_show(MessageRow* r, const char* text) {
@@ -58,7 +44,7 @@ void message_show(MessageRow* r, const char* text) {
     const int n = std::min<int>(std::strlen(text) + 2, s.right - s.left + 1);
     char shown[SCREEN_COLS + 1];
     std::snprintf(shown, sizeof shown, " %s ", text);
-    OnScreen screen;
+    BareScreen screen;
     vidputs(shown, s.left, s.row, n, clrtab[CLR_HELP_TEXT]);
 }
 

@@ -184,7 +184,11 @@ bool range_period(const Walk& w, int64_t k, const PeriodRates& rates, LoanResult
             pay = money_add(pay, work.balance);
             r.range_balance = 0;
         }
-        if (sink) going = (*sink)(row_of(k, pay, 0, work.period_interest, r.range_balance, rates), r);
+        if (sink) {
+            ScheduleRow row = row_of(k, pay, 0, work.period_interest, r.range_balance, rates);
+            if (!w.loan) row.principal = pay;  // a plan's deposit
+            going = (*sink)(row, r);
+        }
     }
     if (k == w.last) r.last_payment = money_add(w.P, work.balance);
     return going;

@@ -88,6 +88,8 @@ const std::vector<PlaceCase>& places() {
         {"chart", 'L', {LOAN, press(KEY_F2), press(KEY_F7)}, 0, "Paid off", {press(KEY_ESC)}, "THE CHART"},
         {"savings chart", 'A', {type("1000.00\t100.00\t\t120" "6.00"), press(KEY_F2), press(KEY_F7)}, 0, "Deposits",
          {press(KEY_ENTER)}, "THE CHART"},
+        {"loan plan dialog", 'L', {press(KEY_F6)}, 0, "Plan of the Loan", {press(KEY_ESC)}, "THE PLAN"},
+        {"savings plan dialog", 'A', {press(KEY_F6), type("\t")}, 0, "Plan of the Savings", {press(KEY_ESC)}, "THE PLAN"},
         {"print format menu", 'L', {LOAN, press(KEY_F8)}, 0, "Print Format Desired", {press(KEY_ESC)}, "REPORTS"},
         {"print dialog", 'L', {LOAN, press(KEY_F8), type("S")}, 0, "Enter Print Data", {press(KEY_ESC)}, "PRINTING"},
         {"print destination", 'L', {LOAN, press(KEY_F8), type("S" + TO_DESTINATION)}, 0, "Prnt to:", {press(KEY_ESC)},

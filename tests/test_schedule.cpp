@@ -16,6 +16,7 @@ struct Line {
     int32_t period;
     int64_t balance, payment, interest;
     int32_t period_in_year, year;
+    int64_t principal;
 };
 
 // Records the rows the walk hands to its sink; stops after stop_after rows.
@@ -27,7 +28,8 @@ struct Recorder {
         lines.clear();
         stop_after = SIZE_MAX;
         return [](const ScheduleRow& row, const LoanResults&) {
-            lines.push_back({row.period, row.balance, row.payment, row.interest, row.period_in_year, row.year});
+            lines.push_back(
+                {row.period, row.balance, row.payment, row.interest, row.period_in_year, row.year, row.principal});
             return lines.size() < stop_after;
         };
     }
@@ -163,6 +165,8 @@ TEST(Schedule, WalkScheduleSavings) {
         ASSERT_EQ(Recorder::lines.size(), 12u);
         EXPECT_EQ(Recorder::lines[0].interest, c.first_interest);
         EXPECT_EQ(Recorder::lines[0].balance, c.first_balance);
+        // Each row's principal is the period's deposit, as the range's sum is.
+        for (const auto& line : Recorder::lines) EXPECT_EQ(line.principal, 10000) << line.period;
         EXPECT_EQ(r.future_value, c.future_value);
         EXPECT_EQ(r.range_balance, c.future_value);
         EXPECT_EQ(r.present_value, c.present_value);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "calc/screen/help_key.h"
 #include "calc/shared/settings.h"
+#include "calc/shared/state.h"
 #include "calc/start/startup.h"
 #include "platform/backend.h"
 #include "platform/colours.h"
@@ -16,6 +18,7 @@
 #include "platform/self_path.h"
 #include "support/calc_session.h"
 #include "support/scoped_variable.h"
+#include "support/temp_dir.h"
 #include "testkit/headless.h"
 #include "textwin/colour_scheme.h"
 #include "textwin/reset.h"
@@ -93,6 +96,29 @@ TEST_F(Startup, SavingsOption) {
     const std::vector<Seen> seen = start({"/s"}, {});
     ASSERT_FALSE(seen.empty());
     EXPECT_NE(seen[0].screen.find("Velmora Savings Calculator 2.1"), std::string::npos);
+}
+
+// The plan saved last is read at start and in force in its mode; a wrong
+// line of its file is named on standard error and skipped.
+TEST_F(Startup, SavedPlanInForceAndItsWrongLinesNamed) {
+    TempDir config;
+    ScopedVariable config_home("XDG_CONFIG_HOME", config.path);
+    ASSERT_EQ(::mkdir(config.file("amorta").c_str(), 0700), 0);
+    config.write("amorta/plan", "mode=loan\nextra=100.00@1-12\nballoon=lots\n");
+    testing::internal::CaptureStderr();
+    const std::vector<Seen> loan = start({}, {});
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(loan.empty());
+    EXPECT_NE(loan[0].screen.find("Plan in Force: F6"), std::string::npos) << loan[0].screen;
+    EXPECT_NE(said.find(config.file("amorta/plan") + ":3: balloon: 'lots' is not an amount; the line is skipped"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(calc_state.plan.every.amount, 10000);
+    EXPECT_FALSE(calc_state.plan.has_balloon);
+    // A loan's plan is not the savings plan's.
+    const std::vector<Seen> savings = start({"/s"}, {});
+    ASSERT_FALSE(savings.empty());
+    EXPECT_EQ(savings[0].screen.find("Plan in Force"), std::string::npos) << savings[0].screen;
 }
 
 TEST_F(Startup, UsageEndsBeforeTheScreenIsTouched) {

@@ -358,6 +358,45 @@ TEST_F(Xterm, ColoursBlinkAltKeysAndModes) {
     EXPECT_EQ(read_file(dir.file("after")), read_file(dir.file("before"))) << "the terminal's modes changed";
 }
 
+// The plan dialog (F6) in the xterm: every text of it readable, the
+// refusal on its message row too, and the whole of it in view at 80 x 24.
+// AMORTA_SCREENSHOT_DIR=dir keeps the two screenshots there (PPM).
+TEST_F(Xterm, PlanDialogIsReadableAndInView) {
+    ASSERT_NO_FATAL_FAILURE(start_session());
+    shown("Enter All But One Value");
+    type("100000.00");
+    key("Tab");
+    key("Tab");
+    key("Tab");
+    type("360");
+    type("8.25");
+    key("F6");
+    const Image dialog = shown("Plan of the Loan");
+    EXPECT_EQ(unreadable(dialog), "") << "the plan dialog";
+    const VtScreen vt = screen();
+    EXPECT_EQ(find_text(vt, "Accept: F2").row, 20);
+    EXPECT_EQ(find_text(vt, "\xe2\x95\x9a\xe2\x95\x90").row, 21) << vt.text();
+    type("100.00");
+    key("Tab");
+    type("400");
+    key("Tab");
+    const Image refused = shown("Period 400 is beyond the loan's 360 payments");
+    EXPECT_EQ(unreadable(refused), "") << "the refusal";
+    if (const char* keep = std::getenv("AMORTA_SCREENSHOT_DIR")) {
+        for (const auto& [name, image] : {std::pair{"plan_dialog.ppm", &dialog}, std::pair{"plan_refused.ppm", &refused}}) {
+            std::string ppm = "P6\n" + std::to_string(image->width) + " " + std::to_string(image->height) + "\n255\n";
+            for (const uint32_t p : image->pixels)
+                for (const int shift : {16, 8, 0}) ppm += static_cast<char>((p >> shift) & 0xFF);
+            write_script(std::string(keep) + "/" + name, ppm);
+        }
+    }
+    key("Escape");
+    shown("Enter All But One Value");
+    key("alt+x");
+    ASSERT_TRUE(wait_until([&] { return file_exists(dir.file("after")); })) << "Alt-X did not end the calculator";
+    EXPECT_EQ(read_file(dir.file("status")), "0\n");
+}
+
 // The same calculator in the high-contrast scheme (AMORTA_COLOURS=high, which
 // the help reader it runs reads too).
 TEST_F(Xterm, HighContrastEveryTextAtLeastFourAndAHalfToOne) {

@@ -165,6 +165,16 @@ void wnselect(WNREC* w) {
     wncurrent = w;
 }
 
+BareScreen::BareScreen() : before(wncurrent) {
+    wnselect(nullptr);
+    cursor = vidstate.cursor;
+}
+
+BareScreen::~BareScreen() {
+    vidcursor(cursor == 1, CUR_KEEP);
+    wnselect(before);
+}
+
 WNREC* wnopen(int left, int top, int right, int bottom, uint16_t flags, uint8_t frameattr,
               uint8_t attr, const char* title) {
     WNREC* before = wncurrent;

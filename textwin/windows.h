@@ -72,6 +72,18 @@ inline constexpr int WN_AT_CURSOR = 0, WN_CENTRED = 1, WN_AT_COLUMN = 2, WN_AT_R
 // save: WN_SAVE (any non-zero value) saves what the window covers.
 WNREC* wnopen2(int width, int height, int frame, int placement, int save, const char* title);
 void wnselect(WNREC* w);
+// The bare screen made current while it lives, for writing at absolute
+// cells; then the window that was current and the cursor put back.
+struct BareScreen {
+    BareScreen();
+    ~BareScreen();
+    BareScreen(const BareScreen&) = delete;
+    BareScreen& operator=(const BareScreen&) = delete;
+
+  private:
+    WNREC* before;
+    uint8_t cursor;
+};
 void wnclose(WNREC* w, WNREC* next);
 int wnsleep(WNREC* w, WNREC* next);
 int wnawake(WNREC* w, int left, int top);

@@ -15,20 +15,6 @@ constexpr uint8_t MATCH_COLOUR = 0x0E, MATCH_HIGH = 0x0A, MATCH_MONO = 0x70;
 
 uint8_t lower(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + ('a' - 'A')) : c; }
 
-// The bare screen made current for writing at absolute cells, and put back.
-struct OnScreen {
-    WNREC* before = wncurrent;
-    uint8_t cursor;
-    OnScreen() {
-        wnselect(nullptr);
-        cursor = vidstate.cursor;
-    }
-    ~OnScreen() {
-        vidcursor(cursor == 1, CUR_KEEP);
-        wnselect(before);
-    }
-};
-
 }  // namespace
 
 bool ask_search_word(int left, int row, int width, uint8_t attr, char* word) {
@@ -38,7 +24,7 @@ bool ask_search_word(int left, int row, int width, uint8_t attr, char* word) {
     char field[SEARCH_WORD_MAX + 1];
     std::memset(field, ' ', width);
     field[width] = '\0';
-    OnScreen screen;
+    BareScreen screen;
     vidputs("/", left, row, 1, attr);
     vidcursor(1, CUR_KEEP);
     for (int pos = 0;;) {

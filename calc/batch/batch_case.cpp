@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "calc/batch/plain_numbers.h"
+#include "calc/shared/plan.h"
 #include "loan/dates.h"
 #include "loan/goal.h"
 #include "loan/solve.h"
@@ -72,12 +73,10 @@ bool results_overflow(const LoanTerms& t, const LoanResults& r) {
 // within it. A payment kept through rate changes may run past the term, so
 // the range asked for is cut only by the walk.
 int check_shaped_case(const BatchRequest& r, LoanTerms& t, std::string& error) {
-    for (const RateChange& c : t.shape.rate_changes) {
-        if (c.from > t.num_payments) {
-            error = "--rate-change: period " + std::to_string(c.from) + " is beyond the loan's " +
-                    std::to_string(t.num_payments) + " payments";
-            return 1;
-        }
+    if (const int32_t beyond = rate_change_beyond(t); beyond > 0) {
+        error = "--rate-change: period " + std::to_string(beyond) + " is beyond the loan's " +
+                std::to_string(t.num_payments) + " payments";
+        return 1;
     }
     if (t.shape.keep_payment) {
         t.period_from = r.from;
@@ -99,22 +98,6 @@ bool kept_payment_fails(const LoanTerms& t, const LoanResults& results, std::str
         return true;
     }
     return false;
-}
-
-// Dated terms: the loan made one period before the first payment unless
-// --funded says when; the years those of the dates, the first year's
-// periods those dated in it.
-void date_terms(const BatchRequest& r, LoanTerms& t) {
-    const PaymentDates dates(r.start_day, r.per_year);
-    t.dated = true;
-    t.first_payment_day = r.start_day;
-    t.funded_day = r.has_funded ? r.funded_day : dates.date_of(0);
-    t.day_count = r.day_count;
-    const int32_t year = civil_date(r.start_day).year;
-    int32_t in_first_year = 1;
-    while (in_first_year < r.per_year && civil_date(dates.date_of(in_first_year + 1)).year == year) ++in_first_year;
-    t.first_year = year;
-    t.first_year_periods = in_first_year;
 }
 
 GoalValue goal_value(const BatchRequest& r) {
@@ -147,15 +130,13 @@ LoanTerms batch_terms(const BatchRequest& r) {
     t.first_year_periods = r.first_year_periods ? r.first_year_periods : r.per_year;
     t.extras = r.extras;
     t.shape = r.shape;
-    if (r.has_start) date_terms(r, t);
+    if (r.has_start) date_terms(t, r.start_day, r.has_funded ? &r.funded_day : nullptr, r.day_count);
     return t;
 }
 
 int prepare_batch_case(const BatchRequest& r, LoanTerms& t, std::string& error) {
     t = batch_terms(r);
-    SolveFault fault = SolveFault::none;
-    if (r.has_goal && !all_values_given(r)) fault = solve_goal(t, goal_value(r), r.goal);
-    if (fault == SolveFault::none) fault = solve_terms(t);
+    const SolveFault fault = solve_for_goal(t, r.has_goal && !all_values_given(r), goal_value(r), r.goal);
     if (fault != SolveFault::none) {
         error = fault_message(fault, r, t);
         return 1;

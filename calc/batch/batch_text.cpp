@@ -35,16 +35,6 @@ ReportHeading heading_of_terms(const LoanTerms& t, char kind) {
     return h;
 }
 
-// A rate change: the line "Rate now R% from period K, payment P" before its
-// period, P the regular payment it sets (net, as the column under it).
-void rate_note(Report& report, const ScheduleRow& row) {
-    std::string amount = format_wide(row.rate_payment, AMOUNT_WIDTH, AMOUNT_FORMAT);  // before format_real reuses its buffer
-    amount.erase(0, amount.find_first_not_of(' '));
-    const std::string text = "Rate now " + plain_rate(row.rate) + "% from period " + std::to_string(row.period) +
-                             ", payment " + amount;
-    report_note(report, text.c_str());
-}
-
 // Below the summary, the figures that --start, --costs and --future-value
 // ask for, one a line: "     name: value".
 void requested_lines(Report& report, const BatchRequest& r, const LoanTerms& t, const LoanResults& results) {
@@ -90,15 +80,8 @@ int write_batch_text(int fd, const BatchRequest& r, const LoanTerms& terms, cons
     // The rows numbered from the year the text shows.
     LoanTerms walked = terms;
     walked.first_year = report.year;
-    // With extra payments the payment column holds all the period paid, so
-    // that each balance is the one before less what the period repaid.
-    // Dated terms show each row's date in the year columns; a rate change
-    // has its line before its period.
     walk_schedule(walked, [&report, dated = terms.dated](const ScheduleRow& row, const LoanResults& so_far) {
-        if (row.rate_changed) rate_note(report, row);
-        char date[11];
-        if (dated) iso_date_text(row.date, date);
-        report_line(report, row, so_far, money_add(row.payment, row.extra), dated ? date : nullptr);
+        report_period(report, row, so_far, dated);
         return report.status == PRINT_OK;
     });
     if (report.status == PRINT_OK) report.status = PRINT_DONE;

@@ -21,6 +21,7 @@ ReportOutcome outcome;
 struct ScreenReport {
     Report report;
     std::unique_ptr<ReportDestination> out;
+    bool dated = false;  // the rows show their dates
 
     bool start(CalcState& s, char kind) {
         // Until a destination opens, the last report's status and page
@@ -47,13 +48,14 @@ void install_print_path(FieldCheck validate) {
     const auto printing = std::make_shared<ScreenReport>();
     schedule_hooks.begin_print = [printing](CalcState& s) {
         if (!printing->start(s, REPORT_AMORTIZATION)) return false;
+        printing->dated = s.terms.dated;
         report_heading(printing->report, REPORT_AMORTIZATION);
         return true;
     };
     schedule_hooks.print_row = [printing](const ScheduleRow& row, const LoanResults& so_far) {
         Report& r = printing->report;
         if (r.status == PRINT_ENDED) return true;
-        report_line(r, row, so_far, row.payment);
+        report_period(r, row, so_far, printing->dated);
         return r.status == PRINT_OK || r.status == PRINT_ENDED;
     };
     schedule_hooks.end_print = [printing] {

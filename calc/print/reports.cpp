@@ -180,6 +180,32 @@ void report_line(Report& r, const ScheduleRow& row, const LoanResults& so_far, i
     emit_line(r);
 }
 
+namespace {
+
+// The rate as the entry field shows it, with a 0 before the point.
+std::string rate_text(double annual_rate) {
+    const char* text = format_real(annual_rate, RATE_WIDTH, RATE_DECIMALS);
+    while (*text == ' ') ++text;
+    return std::string(*text == '.' ? "0" : "") + text;
+}
+
+void rate_note(Report& report, const ScheduleRow& row) {
+    std::string amount = format_wide(row.rate_payment, AMOUNT_WIDTH, AMOUNT_FORMAT);  // before format_real reuses its buffer
+    amount.erase(0, amount.find_first_not_of(' '));
+    const std::string text = "Rate now " + rate_text(row.rate) + "% from period " + std::to_string(row.period) +
+                             ", payment " + amount;
+    report_note(report, text.c_str());
+}
+
+}  // namespace
+
+void report_period(Report& r, const ScheduleRow& row, const LoanResults& so_far, bool dated) {
+    if (row.rate_changed) rate_note(r, row);
+    char date[11];
+    if (dated) iso_date_text(row.date, date);
+    report_line(r, row, so_far, money_add(row.payment, row.extra), dated ? date : nullptr);
+}
+
 void report_note(Report& r, const char* text) {
     // The note and the period line after it start a page together.
     if (r.page_breaks && r.line_count + 1 > r.page_lines - PAGE_HEADROOM) report_heading(r, REPORT_AMORTIZATION);

@@ -26,6 +26,14 @@ void report_line(Report& report, const ScheduleRow& row, const LoanResults& so_f
 // period's page (the command-line mode's rate changes).
 void report_note(Report& report, const char* text);
 
+// A period of the walk as the schedule prints it, on the screen's print
+// path and in the command line's text alike: a rate change's line before
+// its period ("Rate now R% from period K, payment P", P the regular net
+// payment it sets), the payment column all the period paid (the extra
+// included, so that each balance is the one before less what the period
+// repaid), and on dated terms the row's date in the year columns.
+void report_period(Report& report, const ScheduleRow& row, const LoanResults& so_far, bool dated);
+
 // The summary's lines of terms and their finished results, to the report
 // already begun.
 void summary_report(Report& report, const LoanTerms& terms, const LoanResults& results);

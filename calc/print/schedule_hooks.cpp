@@ -26,8 +26,11 @@ int compute_totals(CalcState& s, const LoanTerms& given, LoanResults& results, b
     RowSink sink;
     if (printing) {
         if (!hooks.begin_print(s)) return 1;
-        terms.first_year = decimal_integer(s.first_year_text);
-        terms.first_year_periods = decimal_integer(s.first_year_periods_text);
+        // Dated rows take their years from their dates.
+        if (!terms.dated) {
+            terms.first_year = decimal_integer(s.first_year_text);
+            terms.first_year_periods = decimal_integer(s.first_year_periods_text);
+        }
         sink = hooks.print_row;
     } else {
         busy("Computing Total Interest...");

@@ -28,7 +28,8 @@ void take_results(CalcState& state, const LoanResults& results);
 
 // walk_schedule on terms, results its results, taken into the record too
 // with the range cut to the payments made. When printing, the rows are
-// numbered from the record's first year and first year's periods.
+// numbered from the record's first year and first year's periods (dated terms
+// from their dates).
 // Returns 0 when computed, 1 when the print set-up was cancelled or the
 // destination declined (then nothing is changed).
 int compute_totals(CalcState& record, const LoanTerms& terms, LoanResults& results, bool print_amortization,

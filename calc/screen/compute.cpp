@@ -4,6 +4,9 @@
 #include <limits>
 
 #include "calc/shared/busy_text.h"
+#include "calc/shared/plan.h"
+#include "loan/dates.h"
+#include "loan/rate_plan.h"
 #include "loan/solve.h"
 #include "textwin/numtext.h"
 
@@ -82,7 +85,9 @@ void write_back_entries(CalcState& s) {
 namespace {
 
 void write_back_payments_made(CalcState& s, LoanTerms& t) {
-    if (!repaid_early(s)) return;
+    // A plan's loan keeps the term it was given: what the plan saves is
+    // measured against it.
+    if (!repaid_early(s) || plan_in_force(s.plan, s.mode)) return;
     t.num_payments = s.results.payments_made;
     t.period_from = s.terms.period_from;
     t.period_thru = s.terms.period_thru;
@@ -111,16 +116,75 @@ void record_terms(CalcState& s, const LoanTerms& t) {
     s.terms = t;
 }
 
+namespace {
+
+const char* refusal = "";
+
+// The largest count the entry fields show.
+constexpr int32_t FIELD_COUNT_MAX = 999;
+
+// What the plan asks of the terms read from the fields, before they are
+// solved: null when it fits them.
+const char* plan_misfit(const CalcState& s, const LoanTerms& t) {
+    const LoanPlan& p = s.plan;
+    if (p.dated && !steps_by_date(t.periods_per_year)) return "NO DATES AT THESE PERIODS/YEAR";
+    if (!is_loan(t)) return nullptr;
+    const bool shaped = !t.extras.empty() || is_shaped(t) || p.has_funded || p.day_count != DayCount::periodic;
+    if (t.type != PlanType::standard && shaped) return "PLAN NEEDS STANDARD INTEREST";
+    if (!t.shape.rate_changes.empty() && rate_left_out(t)) return "RATE CHANGES NEED THE RATE";
+    if ((t.shape.amortize_over > 0 || t.shape.has_balloon) && t.num_payments == 0) return "BALLOON NEEDS NUMBER PAYMENTS";
+    if (t.num_payments > 0 && t.shape.interest_only >= t.num_payments) return "INTEREST-ONLY NOT BELOW TERM";
+    if (t.shape.amortize_over > 0 && t.num_payments > 0 && t.shape.amortize_over <= t.num_payments)
+        return "AMORTIZE OVER NOT ABOVE TERM";
+    return nullptr;
+}
+
+// What the solved terms leave for the plan to refuse: null when nothing.
+const char* solved_misfit(const CalcState& s, const LoanTerms& t) {
+    if (!plan_in_force(s.plan, s.mode)) return nullptr;
+    if (t.num_payments > FIELD_COUNT_MAX) return "DATA IN ERROR";  // a goal's count the field cannot show
+    if (is_loan(t) && rate_change_beyond(t) > 0) return "RATE CHANGE PAST LOAN'S END";
+    if (is_loan(t) && s.plan.costs > 0 && s.plan.costs >= t.principal) return "COSTS NOT BELOW LOAN AMOUNT";
+    if (!t.shape.keep_payment && !t.dated) return nullptr;
+    // A payment kept through rate changes, and dates, are checked on a walk.
+    const LoanResults r = walk_schedule(t);
+    if (r.uncovered_period > 0 || r.runs_past_limit) return "KEPT PAYMENT NEVER REPAYS";
+    if (t.dated) {
+        const PaymentDates dates(t.first_payment_day, t.periods_per_year);
+        if (civil_date(dates.date_of(r.payments_made > 0 ? r.payments_made : 1)).year > 9999)
+            return "DATES RUN PAST THE YEAR 9999";
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const char* compute_refusal() { return refusal; }
+
 int prepare_compute(CalcState& s, LoanTerms& t) {
     s.results.last_payment = 0;
+    refusal = "DATA IN ERROR";
+    const int32_t from_typed = decimal_integer(s.from_text), thru_typed = decimal_integer(s.thru_text);
     const int unreadable = read_entry_texts(s, t);
     SolveFault fault = SolveFault::bad_data;
-    if (unreadable == 0) {
+    const LoanPlan& plan = s.plan;
+    const bool planned = plan_in_force(plan, s.mode);
+    if (planned) apply_plan(plan, t);
+    const char* misfit = planned && unreadable == 0 ? plan_misfit(s, t) : nullptr;
+    if (unreadable == 0 && !misfit) {
         if (calc_busy_text) calc_busy_text("Computing Unknowns...");
-        fault = solve_terms(t);
+        fault = solve_for_goal(t, planned && plan.has_goal, plan.solves, plan.goal);
     }
+    // A payment kept through rate changes may run past the term: the range
+    // typed is cut only by the walk.
+    if (fault == SolveFault::none && t.shape.keep_payment) {
+        t.period_from = from_typed < 1 ? 1 : from_typed;
+        t.period_thru = thru_typed < t.period_from ? t.period_from : thru_typed;
+    }
+    if (fault == SolveFault::none) misfit = solved_misfit(s, t);
     record_terms(s, t);
-    if (fault != SolveFault::none) return 1;
+    if (misfit) refusal = misfit;
+    if (fault != SolveFault::none || misfit) return 1;
     write_back_entries(s);
     return 0;
 }

@@ -27,7 +27,14 @@ void write_back_entries(CalcState& state);
 // them in the record and writes the solved values back into the entry
 // texts. Returns 0, or 1 when the data admit no answer ("DATA IN ERROR":
 // the typed texts stay).
+// The plan in force (state.plan) is applied to the terms before they are
+// solved, a savings goal working out the value it names; what the plan
+// cannot have with these values is refused the same way.
 int prepare_compute(CalcState& state, LoanTerms& terms);
+
+// What the last prepare_compute that failed says on the screen's error row:
+// "DATA IN ERROR", or what the plan cannot have.
+const char* compute_refusal();
 
 // compute_totals on the prepared terms, printing the amortization schedule
 // when asked. When the print set-up is cancelled or the destination

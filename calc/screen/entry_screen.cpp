@@ -7,6 +7,8 @@
 #include "calc/screen/entry_layout.h"
 #include "calc/screen/help_key.h"
 #include "calc/screen/key_reader.h"
+#include "calc/screen/plan_dialog.h"
+#include "calc/screen/plan_window.h"
 #include "calc/print/print_path.h"
 #include "calc/print/schedule_hooks.h"
 #include "calc/shared/settings.h"
@@ -47,6 +49,8 @@ void reset() {
     prompt = mode_prompt(loan());
     set_computed(false);
     reset_entries(calc_state);
+    close_plan_window();
+    show_plan_marker(calc_window, calc_state);
     draw_separators();
     show_entry_labels();
     show_entry_fields();
@@ -92,7 +96,8 @@ void compute(bool print_key) {
     set_computed(false);
     if (failed) {
         results_shown = false;
-        centre_line("DATA IN ERROR", ROW_ERROR, CLR_ERROR);
+        close_plan_window();
+        centre_line(compute_refusal(), ROW_ERROR, CLR_ERROR);
         return;
     }
     LoanResults results;
@@ -105,6 +110,7 @@ void compute(bool print_key) {
     results_shown = true;
     compare_computed();
     set_computed(true);
+    show_plan_window(calc_window, calc_state);
     if (report.summary) print_summary(calc_state, terms, results);
 }
 
@@ -112,18 +118,37 @@ void compute(bool print_key) {
 bool act_on_key(int key) {
     switch (key) {
     case KEY_ESC: case KEY_ALT_X:
+        close_plan_window();
         wnclose(calc_window, nullptr);
         calc_window = nullptr;
         lastkey = 0;
         return false;
     case KEY_F10:
+        // The plan goes with the entries; a saved one stays in its file.
+        calc_state.plan = LoanPlan{};
         vidclear();
         reset();
         results_shown = false;
         compare_drop(calc_window);
         return true;
-    case KEY_F9: compare_key(calc_window, results_shown); return true;
-    case KEY_ALT_M: wnmove(calc_window); return true;
+    case KEY_F6:
+        close_plan_window();
+        if (run_plan_dialog(calc_state)) {
+            show_plan_marker(calc_window, calc_state);
+            compute(false);
+        } else if (results_shown) {
+            show_plan_window(calc_window, calc_state);
+        }
+        return true;
+    case KEY_F9:
+        compare_key(calc_window, results_shown);
+        show_plan_marker(calc_window, calc_state);  // the held mark draws the frame again
+        return true;
+    case KEY_ALT_M:
+        close_plan_window();
+        wnmove(calc_window);
+        if (results_shown) show_plan_window(calc_window, calc_state);
+        return true;
     case KEY_F2: case KEY_F8: compute(key == KEY_F8); return true;
     default: return true;
     }
@@ -133,6 +158,8 @@ bool act_on_key(int key) {
 
 void entry_screen_reset() {
     calc_window = nullptr;
+    plan_window_reset();
+    plan_dialog_reset();
     prompt = "";
     results_shown = false;
     compare_reset();

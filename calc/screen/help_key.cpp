@@ -82,6 +82,7 @@ const char* help_topic(const char* place, int field, bool loan) {
     if (at == PLACE_OPENING_REPORT) return "messages";
     if (at == PLACE_SCREEN_REPORT) return "screen report";
     if (at == PLACE_CHART) return "chart";
+    if (at == PLACE_PLAN_DIALOG) return "plan";
     if (at == HELP_PLACE_CRITICAL_ERROR) return "write errors";
     return "index";
 }

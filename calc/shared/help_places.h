@@ -9,6 +9,7 @@ inline constexpr const char* PLACE_PRINT_DIALOG = "print dialog";
 inline constexpr const char* PLACE_READY_TO_PRINT = "ready to print";
 inline constexpr const char* PLACE_OPENING_REPORT = "opening report";   // its boxes
 inline constexpr const char* PLACE_CHART = "chart";
+inline constexpr const char* PLACE_PLAN_DIALOG = "plan dialog";
 
 // The field of the print dialog that says where a report goes.
 inline constexpr int PRINT_DESTINATION_FIELD = 4;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "calc/shared/plan.h"
 #include "loan/schedule.h"
 #include "loan/terms.h"
 #include "textwin/numtext.h"
@@ -41,6 +42,10 @@ struct CalcState {
     // plan's present and future value in the places of the last payment and
     // the total).
     LoanResults results;
+
+    // The plan the compute applies to the terms it solves (plan.h): in
+    // force when it holds anything for the mode; F10 clears it.
+    LoanPlan plan;
 
     char principal_text[AMOUNT_WIDTH + 1] = {};
     char payment_text[AMOUNT_WIDTH + 1] = {};

@@ -8,12 +8,14 @@
 #include "calc/print/print_path.h"
 #include "calc/print/print_setup.h"
 #include "calc/print/schedule_hooks.h"
+#include "calc/shared/plan_file.h"
 #include "calc/shared/settings.h"
 #include "calc/shared/state.h"
 #include "platform/printer.h"
 
 void calc_reset() {
     calc_init(calc_state, MODE_LOAN);
+    saved_plan = LoanPlan{};
     settings_reset();
     help_command = HelpCommand{};
     print_path_reset();

@@ -10,6 +10,7 @@
 #include "calc/start/long_options.h"
 #include "calc/start/options.h"
 #include "calc/print/print_path.h"
+#include "calc/shared/plan_file.h"
 #include "calc/shared/settings.h"
 #include "calc/shared/state.h"
 #include "calc/screen/type_field.h"
@@ -79,6 +80,10 @@ int run_amorta(int argc_given, char** argv_given) {
     std::optional<std::string> file_destination;
     apply_settings_files(installed_settings, &file_destination);
     if (file_destination) set_print_destination(*file_destination);
+    // The plan saved last, in force from the start in the mode it was made in.
+    std::vector<std::string> plan_warnings;
+    load_plan(calc_state.plan, plan_warnings);
+    for (const std::string& warning : plan_warnings) error_line(warning);
     const InstalledSettings settings = read_installed_settings();
     StartOptions options = options_from_settings(settings);
     const int scheme = colour_scheme_of(settings, option_scheme);

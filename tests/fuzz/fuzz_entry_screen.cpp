@@ -3,11 +3,13 @@
 // presses Esc until the calculator ends. Esc closes every box, dialog and
 // menu and ends a report, and each input event opens at most one of them,
 // so the calculator must end within one Esc per input event and one for
-// its own window (F9's comparison window is one of them), with its window
-// closed, the screen it covered given back and no report left open. F1
-// only records the reader's command (headless runs nothing), the printer
-// ports lead to the null device and files are made in a scratch directory
-// of the run: a typed '/' becomes '_', so a file name stays there.
+// its own window (F9's comparison window is one of them, F6's plan dialog
+// another), with its window closed, the screen it covered given back and no
+// report left open. F1 only records the reader's command (headless runs
+// nothing), the printer ports lead to the null device and files are made in
+// a scratch directory of the run: a typed '/' becomes '_', so a file name
+// stays there. The plan dialog saves its plan there too (the settings
+// directory is the scratch directory).
 //
 // Input: byte 0 the mode (bit 0 savings), then the keys, one byte each.
 #include <stdlib.h>
@@ -43,7 +45,7 @@ const int16_t keys[] = {
     KEY_ENTER, KEY_TAB, KEY_SHIFT_TAB, KEY_BACKSPACE, KEY_ESC, KEY_F1, KEY_F2, KEY_F8, KEY_F10, KEY_ALT_M,
     KEY_ALT_X, KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_HOME, KEY_END, KEY_INS, KEY_DEL, KEY_CTRL_Y,
     KEY_CTRL_A, KEY_CTRL_LEFT, KEY_CTRL_RIGHT, KEY_CTRL_PGUP, KEY_CTRL_PGDN, KEY_PGUP, KEY_PGDN, KEY_CTRL_C,
-    KEY_F9,
+    KEY_F9, KEY_F6,
 };
 
 void on_starve() {
@@ -58,6 +60,7 @@ struct Scratch {
         if (!mkdtemp(path.data())) std::abort();
         dir = path;
         for (const char* port : {"AMORTA_LPT1", "AMORTA_LPT2", "AMORTA_LPT3"}) setenv(port, "/dev/null", 1);
+        setenv("XDG_CONFIG_HOME", path.c_str(), 1);
     }
     ~Scratch() {
         std::error_code ignored;
@@ -70,7 +73,8 @@ struct Scratch {
 
 // Byte b: printable characters as themselves ('/' as '_'), 0x80 up the
 // keys of the table, 0xC0 up a left click on a cell of the window's part of
-// the screen, other bytes as control characters. Returns the number of
+// the screen (most of the plan dialog's too), other bytes as control
+// characters. Returns the number of
 // input events pushed.
 int push_input(uint8_t b) {
     if (b == '/') {
