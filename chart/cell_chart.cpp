@@ -317,3 +317,134 @@ std::vector<std::string> yearly_bar_lines(const ChartData& d, int bar_width) {
     }
     return lines;
 }
+
+namespace {
+
+// B's period at plot column col of a pair chart (-1 outside B's run),
+// with time running from 0 at the first column to span at the last.
+int32_t b_period_at(const PairChartData& d, int col, int plot_width, double span) {
+    const auto column_of = [&](double t) { return nearest(t * (plot_width - 1) / span); };
+    const int first = column_of(d.b_start), last = column_of(d.b_start + d.b.payoff_period * d.b_period);
+    if (col < first || col > last || d.b.balance.empty()) return -1;
+    const double t = plot_width > 1 ? col * span / (plot_width - 1) : span;
+    return std::clamp(nearest((t - d.b_start) / d.b_period), 0, d.b.payoff_period);
+}
+
+}  // namespace
+
+CellChart draw_pair_chart(const PairChartData& d, const std::string& title, const std::string& legend_a,
+                          const std::string& legend_b, int width, int height) {
+    CellChart c;
+    c.width = std::clamp(width, CHART_MIN_WIDTH, CHART_MAX_WIDTH);
+    c.height = std::clamp(height, CHART_MIN_HEIGHT, CHART_MAX_HEIGHT);
+    c.cells.assign(static_cast<size_t>(c.width) * c.height, ChartCell{});
+    Painter p{c};
+    const bool loan = d.a.kind == PlanKind::loan;
+
+    // Rows: the title, the plot and its axis row, the two legend rows.
+    c.balance_top = 1;
+    c.balance_rows = c.height - 4;
+    const int base = c.balance_top + c.balance_rows;
+    c.bars_top = base + 1;
+    c.bars_rows = 0;
+
+    int64_t top = 0;
+    for (int64_t b : d.a.balance) top = std::max(top, drawn(b));
+    for (int64_t b : d.b.balance) top = std::max(top, drawn(b));
+    const AxisTicks ticks = round_ticks(top, ticks_for(c.balance_rows));
+    int label_width = 1;
+    for (int64_t v : ticks.values) label_width = std::max(label_width, static_cast<int>(axis_money(v).size()));
+    const int axis_x = label_width;
+    c.plot_left = axis_x + 1;
+    const int right = c.width - 1;
+    const int plot_width = c.width - c.plot_left;
+    c.balance_scale = ticks.values.back();
+
+    {
+        std::string t = title.substr(0, static_cast<size_t>(c.width));
+        p.text((c.width - static_cast<int>(t.size())) / 2, 0, t, CellRole::title);
+    }
+    value_axis(p, axis_x, base, c.balance_rows, ticks);
+    horizontal_axis(p, c.plot_left, right, base);
+
+    const double span = pair_span(d);
+    const auto column_of = [&](double t) { return c.plot_left + nearest(t * (plot_width - 1) / span); };
+    c.column_period.assign(static_cast<size_t>(plot_width), 0);
+    c.column_year.assign(static_cast<size_t>(plot_width), -1);
+    c.column_period_b.assign(static_cast<size_t>(plot_width), -1);
+    const int halves = 2 * c.balance_rows;
+    int b_row_before = -1;
+    for (int col = 0; col < plot_width; ++col) {
+        const double t = plot_width > 1 ? col * span / (plot_width - 1) : span;
+        const int32_t period = static_cast<int32_t>(nearest(t));
+        c.column_period[static_cast<size_t>(col)] = period;
+        const int x = c.plot_left + col;
+        // A: the area, in half cells.
+        const int own = scaled(at_period(d.a.balance, period), c.balance_scale, halves);
+        for (int r = 0; r < c.balance_rows; ++r) {
+            if (2 * r + 1 < own) p.put(x, base - 1 - r, CH_FULL, CellRole::series1);
+            else if (2 * r < own) p.put(x, base - 1 - r, CH_LOWER, CellRole::series1);
+        }
+        // B: the cell its balance falls in, joined to the column before by
+        // the cells between, so that a steep stretch stays one line.
+        const int32_t bp = b_period_at(d, col, plot_width, span);
+        c.column_period_b[static_cast<size_t>(col)] = bp;
+        if (bp < 0) {
+            b_row_before = -1;
+            continue;
+        }
+        const int level = scaled(at_period(d.b.balance, bp), c.balance_scale, halves);
+        const int row = level > 0 ? (level - 1) / 2 : 0;
+        int from = row, to = row;
+        if (b_row_before > row + 1) to = b_row_before - 1;
+        if (b_row_before >= 0 && b_row_before < row - 1) from = b_row_before + 1;
+        for (int r = from; r <= to; ++r) p.put(x, base - 1 - r, CH_DARK, CellRole::series2);
+        b_row_before = row;
+    }
+
+    // Where each loan is paid off, lettered on the axis row; the years
+    // around them.
+    if (loan) {
+        if (d.a.payoff_period > 0) p.put(column_of(d.a.payoff_period), base, 'A', CellRole::marker);
+        if (d.b.payoff_period > 0)
+            p.put(column_of(d.b_start + d.b.payoff_period * d.b_period), base, 'B', CellRole::marker);
+    }
+    std::vector<std::pair<int, int>> years;
+    for (const YearBar& y : d.a.years) years.emplace_back(y.year, column_of(y.first_period - 1));
+    for (const YearBar& y : d.b.years)
+        if (years.empty() || y.year > years.back().first)
+            years.emplace_back(y.year, column_of(d.b_start + (y.first_period - 1) * d.b_period));
+    label_years(p, base, c.plot_left, right, years);
+
+    const struct {
+        uint8_t ch;
+        CellRole role;
+        const char* name;
+        const std::string& text;
+    } legend[] = {{CH_FULL, CellRole::series1, "A", legend_a}, {CH_DARK, CellRole::series2, "B", legend_b}};
+    int y = c.height - 2;
+    for (const auto& item : legend) {
+        p.put(1, y, item.ch, item.role);
+        p.text(3, y, item.name, CellRole::text);
+        p.text(6, y, item.text, CellRole::text);
+        ++y;
+    }
+    return c;
+}
+
+std::string pair_cell_text(const PairChartData& d, const CellChart& c, int x, int y) {
+    const int col = x - c.plot_left;
+    if (col < 0 || col >= static_cast<int>(c.column_period.size())) return {};
+    if (y < c.balance_top || y > c.balance_top + c.balance_rows) return {};
+    const int32_t period = c.column_period[static_cast<size_t>(col)];
+    std::string s = period == 0 ? std::string("Start") : "Period " + std::to_string(period);
+    for (const YearBar& yb : d.a.years)
+        if (period >= yb.first_period && period <= yb.last_period) s += " (" + std::to_string(yb.year) + ")";
+    // A savings plan ends with its last deposit, a loan with its payoff:
+    // past its end a plan has no balance to name.
+    const bool a_ran = d.a.kind == PlanKind::loan || period <= d.a.payoff_period;
+    if (a_ran) s += ": A " + chart_money(at_period(d.a.balance, period));
+    const int32_t bp = col < static_cast<int>(c.column_period_b.size()) ? c.column_period_b[static_cast<size_t>(col)] : -1;
+    if (bp >= 0) s += std::string(a_ran ? ", B " : ": B ") + chart_money(at_period(d.b.balance, bp)) + " (its period " + std::to_string(bp) + ")";
+    return s;
+}

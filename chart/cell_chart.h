@@ -64,6 +64,9 @@ struct CellChart {
     std::vector<int32_t> column_period;
     std::vector<int32_t> column_year;
     int years_per_bar = 1;
+    // A comparison's: by plot column, B's period there, or -1 where B is
+    // not drawn (before it starts, after it ends).
+    std::vector<int32_t> column_period_b;
 
     const ChartCell& at(int x, int y) const { return cells[static_cast<size_t>(y) * width + x]; }
     ChartCell& at(int x, int y) { return cells[static_cast<size_t>(y) * width + x]; }
@@ -83,3 +86,15 @@ std::string chart_cell_text(const ChartData& data, const CellChart& chart, int x
 // of '#' for the principal and '.' for the interest, bar_width long for
 // the largest year.
 std::vector<std::string> yearly_bar_lines(const ChartData& data, int bar_width);
+
+// Two plans' balances over one time line, for a comparison: A as the area
+// (series1, in full and lower half blocks), B as a line of dark shade
+// (series2) from where it starts to where it ends, over the whole height
+// without yearly bars. For loans each payoff is lettered A or B on the
+// axis row. The legend's two rows name them: "A  " legend_a, "B  " legend_b.
+CellChart draw_pair_chart(const PairChartData& data, const std::string& title, const std::string& legend_a,
+                          const std::string& legend_b, int width, int height);
+
+// What the cell at x, y of a pair chart points at: the period's balances
+// of A and of B (while B runs); empty off the plot.
+std::string pair_cell_text(const PairChartData& data, const CellChart& chart, int x, int y);

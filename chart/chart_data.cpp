@@ -179,3 +179,42 @@ std::string chart_title(const LoanTerms& t, const LoanResults& r) {
     s += chart_money(t.payment);
     return s;
 }
+
+PairChartData pair_chart_data(const LoanTerms& a, const LoanTerms& b, int32_t b_start) {
+    PairChartData d;
+    d.a = chart_data(a);
+    d.b_start = std::max(b_start, 0);
+    d.b_period = b.periods_per_year > 0 && a.periods_per_year > 0
+                     ? static_cast<double>(a.periods_per_year) / b.periods_per_year
+                     : 1.0;
+    LoanTerms later = b;
+    if (d.b_start > 0 && a.first_year != 0) {
+        // B's first period follows A's period b_start: the year of A's next
+        // period, and what is left of it in B's periods.
+        for (const YearBar& y : d.a.years) {
+            if (d.b_start + 1 < y.first_period || d.b_start + 1 > y.last_period) continue;
+            later.first_year = y.year;
+            const double left = (y.last_period - d.b_start) / d.b_period;
+            later.first_year_periods =
+                std::clamp(static_cast<int32_t>(left + 0.5), 1, std::max(b.periods_per_year, 1));
+            break;
+        }
+    }
+    d.b = chart_data(later);
+    return d;
+}
+
+double pair_span(const PairChartData& d) {
+    const double b_end = d.b_start + d.b.payoff_period * d.b_period;
+    return std::max({static_cast<double>(d.a.payoff_period), b_end, 1.0});
+}
+
+std::string plan_legend(const LoanTerms& t, const LoanResults& r, bool with_periods) {
+    const bool loan = is_loan(t);
+    const int32_t payments = loan && r.payments_made > 0 ? r.payments_made : t.num_payments;
+    std::string s = loan ? "Loan " : "Savings ";
+    s += chart_money(t.principal) + " at " + rate_text(t.annual_rate) + "%";
+    s += " | " + std::to_string(payments) + (loan ? " payments of " : " deposits of ") + chart_money(t.payment);
+    if (with_periods) s += " | " + std::to_string(t.periods_per_year) + " a year";
+    return s;
+}

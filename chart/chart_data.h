@@ -76,3 +76,25 @@ std::string axis_money(int64_t cents);
 // A one-line title of the terms in plain ASCII, e.g.
 // "Loan 1,200.00 at 12% | 12 payments, 12 a year | payment 106.62".
 std::string chart_title(const LoanTerms& terms, const LoanResults& results);
+
+// Two plans on one time line, for a comparison: A from its start, B from
+// after A's period b_start on (a refinance of A after that period; 0 when
+// both start together). Time runs in A's periods; one of B's periods takes
+// b_period of them, by the two plans' periods a year.
+struct PairChartData {
+    ChartData a, b;
+    int32_t b_start = 0;
+    double b_period = 1;
+};
+
+// The two walks. B's years are numbered on from A's period b_start when
+// B starts later, so that both count the same calendar.
+PairChartData pair_chart_data(const LoanTerms& a, const LoanTerms& b, int32_t b_start);
+
+// The time, in A's periods, at which the later of the two ends.
+double pair_span(const PairChartData& data);
+
+// A plan's line in a comparison's legend, plain ASCII, e.g.
+// "Loan 1,200.00 at 12% | 12 payments of 106.62"; with_periods adds the
+// periods a year ("| 12 a year") for plans that differ in them.
+std::string plan_legend(const LoanTerms& terms, const LoanResults& results, bool with_periods);

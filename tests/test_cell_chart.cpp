@@ -289,3 +289,184 @@ TEST(CellChart, SavingsPlanLegendAndBars) {
 }
 
 }  // namespace
+
+namespace {
+
+// The plot columns holding a cell of role, in order.
+std::vector<int> columns_with(const CellChart& c, CellRole role) {
+    std::vector<int> cols;
+    for (int x = c.plot_left; x < c.width; ++x)
+        for (int y = c.balance_top; y < c.balance_top + c.balance_rows; ++y)
+            if (c.at(x, y).role == role) {
+                cols.push_back(x - c.plot_left);
+                break;
+            }
+    return cols;
+}
+
+// The topmost row of role in plot column col, or -1.
+int top_row(const CellChart& c, int col, CellRole role) {
+    for (int y = c.balance_top; y < c.balance_top + c.balance_rows; ++y)
+        if (c.at(c.plot_left + col, y).role == role) return y;
+    return -1;
+}
+
+LoanTerms with(LoanTerms t, int64_t principal, double rate, int32_t payments) {
+    t.principal = principal;
+    t.annual_rate = rate;
+    t.num_payments = payments;
+    t.payment = t.net_payment = 0;
+    return solved(t);
+}
+
+}  // namespace
+
+// The mortgage against the same repaid in 15 years, monthly or twice a
+// month: both start at 250,000.00; the quicker one owes less at every time
+// after the start and is repaid at half the span, where its line ends.
+// And the other way round: B the longer, its years labelled past A's end.
+TEST(CellChart, PairChartDrawsBothBalancesOverTheLongerTerm) {
+    LoanTerms twice_a_month = mortgage();
+    twice_a_month.periods_per_year = 24;
+    const struct {
+        const char* name;
+        LoanTerms a, b;
+        bool b_quicker;
+    } cases[] = {
+        {"15 years monthly", mortgage(), with(mortgage(), 25000000, 6.5, 180), true},
+        {"15 years twice a month", mortgage(), with(twice_a_month, 25000000, 6.5, 360), true},
+        {"B the longer", with(mortgage(), 25000000, 6.5, 180), mortgage(), false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const CellChart c = draw_pair_chart(pair_chart_data(k.a, k.b, 0), "t", "first", "second", 80, 24);
+        const int plot_width = c.width - c.plot_left, half = static_cast<int>(std::lround((plot_width - 1) / 2.0));
+        const std::vector<int> a_cols = columns_with(c, CellRole::series1), b_cols = columns_with(c, CellRole::series2);
+        ASSERT_FALSE(a_cols.empty());
+        ASSERT_FALSE(b_cols.empty());
+        // A's area up to the column before its payoff (nothing owed there),
+        // B's line from the first column to its payoff's, with no gap.
+        EXPECT_EQ(a_cols.front(), 0);
+        EXPECT_EQ(a_cols.back(), (k.b_quicker ? plot_width - 1 : half) - 1);
+        EXPECT_EQ(b_cols.front(), 0);
+        EXPECT_EQ(b_cols.back(), k.b_quicker ? half : plot_width - 1);
+        EXPECT_EQ(static_cast<int>(b_cols.size()), b_cols.back() + 1);
+        for (int col = 1; col < std::min(a_cols.back(), b_cols.back()); ++col) {
+            SCOPED_TRACE(col);
+            const int b_row = top_row(c, col, CellRole::series2), a_top = top_row(c, col, CellRole::series1);
+            if (k.b_quicker) {
+                EXPECT_GE(b_row, a_top - 1);
+            } else {
+                EXPECT_LE(b_row, a_top);
+            }
+        }
+        // Each payoff lettered on the axis row at its column.
+        const int axis = c.balance_top + c.balance_rows;
+        EXPECT_EQ(c.at(c.plot_left + b_cols.back(), axis).ch, 'B');
+        EXPECT_EQ(c.at(c.plot_left + (k.b_quicker ? plot_width - 1 : half), axis).ch, 'A');
+        // 2026 to 2055: the years past the shorter loan's are labelled too.
+        EXPECT_NE(row_text(c, axis).find("2050"), std::string::npos) << row_text(c, axis);
+        // Both named in the legend with their shades.
+        EXPECT_EQ(row_text(c, c.height - 2).substr(0, 11), std::string(" ") + cell_ascii(CH_FULL) + " A  first");
+        EXPECT_EQ(row_text(c, c.height - 1).substr(0, 12), std::string(" ") + cell_ascii(CH_DARK) + " B  second");
+        EXPECT_EQ(c.at(1, c.height - 2).role, CellRole::series1);
+        EXPECT_EQ(c.at(1, c.height - 1).role, CellRole::series2);
+        EXPECT_EQ(c.bars_rows, 0);
+    }
+}
+
+// A refinance: B takes A's balance after period K and runs from there on
+// the same time line, its years numbered on from A's.
+TEST(CellChart, RefinancedBStartsAtAsPeriod) {
+    struct Case {
+        const char* name;
+        int32_t a_payments, first_year_periods, at, b_payments;
+        int64_t b_amount;  // A's balance after period at, by hand
+        int32_t b_first_year, b_periods_in_first_year;  // by hand from A's calendar
+    };
+    const Case cases[] = {
+        // 12 monthly payments of 888.49 in 2026: after the sixth A owes
+        // 5,149.20 and six months of the year are left.
+        {"January start", 12, 12, 6, 6, 514920, 2026, 6},
+        // Three payments in 2026 (October on): the seventh falls in 2027,
+        // whose months from April are left. PMT(1%, 24, -10000) = 470.73;
+        // the balance, each month's interest rounded to the cent, 7,719.27.
+        {"October start", 24, 3, 6, 12, 771927, 2027, 9},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        LoanTerms a0;
+        a0.first_year = 2026;
+        a0.first_year_periods = k.first_year_periods;
+        const LoanTerms a = with(a0, 1000000, 12.0, k.a_payments);
+        LoanTerms b0;
+        const LoanTerms b = with(b0, k.b_amount, 6.0, k.b_payments);
+        const PairChartData d = pair_chart_data(a, b, k.at);
+        ASSERT_FALSE(d.b.years.empty());
+        EXPECT_EQ(d.b.years.front().year, k.b_first_year);
+        EXPECT_EQ(d.b.years.front().last_period, k.b_periods_in_first_year);
+        const CellChart c = draw_pair_chart(d, "t", "a", "b", 80, 24);
+        const int plot_width = c.width - c.plot_left;
+        const double span = std::max(k.a_payments, k.at + k.b_payments);
+        const std::vector<int> b_cols = columns_with(c, CellRole::series2);
+        ASSERT_FALSE(b_cols.empty());
+        EXPECT_EQ(b_cols.front(), static_cast<int>(std::lround(k.at * (plot_width - 1) / span)));
+        EXPECT_EQ(b_cols.back(), static_cast<int>(std::lround((k.at + k.b_payments) * (plot_width - 1) / span)));
+        // Where B starts the two owe the same: B's line tops A's area there.
+        const int start = b_cols.front();
+        EXPECT_LE(std::abs(top_row(c, start, CellRole::series2) - top_row(c, start, CellRole::series1)), 1);
+        EXPECT_EQ(c.column_period_b[static_cast<size_t>(start)], 0);
+        EXPECT_EQ(c.column_period_b[static_cast<size_t>(start) - 1], -1);
+    }
+}
+
+// A and B differ in shade wherever the chart is shown: as blocks, as the
+// text output's ASCII and through a terminal's line-drawing set; a savings
+// pair's two balances both grow.
+TEST(CellChart, PairSeriesDifferInEveryCharacterSet) {
+    LoanTerms savings;
+    savings.kind = PlanKind::savings;
+    savings.first_year = 2026;
+    savings.first_year_periods = 12;
+    savings.payment = savings.net_payment = 10000;
+    savings.principal = 100000;
+    savings.annual_rate = 6.0;
+    savings.num_payments = 120;
+    LoanTerms shorter = savings;
+    shorter.annual_rate = 7.0;
+    shorter.num_payments = 60;
+    const struct {
+        const char* name;
+        PairChartData d;
+    } cases[] = {
+        {"loans", pair_chart_data(mortgage(), with(mortgage(), 25000000, 6.5, 180), 0)},
+        {"savings", pair_chart_data(solved(savings), solved(shorter), 0)},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const CellChart c = draw_pair_chart(k.d, "t", "a", "b", 80, 24);
+        std::set<uint8_t> a, b;
+        for (int y = c.balance_top; y < c.balance_top + c.balance_rows; ++y)
+            for (int x = c.plot_left; x < c.width; ++x) {
+                if (c.at(x, y).role == CellRole::series1) a.insert(c.at(x, y).ch);
+                if (c.at(x, y).role == CellRole::series2) b.insert(c.at(x, y).ch);
+            }
+        ASSERT_FALSE(a.empty());
+        ASSERT_FALSE(b.empty());
+        for (uint8_t x : a)
+            for (uint8_t y : b) {
+                SCOPED_TRACE(std::to_string(x) + " " + std::to_string(y));
+                EXPECT_NE(cell_utf8(x), cell_utf8(y));
+                EXPECT_NE(cell_ascii(x), cell_ascii(y));
+                EXPECT_NE(line_drawing_form(x), line_drawing_form(y));
+            }
+        if (k.d.a.kind == PlanKind::savings) {
+            const std::vector<int> b_cols = columns_with(c, CellRole::series2);
+            // Rows count from the top: a growing balance climbs.
+            EXPECT_LT(top_row(c, b_cols.back(), CellRole::series2), top_row(c, b_cols.front(), CellRole::series2));
+            EXPECT_LT(top_row(c, c.width - c.plot_left - 1, CellRole::series1), top_row(c, 0, CellRole::series1));
+            // The five years' B ends at half the ten years'.
+            EXPECT_EQ(b_cols.back(), static_cast<int>(std::lround((c.width - c.plot_left - 1) / 2.0)));
+        }
+    }
+}

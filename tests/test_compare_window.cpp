@@ -96,7 +96,7 @@ const std::string LOANS =
     "        ║ Costs added to the loan (A) or paid up front (U): A         ║\n"
     "        ║                                                             ║\n"
     "        ║                                                             ║\n"
-    "        ║    Refinance: F2       Hold B as A: F9       Close: Esc     ║\n"
+    "        ║  Refinance: F2   Chart: F7   Hold B as A: F9   Close: Esc   ║\n"
     "        ╚═════════════════════════════════════════════════════════════╝\n"
     "                      ║    Last Payment:       1,695.98 ║\n"
     "                      ║  Total Payments:      10,175.73 ║\n"
@@ -124,7 +124,7 @@ const std::string REFINANCED =
     "        ║ Costs added to the loan (A) or paid up front (U): U         ║\n"
     "        ║    Break-even period 3; saving over the rest of A 41.23     ║\n"
     "        ║                                                             ║\n"
-    "        ║    Refinance: F2       Hold B as A: F9       Close: Esc     ║\n"
+    "        ║  Refinance: F2   Chart: F7   Hold B as A: F9   Close: Esc   ║\n"
     "        ╚═════════════════════════════════════════════════════════════╝\n"
     "                      ║    Last Payment:       1,695.98 ║\n"
     "                      ║  Total Payments:      10,175.73 ║\n"
@@ -150,7 +150,7 @@ const std::string NEVER =
     "        ║ Costs added to the loan (A) or paid up front (U): U         ║\n"
     "        ║    Never breaks even; saving over the rest of A -108.77     ║\n"
     "        ║                                                             ║\n"
-    "        ║    Refinance: F2       Hold B as A: F9       Close: Esc     ║\n"
+    "        ║  Refinance: F2   Chart: F7   Hold B as A: F9   Close: Esc   ║\n"
     "        ╚═════════════════════════════════════════════════════════════╝\n"
     "                      ║    Last Payment:       1,695.98 ║\n"
     "                      ║  Total Payments:      10,175.73 ║\n"
@@ -177,7 +177,7 @@ const std::string SAVINGS =
     "        ║ Future Value         2,295.23       2,311.54          16.31 ║\n"
     "        ║ Last Period                12             12              0 ║\n"
     "        ║                                                             ║\n"
-    "        ║        Hold B as A: F9                  Close: Esc          ║\n"
+    "        ║    Chart: F7         Hold B as A: F9         Close: Esc     ║\n"
     "        ╚═════════════════════════════════════════════════════════════╝\n"
     "                      ║  Period Balance:       2,311.54 ║\n"
     "                      ║─────────────────────────────────║\n"
@@ -272,7 +272,7 @@ TEST_F(CompareWindow, KeysOfTheWindow) {
               press(KEY_F9),                            // 7: B held as A, the window closed
               fill(c), press(KEY_F2), press(KEY_F9),   // 10: the window, A now 6 months
               press(KEY_ESC), fill(LOAN_A), press(KEY_F2), press(KEY_F9),  // 14: A still the 6 months
-              press_at(window_col(47), window_row(15)),  // 15: Close clicked
+              press_at(window_col(50), window_row(15)),  // 15: Close clicked
               press(KEY_F10),                             // 16: A let go
               fill(LOAN_A), press(KEY_F2), press(KEY_F9)});  // 19: held again, no window
     ASSERT_GE(seen.size(), 20u);

@@ -105,6 +105,9 @@ const std::vector<PlaceCase>& places() {
         {"compare window for savings", 'A',
          {type("1000.00\t100.00\t\t12\t6.00"), press(KEY_F2), press(KEY_F9), press(KEY_F2), press(KEY_F9)}, 0,
          "Compare Savings", {press(KEY_ESC)}, "COMPARING LOANS"},
+        {"comparison chart", 'L',
+         {LOAN, press(KEY_F2), press(KEY_F9), type("\t\t\t\t\x19" "7.50"), press(KEY_F2), press(KEY_F9), press(KEY_F7)}, 0,
+         "Compare Loans Chart", {press(KEY_ESC), press(KEY_ESC)}, "THE CHART"},
         {"open error", 'L', {LOAN, press(KEY_F8), type("S" + TO_DESTINATION + "\x19no/such/dir/x"), press(KEY_F2)},
          0, "Print File Open Error", {press(KEY_ENTER), press(KEY_ESC)}, "MESSAGES"},
     };

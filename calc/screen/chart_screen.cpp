@@ -65,8 +65,9 @@ uint8_t chart_attr(CellRole role) {
     return colour_of(role);
 }
 
-LoanTerms chart_terms(const CalcState& s) {
-    LoanTerms t = s.terms;
+LoanTerms chart_terms(const CalcState& s) { return chart_terms(s, s.terms); }
+
+LoanTerms chart_terms(const CalcState& s, LoanTerms t) {
     if (t.first_year != 0) return t;
     t.first_year = decimal_integer(s.first_year_text);
     t.first_year_periods = decimal_integer(s.first_year_periods_text);

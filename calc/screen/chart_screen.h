@@ -19,6 +19,8 @@ void show_chart(CalcState& state);
 // from the print dialog's year (the current one before any dialog) when
 // the compute left them unnumbered.
 LoanTerms chart_terms(const CalcState& state);
+// The same for other terms (a comparison's A and B), numbered alike.
+LoanTerms chart_terms(const CalcState& state, LoanTerms terms);
 
 // The attribute a cell of the role is drawn in, in the colours in use
 // (a monochrome adapter's, the high-contrast scheme's or the normal ones).

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/screen/compare_chart.h"
 #include "calc/shared/help_places.h"
 #include "calc/shared/state.h"
 #include "loan/compare.h"
@@ -49,12 +50,12 @@ int check_roll(int index, FieldSet* set) {
 
 FieldSet fields = {3, field_texts, field_cols, field_rows, field_widths, field_types, nullptr, check_roll, 0};
 
-const int16_t button_keys[] = {KEY_F2, KEY_F9, KEY_ESC};
-const char* const button_labels[] = {" Refinance: F2 ", " Hold B as A: F9 ", " Close: Esc "};
-const char* const savings_labels[] = {nullptr, " Hold B as A: F9 ", " Close: Esc "};
-uint8_t button_cols[] = {0, 0, 0};
-uint8_t button_rows[] = {0, 0, 0};
-ButtonBar buttons = {3, 0, 3, button_keys, button_cols, button_rows, button_labels, nullptr};
+const int16_t button_keys[] = {KEY_F2, KEY_F7, KEY_F9, KEY_ESC};
+const char* const button_labels[] = {" Refinance: F2 ", " Chart: F7 ", " Hold B as A: F9 ", " Close: Esc "};
+const char* const savings_labels[] = {nullptr, " Chart: F7 ", " Hold B as A: F9 ", " Close: Esc "};
+uint8_t button_cols[] = {0, 0, 0, 0};
+uint8_t button_rows[] = {0, 0, 0, 0};
+ButtonBar buttons = {4, 0, 3, button_keys, button_cols, button_rows, button_labels, nullptr};
 
 void start_fields() {
     std::memcpy(period_text, "   ", COUNT_WIDTH + 1);
@@ -134,6 +135,7 @@ struct Shown {
     LoanTerms b_terms;
     LoanResults b_results;
     bool refinanced = false;
+    int32_t refinanced_at = 0;  // A's period after which B takes over
     RefinanceResult refinance;
     int64_t costs = 0;
     std::string refinance_fault;
@@ -233,6 +235,7 @@ void refinance(Shown& s) {
     s.refinance = refinance_result(held.terms, b, f);
     s.costs = f.costs;
     s.refinanced = true;
+    s.refinanced_at = f.at_period;
 }
 
 void show_mark(WNREC* calc_window, const char* mark) {
@@ -268,6 +271,15 @@ bool run_window(Shown& s) {
             while (button_key(lastkey, &buttons, w) == 0) edit_form(&fields);
         } else {
             while (button_key(lastkey, &buttons, w) == 0 || lastkey == KEY_F2) lastkey = static_cast<int16_t>(read_key());
+        }
+        if (lastkey == KEY_F7) {
+            // Both balances over the whole screen; the window, its button
+            // bar as before the key lit one, and the field being edited go
+            // on as they were.
+            show_buttons(&buttons, w);
+            show_compare_chart(held.terms, held.results, s.b_terms, s.b_results, s.refinanced ? s.refinanced_at : 0);
+            lastkey = 0;
+            continue;
         }
         if (lastkey == KEY_F2) {
             refinance(s);

@@ -1,7 +1,8 @@
 // F9 on the entry screen: the first F9 after a compute holds that loan (or
 // savings plan) as A, its terms and results as the compute left them; the
 // user changes the values and computes B; F9 then shows A and B side by
-// side with B - A, and for loans a refinance of A by B. F10 lets A go.
+// side with B - A, and for loans a refinance of A by B; F7 there draws
+// both balances on one chart. F10 lets A go.
 #pragma once
 
 #include "textwin/windows.h"

@@ -2,7 +2,7 @@
 # F9's comparison in a real terminal of 80 x 24 (xterm's size): a loan held
 # as A, its mark on the window's edge; B computed and the two side by side
 # with their difference, all of the window in view; a refinance with its
-# break-even line; Esc giving the entry screen back as it was with A still
+# break-even line; the chart of both balances; Esc giving the entry screen back as it was with A still
 # held; F10 letting A go. Then savings side by side.
 # Usage: compare_tmux.sh path/to/AMORTA
 set -u
@@ -56,6 +56,16 @@ screen | grep -q "╔═*Compare Loans═*╗" || fail "the window's top edge is
 $T send-keys -t s "6" Tab "50.00" Tab "U" F2
 wait_for "Break-even period 3; saving over the rest of A 41.23"
 expect_row "Loan Amount" "10,000.00       5,149.20      -4,850.80"
+# F7: both balances over the whole screen, B from A's period 6; Esc gives
+# the window back as it was.
+refinanced=$(screen)
+$T send-keys -t s F7
+wait_for "Compare Loans Chart"
+expect_row "A  Loan" "10,000.00 at 12% | 12 payments of 888.49"
+expect_row "B  Loan" "5,149.20 at 6% | 6 payments of 873.28 | from A's period 6"
+$T send-keys -t s Escape
+wait_gone "Compare Loans Chart"
+[ "$(screen)" = "$refinanced" ] || fail "Esc did not give the comparison window back as it was"
 $T send-keys -t s Escape
 wait_gone "Compare Loans"
 [ "$(screen)" = "$beside" ] || fail "Esc did not give the entry screen back as it was"
