@@ -82,10 +82,10 @@ Place find_text(const VtScreen& vt, const std::string& text) {
     return {};
 }
 
-// With AMORTA_TEST_SCREENSHOTS naming a directory, the image is kept there
-// as name.ppm for a person to look at.
+// With AMORTA_SCREENSHOTS naming a directory, the image is kept there as
+// name.ppm for a person to look at.
 void keep(const Image& image, const std::string& name) {
-    const char* dir = std::getenv("AMORTA_TEST_SCREENSHOTS");
+    const char* dir = std::getenv("AMORTA_SCREENSHOTS");
     if (!dir || !*dir) return;
     std::ofstream out(std::string(dir) + "/" + name + ".ppm", std::ios::binary);
     out << "P6\n" << image.width << " " << image.height << "\n255\n";
@@ -271,16 +271,6 @@ double lit_share(const XDisplay& x, const Image& image, const VtScreen& vt, cons
     return static_cast<double>(lit) / (w * h);
 }
 
-// With AMORTA_SCREENSHOTS naming a directory, the screenshot goes there as
-// NAME.ppm, for a person to look at.
-void keep_screenshot(const Image& image, const std::string& name) {
-    const char* dir = std::getenv("AMORTA_SCREENSHOTS");
-    if (!dir || !*dir) return;
-    std::ofstream out(std::string(dir) + "/" + name + ".ppm", std::ios::binary);
-    out << "P6\n" << image.width << " " << image.height << "\n255\n";
-    for (uint32_t p : image.pixels) out.put(char(p >> 16)).put(char(p >> 8)).put(char(p));
-}
-
 // F7 after a compute of 100,000.00 at 8.25 % over 360 months.
 void compute_and_chart(Xterm& t);
 
@@ -360,7 +350,6 @@ TEST_F(Xterm, ColoursBlinkAltKeysAndModes) {
 
 // The plan dialog (F6) in the xterm: every text of it readable, the
 // refusal on its message row too, and the whole of it in view at 80 x 24.
-// AMORTA_SCREENSHOT_DIR=dir keeps the two screenshots there (PPM).
 TEST_F(Xterm, PlanDialogIsReadableAndInView) {
     ASSERT_NO_FATAL_FAILURE(start_session());
     shown("Enter All But One Value");
@@ -382,14 +371,8 @@ TEST_F(Xterm, PlanDialogIsReadableAndInView) {
     key("Tab");
     const Image refused = shown("Period 400 is beyond the loan's 360 payments");
     EXPECT_EQ(unreadable(refused), "") << "the refusal";
-    if (const char* keep = std::getenv("AMORTA_SCREENSHOT_DIR")) {
-        for (const auto& [name, image] : {std::pair{"plan_dialog.ppm", &dialog}, std::pair{"plan_refused.ppm", &refused}}) {
-            std::string ppm = "P6\n" + std::to_string(image->width) + " " + std::to_string(image->height) + "\n255\n";
-            for (const uint32_t p : image->pixels)
-                for (const int shift : {16, 8, 0}) ppm += static_cast<char>((p >> shift) & 0xFF);
-            write_script(std::string(keep) + "/" + name, ppm);
-        }
-    }
+    keep(dialog, "plan_dialog");
+    keep(refused, "plan_refused");
     key("Escape");
     shown("Enter All But One Value");
     key("alt+x");
@@ -482,7 +465,7 @@ TEST_F(Xterm, CompareWindowInViewAndReadable) {
     shown("1,695.95");
     key("F9");
     const Image window = shown("Compare Loans");
-    keep(window, "compare-window");
+    keep(window, "compare_window");
     EXPECT_EQ(unreadable(window), "") << "the compare window";
     const Place top = find_text(screen(), "Compare Loans"), buttons = find_text(screen(), "Close: Esc");
     EXPECT_GE(top.row, 1);
@@ -501,7 +484,7 @@ TEST_F(Xterm, CompareWindowInViewAndReadable) {
     type("U");
     key("F2");
     const Image refinanced = shown("Break-even period 3; saving over the rest of A 41.23");
-    keep(refinanced, "compare-refinanced");
+    keep(refinanced, "compare_refinanced");
     EXPECT_EQ(unreadable(refinanced), "") << "the refinance";
     key("Escape");
     shown("1,695.95");
@@ -533,7 +516,7 @@ TEST_F(Xterm, ChartReadableInThePcsColours) {
     ASSERT_NO_FATAL_FAILURE(start_session());
     compute_and_chart(*this);
     const Image chart = shown("Paid off");
-    keep_screenshot(chart, "chart");
+    keep(chart, "chart");
     EXPECT_EQ(unreadable(chart), "") << "the chart";
     EXPECT_GT(find_text(screen(), "Loan 100,000.00 at 8.25% | 360 payments").col, 0) << screen().text();
     key("Escape");
@@ -546,7 +529,7 @@ TEST_F(Xterm, ChartInHighContrast) {
     ASSERT_NO_FATAL_FAILURE(start_session({"AMORTA_COLOURS=high"}));
     compute_and_chart(*this);
     const Image chart = shown("Paid off");
-    keep_screenshot(chart, "chart_high_contrast");
+    keep(chart, "chart_high_contrast");
     EXPECT_EQ(below_high_contrast(chart), "") << "the chart";
 }
 
@@ -557,7 +540,7 @@ TEST_F(Xterm, ChartPartsApartWithoutColours) {
     ASSERT_NO_FATAL_FAILURE(start_session({"NO_COLOR=1"}));
     compute_and_chart(*this);
     const Image chart = shown("Paid off");
-    keep_screenshot(chart, "chart_no_color");
+    keep(chart, "chart_no_color");
     const VtScreen vt = screen();
     const double full = lit_share(x, chart, vt, "\u2588 Principal"), dark = lit_share(x, chart, vt, "\u2593 Interest");
     ASSERT_GE(full, 0) << vt.text();
