@@ -1,4 +1,4 @@
-#include "calc/batch/plain_numbers.h"
+#include "calc/print/plain_numbers.h"
 
 #include <charconv>
 #include <cstring>
