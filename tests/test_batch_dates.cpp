@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -167,6 +168,33 @@ TEST(BatchDates, AprWithCosts) {
     EXPECT_EQ(s["apr"], "6.6295");
     EXPECT_EQ(s["effective_rate"], "6.8347");
     EXPECT_EQ(summary(LOAN).count("apr"), 0u);
+}
+
+// Costs that leave little financed make an APR far wider than a rate field:
+// 1,000.00 at 12 % over 12 months (PMT = 88.85, the last 88.84) with 900.00
+// of costs finances 100.00; the rate i with the payments discounted at it
+// adding up to 100.00, found by bisection outside the program, is 88.8067 %
+// a month: APR 1,065.6804 %, effective ((1 + i)^12 - 1) 205,114.8611 %. The
+// text shows them whole, and the JSON stays JSON: a JSON parser reads them.
+TEST(BatchDates, AprOfHeavyCostsShownWhole) {
+    const std::vector<std::string> heavy = {"--loan", "--amount", "1000", "--rate", "12", "--payments", "12",
+                                            "--costs", "900"};
+    auto s = summary(heavy);
+    EXPECT_EQ(s["apr"], "1065.6804");
+    EXPECT_EQ(s["effective_rate"], "205114.8611");
+    const ProgramRun text = amorta(heavy);
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("     APR: 1065.6804%\n"), std::string::npos) << text.out;
+    const ProgramRun json = amorta(with(heavy, {"--format", "json"}));
+    ASSERT_EQ(json.status, 0) << json.err;
+    const nlohmann::json j = nlohmann::json::parse(json.out);
+    EXPECT_DOUBLE_EQ(j["apr"].get<double>(), 1065.6804);
+    // Costs that leave no rate to be found: said so in the text, null in JSON.
+    const std::vector<std::string> whole = {"--loan", "--amount", "1000", "--rate", "12", "--payments", "12",
+                                            "--costs", "999"};
+    const ProgramRun none = amorta(whole);
+    EXPECT_NE(none.out.find("     APR: not found\n"), std::string::npos) << none.out;
+    EXPECT_TRUE(nlohmann::json::parse(amorta(with(whole, {"--format", "json"})).out)["apr"].is_null());
 }
 
 // The monthly deposit that reaches 50,000.00 in ten years at 4.5 %:

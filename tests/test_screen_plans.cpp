@@ -1,8 +1,8 @@
 // A plan on the entry screen against the command line given the same plan
 // as options: the screen's figures and the plan window's against the JSON
-// summary, and the schedule F8 prints to a file against --format text
-// --schedule, byte for byte. Both run the one engine, so any difference is
-// a plan handed over differently.
+// summary, and the schedule and the summary F8 prints to a file against
+// --format text --schedule and --format text, byte for byte. Both run the
+// one engine, so any difference is a plan handed over differently.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -234,6 +234,37 @@ TEST_P(ScreenPlans, PrintedScheduleIsTheCommandLinesText) {
     // The plan's lines are there: a rate change's line, a row's date.
     if (!c.plan.changes[0].from) return;
     EXPECT_NE(printed.find("Rate now "), std::string::npos);
+}
+
+// F8's Summary Only of the plan to a file is the command line's text
+// summary of it: the summary, then the plan's dates, goal, costs and APR.
+TEST_P(ScreenPlans, PrintedSummaryIsTheCommandLinesText) {
+    const PlanCase& c = GetParam();
+    enter_plan(c);
+    script(dialog("2027", "12", "66", "report.txt"));
+    ASSERT_EQ(compute_request(calc_state, false), 0);
+    print_request_summary(calc_state);
+    std::string printed = read_file("report.txt");
+    for (std::size_t at; (at = printed.find("\r\n")) != std::string::npos;) printed.erase(at, 1);
+    ASSERT_FALSE(printed.empty());
+    const ProgramRun run = amorta(with(args(c), {"--format", "text"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, printed);
+    // The lines the plan's options ask for are there, in this order.
+    std::vector<const char*> asked;
+    if (c.plan.dated) asked.insert(asked.end(), {"     First Payment: ", "     Last Payment: "});
+    if (c.plan.has_goal) asked.push_back("     Goal: ");
+    if (c.plan.costs > 0) asked.insert(asked.end(), {"     Costs: ", "     APR: ", "     Effective Rate: "});
+    std::size_t from = printed.rfind("=====");
+    ASSERT_NE(from, std::string::npos);
+    for (const char* line : asked) {
+        const std::size_t at = printed.find(std::string("\n") + line, from);
+        EXPECT_NE(at, std::string::npos) << line;
+        if (at != std::string::npos) from = at + 1;
+    }
+    if (asked.empty()) {
+        EXPECT_EQ(printed.find(": ", printed.rfind("=====")), std::string::npos) << printed;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Plans, ScreenPlans, testing::ValuesIn(cases()),

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "calc/batch/plain_numbers.h"
+#include "calc/print/plain_numbers.h"
 #include "calc/shared/plan.h"
 #include "loan/dates.h"
 #include "loan/goal.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "calc/batch/batch_case.h"
-#include "calc/batch/plain_numbers.h"
+#include "calc/print/plain_numbers.h"
 #include "loan/dates.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "calc/batch/batch_compare.h"
 #include "calc/batch/batch_output.h"
-#include "calc/batch/plain_numbers.h"
+#include "calc/print/plain_numbers.h"
 #include "loan/dates.h"
 #include "textwin/numtext.h"
 

@@ -10,7 +10,7 @@
 
 #include "calc/batch/batch_output.h"
 #include "calc/batch/batch_values.h"
-#include "calc/batch/plain_numbers.h"
+#include "calc/print/plain_numbers.h"
 #include "chart/chart_data.h"
 #include "chart/markup_text.h"
 #include "chart/svg_chart.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "calc/batch/batch_output.h"
-#include "calc/batch/plain_numbers.h"
+#include "calc/print/plain_numbers.h"
 #include "loan/dates.h"
 #include "loan/rate_plan.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "calc/batch/journal_names.h"
-#include "calc/batch/plain_numbers.h"
+#include "calc/print/plain_numbers.h"
 #include "chart/cell_chart.h"
 #include "loan/dates.h"
 #include "textwin/numtext.h"

@@ -1,13 +1,12 @@
 // The text format: the report as the file destination writes it.
 #include <cstring>
-#include <string>
-#include <string_view>
+#include <optional>
 
 #include "calc/batch/batch_output.h"
-#include "calc/batch/batch_values.h"
-#include "calc/batch/plain_numbers.h"
+#include "calc/print/plain_numbers.h"
 #include "calc/print/print_setup.h"
 #include "calc/print/reports.h"
+#include "calc/print/summary_lines.h"
 #include "loan/dates.h"
 #include "textwin/numtext.h"
 
@@ -35,30 +34,6 @@ ReportHeading heading_of_terms(const LoanTerms& t, char kind) {
     return h;
 }
 
-// Below the summary, the figures that --start, --costs and --future-value
-// ask for, one a line: "     name: value".
-void requested_lines(Report& report, const BatchRequest& r, const LoanTerms& t, const LoanResults& results) {
-    static const struct {
-        const char* key;
-        const char* title;
-        const char* unit;
-    } LINES[] = {{"first_date", "First Payment", ""}, {"last_date", "Last Payment", ""},
-                 {"goal", "Goal", ""},               {"costs", "Costs", ""},
-                 {"apr", "APR", "%"},                {"effective_rate", "Effective Rate", "%"}};
-    for (const SummaryValue& v : batch_summary(t, results, &r)) {
-        for (const auto& line : LINES) {
-            if (std::string_view(v.name) != line.key) continue;
-            std::string text = "     ";
-            text += line.title;
-            text += ": ";
-            text += v.value;
-            text += line.unit;
-            text += '\n';
-            write_text(report, text.data(), text.size());
-        }
-    }
-}
-
 }  // namespace
 
 int write_batch_text(int fd, const BatchRequest& r, const LoanTerms& terms, const LoanResults& results) {
@@ -69,7 +44,10 @@ int write_batch_text(int fd, const BatchRequest& r, const LoanTerms& terms, cons
     report.heading = heading_of_terms(terms, r.schedule ? REPORT_AMORTIZATION : REPORT_SUMMARY);
     if (!r.schedule) {
         summary_report(report, terms, results);
-        requested_lines(report, r, terms, results);
+        // Below it, the figures that --start, --costs and --future-value ask for.
+        const auto goal = r.has_goal ? std::optional<int64_t>(r.goal) : std::nullopt;
+        const auto costs = r.has_costs ? std::optional<int64_t>(r.costs) : std::nullopt;
+        summary_lines_report(report, summary_lines(terms, results, goal, costs));
         return stream.end_report();
     }
     report.page_lines = static_cast<int16_t>(r.page_lines);

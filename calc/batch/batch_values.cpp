@@ -1,8 +1,10 @@
 #include "calc/batch/batch_values.h"
 
 #include <cstdio>
+#include <optional>
+#include <utility>
 
-#include "loan/apr.h"
+#include "calc/print/summary_lines.h"
 #include "loan/dates.h"
 #include "loan/rate_plan.h"
 
@@ -24,26 +26,13 @@ const char* type_name(PlanType type) {
 SummaryValue amount(const char* name, int64_t cents) { return {name, plain_amount(cents), false}; }
 SummaryValue count(const char* name, int64_t n) { return {name, std::to_string(n), false}; }
 
-SummaryValue date(const char* name, int32_t day) {
-    char text[11];
-    iso_date_text(day, text);
-    return {name, text, true};
-}
-
-// The values the request's options add, after the others.
+// The values the request's options add, after the others: the summary
+// report's lines below the summary.
 void add_requested(const LoanTerms& t, const LoanResults& r, const BatchRequest& q, std::vector<SummaryValue>& values) {
-    if (t.dated) {
-        const PaymentDates dates(t.first_payment_day, t.periods_per_year);
-        values.push_back(date("first_date", t.first_payment_day));
-        values.push_back(date("last_date", dates.date_of(r.payments_made > 0 ? r.payments_made : 1)));
-    }
-    if (q.has_goal) values.push_back(amount("goal", q.goal));
-    if (q.has_costs && is_loan(t)) {
-        const AprFigures apr = loan_apr(t, q.costs);
-        values.push_back(amount("costs", q.costs));
-        values.push_back({"apr", apr.found ? plain_rate(apr.apr) : "null", false});
-        values.push_back({"effective_rate", apr.found ? plain_rate(apr.effective_rate) : "null", false});
-    }
+    const auto goal = q.has_goal ? std::optional<int64_t>(q.goal) : std::nullopt;
+    const auto costs = q.has_costs ? std::optional<int64_t>(q.costs) : std::nullopt;
+    for (SummaryLine& line : summary_lines(t, r, goal, costs))
+        values.push_back({line.name, std::move(line.value), line.date});
 }
 
 }  // namespace

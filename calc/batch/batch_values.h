@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "calc/batch/batch_options.h"
-#include "calc/batch/plain_numbers.h"
+#include "calc/print/plain_numbers.h"
 #include "loan/schedule.h"
 #include "loan/terms.h"
 

@@ -3,11 +3,14 @@
 #include "calc/print/print_path.h"
 
 #include <memory>
+#include <optional>
 
 #include "calc/print/print_setup.h"
 #include "calc/print/report.h"
 #include "calc/print/reports.h"
 #include "calc/print/schedule_hooks.h"
+#include "calc/print/summary_lines.h"
+#include "calc/shared/plan.h"
 #include "chart/chart_data.h"
 #include "platform/report_output.h"
 #include "textwin/numtext.h"
@@ -71,6 +74,15 @@ void print_summary(CalcState& s, const LoanTerms& terms, const LoanResults& resu
     ScreenReport printing;
     if (!printing.start(s, REPORT_SUMMARY)) return;
     summary_report(printing.report, terms, results);
+    // Below it, what the plan in force adds: the terms' dates, its goal or
+    // costs, as the command line's text has them for the same options.
+    const int16_t mode = is_loan(terms) ? MODE_LOAN : MODE_SAVINGS;
+    const bool planned = plan_in_force(s.plan, mode);
+    const auto goal = planned && mode == MODE_SAVINGS && s.plan.has_goal ? std::optional<int64_t>(s.plan.goal)
+                                                                          : std::nullopt;
+    const auto costs = planned && mode == MODE_LOAN && s.plan.costs > 0 ? std::optional<int64_t>(s.plan.costs)
+                                                                        : std::nullopt;
+    summary_lines_report(printing.report, summary_lines(terms, results, goal, costs));
     printing.out->hold_last_page();
     printing.report.line_count = 0;
     printing.close();

@@ -3,7 +3,8 @@
 # a plan entered with the keyboard and another with the mouse, each taken
 # with F2 (or a click on Accept) and computed, its figures read back from
 # the plan window, then its schedule printed with F8 to a file and compared
-# with the command line's text schedule of the same plan. The file
+# with the command line's text schedule of the same plan, and the first
+# plan's Summary Only with the command line's text summary. The file
 # destination ends its lines with CR LF, the command line with LF; the rest
 # is the same bytes.
 # Usage: plan_tmux.sh path/to/AMORTA
@@ -32,29 +33,32 @@ click() { $T send-keys -t s -l "$(printf '\033[<0;%s;%sM\033[<0;%s;%sm' "$1" "$2
 # keeps the cursor's place in the field, as the form does everywhere).
 click_type() { click "$1" "$2"; $T send-keys -t s Home "$3"; }
 
-# F8, the amortization schedule, the print dialog filled in from its first
-# field (Ctrl-PgUp: it opens where it was left) with the year 2027, 12
-# periods in it and 66 lines a page, and sent to the file $1.
+# F8, the amortization schedule (or with $2 S the summary), the print
+# dialog filled in from its first field (Ctrl-PgUp: it opens where it was
+# left) with the year 2027, 12 periods in it and 66 lines a page, and sent
+# to the file $1.
 print_to() {
     $T send-keys -t s F8
     wait_for "Print Format Desired...?"
-    $T send-keys -t s A
+    $T send-keys -t s "${2:-A}"
     wait_for "Enter Print Data"
     $T send-keys -t s C-PPage Tab C-y "2027" C-y "12" Tab C-y "66" Tab C-y "$1" F2
     wait_file "$1"
     wait_for "Plan in Force: F6"
 }
 
-# The file $1, its CR LF as LF, is the command line's output for the
-# options after it.
+# The file $1, its CR LF as LF, is the command line's text schedule (with
+# $2 summary, its summary) for the options after it.
 same_as_command_line() {
     file=$1
     shift
-    "$AMORTA" "$@" --format text --schedule --page-lines 66 > "$WORK/expected.txt" ||
-        fail "the command line refused $*"
+    what=schedule
+    if [ "$1" = summary ]; then what=summary; shift; set -- "$@" --format text
+    else set -- "$@" --format text --schedule --page-lines 66; fi
+    "$AMORTA" "$@" > "$WORK/expected.txt" || fail "the command line refused $*"
     tr -d '\r' < "$file" > "$WORK/printed.txt"
     cmp -s "$WORK/printed.txt" "$WORK/expected.txt" ||
-        { fail "$file is not the command line's schedule"; diff "$WORK/printed.txt" "$WORK/expected.txt" | head -20; }
+        { fail "$file is not the command line's $what"; diff "$WORK/printed.txt" "$WORK/expected.txt" | head -20; }
     grep -q "$(printf '\r$')" "$file" || fail "$file has no CR LF line ends"
 }
 
@@ -84,6 +88,11 @@ in_pane() {
     print_to "$WORK/keyboard-$rows.txt"
     same_as_command_line "$WORK/keyboard-$rows.txt" --loan --amount 100000 --payments 360 --rate 8.25 \
         --extra 200 --extra 5000@12 --start 2027-02-01 --costs 1500
+    # Its summary ends with the plan's dates, costs and APR.
+    print_to "$WORK/keyboard-summary-$rows.txt" S
+    same_as_command_line "$WORK/keyboard-summary-$rows.txt" summary --loan --amount 100000 --payments 360 \
+        --rate 8.25 --extra 200 --extra 5000@12 --start 2027-02-01 --costs 1500
+    grep -q "     APR: 8.5240%" "$WORK/keyboard-summary-$rows.txt" || fail "no APR line in the summary"
 
     # ---- F10 clears the plan with the fields.
     $T send-keys -t s F10

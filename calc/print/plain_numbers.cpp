@@ -1,6 +1,8 @@
-#include "calc/batch/plain_numbers.h"
+#include "calc/print/plain_numbers.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "calc/shared/state.h"
@@ -31,6 +33,22 @@ int plain_count(int64_t count, char* out) {
 }
 
 std::string plain_rate(double annual_rate) {
+    if (!real_fits(annual_rate, RATE_WIDTH, RATE_DECIMALS)) {
+        // Wider than the rate field (an APR of heavy costs): the same four
+        // decimals, rounded half away from zero, in as many digits as it
+        // takes; a rate too large for them in exponent form, and one that
+        // no number holds as null.
+        if (!std::isfinite(annual_rate)) return "null";
+        char text[48];
+        const double size = annual_rate < 0 ? -annual_rate : annual_rate;
+        if (size >= 1e14) {
+            std::snprintf(text, sizeof text, "%.6e", annual_rate);
+            return text;
+        }
+        const auto scaled = static_cast<long long>(size * 10000.0 + 0.5);
+        std::snprintf(text, sizeof text, "%s%lld.%04lld", annual_rate < 0 ? "-" : "", scaled / 10000, scaled % 10000);
+        return text;
+    }
     const char* text = format_real(annual_rate, RATE_WIDTH, RATE_DECIMALS);
     while (*text == ' ') ++text;
     return std::string(*text == '.' ? "0" : "") + text;
