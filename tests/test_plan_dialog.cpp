@@ -208,6 +208,19 @@ TEST_P(PlanRefusals, TheFieldIsRefusedWithItsMessage) {
 
 const std::string TABS_TO_RATE = std::string(9, '\t'), TABS_TO_START = std::string(23, '\t');
 
+// A first payment's date at 8 periods a year, which no calendar steps by:
+// the message names what does, whole within the dialog's row.
+TEST_F(PlanDialog, DatesRefusedAtPeriodsWithoutThemInOneWholeMessage) {
+    std::string row;
+    run('L', {type("100000.00\t\t\t360" "8.25\t\x19" "8"), press(KEY_F6), type(TABS_TO_START + "2027-02-01"),
+              press(KEY_TAB), [&] {
+                  row = row_of(screen_dump(), MESSAGE_ROW);
+                  headless_push_key(KEY_TAB);
+              }});
+    EXPECT_NE(row.find("Dates need 1, 2, 3, 4, 6, 12, 26, 52 or 365 periods a year, not 8"), std::string::npos)
+        << row;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Fields, PlanRefusals,
     testing::Values(

@@ -268,8 +268,8 @@ const char* date_problem(const char* text, const CalcState& s) {
     int32_t day = 0;
     if (!date_of(text, &given, &day)) return "Not a date: give YYYY-MM-DD, a day of the years 1 to 9999";
     if (given && !steps_by_date(per_year(s)))
-        return say("No dates at " + std::to_string(per_year(s)) +
-                   " periods a year (1, 2, 3, 4, 6, 12, 26, 52 or 365 take them)");
+        return say("Dates need 1, 2, 3, 4, 6, 12, 26, 52 or 365 periods a year, not " +
+                   std::to_string(per_year(s)));
     return nullptr;
 }
 
