@@ -36,19 +36,6 @@ Step chart_key() {
     };
 }
 
-// What the screen held at a step, cells and cursor, before its key.
-struct Kept {
-    Cells cells;
-    HeadlessCursor cursor{};
-};
-Step keep_then(Kept& kept, int key) {
-    return [&kept, key] {
-        kept.cells = snapshot();
-        kept.cursor = headless_cursor();
-        headless_push_key(key);
-    };
-}
-
 std::string screen_text_of(const Cells& cells) {
     std::string s;
     for (const Cell& c : cells) s += cp437_utf8(c.ch ? c.ch : ' ');

@@ -18,25 +18,6 @@
 
 namespace {
 
-// The four values of the entry form, each field emptied (Ctrl-Y) and typed
-// again from the amount on; "" leaves a field empty. A full field (three
-// digits of the count) passes to the next by itself.
-struct Values {
-    const char *amount, *payment, *count, *rate;
-};
-
-Step fill(Values v) {
-    return [v] {
-        const char* texts[] = {v.amount, v.payment, "", v.count, v.rate};
-        for (int k = 0; k < 5; ++k) {
-            if (k && !(k == 4 && std::strlen(v.count) == COUNT_WIDTH)) headless_push_keys("\t");
-            if (k == 2) continue;  // the escrow or fees stay
-            headless_push_key(KEY_CTRL_Y);
-            headless_push_keys(texts[k]);
-        }
-    };
-}
-
 // The years the print dialog would number from, so that the chart's are
 // the same every year.
 Step in_2026() {
@@ -47,20 +28,8 @@ Step in_2026() {
 }
 
 // A held, B computed, the comparison window open.
-std::vector<Step> compared(Values a, Values b) {
-    return {in_2026(), fill(a), press(KEY_F2), press(KEY_F9), fill(b), press(KEY_F2), press(KEY_F9)};
-}
-
-struct Kept {
-    Cells cells;
-    HeadlessCursor cursor{};
-};
-Step keep_then(Kept& kept, int key) {
-    return [&kept, key] {
-        kept.cells = snapshot();
-        kept.cursor = headless_cursor();
-        headless_push_key(key);
-    };
+std::vector<Step> compared(EntryValues a, EntryValues b) {
+    return {in_2026(), fill_entries(a), press(KEY_F2), press(KEY_F9), fill_entries(b), press(KEY_F2), press(KEY_F9)};
 }
 
 std::string screen_lines(const Cells& cells) {
@@ -80,8 +49,8 @@ std::string row_of(const Cells& cells, int row) {
 
 // 100,000.00 over 30 years at 8.25 % (PMT 751.27) against 15 years at
 // 6.5 % (PMT 871.11).
-const Values LONG_LOAN = {"100000.00", "", "360", "8.25"};
-const Values SHORT_LOAN = {"100000.00", "", "180", "6.50"};
+const EntryValues LONG_LOAN = {"100000.00", "", "360", "8.25"};
+const EntryValues SHORT_LOAN = {"100000.00", "", "180", "6.50"};
 
 class CompareChart : public CalcScreenTest {};
 

@@ -21,25 +21,6 @@
 
 namespace {
 
-// The four values of the entry form, each field emptied (Ctrl-Y) and typed
-// again from the loan amount on; "" leaves a field empty. A full field
-// (three digits of the count) passes to the next by itself.
-struct Values {
-    const char *amount, *payment, *count, *rate;
-};
-
-Step fill(Values v) {
-    return [v] {
-        const char* texts[] = {v.amount, v.payment, "", v.count, v.rate};
-        for (int k = 0; k < 5; ++k) {
-            if (k && !(k == 4 && std::strlen(v.count) == COUNT_WIDTH)) headless_push_keys("\t");
-            if (k == 2) continue;  // the escrow or fees stay
-            headless_push_key(KEY_CTRL_Y);
-            headless_push_keys(texts[k]);
-        }
-    };
-}
-
 // The rows of a screen.
 std::vector<std::string> rows_of(const std::string& screen) {
     std::vector<std::string> rows;
@@ -185,8 +166,8 @@ const std::string SAVINGS =
     "                      ║    Future Value:       2,311.54 ║\n"
     "                      ╚══════ A held: F9 compares ══════╝\n";
 
-const Values LOAN_A = {"10000.00", "", "12", "12.00"};
-const Values LOAN_B = {"10000.00", "", "6", "6.00"};
+const EntryValues LOAN_A = {"10000.00", "", "12", "12.00"};
+const EntryValues LOAN_B = {"10000.00", "", "6", "6.00"};
 
 // The window's frame at column 9, row 4: its inner cell (col, row).
 int window_col(int inner) { return 9 + inner; }
@@ -195,7 +176,7 @@ int window_row(int inner) { return 4 + inner; }
 class CompareWindow : public CalcScreenTest {};
 
 TEST_F(CompareWindow, HeldMarkMovesNoField) {
-    const std::vector<Seen> seen = run('L', {fill(LOAN_A), press(KEY_F2), press(KEY_F9)});
+    const std::vector<Seen> seen = run('L', {fill_entries(LOAN_A), press(KEY_F2), press(KEY_F9)});
     ASSERT_EQ(seen.size(), 4u);
     EXPECT_EQ(seen[3].screen, HELD);
     const std::vector<std::string> before = rows_of(seen[2].screen), after = rows_of(seen[3].screen);
@@ -210,14 +191,14 @@ TEST_F(CompareWindow, HeldMarkMovesNoField) {
 }
 
 TEST_F(CompareWindow, LoansAndSavingsSideBySide) {
-    const std::vector<Seen> loans = run('L', {fill(LOAN_A), press(KEY_F2), press(KEY_F9), fill(LOAN_B),
+    const std::vector<Seen> loans = run('L', {fill_entries(LOAN_A), press(KEY_F2), press(KEY_F9), fill_entries(LOAN_B),
                                               press(KEY_F2), press(KEY_F9)});
     ASSERT_GE(loans.size(), 7u);  // and what the Esc keys that end the run showed
     EXPECT_EQ(loans[6].screen, LOANS);
     TearDown();
     SetUp();
-    const std::vector<Seen> savings = run('A', {fill({"1000.00", "100.00", "12", "6.00"}), press(KEY_F2),
-                                                press(KEY_F9), fill({"1000.00", "100.00", "12", "7.00"}),
+    const std::vector<Seen> savings = run('A', {fill_entries({"1000.00", "100.00", "12", "6.00"}), press(KEY_F2),
+                                                press(KEY_F9), fill_entries({"1000.00", "100.00", "12", "7.00"}),
                                                 press(KEY_F2), press(KEY_F9)});
     ASSERT_GE(savings.size(), 7u);
     EXPECT_EQ(savings[6].screen, SAVINGS);
@@ -240,7 +221,7 @@ TEST_F(CompareWindow, RefinanceLine) {
         SCOPED_TRACE(c.fields);
         TearDown();
         SetUp();
-        const std::vector<Seen> seen = run('L', {fill(LOAN_A), press(KEY_F2), press(KEY_F9), fill(LOAN_B),
+        const std::vector<Seen> seen = run('L', {fill_entries(LOAN_A), press(KEY_F2), press(KEY_F9), fill_entries(LOAN_B),
                                                  press(KEY_F2), press(KEY_F9), type(c.fields), press(KEY_F2)});
         ASSERT_GE(seen.size(), 9u);
         EXPECT_NE(rows_of(seen[8].screen)[window_row(13) - 1].find(c.line), std::string::npos) << seen[8].screen;
@@ -252,7 +233,7 @@ TEST_F(CompareWindow, RefinanceLine) {
 
 TEST_F(CompareWindow, NegativeDifferencesInTheAttentionColour) {
     static uint8_t negative = 0, positive = 0, zero = 0;
-    run('L', {fill(LOAN_A), press(KEY_F2), press(KEY_F9), fill(LOAN_B), press(KEY_F2), press(KEY_F9), [] {
+    run('L', {fill_entries(LOAN_A), press(KEY_F2), press(KEY_F9), fill_entries(LOAN_B), press(KEY_F2), press(KEY_F9), [] {
                   negative = attr(window_col(58), window_row(7));  // total interest, -486.13
                   positive = attr(window_col(58), window_row(3));  // payment, 807.46
                   zero = attr(window_col(58), window_row(2));      // amount, .00
@@ -266,15 +247,15 @@ TEST_F(CompareWindow, NegativeDifferencesInTheAttentionColour) {
 // F9 in the window holds B as A; Esc (or a click on Close) keeps A; F10
 // lets A go and takes the mark away.
 TEST_F(CompareWindow, KeysOfTheWindow) {
-    const Values c = {"10000.00", "", "24", "9.00"};
+    const EntryValues c = {"10000.00", "", "24", "9.00"};
     const std::vector<Seen> seen = run(
-        'L', {fill(LOAN_A), press(KEY_F2), press(KEY_F9), fill(LOAN_B), press(KEY_F2), press(KEY_F9),
+        'L', {fill_entries(LOAN_A), press(KEY_F2), press(KEY_F9), fill_entries(LOAN_B), press(KEY_F2), press(KEY_F9),
               press(KEY_F9),                            // 7: B held as A, the window closed
-              fill(c), press(KEY_F2), press(KEY_F9),   // 10: the window, A now 6 months
-              press(KEY_ESC), fill(LOAN_A), press(KEY_F2), press(KEY_F9),  // 14: A still the 6 months
+              fill_entries(c), press(KEY_F2), press(KEY_F9),   // 10: the window, A now 6 months
+              press(KEY_ESC), fill_entries(LOAN_A), press(KEY_F2), press(KEY_F9),  // 14: A still the 6 months
               press_at(window_col(50), window_row(15)),  // 15: Close clicked
               press(KEY_F10),                             // 16: A let go
-              fill(LOAN_A), press(KEY_F2), press(KEY_F9)});  // 19: held again, no window
+              fill_entries(LOAN_A), press(KEY_F2), press(KEY_F9)});  // 19: held again, no window
     ASSERT_GE(seen.size(), 20u);
     const auto row = [&seen](std::size_t k, int r) { return rows_of(seen[k].screen)[r - 1]; };
     EXPECT_EQ(seen[7].screen.find("Compare Loans"), std::string::npos);
@@ -292,7 +273,7 @@ TEST_F(CompareWindow, FiguresAreTheCommandLines) {
     const struct {
         const char* name;
         int mode;
-        Values a, b;
+        EntryValues a, b;
         std::vector<std::string> args;
         const char* refinance;  // the window's fields, or null
     } cases[] = {
@@ -315,7 +296,7 @@ TEST_F(CompareWindow, FiguresAreTheCommandLines) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        std::vector<Step> steps = {fill(c.a), press(KEY_F2), press(KEY_F9), fill(c.b), press(KEY_F2), press(KEY_F9)};
+        std::vector<Step> steps = {fill_entries(c.a), press(KEY_F2), press(KEY_F9), fill_entries(c.b), press(KEY_F2), press(KEY_F9)};
         if (c.refinance) steps.insert(steps.end(), {type(c.refinance), press(KEY_F2)});
         const std::vector<Seen> seen = run(c.mode, steps);
         ASSERT_GE(seen.size(), steps.size() + 1);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 
 #include "calc/screen/entry_screen.h"
+#include "calc/shared/state.h"
 #include "calc/start/reset.h"
 #include "platform/platform.h"
 #include "testkit/headless.h"
@@ -48,6 +50,26 @@ Step press(int code) {
 
 Step press_at(int col, int row) {
     return [col, row] { ScreenTest::click(col, row); };
+}
+
+Step fill_entries(EntryValues v) {
+    return [v] {
+        const char* texts[] = {v.amount, v.payment, "", v.count, v.rate};
+        for (int k = 0; k < 5; ++k) {
+            if (k && !(k == 4 && std::strlen(v.count) == COUNT_WIDTH)) headless_push_keys("\t");
+            if (k == 2) continue;  // the escrow or fees stay
+            headless_push_key(KEY_CTRL_Y);
+            headless_push_keys(texts[k]);
+        }
+    };
+}
+
+Step keep_then(Kept& kept, int key) {
+    return [&kept, key] {
+        kept.cells = snapshot();
+        kept.cursor = headless_cursor();
+        headless_push_key(key);
+    };
 }
 
 std::string screen_dump() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/screen_fixture.h"
+#include "testkit/headless.h"
 
 using Step = std::function<void()>;
 
@@ -22,6 +23,23 @@ struct Seen {
 Step type(const std::string& text);  // characters as keys
 Step press(int code);                 // one key code
 Step press_at(int col, int row);      // a left click at the absolute cell
+
+// The four values of the entry form, each field emptied (Ctrl-Y) and typed
+// again from the amount on; "" leaves a field empty. A full field (three
+// digits of the count) passes to the next by itself; the escrow or fees
+// stay as they are.
+struct EntryValues {
+    const char *amount, *payment, *count, *rate;
+};
+Step fill_entries(EntryValues v);
+
+// What the screen held at a step, cells and cursor, before its key (none
+// for KEY_NONE).
+struct Kept {
+    Cells cells;
+    HeadlessCursor cursor{};
+};
+Step keep_then(Kept& kept, int key);
 
 class CalcScreenTest : public ScreenTest {
 protected:
