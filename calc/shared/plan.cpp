@@ -89,7 +89,7 @@ PlanEffects plan_effects(const LoanTerms& t, const LoanResults& r, int64_t costs
         f.first_day = t.first_payment_day;
         f.last_day = dates.date_of(r.payments_made > 0 ? r.payments_made : 1);
     }
-    if (walks_extras(t)) {
+    if (is_loan(t) && walks_extras(t)) {
         f.extras = true;
         f.interest_saved = r.interest_saved;
         f.payments_saved = r.payments_without_extras - r.payments_made;
