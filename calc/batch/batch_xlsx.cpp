@@ -533,8 +533,9 @@ void write_schedule(lxw_worksheet* sheet, const Formats& f, const LoanTerms& t, 
         } else if (loan || t.type == PlanType::end) {
             formula(sheet, at, c.interest, "=" + half_up(previous + "*" + periodic), f.amount, money(row.interest));
         } else {
-            formula(sheet, at, c.interest, "=" + half_up("(" + previous + "+" + pay + plus_extra + ")*" + periodic), f.amount,
-                    money(row.interest));
+            // A deposit at the beginning, an extra one with it, earns the period's interest.
+            formula(sheet, at, c.interest, "=" + half_up("(" + previous + "+" + pay + plus_extra + ")*" + periodic),
+                    f.amount, money(row.interest));
         }
         // Payment and extra.
         if (c.extra >= 0) X->worksheet_write_number(sheet, at, c.extra, money(row.extra), f.amount);
@@ -558,8 +559,8 @@ void write_schedule(lxw_worksheet* sheet, const Formats& f, const LoanTerms& t, 
             formula(sheet, at, c.balance, "=ROUND(" + previous + "-" + cell(at, c.principal) + ",2)", f.amount,
                     money(row.balance));
         } else {
-            formula(sheet, at, c.balance, "=ROUND(" + previous + "+" + pay + plus_extra + "+" + interest + ",2)", f.amount,
-                    money(row.balance));
+            formula(sheet, at, c.balance, "=ROUND(" + previous + "+" + pay + plus_extra + "+" + interest + ",2)",
+                    f.amount, money(row.balance));
         }
         previous = cell(at, c.balance);
         for (const int col : {c.payment, c.extra, c.interest, c.principal}) {

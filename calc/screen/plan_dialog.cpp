@@ -73,8 +73,8 @@ enum ExtraField { EVERY, EVERY_FROM, EVERY_THRU, ONCE1, ONCE1_AT, ONCE2, ONCE2_A
 
 // The loan dialog's fields in the order of the form.
 enum LoanField {
-    CHANGE1_AT = EXTRA_FIELDS, CHANGE1_RATE, CHANGE2_AT, CHANGE2_RATE, CHANGE3_AT, CHANGE3_RATE, CHANGE4_AT, CHANGE4_RATE,
-    CHANGE5_AT, CHANGE5_RATE,
+    CHANGE1_AT = EXTRA_FIELDS, CHANGE1_RATE, CHANGE2_AT, CHANGE2_RATE, CHANGE3_AT, CHANGE3_RATE,
+    CHANGE4_AT, CHANGE4_RATE, CHANGE5_AT, CHANGE5_RATE,
     KEEP, INTEREST_ONLY, AMORTIZE_OVER, BALLOON, START, FUNDED, DAY_COUNT, COSTS, LOAN_SAVE,
     LOAN_FIELDS
 };
@@ -154,8 +154,8 @@ char* savings_label_texts[] = {l_every,         l_from,      l_thru, l_once,   l
 constexpr int SAVINGS_LABELS = sizeof savings_label_texts / sizeof savings_label_texts[0];
 uint8_t savings_label_cols[SAVINGS_LABELS] = {2, 37, 47, 2, 37, 37, 37, 2, 29, 2, 2, 25, 2, 19};
 uint16_t savings_label_rows[SAVINGS_LABELS] = {1, 1, 1, 2, 2, 3, 4, 5, 5, 6, 7, 7, 8, 8};
-FieldSet savings_labels = {SAVINGS_LABELS, savings_label_texts, savings_label_cols, savings_label_rows, nullptr, nullptr,
-                           &clrtab[CLR_DLG_ACCENT], nullptr, 0};
+FieldSet savings_labels = {SAVINGS_LABELS, savings_label_texts,    savings_label_cols, savings_label_rows,
+                           nullptr,        nullptr, &clrtab[CLR_DLG_ACCENT], nullptr, 0};
 
 const int16_t button_keys[] = {KEY_F2, KEY_F10, KEY_ESC};
 uint8_t button_cols[] = {0, 0, 0};
