@@ -38,9 +38,8 @@ Walked walk_whole(const LoanTerms& terms) {
         YearBar& y = w.years.back();
         y.last_period = row.period;
         y.interest = money_add(y.interest, row.interest);
-        // A savings row's principal is its growth less the interest; the
-        // deposit is its payment.
-        y.principal = money_add(y.principal, loan ? row.principal : row.payment);
+        // A savings row's deposits: its payment and any extra one.
+        y.principal = money_add(y.principal, loan ? row.principal : money_add(row.payment, row.extra));
         y.balance = row.balance;
         w.last = row.period;
         return true;

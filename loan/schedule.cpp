@@ -27,8 +27,19 @@ struct Walk {
     int32_t last;  // the period that repays a loan: n, or sooner under Rule of 78's
     double i;
     const ExtraPayments* extras;  // set only for a standard-interest loan that has them
+    const ExtraPayments* added;   // a savings plan's extra deposits, when it has them
     const LoanTerms* terms;
 };
+
+int64_t extra_in(const ExtraPayments& extras, int64_t k) {
+    int64_t sum = 0;
+    for (const ExtraPayment& e : extras)
+        if (k >= e.from && k <= e.thru) sum = money_add(sum, e.amount);
+    return sum;
+}
+
+// A savings plan's extra deposits in period k: 0 for a loan or without them.
+int64_t added_in(const Walk& w, int64_t k) { return w.added ? extra_in(*w.added, k) : 0; }
 
 // What is owed in a period (the balance and its interest) is within the
 // payment: the period pays exactly that and the loan ends.
@@ -36,23 +47,25 @@ bool repays(int64_t due, int64_t payment) { return !money_overflowed(due) && due
 
 // The standard walk. A loan ends in the period whose balance and interest
 // the payment covers, or in its last period, which pays whatever is left.
+// A savings plan's extra deposits go in with the period's deposit.
 void first_pass(const Walk& w, LoanResults& r, Work& work) {
     int64_t pay = w.P;
     r.payments_made = w.n;
     PeriodRates rates(*w.terms);
     for (int64_t k = 1; k <= w.n; ++k) {
         rates.next();
-        if (w.type == PlanType::begin) work.balance = money_add(work.balance, pay);
+        const int64_t deposit = money_add(pay, added_in(w, k));
+        if (w.type == PlanType::begin) work.balance = money_add(work.balance, deposit);
         work.period_interest = interest_on(work.balance, rates.rate());
         work.balance = money_add(work.balance, work.period_interest);
         const bool repaid = w.loan && (k == w.n || repays(work.balance, w.P));
         if (repaid) pay = work.balance;
-        r.total_payments = money_add(r.total_payments, pay);
+        r.total_payments = money_add(r.total_payments, w.loan ? pay : deposit);
         r.total_interest = money_add(r.total_interest, work.period_interest);
         if (w.loan)
             work.balance = money_sub(work.balance, pay);
         else if (w.type == PlanType::end)
-            work.balance = money_add(work.balance, pay);
+            work.balance = money_add(work.balance, deposit);
         r.period_number_sum += k;
         if (repaid) {
             r.payments_made = static_cast<int32_t>(k);
@@ -79,13 +92,6 @@ void rule78_payoff(Walk& w, LoanResults& r) {
         balance = money_sub(due, w.P);
         paid = money_add(paid, w.P);
     }
-}
-
-int64_t extra_in(const ExtraPayments& extras, int64_t k) {
-    int64_t sum = 0;
-    for (const ExtraPayment& e : extras)
-        if (k >= e.from && k <= e.thru) sum = money_add(sum, e.amount);
-    return sum;
 }
 
 // One period of a loan with extra payments, from the balance before it.
@@ -134,6 +140,21 @@ void extras_first_pass(const Walk& w, LoanResults& r) {
     r.future_value = balance;
 }
 
+// A savings plan's extra deposits discounted as its deposits are: each by
+// the periods before it is made (k for an end-of-period deposit, k - 1 for
+// one at the beginning), the sum to the nearest cent.
+int64_t present_value_of_added(const Walk& w) {
+    if (!w.added) return 0;
+    const int64_t lag = w.type == PlanType::begin ? 1 : 0;
+    double x = 0;
+    for (const ExtraPayment& e : *w.added) {
+        const int64_t thru = std::min<int64_t>(e.thru, w.n);
+        for (int64_t k = std::max<int64_t>(e.from, 1); k <= thru; ++k)
+            x += static_cast<double>(e.amount) * std::pow(1 + w.i, static_cast<double>(lag - k));
+    }
+    return std::fabs(x) < static_cast<double>(WIDE_LIMIT) ? nearest_cent_wide(x) : MONEY_OVERFLOW;
+}
+
 int64_t present_value(const Walk& w) {
     int64_t pv = 0;
     if (w.i > 0 && w.P > 0) {
@@ -142,7 +163,7 @@ int64_t present_value(const Walk& w) {
         if (w.type == PlanType::begin && !money_overflowed(pv))
             pv = nearest_cent_wide(static_cast<double>(pv) * (1 + w.i));
     }
-    return money_add(pv, w.L);
+    return money_add(money_add(pv, present_value_of_added(w)), w.L);
 }
 
 bool in_range(const LoanResults& r, int64_t k) { return k >= r.period_from && k <= r.period_thru; }
@@ -163,7 +184,8 @@ ScheduleRow row_of(int64_t k, int64_t pay, int64_t extra, int64_t interest, int6
 // One period of the second pass; returns false once the sink stops.
 bool range_period(const Walk& w, int64_t k, const PeriodRates& rates, LoanResults& r, Work& work,
                   const RowSink* sink) {
-    if (w.type == PlanType::begin) work.balance = money_add(work.balance, w.P);
+    const int64_t added = added_in(w, k);
+    if (w.type == PlanType::begin) work.balance = money_add(work.balance, money_add(w.P, added));
     work.period_interest = w.type == PlanType::rule78
         ? rule78_interest(k, w.n, r.total_interest, r.period_number_sum)
         : interest_on(work.balance, rates.rate());
@@ -172,9 +194,9 @@ bool range_period(const Walk& w, int64_t k, const PeriodRates& rates, LoanResult
         work.period_principal = money_sub(pay, work.period_interest);
         work.balance = money_sub(work.balance, work.period_principal);
     } else {
-        work.period_principal = pay;
+        work.period_principal = money_add(pay, added);
         work.balance = money_add(work.balance, work.period_interest);
-        if (w.type == PlanType::end) work.balance = money_add(work.balance, pay);
+        if (w.type == PlanType::end) work.balance = money_add(work.balance, work.period_principal);
     }
     bool going = true;
     if (in_range(r, k)) {
@@ -185,8 +207,8 @@ bool range_period(const Walk& w, int64_t k, const PeriodRates& rates, LoanResult
             r.range_balance = 0;
         }
         if (sink) {
-            ScheduleRow row = row_of(k, pay, 0, work.period_interest, r.range_balance, rates);
-            if (!w.loan) row.principal = pay;  // a plan's deposit
+            ScheduleRow row = row_of(k, pay, added, work.period_interest, r.range_balance, rates);
+            if (!w.loan) row.principal = work.period_principal;  // a plan's deposits
             going = (*sink)(row, r);
         }
     }
@@ -230,7 +252,8 @@ void cut_range(LoanResults& r) {
 
 Walk walk_of(const LoanTerms& t) {
     const int32_t n = std::max(t.num_payments, 0);
-    return {is_loan(t), t.type, t.net_payment, t.principal, n, n, t.periodic_rate, nullptr, &t};
+    const ExtraPayments* added = !is_loan(t) && !t.extras.empty() ? &t.extras : nullptr;
+    return {is_loan(t), t.type, t.net_payment, t.principal, n, n, t.periodic_rate, nullptr, added, &t};
 }
 
 }  // namespace
@@ -261,7 +284,7 @@ LoanResults walk_schedule(const LoanTerms& t, const RowSink& sink) {
         if (walk.type == PlanType::rule78) rule78_payoff(walk, r);
     }
     r.payments_without_extras = r.payments_made;
-    if (walks_extras(t)) {
+    if (walks_extras(t) && walk.loan) {
         const int64_t interest_without = r.total_interest;
         walk.extras = &t.extras;
         extras_first_pass(walk, r);

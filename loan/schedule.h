@@ -14,9 +14,9 @@ struct ScheduleRow {
     int32_t year;            // first_year, counted on at each year's end
     int32_t period_in_year;  // 1..periods_per_year
     int64_t payment;    // the regular (net) payment; the loan's last one takes up what is left
-    int64_t extra;      // the extra payment of the period
+    int64_t extra;      // the extra payment, or extra deposit, of the period
     int64_t interest;
-    int64_t principal;  // loan: what the period repays, the extra included; savings: the deposit
+    int64_t principal;  // loan: what the period repays, the extra included; savings: the deposits
     int64_t balance;    // after the period
     int32_t date = 0;   // the payment's day number (loan/dates.h), with dated terms
     // A shaped loan's (rate_plan.h): the annual rate of the period, and
@@ -34,11 +34,11 @@ struct LoanResults {
     // Sums over the range, and the balance after it (before any period of
     // it: the opening balance).
     int64_t range_interest = 0;
-    int64_t range_principal = 0;  // savings: the deposits
+    int64_t range_principal = 0;  // savings: the deposits, the extra ones included
     int64_t range_balance = 0;
     // The loan's last payment and the total of its payments, escrow
     // included (not yet in the results a sink sees); a savings plan's
-    // present and future value.
+    // present and future value, and its deposits in total_payments.
     int64_t last_payment = 0;
     int64_t total_payments = 0;
     int64_t present_value = 0;
@@ -75,5 +75,12 @@ int64_t rule78_interest(int64_t period, int64_t num_payments, int64_t total_inte
 // its last period, which pays all that is left: a larger payment or extra
 // payments (a standard-interest loan only; interest_saved is set) repay it
 // before its last period, and the range is cut to the periods paid.
+//
+// A savings plan's extra deposits go in with the period's deposit: before
+// its interest in a beginning-of-period plan, so they earn it, after it in
+// an end-of-period one. They are in the rows' extra and principal, the
+// range's deposits, the total and the future value; the present value
+// discounts each as the deposits are, by the periods before it is made,
+// and adds their sum to the nearest cent.
 LoanResults walk_schedule(const LoanTerms& terms, const RowSink& sink = {});
 

@@ -39,7 +39,8 @@ inline constexpr Reach FIELD_REACH{MONEY_MAX, false};
 // The command-line mode's: amounts a double holds exactly, a rate of 0 given.
 inline constexpr Reach EXACT_REACH{EXACT_MONEY_MAX, true};
 
-// An extra principal payment of amount in each period from..thru.
+// An extra principal payment of amount in each period from..thru; in a
+// savings plan, an extra deposit.
 struct ExtraPayment {
     int64_t amount;
     int32_t from, thru;
@@ -85,7 +86,8 @@ struct LoanTerms {
     // periods of that year (out of 1..periods_per_year: all of them).
     int32_t first_year = 0;
     int32_t first_year_periods = 0;
-    // Extra principal payments; only a standard-interest loan takes them.
+    // Extra principal payments (only a standard-interest loan takes them),
+    // or a savings plan's extra deposits.
     ExtraPayments extras;
     // Rate changes, interest-only periods and balloons (a standard-interest loan only).
     LoanShape shape;
@@ -105,7 +107,8 @@ inline bool is_loan(const LoanTerms& t) { return t.kind == PlanKind::loan; }
 // given under the exact one.
 inline bool rate_left_out(const LoanTerms& t) { return t.reach.zero_rate ? !t.rate_given : t.annual_rate == 0; }
 
-// Whether the loan's extra payments are walked.
+// Whether the extra payments are walked: a standard-interest loan's, or a
+// savings plan's extra deposits.
 inline bool walks_extras(const LoanTerms& t) {
-    return is_loan(t) && t.type == PlanType::standard && !t.extras.empty();
+    return !t.extras.empty() && (!is_loan(t) || t.type == PlanType::standard);
 }

@@ -185,4 +185,31 @@ TEST_F(BatchFormats, JsonSavingsScheduleHasNoPrincipal) {
     EXPECT_DOUBLE_EQ(j["future_value"].get<double>(), 2295.23);
 }
 
+// With 50.00 more in periods 1 to 3 (worked by hand in test_batch_mode.cpp)
+// the rows carry the extra deposit; the balance grows by the deposit, the
+// extra and the interest; the summary's payments count the extras.
+TEST_F(BatchFormats, JsonSavingsScheduleHasTheExtraDeposits) {
+    const ProgramRun run = amorta({"--savings", "--amount", "1000", "--payment", "100", "--rate", "6", "--payments",
+                                   "12", "--extra", "50@1-3", "--begin", "--schedule", "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json j = nlohmann::json::parse(run.out);
+    ASSERT_EQ(j["schedule"].size(), 12u);
+    int64_t balance = 100000;
+    for (const nlohmann::json& row : j["schedule"]) {
+        const int period = row["period"].get<int>();
+        SCOPED_TRACE(period);
+        ASSERT_TRUE(row.contains("extra"));
+        EXPECT_EQ(std::llround(row["extra"].get<double>() * 100), period <= 3 ? 5000 : 0);
+        const int64_t grown = std::llround((row["payment"].get<double>() + row["extra"].get<double>() +
+                                            row["interest"].get<double>()) * 100);
+        EXPECT_EQ(std::llround(row["balance"].get<double>() * 100), balance + grown);
+        balance += grown;
+    }
+    // Beginning of the period: 1,150.00 earns 5.75 (by hand).
+    EXPECT_EQ(j["schedule"][0]["interest"], 5.75);
+    EXPECT_DOUBLE_EQ(j["range_payments"].get<double>(), 1350.0);
+    EXPECT_DOUBLE_EQ(j["future_value"].get<double>(), 2459.86);
+    EXPECT_DOUBLE_EQ(j["present_value"].get<double>(), 2316.95);
+}
+
 }  // namespace

@@ -308,6 +308,21 @@ TEST(BatchHtml, PrintsTheSummaryAndChartsFirstAndTheHeadingsOnEveryPage) {
     EXPECT_NE(pages[1].find("2025-02-01"), std::string::npos) << "the first period on the second page";
 }
 
+// A savings plan's extra deposits are named and have their column, its
+// total the extras' sum: the worked example (1,000.00, 100.00 a month at
+// 6 %, 12 deposits) with 50.00 more in periods 1 to 3 ends at 2,452.91
+// (worked by hand in test_batch_mode.cpp).
+TEST(BatchHtml, NamesASavingsPlansExtraDeposits) {
+    const std::string page = page_of({"--savings", "--amount", "1000", "--payment", "100", "--rate", "6",
+                                      "--payments", "12", "--extra", "50@1-3", "--extra", "20@12"});
+    for (const char* shown : {"<li>Extra deposit of 50.00 in periods 1 to 3</li>",
+                              "<li>Extra deposit of 20.00 in period 12</li>", "<th scope=\"col\">Extra</th>",
+                              "<th scope=\"row\" colspan=\"3\">Total</th><td>1,200.00</td><td>170.00</td><td>102.91</td>"
+                              "<td>2,472.91</td>"})
+        EXPECT_NE(page.find(shown), std::string::npos) << shown;
+    EXPECT_EQ(page.find("Extra payment"), std::string::npos);
+}
+
 // What makes a plan other than level payments is named in the page, and a
 // dated schedule has its dates in a column of their own.
 TEST(BatchHtml, NamesTheLoansShape) {

@@ -175,7 +175,7 @@ Balances expected_balances(const Schedule& s) {
     }
     Balances b = {{"Assets:Savings", json_cents(j["future_value"])},
                   {"Income:Interest", -json_cents(j["range_interest"])},
-                  {"Assets:Checking", -(amount + json_cents(j["payment"]) * count)}};
+                  {"Assets:Checking", -(amount + json_cents(j["payment"]) * count + s.column_sum("extra"))}};
     if (json_cents(j["fees"]) > 0) b["Expenses:Fees"] = json_cents(j["fees"]) * count;
     return b;
 }
@@ -214,6 +214,14 @@ const JournalCase CASES[] = {
     {"SavingsAtTheBeginning",
      {"--savings", "--amount", "500", "--payment", "250", "--payments", "36", "--rate", "4.25", "--begin",
       "--per-year", "26", "--start", "2027-06-01"},
+     "2027-06-01"},
+    {"SavingsWithExtraDeposits",
+     {"--savings", "--amount", "1000", "--payment", "100", "--payments", "24", "--rate", "5", "--fees", "1.50",
+      "--extra", "50@1-3", "--extra", "400@12", "--start", "2027-01-31"},
+     "2026-12-31"},
+    {"SavingsAtTheBeginningWithExtraDeposits",
+     {"--savings", "--amount", "500", "--payment", "250", "--payments", "36", "--rate", "4.25", "--begin",
+      "--per-year", "26", "--extra", "75@2-10", "--start", "2027-06-01"},
      "2027-06-01"},
 };
 
@@ -311,7 +319,8 @@ TEST_P(BatchJournals, AccountRunsThroughTheScheduleBalances) {
     int64_t before = json_cents(s.summary["amount"]);
     for (const auto& row : s.rows) {
         const int64_t balance = cents_of(row.at("balance"));
-        const int64_t expected = loan ? -balance : begin ? before + cents_of(row.at("payment")) : balance;
+        const int64_t extra = row.count("extra") ? cents_of(row.at("extra")) : 0;
+        const int64_t expected = loan ? -balance : begin ? before + cents_of(row.at("payment")) + extra : balance;
         // A date without a posting of the account (interest only) leaves it as it was.
         const auto last = at_end_of.upper_bound(row.at("date"));
         ASSERT_NE(last, at_end_of.begin()) << row.at("date");

@@ -133,6 +133,78 @@ TEST(BatchMode, ExtraPaymentsScheduleByHand) {
     EXPECT_EQ(s.at("thru"), "4");
 }
 
+// The worked example (1,000.00 to start, 100.00 a month at 6 %, 12
+// deposits) with 50.00 more in periods 1 to 3, walked by hand at 0.5 % a
+// month, each interest rounded to the cent (half a cent up):
+//   end:       1,000.00 earns 5.00, + 150.00 = 1,155.00; earns 5.78 (5.775),
+//              1,310.78; 6.55, 1,467.33; 7.34, + 100.00 = 1,574.67; ...
+//              the twelfth 11.71, 2,452.91, as a spreadsheet's
+//              FV(0.5%,12,-100,-1000) + 50 x (1.005^11 + 1.005^10 + 1.005^9).
+//              Present value 2,161.89 + PV(0.5%,3,-50) 148.51 = 2,310.40.
+//   beginning: 1,150.00 earns 5.75; 1,305.75 earns 6.53, 1,312.28; ...
+//              2,459.86; present value 2,167.70 + 149.25 = 2,316.95.
+// A goal of the end plan's 2,452.91 needs just its 100.00 a month.
+TEST(BatchMode, SavingsExtraDepositsByHand) {
+    const std::vector<std::string> plan = {"--savings", "--amount", "1000", "--payment", "100", "--rate", "6",
+                                           "--payments", "12", "--extra", "50@1-3", "--year", "2030"};
+    const ProgramRun rows = amorta(with(plan, {"--schedule", "--format", "csv"}));
+    ASSERT_EQ(rows.status, 0) << rows.err;
+    const auto table = records(rows.out);
+    ASSERT_EQ(table.size(), 13u);
+    const std::vector<std::vector<std::string>> first = {
+        {"period", "year", "period_in_year", "payment", "extra", "interest", "balance"},
+        {"1", "2030", "1", "100.00", "50.00", "5.00", "1155.00"},
+        {"2", "2030", "2", "100.00", "50.00", "5.78", "1310.78"},
+        {"3", "2030", "3", "100.00", "50.00", "6.55", "1467.33"},
+        {"4", "2030", "4", "100.00", "0.00", "7.34", "1574.67"},
+    };
+    EXPECT_EQ(std::vector(table.begin(), table.begin() + 5), first);
+    EXPECT_EQ(table.back(), (std::vector<std::string>{"12", "2030", "12", "100.00", "0.00", "11.71", "2452.91"}));
+
+    const struct {
+        const char* name;
+        std::vector<std::string> more;
+        std::map<std::string, std::string> expected;
+    } cases[] = {
+        {"end", {},
+         {{"range_payments", "1350.00"}, {"range_interest", "102.91"}, {"present_value", "2310.40"},
+          {"future_value", "2452.91"}}},
+        {"beginning", {"--begin"},
+         {{"range_payments", "1350.00"}, {"range_interest", "109.86"}, {"present_value", "2316.95"},
+          {"future_value", "2459.86"}}},
+        {"a range", {"--from", "3", "--thru", "4"},
+         {{"range_payments", "250.00"}, {"range_interest", "13.89"}, {"range_balance", "1574.67"}}},
+        {"goal", {"--future-value", "2452.91"},
+         {{"payment", "100.00"}, {"future_value", "2452.91"}, {"goal", "2452.91"}}},
+        {"goal a cent higher", {"--future-value", "2452.92"}, {{"payment", "100.01"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = with(plan, c.more);
+        if (c.more.size() == 2 && c.more[0] == "--future-value") args.erase(args.begin() + 3, args.begin() + 5);
+        const std::map<std::string, std::string> got = summary(args);
+        for (const auto& [name, value] : c.expected) EXPECT_EQ(got.count(name) ? got.at(name) : "(none)", value) << name;
+        EXPECT_EQ(got.count("interest_saved"), 0u);
+    }
+
+    // The printed schedule's payment column holds the extra, as a loan's
+    // does; the summary has no line of what extras saved.
+    const ProgramRun text = amorta(with(plan, {"--schedule"}));
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("\n           1    2030   1          150.00           5.00       1,155.00\n"),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("\n           4    2030   4          100.00           7.34       1,574.67\n"),
+              std::string::npos)
+        << text.out;
+    const ProgramRun totals = amorta(plan);
+    ASSERT_EQ(totals.status, 0) << totals.err;
+    EXPECT_NE(totals.out.find(" Payments Made:       1,350.00          Present Value:       2,310.40\n"),
+              std::string::npos)
+        << totals.out;
+    EXPECT_EQ(totals.out.find("Saved"), std::string::npos) << totals.out;
+}
+
 // An extra 100.00 a month on a 30-year loan of 100,000.00 at 8.25 %.
 TEST(BatchMode, WhatAnExtraHundredAMonthSaves) {
     const std::map<std::string, std::string> s =
@@ -283,8 +355,8 @@ TEST(BatchMode, ErrorsTable) {
          "AMORTA: --loan: --payment and --payments are missing; give all but one of --amount, --payment, "
          "--payments, --rate" + help},
         {with(SEED_LOAN, {"--from", "7", "--thru", "3"}), 2, "AMORTA: --from: 7 is after --thru 3" + help},
-        {{"--savings", "--amount", "1000", "--payment", "100", "--rate", "6", "--payments", "12", "--extra", "100"}, 2,
-         "AMORTA: --extra: only with --loan" + help},
+        {{"--savings", "--amount", "1000", "--payment", "100", "--rate", "6", "--payments", "12", "--costs", "100"}, 2,
+         "AMORTA: --costs: only with --loan" + help},
         {with(SEED_LOAN, {"--format", "ledger"}), 2,
          "AMORTA: --format ledger: needs --start (a journal's transactions are dated)" + help},
         {with(SEED_LOAN, {"--format", "beancount", "--start", "2027-01-01", "--account-loan", "Loans:Car"}), 2,

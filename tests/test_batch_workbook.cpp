@@ -164,6 +164,21 @@ void expect_loan_results(const Table& sheet, const std::vector<std::string>& arg
         EXPECT_EQ(csv_cents(summary_value(sheet, r.label)), csv_cents(values.at(r.name))) << r.label;
 }
 
+// The same of a savings plan's whole range: the range's payments (the
+// extra deposits among them) and its future value.
+void expect_savings_results(const Table& sheet, const std::vector<std::string>& args) {
+    const std::map<std::string, std::string> values = summary(args);
+    const struct {
+        const char* label;
+        const char* name;
+    } results[] = {{"Interest of the range", "range_interest"},
+                   {"Payments of the range", "range_payments"},
+                   {"Balance after the range", "range_balance"},
+                   {"Future value", "future_value"}};
+    for (const auto& r : results)
+        EXPECT_EQ(csv_cents(summary_value(sheet, r.label)), csv_cents(values.at(r.name))) << r.label;
+}
+
 struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -195,8 +210,9 @@ TEST_P(BatchWorkbook, ScheduleIsTheCsvScheduleToTheCent) {
         EXPECT_EQ(csv_cents(summary_value(sheets.summary, "Payment")), csv_cents(values.at("payment")));
         EXPECT_EQ(std::llround(std::stod(summary_value(sheets.summary, "Annual rate")) * 1000000),
                   std::llround(std::stod(values.at("rate")) * 10000));
-        if (values.at("mode") == "loan" && std::find(c.args.begin(), c.args.end(), "--from") == c.args.end())
-            expect_loan_results(sheets.summary, c.args);
+        const bool whole = std::find(c.args.begin(), c.args.end(), "--from") == c.args.end();
+        if (values.at("mode") == "loan" && whole) expect_loan_results(sheets.summary, c.args);
+        if (values.at("mode") == "savings" && whole) expect_savings_results(sheets.summary, c.args);
         const char* total = values.count("total_payments") ? "total_payments" : "future_value";
         EXPECT_EQ(csv_cents(summary_value(sheets.summary, values.count("total_payments") ? "Total of payments"
                                                                                           : "Future value")),
@@ -245,6 +261,11 @@ INSTANTIATE_TEST_SUITE_P(
                                      "--rate", "12", "--rule78", "--year", "1994"}},
         Case{"SavingsAtTheEnd", SAVINGS},
         Case{"SavingsAtTheBeginningWithFees", with(SAVINGS, {"--begin", "--fees", "2.50"})},
+        Case{"SavingsWithExtraDeposits",
+             with(SAVINGS, {"--extra", "50@1-3", "--extra", "1,234.56@30", "--extra", "25@60-200"})},
+        Case{"SavingsAtTheBeginningWithExtraDepositsAndFees",
+             with(SAVINGS, {"--begin", "--fees", "2.50", "--extra", "75.25@5-40", "--extra", "300@7"})},
+        Case{"SavingsRangeWithExtraDeposits", with(SAVINGS, {"--extra", "40@10-30", "--from", "13", "--thru", "24"})},
         Case{"RateWorkedOut", {"--loan", "--amount", "18,000", "--payment", "412.77", "--payments", "48",
                                "--year", "2025"}},
         Case{"DatedOddFirstPeriod", CAR},
@@ -330,25 +351,42 @@ TEST_F(BatchWorkbook, ChangedRateIsFollowed) {
     }
 }
 
-// An extra payment is an input cell of its period's row.
+// An extra payment, or a savings plan's extra deposit, is an input cell
+// of its period's row.
 TEST_F(BatchWorkbook, ChangedExtraPaymentIsFollowed) {
     NEEDS_SSCONVERT();
     if (!have_zip_tools()) GTEST_SKIP() << "zip and unzip are needed to change a cell";
-    const std::vector<std::string> loan = with(LOAN, {"--extra", "100@12"});
-    const std::string xlsx = write_workbook(dir, loan, "extra.xlsx");
-    const Sheets before = read_back(dir, xlsx, false, "before");
-    // Period 12's row: under the header, the 12th period row.
-    const auto extra_col = std::find(before.schedule[0].begin(), before.schedule[0].end(), "extra") -
-                           before.schedule[0].begin();
-    std::size_t row = 0;
-    for (std::size_t k = 1; k < before.schedule.size(); ++k)
-        if (before.schedule[k][0] == "12") row = k + 1;
-    ASSERT_GT(row, 0u);
-    const std::string cell = std::string(1, static_cast<char>('A' + extra_col)) + std::to_string(row);
-    const std::string edited = edit_cell(dir, xlsx, "xl/worksheets/sheet2.xml", cell, "25000", "edited.xlsx");
-    const Sheets after = read_back(dir, edited, true, "after");
-    expect_schedule(after.schedule, csv_schedule(with(LOAN, {"--extra", "25,000@12"})));
-    expect_loan_results(after.summary, with(LOAN, {"--extra", "25,000@12"}));
+    const struct {
+        const char* name;
+        std::vector<std::string> plan;
+        const char* value;
+        std::vector<std::string> changed;
+    } cases[] = {
+        {"loan", with(LOAN, {"--extra", "100@12"}), "25000", with(LOAN, {"--extra", "25,000@12"})},
+        {"savings", with(SAVINGS, {"--extra", "100@12"}), "2500", with(SAVINGS, {"--extra", "2,500@12"})},
+        {"savings at the beginning", with(SAVINGS, {"--begin", "--extra", "100@12"}), "2500",
+         with(SAVINGS, {"--begin", "--extra", "2,500@12"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::string(c.name) + "-";
+        const std::string xlsx = write_workbook(dir, c.plan, name + "extra.xlsx");
+        const Sheets before = read_back(dir, xlsx, false, name + "before");
+        // Period 12's row: under the header, the 12th period row.
+        const auto extra_col = std::find(before.schedule[0].begin(), before.schedule[0].end(), "extra") -
+                               before.schedule[0].begin();
+        std::size_t row = 0;
+        for (std::size_t k = 1; k < before.schedule.size(); ++k)
+            if (before.schedule[k][0] == "12") row = k + 1;
+        ASSERT_GT(row, 0u);
+        const std::string cell = std::string(1, static_cast<char>('A' + extra_col)) + std::to_string(row);
+        const std::string edited =
+            edit_cell(dir, xlsx, "xl/worksheets/sheet2.xml", cell, c.value, name + "edited.xlsx");
+        const Sheets after = read_back(dir, edited, true, name + "after");
+        expect_schedule(after.schedule, csv_schedule(c.changed));
+        if (c.plan[0] == "--loan") expect_loan_results(after.summary, c.changed);
+        else expect_savings_results(after.summary, c.changed);
+    }
 }
 
 // What a spreadsheet user sees besides the figures: the header row frozen,

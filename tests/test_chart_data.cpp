@@ -82,6 +82,29 @@ TEST(ChartData, SavingsPlanCountsDepositsAsPrincipal) {
     EXPECT_EQ(c.years[0].balance, 60756);
 }
 
+TEST(ChartData, SavingsExtraDepositsCountWithTheDeposits) {
+    // The same plan with 50.00 more in periods 2 and 3, in cents by hand:
+    // 10,000; + 50 interest + 15,000 = 25,050; + 125 (125.25) + 15,000 =
+    // 40,175; + 201 (200.875) + 10,000 = 50,376; + 252 (251.88) = 60,628;
+    // + 303 (303.14) = 70,931. The year's deposits: 600.00 and the 100.00.
+    LoanTerms t;
+    t.kind = PlanKind::savings;
+    t.type = PlanType::end;
+    t.payment = t.net_payment = 10000;
+    t.annual_rate = 6.0;
+    t.num_payments = 6;
+    t.first_year = 2026;
+    t.extras = {{5000, 2, 3}};
+    ASSERT_EQ(solve_terms(t), SolveFault::none);
+    const ChartData c = chart_data(t);
+    EXPECT_EQ(c.balance, (std::vector<int64_t>{0, 10000, 25050, 40175, 50376, 60628, 70931}));
+    EXPECT_TRUE(c.baseline.empty());
+    ASSERT_EQ(c.years.size(), 1u);
+    EXPECT_EQ(c.years[0].principal, 70000);
+    EXPECT_EQ(c.years[0].interest, 931);
+    EXPECT_EQ(c.years[0].balance, 70931);
+}
+
 TEST(ChartData, ExtraPaymentsWalkBesideThePlainLoan) {
     // 200.00 more in each of periods 1-3. By hand: period 1 owes
     // 1,200.00 + 12.00, pays 106.62 + 200.00, leaving 905.38; ... period 6

@@ -97,9 +97,11 @@ const std::string SAVINGS_DIALOG = lines({
     "                      ║  [Compute: F2]    [Exit: Esc ]  ║",
     "                      ║─────────────────────────────────║",
     "                      ║        Enter Savings Data       ║",
-    "                      ║─────────────────────────────────║",
-    "                      ║    Starting Amt:            .00 ║",
     "   ╔═════════════════════════Plan of the Savings══════════════════════════╗",
+    "   ║ Extra Each Period: ______________  From ___  Thru ___                ║",
+    "   ║ One-Time Extras..: ______________  At Period ___                     ║",
+    "   ║                    ______________  At Period ___                     ║",
+    "   ║                    ______________  At Period ___                     ║",
     "   ║ First Deposit: __________  (YYYY-MM-DD)                              ║",
     "   ║ Goal (Future Value): ______________                                  ║",
     "   ║ The Goal Solves For: P (S=Starting Amt, P=Payment, N=Number, R=Rate) ║",
@@ -108,8 +110,6 @@ const std::string SAVINGS_DIALOG = lines({
     "   ║                                                                      ║",
     "   ║      Accept: F2             Clear: F10             Cancel: Esc       ║",
     "   ╚══════════════════════════════════════════════════════════════════════╝",
-    "                      ║  A loan and savings calculator  ║",
-    "                      ║   Free to use, copy and share   ║",
     "                      ║        Press F1 for help        ║",
     "                      ║─────────────────────────────────║",
     "                      ║                                 ║",
@@ -132,7 +132,7 @@ int cells_before(const std::string& row, std::size_t bytes) {
 }
 
 // The dialog's inner cells on the screen: its frame's corner is at column
-// 4, row 3 (the loan's dialog; the savings one at row 8).
+// 4, row 3 (the loan's dialog; the savings one at row 6).
 int dialog_col(int inner) { return 4 + inner; }
 int dialog_row(int inner) { return 3 + inner; }
 constexpr int MESSAGE_ROW = 19;
@@ -332,12 +332,70 @@ TEST_F(PlanDialog, SavedPlanIsInForceAtTheNextStart) {
     EXPECT_EQ(seen[4].screen, PLAN_IN_FORCE);
 }
 
+// A savings plan's extra deposits, from the dialog's first field: 50.00 in
+// periods 1 to 3 and 500.00 at period 12 on 1,000.00 with 100.00 a month
+// at 6 % for 12 months. By hand at 0.5 % a month (each interest to the
+// cent): 1,000.00 earns 5.00, + 150.00 = 1,155.00; 5.78, 1,310.78; 6.55,
+// 1,467.33; then 100.00 a month to 2,452.91 after the twelfth, and the
+// 500.00 with it: 2,952.91. The present value is the plan's without them,
+// 2,161.89, and the extras discounted, 50 x (1.005^-1 + 1.005^-2 + 1.005^-3)
+// + 500 x 1.005^-12 = 148.51 + 470.95 = 619.47 (summed, then rounded).
+TEST_F(PlanDialog, F2TakesTheSavingsExtraDeposits) {
+    const std::vector<Seen> seen = run('A', {type("1000.00\t100.00\t\t12\t6.00"), press(KEY_F6),
+                                             type("50.00\t1\t3\t500.00\t12"), press(KEY_F2)});
+    ASSERT_GE(seen.size(), 5u);
+    const std::string& screen = seen[4].screen;
+    EXPECT_EQ(row_of(screen, 1), "                      ╔═══════ Plan in Force: F6 ═══════╗");
+    EXPECT_NE(screen.find("2,781.36 ║"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("2,952.91 ║"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("│Extra Deposits:    │"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("│             650.00│"), std::string::npos) << screen;
+    EXPECT_EQ(calc_state.plan.every.amount, 5000);
+    EXPECT_EQ(calc_state.plan.every.from, 1);
+    EXPECT_EQ(calc_state.plan.every.thru, 3);
+    EXPECT_EQ(calc_state.plan.once[0].from, 12);
+    EXPECT_EQ(calc_state.terms.extras.size(), 2u);
+    EXPECT_EQ(calc_state.results.future_value, 295291);
+    EXPECT_EQ(calc_state.results.present_value, 278136);
+}
+
+// The savings dialog checks its extras as the loan's does, against the
+// plan's deposits; the refused field keeps the cursor (the savings
+// dialog's frame corner is at column 4, row 6).
+TEST_F(PlanDialog, SavingsExtrasAreCheckedAsTheLoansAre) {
+    const struct {
+        const char* name;
+        std::string keys;
+        const char* message;
+        int col, row;
+    } cases[] = {
+        {"period beyond the plan", "50.00\t13", "Period 13 is beyond the plan's 12 deposits", 42, 1},
+        {"thru before from", "50.00\t5\t2", "Thru 2 is before From 5", 52, 1},
+        {"one-time extra without its period", "\t\t\t500.00\t", "Give the period of the extra deposit", 47, 2},
+        {"period without its amount", "\t\t\t\t7", "An extra deposit needs its amount", 47, 2},
+        {"negative amount", "-5.00", "An amount cannot be below 0", 21, 1},
+    };
+    constexpr int SAVINGS_MESSAGE_ROW = 6 + 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        calc_reset();
+        const std::vector<Seen> seen =
+            run('A', {type("1000.00\t100.00\t\t12\t6.00"), press(KEY_F6), type(c.keys), press(KEY_TAB)});
+        ASSERT_GE(seen.size(), 5u);
+        EXPECT_NE(row_of(seen[4].screen, SAVINGS_MESSAGE_ROW).find(c.message), std::string::npos) << seen[4].screen;
+        EXPECT_EQ(seen[4].col, 4 + c.col);
+        EXPECT_EQ(seen[4].row, 6 + c.row);
+        EXPECT_FALSE(plan_in_force(calc_state.plan, MODE_SAVINGS));
+    }
+}
+
 // A savings goal: the payment that reaches it is worked out and written
 // back, as --future-value works it out (the command line gives 348.89 for
 // 1,000.00 at 6 % over 24 months to reach 10,000.00).
 TEST_F(PlanDialog, SavingsGoalWorksOutThePayment) {
     const std::vector<Seen> seen =
-        run('A', {type("1000.00\t\t\t24\t6.00"), press(KEY_F6), type("2027-01-31" "10000.00"), press(KEY_F2)});
+        run('A', {type("1000.00\t\t\t24\t6.00"), press(KEY_F6), type(std::string(9, '\t') + "2027-01-31" "10000.00"),
+                  press(KEY_F2)});
     ASSERT_GE(seen.size(), 5u);
     EXPECT_EQ(row_of(seen[4].screen, 8), "                      ║  Payment Amount:         348.89 ║ │Goal:              │");
     EXPECT_EQ(row_of(seen[4].screen, 9), "                      ║    (Maint Fees):            .00 ║ │          10,000.00│");

@@ -110,6 +110,22 @@ TEST_F(PlanFile, EveryValueIsWrittenAndReadBack) {
     ASSERT_EQ(load_plan(read, warnings), 0);
     EXPECT_TRUE(same_plan(read, savings));
     EXPECT_EQ(read.solves, GoalValue::rate);
+
+    // Extra deposits alone are a savings plan in force.
+    LoanPlan deposits;
+    deposits.mode = MODE_SAVINGS;
+    deposits.every = {2500, 2, 40};
+    deposits.once[0] = {100000, 12, 12};
+    ASSERT_EQ(save_plan(deposits, why), 0) << why;
+    EXPECT_EQ(read_file(config.file("amorta/plan")),
+              "# The calculator's saved plan, read at start.\n"
+              "mode=savings\n"
+              "extra=25.00@2-40\n"
+              "extra_once=1000.00@12\n");
+    ASSERT_EQ(load_plan(read, warnings), 0);
+    EXPECT_TRUE(same_plan(read, deposits));
+    EXPECT_TRUE(plan_in_force(read, MODE_SAVINGS));
+    EXPECT_FALSE(plan_in_force(read, MODE_LOAN));
 }
 
 // Each wrong line is named with its number and skipped; the lines around

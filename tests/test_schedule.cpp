@@ -175,6 +175,76 @@ TEST(Schedule, WalkScheduleSavings) {
     }
 }
 
+// The worked example (1,000.00 to start, 100.00 a period at 6 % a year,
+// 12 deposits) with 50.00 more in each of periods 1 to 3, walked by hand
+// at 0.5 % a period, each interest to the nearest cent:
+//   end:       1: 1,000.00 earns 5.00, + 150 = 1,155.00; 2: 5.78 (5.775),
+//              1,310.78; 3: 6.55, 1,467.33; 4: 7.34, + 100 = 1,574.67 ...
+//              12: 11.71, 2,452.91 (interest 102.91). A spreadsheet's
+//              FV(0.5%,12,-100,-1000) + 50 x (1.005^11 + 1.005^10 + 1.005^9)
+//              gives 2,452.91 as well; PV(0.5%,3,-50) = 148.51 is the
+//              extras' part of the present value: 2,161.89 + 148.51.
+//   beginning: 1: 1,150.00 earns 5.75, 1,155.75; 2: 1,305.75 earns 6.53,
+//              1,312.28; 3: 7.31, 1,469.59; 4: 1,569.59 earns 7.85 ...
+//              12: 12.24, 2,459.86 (interest 109.86); the extras' present
+//              value PV(0.5%,3,-50,0,1) = 149.25: 2,167.70 + 149.25.
+// The extras come as one record or as several; either way the same.
+TEST(Schedule, WalkScheduleSavingsExtraDeposits) {
+    const struct {
+        const char* name;
+        char type;
+        ExtraPayments extras;
+        int64_t balance[4], future_value, present_value, interest;
+    } cases[] = {
+        {"end, one record", 'E', {{5000, 1, 3}}, {115500, 131078, 146733, 157467}, 245291, 231040, 10291},
+        {"end, three records", 'E', {{5000, 3, 3}, {5000, 1, 1}, {5000, 2, 2}},
+         {115500, 131078, 146733, 157467}, 245291, 231040, 10291},
+        {"beginning", 'B', {{5000, 1, 3}}, {115575, 131228, 146959, 157744}, 245986, 231695, 10986},
+        {"beginning, two overlapping", 'B', {{2000, 1, 3}, {3000, 1, 3}},
+         {115575, 131228, 146959, 157744}, 245986, 231695, 10986},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoanTerms s = savings(c.type, 100000, 10000, 12);
+        s.extras = c.extras;
+        std::vector<ScheduleRow> rows;
+        const LoanResults r = walk_schedule(s, [&](const ScheduleRow& row, const LoanResults&) {
+            rows.push_back(row);
+            return true;
+        });
+        ASSERT_EQ(rows.size(), 12u);
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(rows[k].balance, c.balance[k]) << "period " << k + 1;
+        for (const ScheduleRow& row : rows) {
+            const int64_t extra = row.period <= 3 ? 5000 : 0;
+            EXPECT_EQ(row.payment, 10000) << row.period;
+            EXPECT_EQ(row.extra, extra) << row.period;
+            EXPECT_EQ(row.principal, 10000 + extra) << row.period;
+        }
+        EXPECT_EQ(r.future_value, c.future_value);
+        EXPECT_EQ(r.range_balance, c.future_value);
+        EXPECT_EQ(r.present_value, c.present_value);
+        EXPECT_EQ(r.range_interest, c.interest);
+        EXPECT_EQ(r.total_interest, c.interest);
+        EXPECT_EQ(r.range_principal, 135000);
+        EXPECT_EQ(r.total_payments, 135000);
+    }
+}
+
+// The range's deposits take the extras of its own periods only; extras
+// past the last deposit are not made.
+TEST(Schedule, WalkScheduleSavingsExtraDepositsInTheRange) {
+    LoanTerms s = savings('E', 100000, 10000, 12);
+    s.extras = {{5000, 1, 3}, {70000, 13, 20}};
+    s.period_from = 3;
+    s.period_thru = 4;
+    const LoanResults r = walk_schedule(s);
+    EXPECT_EQ(r.range_principal, 25000);
+    EXPECT_EQ(r.range_interest, 655 + 734);
+    EXPECT_EQ(r.range_balance, 157467);
+    EXPECT_EQ(r.future_value, 245291);
+    EXPECT_EQ(r.present_value, 231040);
+}
+
 TEST(Schedule, WalkScheduleSavingsWithoutDeposits) {
     LoanTerms s = savings('E', 100000, 10000, 0);
     const LoanResults r = walk_schedule(s);

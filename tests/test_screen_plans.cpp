@@ -138,6 +138,35 @@ std::vector<PlanCase> cases() {
         p.first_payment_day = day("2027-06-30");
         out.push_back({"DatedSavings", {'A', "1000.00", "100.00", "36", "4", "E"}, p, {"--start", "2027-06-30"}});
     }
+    {
+        LoanPlan p = savings_plan();
+        p.every = {5000, 1, 3};
+        p.once[0] = {50000, 12, 12};
+        out.push_back({"SavingsExtraDeposits", {'A', "1000.00", "100.00", "12", "6", "E"}, p,
+                       {"--extra", "50@1-3", "--extra", "500@12"}});
+    }
+    {
+        LoanPlan p = savings_plan();
+        p.every = {2500, 6, 60};
+        p.once[0] = {100000, 24, 24};
+        p.once[1] = {20000, 2, 2};
+        p.has_goal = true;
+        p.goal = 2000000;
+        p.solves = GoalValue::count;
+        out.push_back({"SavingsExtraDepositsAtTheBeginningTowardsAGoal", {'A', "500.00", "200.00", "", "5", "B"}, p,
+                       {"--extra", "25@6-60", "--extra", "1000@24", "--extra", "200@2", "--future-value", "20000"}});
+    }
+    {
+        LoanPlan p = savings_plan();
+        p.every = {1000, 1, PERIODS_MAX};
+        p.has_goal = true;
+        p.goal = 500000;
+        p.solves = GoalValue::payment;
+        p.dated = true;
+        p.first_payment_day = day("2027-06-30");
+        out.push_back({"DatedSavingsExtraDepositsTowardsAGoalPayment", {'A', "1000.00", "", "36", "4", "E"}, p,
+                       {"--extra", "10", "--start", "2027-06-30", "--future-value", "5000"}});
+    }
     return out;
 }
 

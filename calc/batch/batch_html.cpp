@@ -169,9 +169,10 @@ void shape_list(std::string& out, const LoanTerms& t) {
         item("Payments dated from " + date_words(t.first_payment_day) + ", interest counted " +
              day_count_words(t.day_count) + (t.funded_day ? ", the loan made " + date_words(t.funded_day) : ""));
     }
+    for (const ExtraPayment& e : t.extras)
+        item((is_loan(t) ? "Extra payment of " : "Extra deposit of ") + chart_money(e.amount) + " " +
+             period_words(e.from, e.thru));
     if (is_loan(t)) {
-        for (const ExtraPayment& e : t.extras)
-            item("Extra payment of " + chart_money(e.amount) + " " + period_words(e.from, e.thru));
         for (const RateChange& c : t.shape.rate_changes)
             item("Rate " + plain_rate(c.annual_rate) + "% from period " + std::to_string(c.from));
         if (!t.shape.rate_changes.empty())

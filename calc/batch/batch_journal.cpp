@@ -195,8 +195,9 @@ int write_savings(Report& report, const BatchRequest& r, const LoanTerms& t, con
     walk_schedule(t, [&](const ScheduleRow& row, const LoanResults&) {
         Transaction deposit{row.date, "Savings deposit " + std::to_string(row.period) + of, {}};
         deposit.add(a.main, row.payment);
+        deposit.add(a.main, row.extra, "extra deposit");
         deposit.add(a.charges, t.escrow);
-        deposit.add(a.from, -(row.payment + t.escrow));
+        deposit.add(a.from, -(row.payment + row.extra + t.escrow));
         Transaction interest{begin ? dates.date_of(row.period + 1) : row.date,
                              "Savings interest, period " + std::to_string(row.period), {}};
         interest.add(a.main, row.interest);

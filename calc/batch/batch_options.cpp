@@ -370,8 +370,8 @@ struct Seen {
 // Options of the other mode, and --extra beside Rule of 78's.
 int check_mode(const BatchRequest& r, const Seen& seen, std::string& error) {
     const bool loan = r.mode == MODE_LOAN;
-    const std::vector<const char*> loan_only = {"--escrow",    "--rule78", "--extra",        "--funded",
-                                                "--day-count", "--costs",  "--account-loan", "--account-escrow"};
+    const std::vector<const char*> loan_only = {"--escrow", "--rule78",       "--funded",        "--day-count",
+                                                "--costs",  "--account-loan", "--account-escrow"};
     const std::vector<const char*> savings_only = {"--fees", "--begin", "--future-value", "--account-savings",
                                                    "--account-fees"};
     for (const char* name : loan ? savings_only : loan_only) {

@@ -11,6 +11,8 @@
 namespace {
 
 bool has_extras(const LoanTerms& t) { return is_loan(t) && !t.extras.empty(); }
+// A schedule's extra column: a loan's extra payments, a savings plan's extra deposits.
+bool has_extra_column(const LoanTerms& t) { return !t.extras.empty(); }
 bool has_rate_changes(const LoanTerms& t) { return is_loan(t) && !t.shape.rate_changes.empty(); }
 
 const char* type_name(PlanType type) {
@@ -73,7 +75,7 @@ int row_columns(const LoanTerms& s, const char* names[]) {
     names[n++] = "period";
     if (s.dated) names[n++] = "date";
     for (const char* name : {"year", "period_in_year", "payment"}) names[n++] = name;
-    if (has_extras(s)) names[n++] = "extra";
+    if (has_extra_column(s)) names[n++] = "extra";
     names[n++] = "interest";
     if (is_loan(s)) names[n++] = "principal";
     names[n++] = "balance";
@@ -88,7 +90,7 @@ int row_values(const LoanTerms& s, const ScheduleRow& row, char values[][PLAIN_A
     plain_count(row.year, values[n++]);
     plain_count(row.period_in_year, values[n++]);
     plain_amount(row.payment, values[n++]);
-    if (has_extras(s)) plain_amount(row.extra, values[n++]);
+    if (has_extra_column(s)) plain_amount(row.extra, values[n++]);
     plain_amount(row.interest, values[n++]);
     if (is_loan(s)) plain_amount(row.principal, values[n++]);
     plain_amount(row.balance, values[n++]);

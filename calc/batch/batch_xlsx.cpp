@@ -288,7 +288,7 @@ std::string result_formula(const std::string& name, const LoanTerms& t, const Lo
     const std::string escrow = summary_cell(cells.escrow);
     if (name == "range_interest") return "=" + sum(c.interest);
     if (name == "range_principal") return "=" + sum(c.principal);
-    if (name == "range_payments") return "=" + sum(c.payment);
+    if (name == "range_payments") return "=" + sum(c.payment) + (c.extra >= 0 ? "+" + sum(c.extra) : "");
     if (name == "range_balance") return "=" + schedule_cell(last, c.balance);
     if (name == "future_value" && to_the_end) return "=" + schedule_cell(last, c.balance);
     if (name == "last_payment" && to_the_end) {
@@ -533,8 +533,9 @@ void write_schedule(lxw_worksheet* sheet, const Formats& f, const LoanTerms& t, 
         } else if (loan || t.type == PlanType::end) {
             formula(sheet, at, c.interest, "=" + half_up(previous + "*" + periodic), f.amount, money(row.interest));
         } else {
-            formula(sheet, at, c.interest, "=" + half_up("(" + previous + "+" + pay + ")*" + periodic), f.amount,
-                    money(row.interest));
+            // A deposit at the beginning, an extra one with it, earns the period's interest.
+            formula(sheet, at, c.interest, "=" + half_up("(" + previous + "+" + pay + plus_extra + ")*" + periodic),
+                    f.amount, money(row.interest));
         }
         // Payment and extra.
         if (c.extra >= 0) X->worksheet_write_number(sheet, at, c.extra, money(row.extra), f.amount);
@@ -558,8 +559,8 @@ void write_schedule(lxw_worksheet* sheet, const Formats& f, const LoanTerms& t, 
             formula(sheet, at, c.balance, "=ROUND(" + previous + "-" + cell(at, c.principal) + ",2)", f.amount,
                     money(row.balance));
         } else {
-            formula(sheet, at, c.balance, "=ROUND(" + previous + "+" + pay + "+" + interest + ",2)", f.amount,
-                    money(row.balance));
+            formula(sheet, at, c.balance, "=ROUND(" + previous + "+" + pay + plus_extra + "+" + interest + ",2)",
+                    f.amount, money(row.balance));
         }
         previous = cell(at, c.balance);
         for (const int col : {c.payment, c.extra, c.interest, c.principal}) {

@@ -122,7 +122,7 @@ void summary_report(Report& r, const LoanTerms& t, const LoanResults& results) {
     put_text(r, 45, loan ? "Total Payments: " : "  Future Value: ");
     put_amount(r, 61, loan ? results.total_payments : results.future_value);
     emit_line(r);
-    const bool extras = !t.extras.empty();
+    const bool extras = loan && !t.extras.empty();
     if (extras || (loan && results.payments_made < t.num_payments)) payments_made_line(r, results, extras);
     rule(r, '=');
     emit_line(r);

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int DIALOG_WIDTH = 70;
 constexpr int DATE_WIDTH = 10;
-constexpr int LOAN_HEIGHT = 17, SAVINGS_HEIGHT = 7;
+constexpr int LOAN_HEIGHT = 17, SAVINGS_HEIGHT = 11;
 
 // The texts of the fields, each a field's characters and a terminator.
 struct Amount {
@@ -37,11 +37,17 @@ struct Letter {
     char text[2];
 };
 
-struct LoanTexts {
+// The extras' lines, the first of either dialog: a loan's extra payments,
+// a savings plan's extra deposits.
+struct ExtraTexts {
     Amount every;
     Count every_from, every_thru;
     Amount once[PLAN_ONE_TIME_EXTRAS];
     Count once_at[PLAN_ONE_TIME_EXTRAS];
+};
+
+struct LoanTexts {
+    ExtraTexts extras;
     Count change_at[PLAN_RATE_CHANGES];
     Rate change_rate[PLAN_RATE_CHANGES];
     Letter keep;
@@ -53,6 +59,7 @@ struct LoanTexts {
     Letter save;
 };
 struct SavingsTexts {
+    ExtraTexts extras;
     Date start;
     Amount goal;
     Letter solves;
@@ -61,22 +68,23 @@ struct SavingsTexts {
 LoanTexts loan_texts;
 SavingsTexts savings_texts;
 
+// The fields of the extras' lines, the same in both dialogs.
+enum ExtraField { EVERY, EVERY_FROM, EVERY_THRU, ONCE1, ONCE1_AT, ONCE2, ONCE2_AT, ONCE3, ONCE3_AT, EXTRA_FIELDS };
+
 // The loan dialog's fields in the order of the form.
 enum LoanField {
-    EVERY, EVERY_FROM, EVERY_THRU,
-    ONCE1, ONCE1_AT, ONCE2, ONCE2_AT, ONCE3, ONCE3_AT,
-    CHANGE1_AT, CHANGE1_RATE, CHANGE2_AT, CHANGE2_RATE, CHANGE3_AT, CHANGE3_RATE, CHANGE4_AT, CHANGE4_RATE,
-    CHANGE5_AT, CHANGE5_RATE,
+    CHANGE1_AT = EXTRA_FIELDS, CHANGE1_RATE, CHANGE2_AT, CHANGE2_RATE, CHANGE3_AT, CHANGE3_RATE,
+    CHANGE4_AT, CHANGE4_RATE, CHANGE5_AT, CHANGE5_RATE,
     KEEP, INTEREST_ONLY, AMORTIZE_OVER, BALLOON, START, FUNDED, DAY_COUNT, COSTS, LOAN_SAVE,
     LOAN_FIELDS
 };
-enum SavingsField { S_START, S_GOAL, S_SOLVES, S_SAVE, SAVINGS_FIELDS };
+enum SavingsField { S_START = EXTRA_FIELDS, S_GOAL, S_SOLVES, S_SAVE, SAVINGS_FIELDS };
 
 LoanTexts& lt = loan_texts;
 char* loan_field_texts[LOAN_FIELDS] = {
-    lt.every.text,          lt.every_from.text,      lt.every_thru.text,     lt.once[0].text,
-    lt.once_at[0].text,     lt.once[1].text,         lt.once_at[1].text,     lt.once[2].text,
-    lt.once_at[2].text,     lt.change_at[0].text,    lt.change_rate[0].text, lt.change_at[1].text,
+    lt.extras.every.text,      lt.extras.every_from.text, lt.extras.every_thru.text, lt.extras.once[0].text,
+    lt.extras.once_at[0].text, lt.extras.once[1].text,    lt.extras.once_at[1].text, lt.extras.once[2].text,
+    lt.extras.once_at[2].text, lt.change_at[0].text,    lt.change_rate[0].text, lt.change_at[1].text,
     lt.change_rate[1].text, lt.change_at[2].text,    lt.change_rate[2].text, lt.change_at[3].text,
     lt.change_rate[3].text, lt.change_at[4].text,    lt.change_rate[4].text, lt.keep.text,
     lt.interest_only.text,  lt.amortize_over.text,   lt.balloon.text,        lt.start.text,
@@ -94,11 +102,17 @@ uint16_t loan_field_types[LOAN_FIELDS] = {
     COUNT_FIELD,  AMOUNT_FIELD, 0,          0,            TYPE_FIELD,  AMOUNT_FIELD, TYPE_FIELD};
 
 SavingsTexts& st = savings_texts;
-char* savings_field_texts[SAVINGS_FIELDS] = {st.start.text, st.goal.text, st.solves.text, st.save.text};
-uint8_t savings_field_cols[SAVINGS_FIELDS] = {17, 23, 23, 17};
-uint16_t savings_field_rows[SAVINGS_FIELDS] = {1, 2, 3, 4};
-uint8_t savings_field_widths[SAVINGS_FIELDS] = {10, 14, 1, 1};
-uint16_t savings_field_types[SAVINGS_FIELDS] = {0, AMOUNT_FIELD, TYPE_FIELD, TYPE_FIELD};
+char* savings_field_texts[SAVINGS_FIELDS] = {
+    st.extras.every.text,      st.extras.every_from.text, st.extras.every_thru.text, st.extras.once[0].text,
+    st.extras.once_at[0].text, st.extras.once[1].text,    st.extras.once_at[1].text, st.extras.once[2].text,
+    st.extras.once_at[2].text, st.start.text,             st.goal.text,              st.solves.text,
+    st.save.text};
+uint8_t savings_field_cols[SAVINGS_FIELDS] = {21, 42, 52, 21, 47, 21, 47, 21, 47, 17, 23, 23, 17};
+uint16_t savings_field_rows[SAVINGS_FIELDS] = {1, 1, 1, 2, 2, 3, 3, 4, 4, 5, 6, 7, 8};
+uint8_t savings_field_widths[SAVINGS_FIELDS] = {14, 3, 3, 14, 3, 14, 3, 14, 3, 10, 14, 1, 1};
+uint16_t savings_field_types[SAVINGS_FIELDS] = {AMOUNT_FIELD, COUNT_FIELD,  COUNT_FIELD, AMOUNT_FIELD, COUNT_FIELD,
+                                                AMOUNT_FIELD, COUNT_FIELD,  AMOUNT_FIELD, COUNT_FIELD, 0,
+                                                AMOUNT_FIELD, TYPE_FIELD,   TYPE_FIELD};
 
 int check_plan_field(int index, FieldSet* set);
 
@@ -134,11 +148,14 @@ FieldSet loan_labels = {LOAN_LABELS, loan_label_texts, loan_label_cols, loan_lab
 
 char l_first_deposit[] = "First Deposit:", l_goal[] = "Goal (Future Value):", l_solves[] = "The Goal Solves For:";
 char l_solves_hint[] = "(S=Starting Amt, P=Payment, N=Number, R=Rate)";
-char* savings_label_texts[] = {l_first_deposit, l_date_hint, l_goal, l_solves, l_solves_hint, l_save, l_save_hint};
-uint8_t savings_label_cols[] = {2, 29, 2, 2, 25, 2, 19};
-uint16_t savings_label_rows[] = {1, 1, 2, 3, 3, 4, 4};
-FieldSet savings_labels = {7, savings_label_texts, savings_label_cols, savings_label_rows, nullptr, nullptr,
-                           &clrtab[CLR_DLG_ACCENT], nullptr, 0};
+char* savings_label_texts[] = {l_every,         l_from,      l_thru, l_once,   l_at_period,   l_at_period,
+                               l_at_period,     l_first_deposit, l_date_hint, l_goal, l_solves, l_solves_hint,
+                               l_save,          l_save_hint};
+constexpr int SAVINGS_LABELS = sizeof savings_label_texts / sizeof savings_label_texts[0];
+uint8_t savings_label_cols[SAVINGS_LABELS] = {2, 37, 47, 2, 37, 37, 37, 2, 29, 2, 2, 25, 2, 19};
+uint16_t savings_label_rows[SAVINGS_LABELS] = {1, 1, 1, 2, 2, 3, 4, 5, 5, 6, 7, 7, 8, 8};
+FieldSet savings_labels = {SAVINGS_LABELS, savings_label_texts,    savings_label_cols, savings_label_rows,
+                           nullptr,        nullptr, &clrtab[CLR_DLG_ACCENT], nullptr, 0};
 
 const int16_t button_keys[] = {KEY_F2, KEY_F10, KEY_ESC};
 uint8_t button_cols[] = {0, 0, 0};
@@ -167,7 +184,7 @@ void show_message(const char* text) {
 // "Saved" beside the save field while the plan in force is the one saved.
 void show_saved(bool saved) {
     if (!open.window) return;
-    const int row = open.loan ? 14 : 4;
+    const int row = open.loan ? 14 : 8;
     vidputs(saved ? "The plan in force is saved" : "                          ", 35, row, 0, clrtab[CLR_DLG_TEXT]);
 }
 
@@ -257,8 +274,8 @@ const char* say(const std::string& text) {
 }
 
 const char* beyond(const CalcState& s, int32_t period) {
-    return say("Period " + std::to_string(period) + " is beyond the loan's " + std::to_string(payments(s)) +
-               " payments");
+    return say("Period " + std::to_string(period) + (is_loan(s) ? " is beyond the loan's " : " is beyond the plan's ") +
+               std::to_string(payments(s)) + (is_loan(s) ? " payments" : " deposits"));
 }
 
 bool past_loan(const CalcState& s, int32_t period) { return payments(s) > 0 && period > payments(s); }
@@ -290,15 +307,18 @@ const char* sign_problem(bool loan, int i) {
     return nullptr;
 }
 
-// Why the loan dialog's field index cannot stand, or null.
-const char* loan_problem(int i, const CalcState& s) {
-    const LoanTexts& t = loan_texts;
+// Why a field of the extras' lines cannot stand, or null: the same checks
+// for a loan's extra payments and a savings plan's extra deposits.
+const char* extra_problem(int i, const ExtraTexts& t, const CalcState& s) {
+    const bool loan = is_loan(s);
     switch (i) {
-    case EVERY: case ONCE1: case ONCE2: case ONCE3: return amount_problem(loan_field_texts[i]);
+    case EVERY: case ONCE1: case ONCE2: case ONCE3: return amount_problem(plan_field_text(loan, i));
     case EVERY_FROM: case EVERY_THRU: {
         const int32_t from = count_of(t.every_from.text), thru = count_of(t.every_thru.text);
         const int32_t period = i == EVERY_FROM ? from : thru;
-        if (amount_of(t.every.text) == 0) return period > 0 ? "An extra payment needs its amount" : nullptr;
+        if (amount_of(t.every.text) == 0)
+            return period > 0 ? (loan ? "An extra payment needs its amount" : "An extra deposit needs its amount")
+                              : nullptr;
         if (past_loan(s, period)) return beyond(s, period);
         if (i == EVERY_THRU && thru > 0 && thru < (from > 0 ? from : 1))
             return say("Thru " + std::to_string(thru) + " is before From " + std::to_string(from > 0 ? from : 1));
@@ -308,10 +328,21 @@ const char* loan_problem(int i, const CalcState& s) {
         const int k = (i - ONCE1_AT) / 2;
         const int32_t at = count_of(t.once_at[k].text);
         const int64_t amount = amount_of(t.once[k].text);
-        if (amount == 0) return at > 0 ? "An extra payment needs its amount" : nullptr;
-        if (at == 0) return "Give the period of the extra payment";
+        if (amount == 0)
+            return at > 0 ? (loan ? "An extra payment needs its amount" : "An extra deposit needs its amount")
+                          : nullptr;
+        if (at == 0) return loan ? "Give the period of the extra payment" : "Give the period of the extra deposit";
         return past_loan(s, at) ? beyond(s, at) : nullptr;
     }
+    default: return nullptr;
+    }
+}
+
+// Why the loan dialog's field index cannot stand, or null.
+const char* loan_problem(int i, const CalcState& s) {
+    const LoanTexts& t = loan_texts;
+    if (i < EXTRA_FIELDS) return extra_problem(i, t.extras, s);
+    switch (i) {
     case CHANGE1_AT: case CHANGE2_AT: case CHANGE3_AT: case CHANGE4_AT: case CHANGE5_AT: {
         const int k = (i - CHANGE1_AT) / 2;
         const int32_t at = count_of(t.change_at[k].text);
@@ -380,6 +411,7 @@ const char* loan_problem(int i, const CalcState& s) {
 
 const char* savings_problem(int i, const CalcState& s) {
     const SavingsTexts& t = savings_texts;
+    if (i < EXTRA_FIELDS) return extra_problem(i, t.extras, s);
     switch (i) {
     case S_START: return date_problem(t.start.text, s);
     case S_GOAL: return amount_problem(t.goal.text);
@@ -443,19 +475,35 @@ void clear_texts(bool loan) {
     }
 }
 
+void fill_extras(ExtraTexts& t, const LoanPlan& p) {
+    put_amount(t.every.text, p.every.amount);
+    put_count(t.every_from.text, p.every.amount > 0 ? p.every.from : 0);
+    put_count(t.every_thru.text, p.every.amount > 0 && p.every.thru < PERIODS_MAX ? p.every.thru : 0);
+    for (int k = 0; k < PLAN_ONE_TIME_EXTRAS; ++k) {
+        put_amount(t.once[k].text, p.once[k].amount);
+        put_count(t.once_at[k].text, p.once[k].amount > 0 ? p.once[k].from : 0);
+    }
+}
+
+void read_extras(const ExtraTexts& t, LoanPlan& p) {
+    p.every.amount = amount_of(t.every.text);
+    if (p.every.amount > 0) {
+        p.every.from = count_of(t.every_from.text) > 0 ? count_of(t.every_from.text) : 1;
+        p.every.thru = count_of(t.every_thru.text) > 0 ? count_of(t.every_thru.text) : PERIODS_MAX;
+    }
+    for (int k = 0; k < PLAN_ONE_TIME_EXTRAS; ++k) {
+        p.once[k].amount = amount_of(t.once[k].text);
+        p.once[k].from = p.once[k].thru = p.once[k].amount > 0 ? count_of(t.once_at[k].text) : 0;
+    }
+}
+
 }  // namespace
 
 void fill_plan_texts(const CalcState& s, const LoanPlan& p) {
     const bool saved = same_plan(p, saved_plan) && p.mode != 0;
     if (is_loan(s)) {
         LoanTexts& t = loan_texts;
-        put_amount(t.every.text, p.every.amount);
-        put_count(t.every_from.text, p.every.amount > 0 ? p.every.from : 0);
-        put_count(t.every_thru.text, p.every.amount > 0 && p.every.thru < PERIODS_MAX ? p.every.thru : 0);
-        for (int k = 0; k < PLAN_ONE_TIME_EXTRAS; ++k) {
-            put_amount(t.once[k].text, p.once[k].amount);
-            put_count(t.once_at[k].text, p.once[k].amount > 0 ? p.once[k].from : 0);
-        }
+        fill_extras(t.extras, p);
         for (int k = 0; k < PLAN_RATE_CHANGES; ++k) {
             put_count(t.change_at[k].text, p.changes[k].from);
             put_rate(t.change_rate[k], p.changes[k].annual_rate, p.changes[k].from > 0);
@@ -474,6 +522,7 @@ void fill_plan_texts(const CalcState& s, const LoanPlan& p) {
         put_letter(t.save, saved ? 'Y' : 'N');
     } else {
         SavingsTexts& t = savings_texts;
+        fill_extras(t.extras, p);
         put_date(t.start, p.dated, p.first_payment_day);
         put_amount(t.goal.text, p.has_goal ? p.goal : 0);
         char letter = 'P';
@@ -497,15 +546,7 @@ int read_plan_texts(const CalcState& s, LoanPlan& p, const char** why) {
     p.mode = loan ? MODE_LOAN : MODE_SAVINGS;
     if (loan) {
         const LoanTexts& t = loan_texts;
-        p.every.amount = amount_of(t.every.text);
-        if (p.every.amount > 0) {
-            p.every.from = count_of(t.every_from.text) > 0 ? count_of(t.every_from.text) : 1;
-            p.every.thru = count_of(t.every_thru.text) > 0 ? count_of(t.every_thru.text) : PERIODS_MAX;
-        }
-        for (int k = 0; k < PLAN_ONE_TIME_EXTRAS; ++k) {
-            p.once[k].amount = amount_of(t.once[k].text);
-            p.once[k].from = p.once[k].thru = p.once[k].amount > 0 ? count_of(t.once_at[k].text) : 0;
-        }
+        read_extras(t.extras, p);
         for (int k = 0; k < PLAN_RATE_CHANGES; ++k) {
             p.changes[k].from = count_of(t.change_at[k].text);
             p.changes[k].annual_rate = p.changes[k].from > 0 ? rate_of(t.change_rate[k].text) : 0;
@@ -522,6 +563,7 @@ int read_plan_texts(const CalcState& s, LoanPlan& p, const char** why) {
         p.costs = amount_of(t.costs.text);
     } else {
         const SavingsTexts& t = savings_texts;
+        read_extras(t.extras, p);
         date_of(t.start.text, &p.dated, &p.first_payment_day);
         p.goal = amount_of(t.goal.text);
         p.has_goal = p.goal > 0;

@@ -1,6 +1,6 @@
 // The plan dialog that F6 opens on the entry screen: a loan's extra
 // payments, rate changes, interest-only payments, balloon, dates, day count
-// and costs, or a savings plan's first deposit date and goal. Every field
+// and costs, or a savings plan's extra deposits, first deposit date and goal. Every field
 // is checked as it is left, as the entry form checks its own; F2 (or its
 // button) takes the plan, Esc (or Cancel) leaves the plan as it was.
 #pragma once

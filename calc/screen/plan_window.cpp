@@ -105,6 +105,10 @@ std::vector<std::string> plan_window_lines(const CalcState& s) {
             lines.push_back(beside("First:", date(f.first_day)));
             lines.push_back(beside("Last:", date(f.last_day)));
         }
+        if (f.extra_deposits) {
+            lines.push_back("Extra Deposits:");
+            lines.push_back(beside("", money(f.extra_deposited)));
+        }
     }
     return lines;
 }

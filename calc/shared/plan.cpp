@@ -7,13 +7,9 @@
 
 bool plan_in_force(const LoanPlan& p, int16_t mode) {
     if (p.mode != mode) return false;
-    if (p.dated) return true;
+    if (p.dated || !plan_extras(p).empty()) return true;
     if (mode != MODE_LOAN) return p.has_goal;
-    if (p.every.amount > 0 || p.keep_payment || p.interest_only > 0 || p.amortize_over > 0 || p.has_balloon ||
-        p.costs > 0)
-        return true;
-    for (const ExtraPayment& e : p.once)
-        if (e.amount > 0) return true;
+    if (p.keep_payment || p.interest_only > 0 || p.amortize_over > 0 || p.has_balloon || p.costs > 0) return true;
     for (const RateChange& c : p.changes)
         if (c.from > 0) return true;
     return false;
@@ -56,10 +52,8 @@ void date_terms(LoanTerms& t, int32_t first_payment_day, const int32_t* funded_d
 void apply_plan(const LoanPlan& p, LoanTerms& t) {
     const int16_t mode = is_loan(t) ? MODE_LOAN : MODE_SAVINGS;
     if (!plan_in_force(p, mode)) return;
-    if (mode == MODE_LOAN) {
-        t.extras = plan_extras(p);
-        t.shape = plan_shape(p);
-    }
+    t.extras = plan_extras(p);
+    if (mode == MODE_LOAN) t.shape = plan_shape(p);
     if (p.dated) {
         const bool funded = mode == MODE_LOAN && p.has_funded;
         date_terms(t, p.first_payment_day, funded ? &p.funded_day : nullptr,
@@ -89,10 +83,14 @@ PlanEffects plan_effects(const LoanTerms& t, const LoanResults& r, int64_t costs
         f.first_day = t.first_payment_day;
         f.last_day = dates.date_of(r.payments_made > 0 ? r.payments_made : 1);
     }
-    if (walks_extras(t)) {
+    if (is_loan(t) && walks_extras(t)) {
         f.extras = true;
         f.interest_saved = r.interest_saved;
         f.payments_saved = r.payments_without_extras - r.payments_made;
+    }
+    if (!is_loan(t) && walks_extras(t)) {
+        f.extra_deposits = true;
+        f.extra_deposited = money_sub(r.total_payments, money_mul(t.net_payment, t.num_payments));
     }
     if (is_loan(t) && ends_in_balloon(t)) {
         f.balloon = true;

@@ -18,8 +18,9 @@ inline constexpr int PLAN_RATE_CHANGES = 5;
 
 struct LoanPlan {
     int16_t mode = 0;  // MODE_LOAN or MODE_SAVINGS (state.h): the mode it was made in; 0 no plan
-    // A loan's extra principal: one amount each period from..thru (thru
-    // PERIODS_MAX: to the end), and single ones at a period. Amount 0: none.
+    // A loan's extra principal, or a savings plan's extra deposits: one
+    // amount each period from..thru (thru PERIODS_MAX: to the end), and
+    // single ones at a period. Amount 0: none.
     ExtraPayment every{0, 1, PERIODS_MAX};
     ExtraPayment once[PLAN_ONE_TIME_EXTRAS] = {};
     // From period `from` on (0: no change) the annual rate; keep_payment
@@ -62,8 +63,8 @@ LoanShape plan_shape(const LoanPlan& plan);
 // the years those of the dates, the first year's periods those dated in it.
 void date_terms(LoanTerms& terms, int32_t first_payment_day, const int32_t* funded_day, DayCount day_count);
 
-// The plan put into terms read from the four values: a loan's extras and
-// shape, and the dates of either kind.
+// The plan put into terms read from the four values: the extras and the
+// dates of either kind, a loan's shape.
 void apply_plan(const LoanPlan& plan, LoanTerms& terms);
 
 // solve_terms, after a savings goal has worked out the value it names
@@ -75,8 +76,9 @@ SolveFault solve_for_goal(LoanTerms& terms, bool has_goal, GoalValue which, int6
 int32_t rate_change_beyond(const LoanTerms& terms);
 
 // What the plan changes, from solved terms and their walk's results: the
-// payments made and the payoff date (dated terms; else 0), what extras
-// saved, the balloon, and the APR of the costs (found false without costs).
+// payments made and the payoff date (dated terms; else 0), what a loan's
+// extras saved, a savings plan's extra deposits made over its term, the
+// balloon, and the APR of the costs (found false without costs).
 struct PlanEffects {
     int32_t payments_made = 0;
     bool dated = false;
@@ -84,6 +86,8 @@ struct PlanEffects {
     bool extras = false;
     int64_t interest_saved = 0;
     int32_t payments_saved = 0;
+    bool extra_deposits = false;
+    int64_t extra_deposited = 0;
     bool balloon = false;
     int64_t balloon_amount = 0;
     bool costs = false;
