@@ -162,6 +162,8 @@ int64_t present_value(const Walk& w) {
         pv = std::fabs(x) < static_cast<double>(WIDE_LIMIT) ? static_cast<int64_t>(x) : MONEY_OVERFLOW;
         if (w.type == PlanType::begin && !money_overflowed(pv))
             pv = nearest_cent_wide(static_cast<double>(pv) * (1 + w.i));
+    } else if (w.P > 0) {
+        pv = money_mul(w.P, w.n);  // without interest the deposits are worth what they are
     }
     return money_add(money_add(pv, present_value_of_added(w)), w.L);
 }

@@ -257,6 +257,27 @@ TEST(Schedule, WalkScheduleSavingsWithoutDeposits) {
     EXPECT_EQ(walk_schedule(idle).present_value, 100000);
 }
 
+// Without interest a plan's deposits are worth today what they are: 1,000.00
+// and twelve deposits of 100.00 are 2,200.00 now and at the end, extra
+// deposits (50.00 in periods 1 to 3) added as they are.
+TEST(Schedule, WalkScheduleSavingsWithoutInterest) {
+    for (const char type : {'E', 'B'}) {
+        SCOPED_TRACE(type);
+        LoanTerms s = savings(type, 100000, 10000, 12);
+        s.reach = EXACT_REACH;
+        s.rate_given = true;
+        s.annual_rate = 0;
+        s.periodic_rate = 0;
+        LoanResults r = walk_schedule(s);
+        EXPECT_EQ(r.present_value, 220000);
+        EXPECT_EQ(r.future_value, 220000);
+        s.extras = {{5000, 1, 3}};
+        r = walk_schedule(s);
+        EXPECT_EQ(r.present_value, 235000);
+        EXPECT_EQ(r.future_value, 235000);
+    }
+}
+
 // The year numbering of the rows: the first year's periods given (out of
 // range: a whole year), the first period numbered after those before it.
 TEST(Schedule, WalkScheduleFirstYearPeriodsNumberTheRows) {
