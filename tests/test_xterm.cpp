@@ -434,6 +434,50 @@ TEST_F(Xterm, HighContrastEveryTextAtLeastFourAndAHalfToOne) {
     EXPECT_EQ(read_file(dir.file("status")), "0\n");
 }
 
+// The windows over the calculator in the high-contrast scheme: the plan
+// dialog and its refusal, the held mark, the comparison window with its
+// differences below and above zero; every text at 4.5:1 or more.
+TEST_F(Xterm, HighContrastInThePlanAndTheComparison) {
+    ASSERT_NO_FATAL_FAILURE(start_session({"AMORTA_COLOURS=high"}));
+    shown("Enter All But One Value");
+    type("10000.00");
+    key("Tab");
+    key("Tab");
+    key("Tab");
+    type("12");
+    key("Tab");
+    type("12.00");
+    key("F2");
+    shown("10,661.86");
+    key("F6");
+    EXPECT_EQ(below_high_contrast(shown("Plan of the Loan")), "") << "the plan dialog";
+    type("100.00");
+    key("Tab");
+    type("400");
+    key("Tab");
+    EXPECT_EQ(below_high_contrast(shown("Period 400 is beyond the loan's 12 payments")), "") << "the refusal";
+    key("Escape");
+    shown("10,661.86");
+    key("F9");
+    EXPECT_EQ(below_high_contrast(shown("A held: F9 compares")), "") << "the held mark";
+    key("Tab");
+    key("ctrl+y");
+    key("Tab");
+    key("Tab");
+    key("ctrl+y");
+    type("6");
+    key("Tab");
+    key("ctrl+y");
+    type("6.00");
+    key("F2");
+    shown("1,695.95");
+    key("F9");
+    EXPECT_EQ(below_high_contrast(shown("Compare Loans")), "") << "the compare window";
+    key("Escape");
+    key("alt+x");
+    ASSERT_TRUE(wait_until([&] { return file_exists(dir.file("after")); })) << "Alt-X did not end the calculator";
+}
+
 // F9's comparison window at xterm's 80 x 24: in view whole, every text
 // readable, a difference below zero in another colour than one above, and
 // the refinance's line.
