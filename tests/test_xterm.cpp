@@ -273,6 +273,11 @@ double lit_share(const XDisplay& x, const Image& image, const VtScreen& vt, cons
 
 // F7 after a compute of 100,000.00 at 8.25 % over 360 months.
 void compute_and_chart(Xterm& t);
+// From the first field: F2 on 10,000.00 over 12 months at 12 %.
+void compute_a_year_at_12(Xterm& t);
+// From the first field after a compute: the same amount over 6 months at
+// 6 % (the payment emptied), computed: 1,695.95 a month.
+void compute_half_a_year_at_6(Xterm& t);
 
 TEST_F(Xterm, ColoursBlinkAltKeysAndModes) {
     ASSERT_NO_FATAL_FAILURE(start_session());
@@ -281,14 +286,7 @@ TEST_F(Xterm, ColoursBlinkAltKeysAndModes) {
     drawn_in_every_frame("DATA IN ERROR");
     EXPECT_EQ(unreadable(shown("DATA IN ERROR")), "") << "DATA IN ERROR";
 
-    type("10000.00");
-    key("Tab");
-    key("Tab");
-    key("Tab");
-    type("12");
-    key("Tab");
-    type("12.00");
-    key("F2");
+    compute_a_year_at_12(*this);
     EXPECT_EQ(unreadable(shown("10,661.86")), "") << "the results";
 
     key("F8");
@@ -387,14 +385,7 @@ TEST_F(Xterm, HighContrastEveryTextAtLeastFourAndAHalfToOne) {
     EXPECT_EQ(below_high_contrast(shown("Enter All But One Value")), "") << "the entry screen";
     key("F2");
     EXPECT_EQ(below_high_contrast(shown("DATA IN ERROR")), "") << "DATA IN ERROR";
-    type("10000.00");
-    key("Tab");
-    key("Tab");
-    key("Tab");
-    type("12");
-    key("Tab");
-    type("12.00");
-    key("F2");
+    compute_a_year_at_12(*this);
     EXPECT_EQ(below_high_contrast(shown("10,661.86")), "") << "the results";
 
     key("F8");
@@ -440,14 +431,7 @@ TEST_F(Xterm, HighContrastEveryTextAtLeastFourAndAHalfToOne) {
 TEST_F(Xterm, HighContrastInThePlanAndTheComparison) {
     ASSERT_NO_FATAL_FAILURE(start_session({"AMORTA_COLOURS=high"}));
     shown("Enter All But One Value");
-    type("10000.00");
-    key("Tab");
-    key("Tab");
-    key("Tab");
-    type("12");
-    key("Tab");
-    type("12.00");
-    key("F2");
+    compute_a_year_at_12(*this);
     shown("10,661.86");
     key("F6");
     EXPECT_EQ(below_high_contrast(shown("Plan of the Loan")), "") << "the plan dialog";
@@ -460,17 +444,7 @@ TEST_F(Xterm, HighContrastInThePlanAndTheComparison) {
     shown("10,661.86");
     key("F9");
     EXPECT_EQ(below_high_contrast(shown("A held: F9 compares")), "") << "the held mark";
-    key("Tab");
-    key("ctrl+y");
-    key("Tab");
-    key("Tab");
-    key("ctrl+y");
-    type("6");
-    key("Tab");
-    key("ctrl+y");
-    type("6.00");
-    key("F2");
-    shown("1,695.95");
+    compute_half_a_year_at_6(*this);
     key("F9");
     EXPECT_EQ(below_high_contrast(shown("Compare Loans")), "") << "the compare window";
     key("Escape");
@@ -484,29 +458,12 @@ TEST_F(Xterm, HighContrastInThePlanAndTheComparison) {
 TEST_F(Xterm, CompareWindowInViewAndReadable) {
     ASSERT_NO_FATAL_FAILURE(start_session());
     shown("Enter All But One Value");
-    type("10000.00");
-    key("Tab");
-    key("Tab");
-    key("Tab");
-    type("12");
-    key("Tab");
-    type("12.00");
-    key("F2");
+    compute_a_year_at_12(*this);
     shown("10,661.86");
     key("F9");
     EXPECT_EQ(unreadable(shown("A held: F9 compares")), "") << "the held mark";
     EXPECT_EQ(find_text(screen(), "A held: F9 compares").row, 23);
-    key("Tab");
-    key("ctrl+y");
-    key("Tab");
-    key("Tab");
-    key("ctrl+y");
-    type("6");
-    key("Tab");
-    key("ctrl+y");
-    type("6.00");
-    key("F2");
-    shown("1,695.95");
+    compute_half_a_year_at_6(*this);
     key("F9");
     const Image window = shown("Compare Loans");
     keep(window, "compare_window");
@@ -540,6 +497,31 @@ TEST_F(Xterm, CompareWindowInViewAndReadable) {
 }  // namespace
 
 namespace {
+
+void compute_a_year_at_12(Xterm& t) {
+    t.type("10000.00");
+    t.key("Tab");
+    t.key("Tab");
+    t.key("Tab");
+    t.type("12");
+    t.key("Tab");
+    t.type("12.00");
+    t.key("F2");
+}
+
+void compute_half_a_year_at_6(Xterm& t) {
+    t.key("Tab");
+    t.key("ctrl+y");
+    t.key("Tab");
+    t.key("Tab");
+    t.key("ctrl+y");
+    t.type("6");
+    t.key("Tab");
+    t.key("ctrl+y");
+    t.type("6.00");
+    t.key("F2");
+    t.shown("1,695.95");
+}
 
 void compute_and_chart(Xterm& t) {
     t.shown("Enter All But One Value");
