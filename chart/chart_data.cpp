@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstdio>
 
+#include "chart/markup_text.h"
 #include "loan/rate_plan.h"
 #include "loan/solve.h"
 
@@ -122,11 +123,10 @@ std::string chart_money(int64_t cents) {
     if (money_overflowed(cents)) return "***";
     const bool negative = cents < 0;
     const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
-    std::string whole = std::to_string(magnitude / 100);
-    for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3) whole.insert(static_cast<size_t>(i), ",");
-    char fraction[4];
-    std::snprintf(fraction, sizeof fraction, ".%02u", static_cast<unsigned>(magnitude % 100));
-    return (negative ? "-" : "") + whole + fraction;
+    char plain[32];
+    std::snprintf(plain, sizeof plain, "%s%llu.%02u", negative ? "-" : "", static_cast<unsigned long long>(magnitude / 100),
+                  static_cast<unsigned>(magnitude % 100));
+    return grouped(plain);
 }
 
 std::string axis_money(int64_t cents) {
