@@ -36,7 +36,6 @@ uint8_t mono_of(CellRole role) {
 }
 
 struct ChartWindow {
-    const ChartData& data;
     CellChart cells;
     int status_row;  // inner row of the status line
     int width;
@@ -97,7 +96,7 @@ void show_chart(CalcState& s) {
     w->attr = vidstate.attr = chart_attr(CellRole::blank);
     HelpPlace place(PLACE_CHART);
     const int width = vidstate.cols - 2, height = vidstate.rows - 2;
-    ChartWindow win{data, draw_cell_chart(data, chart_title(terms, s.results), width, height - 1), height, width};
+    ChartWindow win{draw_cell_chart(data, chart_title(terms, s.results), width, height - 1), height, width};
     vidclear();
     vidcursor(0, CUR_KEEP);
     win.draw();
