@@ -165,14 +165,23 @@ std::string rate_text(double rate) {
     return s;
 }
 
+// The payments a loan took (those planned before a walk), a savings plan's
+// deposits.
+int32_t payments_of(const LoanTerms& t, const LoanResults& r) {
+    return is_loan(t) && r.payments_made > 0 ? r.payments_made : t.num_payments;
+}
+
+// "Loan 1,200.00 at 12%", "Savings 1,000.00 at 4.25%".
+std::string plan_head(const LoanTerms& t) {
+    return (is_loan(t) ? "Loan " : "Savings ") + chart_money(t.principal) + " at " + rate_text(t.annual_rate) + "%";
+}
+
 }  // namespace
 
 std::string chart_title(const LoanTerms& t, const LoanResults& r) {
     const bool loan = is_loan(t);
-    const int32_t payments = loan && r.payments_made > 0 ? r.payments_made : t.num_payments;
-    std::string s = loan ? "Loan " : "Savings ";
-    s += chart_money(t.principal) + " at " + rate_text(t.annual_rate) + "%";
-    s += " | " + std::to_string(payments) + (loan ? " payments, " : " deposits, ");
+    std::string s = plan_head(t);
+    s += " | " + std::to_string(payments_of(t, r)) + (loan ? " payments, " : " deposits, ");
     s += std::to_string(t.periods_per_year) + " a year";
     s += loan ? " | payment " : " | deposit ";
     s += chart_money(t.payment);
@@ -210,10 +219,8 @@ double pair_span(const PairChartData& d) {
 
 std::string plan_legend(const LoanTerms& t, const LoanResults& r, bool with_periods) {
     const bool loan = is_loan(t);
-    const int32_t payments = loan && r.payments_made > 0 ? r.payments_made : t.num_payments;
-    std::string s = loan ? "Loan " : "Savings ";
-    s += chart_money(t.principal) + " at " + rate_text(t.annual_rate) + "%";
-    s += " | " + std::to_string(payments) + (loan ? " payments of " : " deposits of ") + chart_money(t.payment);
+    std::string s = plan_head(t);
+    s += " | " + std::to_string(payments_of(t, r)) + (loan ? " payments of " : " deposits of ") + chart_money(t.payment);
     if (with_periods) s += " | " + std::to_string(t.periods_per_year) + " a year";
     return s;
 }
