@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstdio>
 
+#include "chart/markup_text.h"
 #include "loan/rate_plan.h"
 #include "loan/solve.h"
 
@@ -122,11 +123,10 @@ std::string chart_money(int64_t cents) {
     if (money_overflowed(cents)) return "***";
     const bool negative = cents < 0;
     const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
-    std::string whole = std::to_string(magnitude / 100);
-    for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3) whole.insert(static_cast<size_t>(i), ",");
-    char fraction[4];
-    std::snprintf(fraction, sizeof fraction, ".%02u", static_cast<unsigned>(magnitude % 100));
-    return (negative ? "-" : "") + whole + fraction;
+    char plain[32];
+    std::snprintf(plain, sizeof plain, "%s%llu.%02u", negative ? "-" : "", static_cast<unsigned long long>(magnitude / 100),
+                  static_cast<unsigned>(magnitude % 100));
+    return grouped(plain);
 }
 
 std::string axis_money(int64_t cents) {
@@ -165,14 +165,23 @@ std::string rate_text(double rate) {
     return s;
 }
 
+// The payments a loan took (those planned before a walk), a savings plan's
+// deposits.
+int32_t payments_of(const LoanTerms& t, const LoanResults& r) {
+    return is_loan(t) && r.payments_made > 0 ? r.payments_made : t.num_payments;
+}
+
+// "Loan 1,200.00 at 12%", "Savings 1,000.00 at 4.25%".
+std::string plan_head(const LoanTerms& t) {
+    return (is_loan(t) ? "Loan " : "Savings ") + chart_money(t.principal) + " at " + rate_text(t.annual_rate) + "%";
+}
+
 }  // namespace
 
 std::string chart_title(const LoanTerms& t, const LoanResults& r) {
     const bool loan = is_loan(t);
-    const int32_t payments = loan && r.payments_made > 0 ? r.payments_made : t.num_payments;
-    std::string s = loan ? "Loan " : "Savings ";
-    s += chart_money(t.principal) + " at " + rate_text(t.annual_rate) + "%";
-    s += " | " + std::to_string(payments) + (loan ? " payments, " : " deposits, ");
+    std::string s = plan_head(t);
+    s += " | " + std::to_string(payments_of(t, r)) + (loan ? " payments, " : " deposits, ");
     s += std::to_string(t.periods_per_year) + " a year";
     s += loan ? " | payment " : " | deposit ";
     s += chart_money(t.payment);
@@ -210,10 +219,8 @@ double pair_span(const PairChartData& d) {
 
 std::string plan_legend(const LoanTerms& t, const LoanResults& r, bool with_periods) {
     const bool loan = is_loan(t);
-    const int32_t payments = loan && r.payments_made > 0 ? r.payments_made : t.num_payments;
-    std::string s = loan ? "Loan " : "Savings ";
-    s += chart_money(t.principal) + " at " + rate_text(t.annual_rate) + "%";
-    s += " | " + std::to_string(payments) + (loan ? " payments of " : " deposits of ") + chart_money(t.payment);
+    std::string s = plan_head(t);
+    s += " | " + std::to_string(payments_of(t, r)) + (loan ? " payments of " : " deposits of ") + chart_money(t.payment);
     if (with_periods) s += " | " + std::to_string(t.periods_per_year) + " a year";
     return s;
 }

@@ -17,16 +17,20 @@ LoanTerms solved(LoanTerms t) {
     return t;
 }
 
-// 250,000.00 at 6.5 % over 30 years of monthly payments, from January 2026.
-LoanTerms mortgage() {
+// A loan of monthly payments from 2026, periods_2026 of them in that year,
+// the payment left for the solver.
+LoanTerms loan_from_2026(int64_t principal, double rate, int32_t payments, int32_t periods_2026) {
     LoanTerms t;
-    t.principal = 25000000;
-    t.annual_rate = 6.5;
-    t.num_payments = 360;
+    t.principal = principal;
+    t.annual_rate = rate;
+    t.num_payments = payments;
     t.first_year = 2026;
-    t.first_year_periods = 12;
+    t.first_year_periods = periods_2026;
     return solved(t);
 }
+
+// 250,000.00 at 6.5 % over 30 years of monthly payments, from January 2026.
+LoanTerms mortgage() { return loan_from_2026(25000000, 6.5, 360, 12); }
 
 // The same with 200.00 more each month and the rate up to 8 % from the
 // sixth year on.
@@ -38,15 +42,7 @@ LoanTerms planned_mortgage() {
 }
 
 // The 1,200.00 loan at 12 % over 12 months, three of them in 2026.
-LoanTerms small_loan() {
-    LoanTerms t;
-    t.principal = 120000;
-    t.annual_rate = 12.0;
-    t.num_payments = 12;
-    t.first_year = 2026;
-    t.first_year_periods = 3;
-    return solved(t);
-}
+LoanTerms small_loan() { return loan_from_2026(120000, 12.0, 12, 3); }
 
 CellChart draw(const ChartData& d, int width = 80, int height = 24) {
     return draw_cell_chart(d, "title", width, height);
@@ -221,13 +217,7 @@ TEST(CellChart, TextStyles) {
 
 TEST(CellChart, ManyYearsShareBarsUnderRoundYearLabels) {
     // 32,767 monthly payments: some 2,700 years in 74 columns.
-    LoanTerms t;
-    t.principal = 100000;
-    t.annual_rate = 1.0;
-    t.num_payments = PERIODS_MAX;
-    t.first_year = 2026;
-    t.first_year_periods = 12;
-    const ChartData d = chart_data(solved(t));
+    const ChartData d = chart_data(loan_from_2026(100000, 1.0, PERIODS_MAX, 12));
     const CellChart c = draw(d);
     ASSERT_GT(d.years.size(), 2000u);
     EXPECT_GE(c.years_per_bar * static_cast<int>(c.column_year.size()), static_cast<int>(d.years.size()));

@@ -59,9 +59,8 @@ TEST(ChartData, PlainLoanWalksEveryPeriodAndSumsEachYear) {
     EXPECT_EQ(y1.balance, 0);
 }
 
-TEST(ChartData, SavingsPlanCountsDepositsAsPrincipal) {
-    // 100.00 deposited at the end of each month at 6 %: interest on the
-    // balance at 0.5 %, rounded to the cent, then the deposit.
+// 100.00 deposited at the end of each month at 6 % from 2026, six times.
+LoanTerms half_year_savings() {
     LoanTerms t;
     t.kind = PlanKind::savings;
     t.type = PlanType::end;
@@ -70,6 +69,13 @@ TEST(ChartData, SavingsPlanCountsDepositsAsPrincipal) {
     t.annual_rate = 6.0;
     t.num_payments = 6;
     t.first_year = 2026;
+    return t;
+}
+
+TEST(ChartData, SavingsPlanCountsDepositsAsPrincipal) {
+    // 100.00 deposited at the end of each month at 6 %: interest on the
+    // balance at 0.5 %, rounded to the cent, then the deposit.
+    LoanTerms t = half_year_savings();
     ASSERT_EQ(solve_terms(t), SolveFault::none);
     const ChartData c = chart_data(t);
     EXPECT_EQ(c.kind, PlanKind::savings);
@@ -87,13 +93,7 @@ TEST(ChartData, SavingsExtraDepositsCountWithTheDeposits) {
     // 10,000; + 50 interest + 15,000 = 25,050; + 125 (125.25) + 15,000 =
     // 40,175; + 201 (200.875) + 10,000 = 50,376; + 252 (251.88) = 60,628;
     // + 303 (303.14) = 70,931. The year's deposits: 600.00 and the 100.00.
-    LoanTerms t;
-    t.kind = PlanKind::savings;
-    t.type = PlanType::end;
-    t.payment = t.net_payment = 10000;
-    t.annual_rate = 6.0;
-    t.num_payments = 6;
-    t.first_year = 2026;
+    LoanTerms t = half_year_savings();
     t.extras = {{5000, 2, 3}};
     ASSERT_EQ(solve_terms(t), SolveFault::none);
     const ChartData c = chart_data(t);

@@ -36,26 +36,15 @@ uint8_t mono_of(CellRole role) {
 }
 
 struct ChartWindow {
-    const ChartData& data;
     CellChart cells;
     int status_row;  // inner row of the status line
     int width;
 
     void draw() const {
-        MouseHide hide;
-        for (int y = 0; y < cells.height; ++y)
-            for (int x = 0; x < cells.width; ++x) {
-                const ChartCell& c = cells.at(x, y);
-                vidputc(c.ch, x + 1, y + 1, chart_attr(c.role));
-            }
+        draw_chart_cells(cells);
         status(CHART_KEYS);
     }
-    void status(const std::string& text) const {
-        MouseHide hide;
-        std::string line = " " + text;
-        line.resize(static_cast<size_t>(width), ' ');
-        vidputs(line.c_str(), 1, status_row, width, clrtab[CLR_DLG_TEXT]);
-    }
+    void status(const std::string& text) const { chart_status(text, status_row, width); }
 };
 
 }  // namespace
@@ -63,6 +52,22 @@ struct ChartWindow {
 uint8_t chart_attr(CellRole role) {
     if (vidtype == ADAPTER_MONO) return mono_of(role);
     return colour_of(role);
+}
+
+void draw_chart_cells(const CellChart& cells) {
+    MouseHide hide;
+    for (int y = 0; y < cells.height; ++y)
+        for (int x = 0; x < cells.width; ++x) {
+            const ChartCell& c = cells.at(x, y);
+            vidputc(c.ch, x + 1, y + 1, chart_attr(c.role));
+        }
+}
+
+void chart_status(const std::string& text, int row, int width) {
+    MouseHide hide;
+    std::string line = " " + text;
+    line.resize(static_cast<size_t>(width), ' ');
+    vidputs(line.c_str(), 1, row, width, clrtab[CLR_DLG_TEXT]);
 }
 
 LoanTerms chart_terms(const CalcState& s) { return chart_terms(s, s.terms); }
@@ -91,7 +96,7 @@ void show_chart(CalcState& s) {
     w->attr = vidstate.attr = chart_attr(CellRole::blank);
     HelpPlace place(PLACE_CHART);
     const int width = vidstate.cols - 2, height = vidstate.rows - 2;
-    ChartWindow win{data, draw_cell_chart(data, chart_title(terms, s.results), width, height - 1), height, width};
+    ChartWindow win{draw_cell_chart(data, chart_title(terms, s.results), width, height - 1), height, width};
     vidclear();
     vidcursor(0, CUR_KEEP);
     win.draw();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "calc/shared/state.h"
 #include "chart/cell_chart.h"
@@ -25,6 +26,13 @@ LoanTerms chart_terms(const CalcState& state, LoanTerms terms);
 // The attribute a cell of the role is drawn in, in the colours in use
 // (a monochrome adapter's, the high-contrast scheme's or the normal ones).
 uint8_t chart_attr(CellRole role);
+
+// Draws the cells in the current window's inner area, each in its role's
+// attribute, from the top left.
+void draw_chart_cells(const CellChart& cells);
+// Writes text, after a blank and padded to width, on inner row row in the
+// dialogs' text colour: a chart window's status line.
+void chart_status(const std::string& text, int row, int width);
 
 // The status row's text while nothing is pointed at.
 inline constexpr const char* CHART_KEYS = "Esc/Enter/F7 Close  F8 Print yearly totals  F1 Help  Click a bar or column";

@@ -13,26 +13,6 @@
 #include "textwin/video.h"
 #include "textwin/windows.h"
 
-namespace {
-
-void draw_cells(const CellChart& cells) {
-    MouseHide hide;
-    for (int y = 0; y < cells.height; ++y)
-        for (int x = 0; x < cells.width; ++x) {
-            const ChartCell& c = cells.at(x, y);
-            vidputc(c.ch, x + 1, y + 1, chart_attr(c.role));
-        }
-}
-
-void status(const std::string& text, int row, int width) {
-    MouseHide hide;
-    std::string line = " " + text;
-    line.resize(static_cast<size_t>(width), ' ');
-    vidputs(line.c_str(), 1, row, width, clrtab[CLR_DLG_TEXT]);
-}
-
-}  // namespace
-
 void show_compare_chart(const LoanTerms& a_given, const LoanResults& a_results, const LoanTerms& b_given,
                         const LoanResults& b_results, int32_t b_start) {
     const LoanTerms a = chart_terms(calc_state, a_given), b = chart_terms(calc_state, b_given);
@@ -53,14 +33,14 @@ void show_compare_chart(const LoanTerms& a_given, const LoanResults& a_results, 
                                             plan_legend(a, a_results, periods_differ), legend_b, width, height - 1);
     vidclear();
     vidcursor(0, CUR_KEEP);
-    draw_cells(cells);
-    status(COMPARE_CHART_KEYS, height, width);
+    draw_chart_cells(cells);
+    chart_status(COMPARE_CHART_KEYS, height, width);
     for (;;) {
         const int key = read_key();
         if (key == KEY_ESC || key == KEY_ENTER || key == KEY_F7) break;
         if (key == KEY_MOUSE_LEFT) {
             const std::string text = pair_cell_text(data, cells, mscol - vidstate.left, msrow - vidstate.top);
-            status(text.empty() ? std::string(COMPARE_CHART_KEYS) : text, height, width);
+            chart_status(text.empty() ? std::string(COMPARE_CHART_KEYS) : text, height, width);
         }
     }
     wnclose(w, before);
