@@ -76,7 +76,7 @@ const Label LABELS[] = {
     {"thru", "Through period", "Through period", ""},
     {"range_interest", "Interest paid", "Interest earned", ""},
     {"range_principal", "Principal paid", "", ""},
-    {"range_payments", "", "Payments made", ""},
+    {"range_payments", "", "Payments in the range", ""},
     {"range_balance", "Ending balance", "Ending balance", ""},
     {"last_payment", "Last payment", "", ""},
     {"present_value", "", "Present value", ""},
