@@ -461,18 +461,11 @@ int check_plan_field(int index, FieldSet*) {
 }
 
 void clear_texts(bool loan) {
-    if (loan) {
-        LoanPlan empty;
-        empty.mode = MODE_LOAN;
-        CalcState s;
-        fill_plan_texts(s, empty);
-    } else {
-        LoanPlan empty;
-        empty.mode = MODE_SAVINGS;
-        CalcState s;
-        s.mode = MODE_SAVINGS;
-        fill_plan_texts(s, empty);
-    }
+    CalcState s;
+    s.mode = loan ? MODE_LOAN : MODE_SAVINGS;
+    LoanPlan empty;
+    empty.mode = s.mode;
+    fill_plan_texts(s, empty);
 }
 
 void fill_extras(ExtraTexts& t, const LoanPlan& p) {
