@@ -33,8 +33,6 @@ Walked walk_all(const LoanTerms& terms) {
 
 int64_t at(const std::vector<int64_t>& values, std::size_t k) { return k < values.size() ? values[k] : 0; }
 
-double difference_of(double a, double b) { return b - a; }
-
 }  // namespace
 
 PlanFigures plan_figures(const LoanTerms& t, const LoanResults& r, int64_t costs) {
@@ -66,9 +64,9 @@ PlanComparison compare_plans(const PlanFigures& a, const PlanFigures& b) {
     d.payment = money_sub(b.payment, a.payment);
     d.num_payments = b.num_payments - a.num_payments;
     d.payments_made = b.payments_made - a.payments_made;
-    d.annual_rate = difference_of(a.annual_rate, b.annual_rate);
+    d.annual_rate = b.annual_rate - a.annual_rate;
     d.has_apr = a.has_apr && b.has_apr;
-    d.apr = d.has_apr ? difference_of(a.apr, b.apr) : 0;
+    d.apr = d.has_apr ? b.apr - a.apr : 0;
     d.total_interest = money_sub(b.total_interest, a.total_interest);
     d.total_payments = money_sub(b.total_payments, a.total_payments);
     d.future_value = money_sub(b.future_value, a.future_value);
@@ -106,9 +104,8 @@ RefinanceResult refinance_result(const LoanTerms& first, const LoanTerms& second
     int64_t saved = 0;  // the payments saved through period k
     for (std::size_t k = 1; k <= last; ++k) {
         saved = money_add(saved, money_sub(at(a.paid, k0 + k), at(b.paid, k)));
-        const int64_t owed_a = k0 + k < a.balance.size() ? a.balance[k0 + k] : 0;
-        const int64_t owed_b = k < b.balance.size() ? b.balance[k] : 0;
-        const int64_t position = money_sub(money_add(saved, money_sub(owed_a, owed_b)), upfront);
+        const int64_t owed = money_sub(at(a.balance, k0 + k), at(b.balance, k));
+        const int64_t position = money_sub(money_add(saved, owed), upfront);
         if (!r.breaks_even && !money_overflowed(position) && position >= 0) {
             r.breaks_even = true;
             r.break_even_period = static_cast<int32_t>(k);

@@ -5,19 +5,11 @@
 #include "loan/compare.h"
 #include "loan/dates.h"
 #include "loan/solve.h"
+#include "support/loan_terms.h"
 
 namespace {
 
-LoanTerms loan(int64_t amount, int32_t count, double rate) {
-    LoanTerms t;
-    t.reach = EXACT_REACH;
-    t.principal = amount;
-    t.num_payments = count;
-    t.annual_rate = rate;
-    t.rate_given = true;
-    t.period_thru = count;
-    return t;
-}
+LoanTerms loan(int64_t amount, int32_t count, double rate) { return exact_loan_terms(amount, count, rate); }
 
 LoanTerms solved(LoanTerms t) {
     EXPECT_EQ(solve_terms(t), SolveFault::none);

@@ -83,59 +83,52 @@ const std::string LOANS =
     "                      ║  Total Payments:      10,175.73 ║\n"
     "                      ╚══════ A held: F9 compares ══════╝\n";
 
+// Loan A refinanced by B after payment 6: the screen with B's APR row, the
+// refinance line's costs row and its outcome row, which are all the costs change.
+std::string refinanced(const char* apr_row, const char* costs_row, const char* outcome_row) {
+    std::string screen =
+        "                      ╔═════════════════════════════════╗\n"
+        "                      ║   Velmora Loan Calculator 2.1   ║\n"
+        "                      ║  [Compute: F2]    [Exit: Esc ]  ║\n"
+        "        ╔════════════════════════Compare Loans════════════════════════╗\n"
+        "        ║                        Loan A         Loan B          B - A ║\n"
+        "        ║ Loan Amount         10,000.00       5,149.20      -4,850.80 ║\n"
+        "        ║ Payment                888.49         873.28         -15.21 ║\n"
+        "        ║ Number Pymts               12              6             -6 ║\n"
+        "        ║ Annual Rate           12.0000         6.0000        -6.0000 ║\n";
+    screen += apr_row;
+    screen +=
+        "        ║ Total Interest         661.86          90.49        -571.37 ║\n"
+        "        ║ Total Payments      10,661.86       5,239.69      -5,422.17 ║\n"
+        "        ║ Payoff Period              12              6             -6 ║\n"
+        "        ║─────────────────────────────────────────────────────────────║\n";
+    screen += costs_row;
+    screen +=
+        "        ║ Costs added to the loan (A) or paid up front (U): U         ║\n";
+    screen += outcome_row;
+    screen +=
+        "        ║                                                             ║\n"
+        "        ║  Refinance: F2   Chart: F7   Hold B as A: F9   Close: Esc   ║\n"
+        "        ╚═════════════════════════════════════════════════════════════╝\n"
+        "                      ║    Last Payment:       1,695.98 ║\n"
+        "                      ║  Total Payments:      10,175.73 ║\n"
+        "                      ╚══════ A held: F9 compares ══════╝\n";
+    return screen;
+}
+
 // Refinanced after payment 6 with 50.00 up front: the hand-worked example
 // of the engine's tests (5,149.20 at 6 % over 6 months, PMT 873.28, breaks
 // even at 3, 41.23 over the rest of A).
 const std::string REFINANCED =
-    "                      ╔═════════════════════════════════╗\n"
-    "                      ║   Velmora Loan Calculator 2.1   ║\n"
-    "                      ║  [Compute: F2]    [Exit: Esc ]  ║\n"
-    "        ╔════════════════════════Compare Loans════════════════════════╗\n"
-    "        ║                        Loan A         Loan B          B - A ║\n"
-    "        ║ Loan Amount         10,000.00       5,149.20      -4,850.80 ║\n"
-    "        ║ Payment                888.49         873.28         -15.21 ║\n"
-    "        ║ Number Pymts               12              6             -6 ║\n"
-    "        ║ Annual Rate           12.0000         6.0000        -6.0000 ║\n"
-    "        ║ APR                   12.0001         9.3852        -2.6149 ║\n"
-    "        ║ Total Interest         661.86          90.49        -571.37 ║\n"
-    "        ║ Total Payments      10,661.86       5,239.69      -5,422.17 ║\n"
-    "        ║ Payoff Period              12              6             -6 ║\n"
-    "        ║─────────────────────────────────────────────────────────────║\n"
-    "        ║ Refinance A at period   6  with costs         50.00         ║\n"
-    "        ║ Costs added to the loan (A) or paid up front (U): U         ║\n"
-    "        ║    Break-even period 3; saving over the rest of A 41.23     ║\n"
-    "        ║                                                             ║\n"
-    "        ║  Refinance: F2   Chart: F7   Hold B as A: F9   Close: Esc   ║\n"
-    "        ╚═════════════════════════════════════════════════════════════╝\n"
-    "                      ║    Last Payment:       1,695.98 ║\n"
-    "                      ║  Total Payments:      10,175.73 ║\n"
-    "                      ╚══════ A held: F9 compares ══════╝\n";
+    refinanced("        ║ APR                   12.0001         9.3852        -2.6149 ║\n",
+               "        ║ Refinance A at period   6  with costs         50.00         ║\n",
+               "        ║    Break-even period 3; saving over the rest of A 41.23     ║\n");
 
 // With 200.00 up front the interest saved never repays the costs.
 const std::string NEVER =
-    "                      ╔═════════════════════════════════╗\n"
-    "                      ║   Velmora Loan Calculator 2.1   ║\n"
-    "                      ║  [Compute: F2]    [Exit: Esc ]  ║\n"
-    "        ╔════════════════════════Compare Loans════════════════════════╗\n"
-    "        ║                        Loan A         Loan B          B - A ║\n"
-    "        ║ Loan Amount         10,000.00       5,149.20      -4,850.80 ║\n"
-    "        ║ Payment                888.49         873.28         -15.21 ║\n"
-    "        ║ Number Pymts               12              6             -6 ║\n"
-    "        ║ Annual Rate           12.0000         6.0000        -6.0000 ║\n"
-    "        ║ APR                   12.0001        19.8523         7.8522 ║\n"
-    "        ║ Total Interest         661.86          90.49        -571.37 ║\n"
-    "        ║ Total Payments      10,661.86       5,239.69      -5,422.17 ║\n"
-    "        ║ Payoff Period              12              6             -6 ║\n"
-    "        ║─────────────────────────────────────────────────────────────║\n"
-    "        ║ Refinance A at period   6  with costs        200.00         ║\n"
-    "        ║ Costs added to the loan (A) or paid up front (U): U         ║\n"
-    "        ║    Never breaks even; saving over the rest of A -108.77     ║\n"
-    "        ║                                                             ║\n"
-    "        ║  Refinance: F2   Chart: F7   Hold B as A: F9   Close: Esc   ║\n"
-    "        ╚═════════════════════════════════════════════════════════════╝\n"
-    "                      ║    Last Payment:       1,695.98 ║\n"
-    "                      ║  Total Payments:      10,175.73 ║\n"
-    "                      ╚══════ A held: F9 compares ══════╝\n";
+    refinanced("        ║ APR                   12.0001        19.8523         7.8522 ║\n",
+               "        ║ Refinance A at period   6  with costs        200.00         ║\n",
+               "        ║    Never breaks even; saving over the rest of A -108.77     ║\n");
 
 // 1,000.00 and 100.00 a month for 12 months at 6 % (future value 2,295.23,
 // as the entry screen shows it) against 7 %: 1,000 x 1.0058333^12 + 100 x

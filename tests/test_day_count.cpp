@@ -10,6 +10,7 @@
 #include "loan/day_count.h"
 #include "loan/schedule.h"
 #include "loan/solve.h"
+#include "support/loan_terms.h"
 
 namespace {
 
@@ -48,14 +49,8 @@ struct Row {
 
 LoanTerms dated_loan(int64_t amount, double rate, int32_t n, int32_t first, int32_t funded, DayCount count,
                      int32_t per_year = 12) {
-    LoanTerms t;
+    LoanTerms t = exact_loan_terms(amount, n, rate);
     t.periods_per_year = per_year;
-    t.reach = EXACT_REACH;
-    t.principal = amount;
-    t.num_payments = n;
-    t.annual_rate = rate;
-    t.rate_given = true;
-    t.period_thru = n;
     t.dated = true;
     t.first_payment_day = first;
     t.funded_day = funded;

@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cmath>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,14 +18,6 @@ namespace {
 
 constexpr Entry PAYMENT_LEFT_OUT = {'L', "100000.00", "", "360", "8.25", "S"};
 
-// What the entry screen shows after F2 for the same values: its five result
-// texts and the solved entries, without the thousands separators.
-std::string shown(const char* text) {
-    std::string s = std::regex_replace(text, std::regex("[ ,]"), "");
-    if (s.empty() || s[0] == '.') s.insert(0, "0");
-    return s;
-}
-
 class ScreenFigures : public PrintTest, public testing::WithParamInterface<Entry> {};
 
 TEST_P(ScreenFigures, CsvAndJsonSummaryEqualTheEntryScreen) {
@@ -34,18 +25,7 @@ TEST_P(ScreenFigures, CsvAndJsonSummaryEqualTheEntryScreen) {
     enter(e);
     ASSERT_EQ(compute_request(calc_state, false), 0);
     const CalcState& s = calc_state;
-    const bool loan = e.mode == 'L';
-    const std::vector<std::pair<std::string, std::string>> screen = {
-        {"amount", shown(s.principal_text)},
-        {"payment", shown(s.payment_text)},
-        {"payments", shown(s.num_payments_text)},
-        {"rate", shown(s.rate_text)},
-        {"range_interest", shown(s.range_interest_text)},
-        {loan ? "range_principal" : "range_payments", shown(s.range_principal_text)},
-        {"range_balance", shown(s.range_balance_text)},
-        {loan ? "last_payment" : "present_value", shown(s.last_payment_text)},
-        {loan ? "total_payments" : "future_value", shown(s.total_payments_text)},
-    };
+    const std::vector<std::pair<std::string, std::string>> screen = screen_figures(s);
     std::vector<std::string> args = args_of(e);
     args.insert(args.end(), {"--format", "csv"});
     const Table csv = parse_csv(amorta(args).out);

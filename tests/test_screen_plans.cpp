@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -170,12 +169,6 @@ std::vector<PlanCase> cases() {
     return out;
 }
 
-std::string shown(const char* text) {
-    std::string s = std::regex_replace(text, std::regex("[ ,]"), "");
-    if (s.empty() || s[0] == '.') s.insert(0, "0");
-    return s;
-}
-
 int64_t json_cents(const nlohmann::json& v) { return std::llround(v.get<double>() * 100); }
 
 std::string iso(int32_t d) {
@@ -201,18 +194,7 @@ TEST_P(ScreenPlans, ScreenFiguresEqualTheCommandLinesJson) {
     ASSERT_EQ(run.status, 0) << run.err;
     const nlohmann::json json = nlohmann::json::parse(run.out);
     const CalcState& s = calc_state;
-    const bool loan = c.entry.mode == 'L';
-    const std::vector<std::pair<std::string, std::string>> screen = {
-        {"amount", shown(s.principal_text)},
-        {"payment", shown(s.payment_text)},
-        {"payments", shown(s.num_payments_text)},
-        {"rate", shown(s.rate_text)},
-        {"range_interest", shown(s.range_interest_text)},
-        {loan ? "range_principal" : "range_payments", shown(s.range_principal_text)},
-        {"range_balance", shown(s.range_balance_text)},
-        {loan ? "last_payment" : "present_value", shown(s.last_payment_text)},
-        {loan ? "total_payments" : "future_value", shown(s.total_payments_text)},
-    };
+    const std::vector<std::pair<std::string, std::string>> screen = screen_figures(s);
     for (const auto& [name, value] : screen) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(json.contains(name));

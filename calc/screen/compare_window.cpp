@@ -65,28 +65,27 @@ void start_fields() {
     fields.state = 0;
 }
 
-std::string amount_text(int64_t cents) {
-    std::string t = format_wide(cents, COLUMN_WIDTH, AMOUNT_FORMAT);
-    return t;
+std::string amount_text(int64_t cents) { return format_wide(cents, COLUMN_WIDTH, AMOUNT_FORMAT); }
+
+// text at the right of a column.
+std::string right_aligned(const std::string& text) {
+    return std::string(text.size() < COLUMN_WIDTH ? COLUMN_WIDTH - text.size() : 0, ' ') + text;
 }
 
-std::string count_text(int64_t n) {
-    std::string t = std::to_string(n);
-    return std::string(t.size() < COLUMN_WIDTH ? COLUMN_WIDTH - t.size() : 0, ' ') + t;
-}
+std::string count_text(int64_t n) { return right_aligned(std::to_string(n)); }
 
 std::string rate_text(double rate) {
     std::string t = format_real(rate < 0 ? -rate : rate, RATE_WIDTH + 1, RATE_DECIMALS);
     t.erase(0, t.find_first_not_of(' '));
     if (t[0] == '.') t.insert(0, "0");
     if (rate < 0 && t != "0.0000") t.insert(0, "-");
-    return std::string(t.size() < COLUMN_WIDTH ? COLUMN_WIDTH - t.size() : 0, ' ') + t;
+    return right_aligned(t);
 }
 
 std::string day_text(int32_t day) {
     char text[11];
     iso_date_text(day, text);
-    return std::string(COLUMN_WIDTH - 10, ' ') + text;
+    return right_aligned(text);
 }
 
 // One row of the window: its title, A's, B's and the difference's texts,
@@ -113,7 +112,7 @@ std::vector<Row> rows_of(const PlanComparison& c) {
     rows.push_back({"Annual Rate", rate_text(a.annual_rate), rate_text(b.annual_rate), rate_text(d.annual_rate),
                     d.annual_rate < 0});
     if (loan) {
-        const std::string none = std::string(COLUMN_WIDTH - 3, ' ') + "n/a";
+        const std::string none = right_aligned("n/a");
         rows.push_back({"APR", a.has_apr ? rate_text(a.apr) : none, b.has_apr ? rate_text(b.apr) : none,
                         d.has_apr ? rate_text(d.apr) : none, d.has_apr && d.apr < 0});
     }
@@ -121,9 +120,8 @@ std::vector<Row> rows_of(const PlanComparison& c) {
     money(loan ? "Total Payments" : "Total Deposits", a.total_payments, b.total_payments, d.total_payments);
     if (!loan) money("Future Value", a.future_value, b.future_value, d.future_value);
     if (d.dated) {
-        const std::string days = std::to_string(d.payoff_day) + " days";
         rows.push_back({loan ? "Payoff Date" : "Last Date", day_text(a.payoff_day), day_text(b.payoff_day),
-                        std::string(COLUMN_WIDTH - days.size(), ' ') + days, d.payoff_day < 0});
+                        right_aligned(std::to_string(d.payoff_day) + " days"), d.payoff_day < 0});
     } else {
         count(loan ? "Payoff Period" : "Last Period", a.payoff_period, b.payoff_period, d.payoff_period);
     }

@@ -46,6 +46,13 @@ void apply_fallbacks(CalcState& s, LoanTerms& t) {
     }
 }
 
+// The number of payments and the range of periods as the terms hold them.
+void write_back_counts(CalcState& s) {
+    format_wide_into(s.num_payments_text, s.terms.num_payments, COUNT_WIDTH, COUNT_FORMAT);
+    format_wide_into(s.from_text, s.terms.period_from, COUNT_WIDTH, COUNT_FORMAT);
+    format_wide_into(s.thru_text, s.terms.period_thru, COUNT_WIDTH, COUNT_FORMAT);
+}
+
 }  // namespace
 
 int read_entry_texts(CalcState& s, LoanTerms& t) {
@@ -77,9 +84,7 @@ void write_back_entries(CalcState& s) {
     format_wide_into(s.principal_text, s.terms.principal, AMOUNT_WIDTH, AMOUNT_FORMAT);
     format_wide_into(s.payment_text, s.terms.payment, AMOUNT_WIDTH, AMOUNT_FORMAT);
     std::memcpy(s.rate_text, format_real(s.terms.annual_rate, RATE_WIDTH, RATE_DECIMALS), RATE_WIDTH);
-    format_wide_into(s.num_payments_text, s.terms.num_payments, COUNT_WIDTH, COUNT_FORMAT);
-    format_wide_into(s.from_text, s.terms.period_from, COUNT_WIDTH, COUNT_FORMAT);
-    format_wide_into(s.thru_text, s.terms.period_thru, COUNT_WIDTH, COUNT_FORMAT);
+    write_back_counts(s);
 }
 
 namespace {
@@ -93,9 +98,7 @@ void write_back_payments_made(CalcState& s, LoanTerms& t) {
     t.period_thru = s.terms.period_thru;
     clamp_period_range(t);
     record_terms(s, t);
-    format_wide_into(s.num_payments_text, s.terms.num_payments, COUNT_WIDTH, COUNT_FORMAT);
-    format_wide_into(s.from_text, s.terms.period_from, COUNT_WIDTH, COUNT_FORMAT);
-    format_wide_into(s.thru_text, s.terms.period_thru, COUNT_WIDTH, COUNT_FORMAT);
+    write_back_counts(s);
 }
 
 }  // namespace

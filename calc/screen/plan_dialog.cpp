@@ -297,7 +297,8 @@ const char* amount_problem(const char* text) {
     return cents < 0 ? "An amount cannot be below 0" : nullptr;
 }
 
-// Every numeric field: nothing below 0.
+// Every numeric field, before the checks of its own: nothing below 0, and
+// an amount its field can hold.
 const char* sign_problem(bool loan, int i) {
     const uint16_t type = loan ? loan_field_types[i] : savings_field_types[i];
     const char* text = plan_field_text(loan, i);
@@ -311,14 +312,12 @@ const char* sign_problem(bool loan, int i) {
 // for a loan's extra payments and a savings plan's extra deposits.
 const char* extra_problem(int i, const ExtraTexts& t, const CalcState& s) {
     const bool loan = is_loan(s);
+    const char* needs_amount = loan ? "An extra payment needs its amount" : "An extra deposit needs its amount";
     switch (i) {
-    case EVERY: case ONCE1: case ONCE2: case ONCE3: return amount_problem(plan_field_text(loan, i));
     case EVERY_FROM: case EVERY_THRU: {
         const int32_t from = count_of(t.every_from.text), thru = count_of(t.every_thru.text);
         const int32_t period = i == EVERY_FROM ? from : thru;
-        if (amount_of(t.every.text) == 0)
-            return period > 0 ? (loan ? "An extra payment needs its amount" : "An extra deposit needs its amount")
-                              : nullptr;
+        if (amount_of(t.every.text) == 0) return period > 0 ? needs_amount : nullptr;
         if (past_loan(s, period)) return beyond(s, period);
         if (i == EVERY_THRU && thru > 0 && thru < (from > 0 ? from : 1))
             return say("Thru " + std::to_string(thru) + " is before From " + std::to_string(from > 0 ? from : 1));
@@ -328,9 +327,7 @@ const char* extra_problem(int i, const ExtraTexts& t, const CalcState& s) {
         const int k = (i - ONCE1_AT) / 2;
         const int32_t at = count_of(t.once_at[k].text);
         const int64_t amount = amount_of(t.once[k].text);
-        if (amount == 0)
-            return at > 0 ? (loan ? "An extra payment needs its amount" : "An extra deposit needs its amount")
-                          : nullptr;
+        if (amount == 0) return at > 0 ? needs_amount : nullptr;
         if (at == 0) return loan ? "Give the period of the extra payment" : "Give the period of the extra deposit";
         return past_loan(s, at) ? beyond(s, at) : nullptr;
     }
@@ -369,8 +366,6 @@ const char* loan_problem(int i, const CalcState& s) {
         return nullptr;
     }
     case AMORTIZE_OVER: case BALLOON: {
-        if (i == BALLOON)
-            if (const char* problem = amount_problem(t.balloon.text)) return problem;
         const int32_t over = count_of(t.amortize_over.text);
         const bool balloon = amount_of(t.balloon.text) > 0;
         if (over > 0 && balloon) return "Amortize over more payments, or a balloon: not both";
@@ -399,7 +394,6 @@ const char* loan_problem(int i, const CalcState& s) {
         return nullptr;
     }
     case COSTS: {
-        if (const char* problem = amount_problem(t.costs.text)) return problem;
         const int64_t costs = amount_of(t.costs.text), principal = amount_of(s.principal_text);
         if (costs > 0 && principal > 0 && costs >= principal) return "The costs must be below the loan amount";
         return nullptr;
@@ -414,7 +408,6 @@ const char* savings_problem(int i, const CalcState& s) {
     if (i < EXTRA_FIELDS) return extra_problem(i, t.extras, s);
     switch (i) {
     case S_START: return date_problem(t.start.text, s);
-    case S_GOAL: return amount_problem(t.goal.text);
     case S_SOLVES: {
         for (const auto& g : GOAL_LETTERS)
             if (g.letter == t.solves.text[0]) return nullptr;
@@ -461,18 +454,11 @@ int check_plan_field(int index, FieldSet*) {
 }
 
 void clear_texts(bool loan) {
-    if (loan) {
-        LoanPlan empty;
-        empty.mode = MODE_LOAN;
-        CalcState s;
-        fill_plan_texts(s, empty);
-    } else {
-        LoanPlan empty;
-        empty.mode = MODE_SAVINGS;
-        CalcState s;
-        s.mode = MODE_SAVINGS;
-        fill_plan_texts(s, empty);
-    }
+    CalcState s;
+    s.mode = loan ? MODE_LOAN : MODE_SAVINGS;
+    LoanPlan empty;
+    empty.mode = s.mode;
+    fill_plan_texts(s, empty);
 }
 
 void fill_extras(ExtraTexts& t, const LoanPlan& p) {

@@ -92,7 +92,8 @@ bool read_rate(std::string_view text, double* rate) {
 
 // AMOUNT@PERIOD, or AMOUNT@FROM-THRU when ranged; out untouched unless
 // the whole text is right.
-bool read_extra_text(std::string_view text, bool ranged, ExtraPayment& e) {
+bool read_extra(std::string_view text, bool ranged, ExtraPayment& out) {
+    ExtraPayment e{};
     const std::size_t at = text.find('@');
     if (at == std::string_view::npos || !read_amount(text.substr(0, at), &e.amount) || e.amount == 0) return false;
     const std::string_view periods = text.substr(at + 1);
@@ -100,12 +101,7 @@ bool read_extra_text(std::string_view text, bool ranged, ExtraPayment& e) {
     if (ranged != (dash != std::string_view::npos)) return false;
     if (!read_count(periods.substr(0, dash), 1, &e.from)) return false;
     e.thru = e.from;
-    return !ranged || (read_count(periods.substr(dash + 1), e.from, &e.thru));
-}
-
-bool read_extra(std::string_view text, bool ranged, ExtraPayment& out) {
-    ExtraPayment e{};
-    if (!read_extra_text(text, ranged, e)) return false;
+    if (ranged && !read_count(periods.substr(dash + 1), e.from, &e.thru)) return false;
     out = e;
     return true;
 }
