@@ -11,27 +11,9 @@ SOCKET_NAME=amorta-pager-e2e
 . "$(dirname "$0")/tmux_session.sh"
 
 DIR="$WORK/calc"
-mkdir -p "$DIR"
-cp "$1" "$DIR/AMORTA"
-cp "$2" "$DIR/HLPVIEW"
-cp "$3" "$DIR/AMORTA.HLX"
+install_calc "$DIR" "$1" "$2" "$3"
 
-start() {
-    cat > "$WORK/run" <<RUN
-#!/bin/sh
-cd "$WORK"
-"$DIR/AMORTA"
-echo \$? > "$WORK/status"
-sleep 30
-RUN
-    $T new-session -d -s s -x 80 -y "$1" "sh '$WORK/run'"
-}
-
-stop() { $T kill-session -t s 2>/dev/null; rm -f "$WORK/status"; }
-
-pane_row() { screen | sed -n "${1}p"; }
-row_n_shows() { case "$(pane_row "$1")" in *"$2"*) return 0 ;; esac; return 1; }
-expect_on_row() { poll "row $1 never showed \"$2\"" row_n_shows "$1" "$2" || pane_row "$1"; }
+start() { run_in_pane "$1" "cd '$WORK' && '$DIR/AMORTA'"; }
 
 # The report's position beside the prompt, on the pane's last row $1.
 position_on_row() {
