@@ -144,21 +144,17 @@ bool page_report(const ReportPages& pages) {
     for (bool leave = false; !leave;) {
         draw(p);
         vidcursor(1, CUR_KEEP);
-        const int key = next_key(p);
+        int key = next_key(p);
         p.not_found = false;
-        const bool last_page = page_of(pages, p.view.top) + 1 >= page_count(pages);
+        if (key == '/' && !ask_word(p)) {
+            if (lastkey != KEY_CTRL_C) continue;
+            key = KEY_CTRL_C;   // Ctrl-C in the prompt ends the report too
+        }
         if (key == KEY_ESC || key == KEY_CTRL_C) {
-            ended = !last_page;
+            ended = page_of(pages, p.view.top) + 1 < page_count(pages);
             break;
         }
         if (key == '/' || (key == 'n' && p.word[0])) {
-            if (key == '/' && !ask_word(p)) {
-                if (lastkey == KEY_CTRL_C) {
-                    ended = !last_page;
-                    break;
-                }
-                continue;
-            }
             search(p);
             continue;
         }

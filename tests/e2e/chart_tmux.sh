@@ -11,36 +11,12 @@ SOCKET_NAME=amorta-chart-e2e
 
 AMORTA=$1
 
-start() {
-    cat > "$WORK/run" <<RUN
-#!/bin/sh
-$2
-echo \$? > "$WORK/status"
-sleep 30
-RUN
-    $T new-session -d -s s -x 80 -y "$1" "sh '$WORK/run'"
-}
-
-stop() { $T kill-session -t s 2>/dev/null; rm -f "$WORK/status"; }
-
-pane_row() { screen | sed -n "${1}p"; }
-row_n_shows() { case "$(pane_row "$1")" in *"$2"*) return 0 ;; esac; return 1; }
-expect_on_row() { poll "row $1 never showed \"$2\"" row_n_shows "$1" "$2" || pane_row "$1"; }
-
-# A left click at a cell of the pane, as the terminal reports it.
-click() { $T send-keys -t s -l "$(printf '\033[<0;%s;%sM\033[<0;%s;%sm' "$1" "$2" "$1" "$2")"; }
-
 same_screen() { [ "$(screen)" = "$1" ]; }
-
-expect_status() {
-    wait_file "$WORK/status"
-    [ "$(cat "$WORK/status" 2>/dev/null)" = "$1" ] || fail "$2: exit status $(cat "$WORK/status" 2>/dev/null), not $1"
-}
 
 # ---- The chart in a pane of $1 rows; its last row is the status row at
 # 80 x 24, the bottom frame below it at 80 x 25.
 chart_in_pane() {
-    start "$1" "'$AMORTA'"
+    run_in_pane "$1" "'$AMORTA'"
     wait_for "Enter All But One Value"
     $T send-keys -t s "10000.00" Tab Tab Tab "12" Tab "12.00" F2
     wait_for "Total Payments:      10,661.86"
@@ -70,7 +46,7 @@ chart_in_pane 24
 
 # ---- --format chart on the terminal: as high as the pane less the row
 # for the prompt, as wide as the pane, coloured.
-start 24 "'$AMORTA' --loan --amount 250000 --rate 6.5 --payments 360 --extra 200 --rate-change 7.5@61 --format chart > '$WORK/tty.txt' 2>&1 < /dev/null; script -qec \"'$AMORTA' --loan --amount 250000 --rate 6.5 --payments 360 --extra 200 --rate-change 7.5@61 --format chart\" /dev/null"
+run_in_pane 24 "'$AMORTA' --loan --amount 250000 --rate 6.5 --payments 360 --extra 200 --rate-change 7.5@61 --format chart > '$WORK/tty.txt' 2>&1 < /dev/null; script -qec \"'$AMORTA' --loan --amount 250000 --rate 6.5 --payments 360 --extra 200 --rate-change 7.5@61 --format chart\" /dev/null"
 wait_file "$WORK/status"
 wait_for "Rate change"
 expect_on_row 1 "Loan 250,000.00 at 6.5%"

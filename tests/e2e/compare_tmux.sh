@@ -10,17 +10,7 @@ AMORTA=$1
 SOCKET_NAME=amorta-compare-e2e
 . "$(dirname "$0")/tmux_session.sh"
 
-start() {
-    cat > "$WORK/run" <<RUN
-#!/bin/sh
-"$AMORTA" $1
-echo \$? > "$WORK/status"
-sleep 30
-RUN
-    $T new-session -d -s s -x 80 -y 24 "sh '$WORK/run'"
-}
-
-stop() { $T kill-session -t s 2>/dev/null; rm -f "$WORK/status"; }
+start() { run_in_pane 24 "'$AMORTA' $1"; }
 
 expect_row() {
     row_shows "$1" "$2" || fail "row \"$1\" shows \"$(screen | grep -F -- "$1" | head -n 1)\", not \"$2\""

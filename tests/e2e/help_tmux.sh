@@ -10,10 +10,8 @@ SOCKET_NAME=amorta-help-e2e
 
 # The three programs side by side in a directory of their own, as installed.
 DIR="$WORK/calc dir"
-mkdir -p "$DIR" "$WORK/elsewhere"
-cp "$1" "$DIR/AMORTA"
-cp "$2" "$DIR/HLPVIEW"
-cp "$3" "$DIR/AMORTA.HLX"
+mkdir -p "$WORK/elsewhere"
+install_calc "$DIR" "$1" "$2" "$3"
 
 # The screen with its colours, for comparing before and after.
 screen_colours() { $T capture-pane -p -e -t s; }

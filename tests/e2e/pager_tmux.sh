@@ -11,27 +11,13 @@ SOCKET_NAME=amorta-pager-e2e
 . "$(dirname "$0")/tmux_session.sh"
 
 DIR="$WORK/calc"
-mkdir -p "$DIR"
-cp "$1" "$DIR/AMORTA"
-cp "$2" "$DIR/HLPVIEW"
-cp "$3" "$DIR/AMORTA.HLX"
+install_calc "$DIR" "$1" "$2" "$3"
 
+# The calculator in a pane of 80 x $1 (ROWS).
 start() {
-    cat > "$WORK/run" <<RUN
-#!/bin/sh
-cd "$WORK"
-"$DIR/AMORTA"
-echo \$? > "$WORK/status"
-sleep 30
-RUN
-    $T new-session -d -s s -x 80 -y "$1" "sh '$WORK/run'"
+    ROWS=$1
+    run_in_pane "$ROWS" "cd '$WORK' && '$DIR/AMORTA'"
 }
-
-stop() { $T kill-session -t s 2>/dev/null; rm -f "$WORK/status"; }
-
-pane_row() { screen | sed -n "${1}p"; }
-row_n_shows() { case "$(pane_row "$1")" in *"$2"*) return 0 ;; esac; return 1; }
-expect_on_row() { poll "row $1 never showed \"$2\"" row_n_shows "$1" "$2" || pane_row "$1"; }
 
 # The report's position beside the prompt, on the pane's last row $1.
 position_on_row() {
@@ -39,6 +25,8 @@ position_on_row() {
     return 1
 }
 at() { poll "row $1 never showed periods $2" position_on_row "$1" "$2" || pane_row "$1"; }
+# The key $1 pressed, and the report then at periods $2.
+press() { $T send-keys -t s "$1"; at "$ROWS" "$2"; }
 
 # One notch of the wheel over the screen, as xterm reports it: 64 up, 65 down.
 wheel() { $T send-keys -t s -l "$(printf '\033[<%s;40;12M' "$1")"; }
@@ -64,65 +52,48 @@ schedule_on_screen
 at 25 "1-13"
 expect_on_row 1 "LOAN AMORTIZATION"
 expect_on_row 7 "   1    1994   1          751.27         687.50      99,936.23"
-$T send-keys -t s Enter
-at 25 "14-26"
+press Enter "14-26"
 expect_on_row 1 "LOAN AMORTIZATION"
-$T send-keys -t s Space
-at 25 "27-39"
-$T send-keys -t s PageDown
-at 25 "40-52"
-$T send-keys -t s x
-at 25 "53-65"
-$T send-keys -t s PageUp
-at 25 "40-52"
-$T send-keys -t s b
-at 25 "27-39"
+press Space "27-39"
+press PageDown "40-52"
+press x "53-65"
+press PageUp "40-52"
+press b "27-39"
 # A line on: the view fills the rows (9 periods, the year's total and its
 # empty line, 7 periods), under the heading still.
-$T send-keys -t s Down
-at 25 "28-43"
+press Down "28-43"
 expect_on_row 1 "LOAN AMORTIZATION"
 expect_on_row 24 "  43    1997   7"
-$T send-keys -t s Up
-at 25 "27-39"
+press Up "27-39"
 wheel 65
 at 25 "30-45"
 wheel 64
 at 25 "27-39"
-$T send-keys -t s End
-at 25 "352-360"
+press End "352-360"
 expect_on_row 18 "Int for Report:     170,451.76"
-$T send-keys -t s Home
-at 25 "1-13"
-$T send-keys -t s G
-at 25 "352-360"
-$T send-keys -t s g
-at 25 "1-13"
-$T send-keys -t s Up
-at 25 "1-13"
+press Home "1-13"
+press G "352-360"
+press g "1-13"
+press Up "1-13"
 # A word: 1998 first shows on period 49's row, on the page of 40 to 52;
 # n finds it again on period 50's.
 $T send-keys -t s /
 expect_on_row 25 "/"
 $T send-keys -t s "1998" Enter
 at 25 "40-52"
-$T send-keys -t s n
-at 25 "40-52"
+press n "40-52"
 $T send-keys -t s / "zzz" Enter
 expect_on_row 25 " Not found "
 at 25 "40-52"
-$T send-keys -t s Down
-at 25 "41-56"
+press Down "41-56"
 case "$(screen)" in *"Not found"*) fail "\"Not found\" stays after the next key" ;; esac
 # F1: the report's own help, and back to the same place.
 $T send-keys -t s F1
 wait_for "THE SCREEN REPORT"
 wait_for "the wheel       three lines a notch"
-$T send-keys -t s Escape
-at 25 "41-56"
+press Escape "41-56"
 # The last page: Enter ends the report, and the results cover it all.
-$T send-keys -t s End
-at 25 "352-360"
+press End "352-360"
 $T send-keys -t s Enter
 wait_gone "Hit <Enter> to Continue..."
 wait_for "Total Payments:     270,451.76"
@@ -131,8 +102,7 @@ $T send-keys -t s F8
 wait_for "Print Format Desired...?"
 $T send-keys -t s A
 wait_for "Enter Print Data"
-$T send-keys -t s F2
-at 25 "1-13"
+press F2 "1-13"
 $T send-keys -t s Enter Enter
 at 25 "27-39"
 $T send-keys -t s Escape
@@ -149,12 +119,9 @@ wait_for "Enter All But One Value"
 schedule_on_screen
 at 23 "1-12"
 expect_on_row 1 "LOAN AMORTIZATION"
-$T send-keys -t s PageDown
-at 23 "13-24"
-$T send-keys -t s End
-at 23 "349-360"
-$T send-keys -t s PageUp
-at 23 "337-348"
+press PageDown "13-24"
+press End "349-360"
+press PageUp "337-348"
 $T send-keys -t s Escape
 wait_for "Total Payments:     270,451.76"
 $T send-keys -t s Escape

@@ -15,20 +15,9 @@ SOCKET_NAME=amorta-plan-e2e
 
 start() {
     mkdir -p "$WORK/config"
-    cat > "$WORK/run" <<RUN
-#!/bin/sh
-cd "$WORK"
-XDG_CONFIG_HOME="$WORK/config" "$AMORTA"
-echo \$? > "$WORK/status"
-sleep 30
-RUN
-    $T new-session -d -s s -x 80 -y "$1" "sh '$WORK/run'"
+    run_in_pane "$1" "cd '$WORK' && XDG_CONFIG_HOME='$WORK/config' '$AMORTA'"
 }
 
-stop() { $T kill-session -t s 2>/dev/null; rm -f "$WORK/status"; }
-
-# A left click at a cell of the pane, as the terminal reports it.
-click() { $T send-keys -t s -l "$(printf '\033[<0;%s;%sM\033[<0;%s;%sm' "$1" "$2" "$1" "$2")"; }
 # A click on a field, then its text typed from the field's start (a click
 # keeps the cursor's place in the field, as the form does everywhere).
 click_type() { click "$1" "$2"; $T send-keys -t s Home "$3"; }

@@ -13,24 +13,15 @@ SOCKET_NAME=amorta-small-e2e
 . "$(dirname "$0")/tmux_session.sh"
 
 DIR="$WORK/calc"
-mkdir -p "$DIR"
-cp "$1" "$DIR/AMORTA"
-cp "$2" "$DIR/HLPVIEW"
-cp "$3" "$DIR/AMORTA.HLX"
+install_calc "$DIR" "$1" "$2" "$3"
 
 start() {
     # The shell outlives a Ctrl-C to write the status; the program gets
     # Ctrl-C as usual (a trapped signal is reset for a program it starts).
     # The program's process id goes to $WORK/pid. $2: the program and its
     # arguments, the calculator by default.
-    cat > "$WORK/run" <<RUN
-#!/bin/sh
-trap : INT
-sh -c 'echo \$\$ > "$WORK/pid"; exec ${2:-"$DIR/AMORTA"}'
-echo \$? > "$WORK/status"
-sleep 30
-RUN
-    $T new-session -d -s s -x 80 -y "$1" "sh '$WORK/run'"
+    run_in_pane "$1" "trap : INT
+sh -c 'echo \$\$ > \"$WORK/pid\"; exec ${2:-$DIR/AMORTA}'"
 }
 
 stop() { $T kill-session -t s 2>/dev/null; rm -f "$WORK/status" "$WORK/pid"; }
@@ -50,14 +41,6 @@ type_and_wait_read() {
     $T send-keys -t s -l "$1"
     poll "the program never read what was typed" read_more "$before" ${#1}
 }
-
-# Row n (1-based) of the pane.
-pane_row() { screen | sed -n "${1}p"; }
-
-row_n_shows() { case "$(pane_row "$1")" in *"$2"*) return 0 ;; esac; return 1; }
-
-# Waits for row $1 to show $2: a screen can reach tmux in pieces.
-expect_on_row() { poll "row $1 never showed \"$2\"" row_n_shows "$1" "$2" || pane_row "$1"; }
 
 expect_nowhere() {
     case "$(screen)" in *"$1"*) fail "\"$1\" shows" ;; esac

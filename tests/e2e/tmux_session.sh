@@ -59,6 +59,33 @@ wait_row() { poll "row \"$1\" never showed \"$2\"" row_shows "$1" "$2" || { scre
 # Waits for a file to be written.
 wait_file() { poll "$1 never written" test -s "$1"; }
 
+# Copies the calculator $2, the help reader $3 and the help file $4 into
+# the folder $1 under the names the calculator looks for.
+install_calc() {
+    mkdir -p "$1"
+    cp "$2" "$1/AMORTA"
+    cp "$3" "$1/HLPVIEW"
+    cp "$4" "$1/AMORTA.HLX"
+}
+
+# A session "s" in a pane of 80 x $1 running the shell lines $2; their exit
+# status then goes to $WORK/status, and the pane stays for a look at it.
+run_in_pane() {
+    printf '#!/bin/sh\n%s\necho $? > "%s"\nsleep 30\n' "$2" "$WORK/status" > "$WORK/run"
+    $T new-session -d -s s -x 80 -y "$1" "sh '$WORK/run'"
+}
+
+# Ends the session, and forgets its status.
+stop() { $T kill-session -t s 2>/dev/null; rm -f "$WORK/status"; }
+
+# The pane's row $1; waiting for it to show $2.
+pane_row() { screen | sed -n "${1}p"; }
+row_n_shows() { case "$(pane_row "$1")" in *"$2"*) return 0 ;; esac; return 1; }
+expect_on_row() { poll "row $1 never showed \"$2\"" row_n_shows "$1" "$2" || pane_row "$1"; }
+
+# A left click at a cell of the pane, as the terminal reports it.
+click() { $T send-keys -t s -l "$(printf '\033[<0;%s;%sM\033[<0;%s;%sm' "$1" "$2" "$1" "$2")"; }
+
 # Waits for the program's exit status in $WORK/status and checks it.
 expect_status() {
     wait_file "$WORK/status"
