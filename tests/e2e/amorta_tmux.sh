@@ -127,11 +127,12 @@ $T send-keys -t s Right Right Down
 poll "Alt-M as \"í\" did not move the window" corner_at 25 2 held || screen
 $T send-keys -t s Escape
 poll "the move did not end" corner_at 25 2 || screen
-sleep 0.5
-[ -e "$WORK/status" ] && fail "the Esc that ended the move ended the calculator"
 # Alt-M left the field (its text re-formatted); typing starts at its start.
+# The typing shown proves the calculator still runs after the Esc that
+# ended the move.
 $T send-keys -t s "12"
 wait_row "Loan Amount:" "Loan Amount: 12 "
+[ -e "$WORK/status" ] && fail "the Esc that ended the move ended the calculator"
 $T send-keys -t s -l "$(printf '\303\270')"
 expect_status 0 "the calculator after Alt-X as \"ø\""
 stop
