@@ -180,6 +180,13 @@ int set_mode(BatchRequest& r, int16_t mode, std::string& why) {
     return 0;
 }
 
+// An option whose value is kept as it is written, checked later.
+template <std::string BatchRequest::*Field>
+int set_text(BatchRequest& r, const std::string& v, std::string&) {
+    r.*Field = v;
+    return 0;
+}
+
 const Option OPTIONS[] = {
     {"--loan", false, false, [](BatchRequest& r, const std::string&, std::string& why) {
          return set_mode(r, MODE_LOAN, why);
@@ -324,30 +331,12 @@ const Option OPTIONS[] = {
          return read_batch_amount(v, &r.goal, why);
      }},
     // Journals: the accounts, checked once the format is known, and the commodity.
-    {"--account-loan", true, false, [](BatchRequest& r, const std::string& v, std::string&) {
-         r.account_loan = v;
-         return 0;
-     }},
-    {"--account-savings", true, false, [](BatchRequest& r, const std::string& v, std::string&) {
-         r.account_savings = v;
-         return 0;
-     }},
-    {"--account-interest", true, false, [](BatchRequest& r, const std::string& v, std::string&) {
-         r.account_interest = v;
-         return 0;
-     }},
-    {"--account-escrow", true, false, [](BatchRequest& r, const std::string& v, std::string&) {
-         r.account_escrow = v;
-         return 0;
-     }},
-    {"--account-fees", true, false, [](BatchRequest& r, const std::string& v, std::string&) {
-         r.account_fees = v;
-         return 0;
-     }},
-    {"--account-from", true, false, [](BatchRequest& r, const std::string& v, std::string&) {
-         r.account_from = v;
-         return 0;
-     }},
+    {"--account-loan", true, false, set_text<&BatchRequest::account_loan>},
+    {"--account-savings", true, false, set_text<&BatchRequest::account_savings>},
+    {"--account-interest", true, false, set_text<&BatchRequest::account_interest>},
+    {"--account-escrow", true, false, set_text<&BatchRequest::account_escrow>},
+    {"--account-fees", true, false, set_text<&BatchRequest::account_fees>},
+    {"--account-from", true, false, set_text<&BatchRequest::account_from>},
     {"--currency", true, false, [](BatchRequest& r, const std::string& v, std::string& why) {
          r.currency = v;
          return check_currency(v, why);
