@@ -146,17 +146,6 @@ std::string date_words(int32_t day) {
     return text;
 }
 
-const char* day_count_words(DayCount count) {
-    switch (count) {
-    case DayCount::thirty_360: return "30/360";
-    case DayCount::actual_365: return "actual/365";
-    case DayCount::actual_360: return "actual/360";
-    case DayCount::actual_actual: return "actual/actual";
-    case DayCount::periodic: break;
-    }
-    return "periodic";
-}
-
 // What makes the plan other than level payments at one rate, one item each.
 void shape_list(std::string& out, const LoanTerms& t) {
     std::string items;
@@ -167,7 +156,7 @@ void shape_list(std::string& out, const LoanTerms& t) {
     };
     if (t.dated) {
         item("Payments dated from " + date_words(t.first_payment_day) + ", interest counted " +
-             day_count_words(t.day_count) + (t.funded_day ? ", the loan made " + date_words(t.funded_day) : ""));
+             day_count_name(t.day_count) + (t.funded_day ? ", the loan made " + date_words(t.funded_day) : ""));
     }
     for (const ExtraPayment& e : t.extras)
         item((is_loan(t) ? "Extra payment of " : "Extra deposit of ") + chart_money(e.amount) + " " +

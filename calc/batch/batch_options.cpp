@@ -155,19 +155,8 @@ int read_date(const std::string& text, int32_t* day, std::string& why) {
 }
 
 int read_day_count(const std::string& text, DayCount* count, std::string& why) {
-    const struct {
-        const char* name;
-        DayCount count;
-    } names[] = {{"periodic", DayCount::periodic},     {"30/360", DayCount::thirty_360},
-                 {"actual/365", DayCount::actual_365}, {"actual/360", DayCount::actual_360},
-                 {"actual/actual", DayCount::actual_actual}};
-    for (const auto& n : names) {
-        if (text == n.name) {
-            *count = n.count;
-            return 0;
-        }
-    }
-    why = quoted(text) + " is not periodic, 30/360, actual/365, actual/360 or actual/actual";
+    if (day_count_named(text, count)) return 0;
+    why = quoted(text) + " is not " + DAY_COUNT_NAMES;
     return 1;
 }
 
