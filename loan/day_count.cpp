@@ -4,9 +4,31 @@
 
 namespace {
 
+constexpr struct {
+    const char* name;
+    DayCount count;
+} NAMES[] = {{"periodic", DayCount::periodic},     {"30/360", DayCount::thirty_360},
+             {"actual/365", DayCount::actual_365}, {"actual/360", DayCount::actual_360},
+             {"actual/actual", DayCount::actual_actual}};
+
 bool last_of_february(const CivilDate& d) { return d.month == 2 && d.day == days_in_month(d.year, 2); }
 
 }  // namespace
+
+const char* day_count_name(DayCount count) {
+    for (const auto& n : NAMES)
+        if (n.count == count) return n.name;
+    return NAMES[0].name;
+}
+
+bool day_count_named(std::string_view name, DayCount* count) {
+    for (const auto& n : NAMES) {
+        if (name != n.name) continue;
+        *count = n.count;
+        return true;
+    }
+    return false;
+}
 
 int32_t days_30_360(int32_t from_day, int32_t to_day) {
     const CivilDate a = civil_date(from_day), b = civil_date(to_day);

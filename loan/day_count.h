@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 enum class DayCount : uint8_t {
     periodic,       // every period 1 / periods a year, whatever its days
@@ -11,6 +12,14 @@ enum class DayCount : uint8_t {
     actual_360,     // the days between the dates over 360
     actual_actual,  // ISDA: the days in each calendar year over that year's days
 };
+
+// The day count's name as options and plan files write it: periodic,
+// 30/360, actual/365, actual/360, actual/actual.
+const char* day_count_name(DayCount count);
+// The day count that name names; false for any other text.
+bool day_count_named(std::string_view name, DayCount* count);
+// The names, for a message that lists them.
+inline constexpr char DAY_COUNT_NAMES[] = "periodic, 30/360, actual/365, actual/360 or actual/actual";
 
 // The days from one date to another as the US 30/360 rule counts them: a
 // 31st (or, from the last of February, the month's end) taken as the 30th.

@@ -146,17 +146,6 @@ std::string date_words(int32_t day) {
     return text;
 }
 
-const char* day_count_words(DayCount count) {
-    switch (count) {
-    case DayCount::thirty_360: return "30/360";
-    case DayCount::actual_365: return "actual/365";
-    case DayCount::actual_360: return "actual/360";
-    case DayCount::actual_actual: return "actual/actual";
-    case DayCount::periodic: break;
-    }
-    return "periodic";
-}
-
 // What makes the plan other than level payments at one rate, one item each.
 void shape_list(std::string& out, const LoanTerms& t) {
     std::string items;
@@ -167,7 +156,7 @@ void shape_list(std::string& out, const LoanTerms& t) {
     };
     if (t.dated) {
         item("Payments dated from " + date_words(t.first_payment_day) + ", interest counted " +
-             day_count_words(t.day_count) + (t.funded_day ? ", the loan made " + date_words(t.funded_day) : ""));
+             day_count_name(t.day_count) + (t.funded_day ? ", the loan made " + date_words(t.funded_day) : ""));
     }
     for (const ExtraPayment& e : t.extras)
         item((is_loan(t) ? "Extra payment of " : "Extra deposit of ") + chart_money(e.amount) + " " +
@@ -211,10 +200,9 @@ enum class Column : uint8_t { count, text, amount, rate };
 class ScheduleTable {
 public:
     ScheduleTable(Report& report, std::string& out, const LoanTerms& terms) : report_(report), out_(out), terms_(terms) {
-        const char* names[ROW_COLUMNS_MAX];
-        columns_ = row_columns(terms, names);
+        columns_ = row_columns(terms, names_);
         for (int k = 0; k < columns_; ++k) {
-            const std::string_view name = names[k];
+            const std::string_view name = names_[k];
             kinds_[k] = name == "date"   ? Column::text
                         : name == "rate" ? Column::rate
                         : name == "period" || name == "year" || name == "period_in_year" ? Column::count
@@ -224,7 +212,7 @@ public:
         out_ += "<table class=\"schedule\">\n<caption>Schedule</caption>\n<thead><tr>";
         for (int k = 0; k < columns_; ++k) {
             out_ += "<th scope=\"col\">";
-            out_ += column_heading(names[k], is_loan(terms));
+            out_ += column_heading(names_[k], is_loan(terms));
             out_ += "</th>";
         }
         out_ += "</tr></thead>\n<tbody>\n";
@@ -287,10 +275,8 @@ private:
         out_ += "\"><th scope=\"row\" colspan=\"" + std::to_string(first_amount_) + "\">";
         out_ += label;
         out_ += "</th>";
-        const char* names[ROW_COLUMNS_MAX];
-        row_columns(terms_, names);
         for (int k = first_amount_; k < columns_; ++k) {
-            const std::string_view name = names[k];
+            const std::string_view name = names_[k];
             int64_t value = 0;
             bool shown = true;
             if (name == "payment") value = sums[0];
@@ -309,6 +295,7 @@ private:
     Report& report_;
     std::string& out_;
     const LoanTerms& terms_;
+    const char* names_[ROW_COLUMNS_MAX] = {};
     int columns_ = 0;
     int first_amount_ = -1;
     Column kinds_[ROW_COLUMNS_MAX] = {};

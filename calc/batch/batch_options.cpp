@@ -1,6 +1,7 @@
 #include "calc/batch/batch_options.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "calc/batch/journal_names.h"
@@ -155,19 +156,8 @@ int read_date(const std::string& text, int32_t* day, std::string& why) {
 }
 
 int read_day_count(const std::string& text, DayCount* count, std::string& why) {
-    const struct {
-        const char* name;
-        DayCount count;
-    } names[] = {{"periodic", DayCount::periodic},     {"30/360", DayCount::thirty_360},
-                 {"actual/365", DayCount::actual_365}, {"actual/360", DayCount::actual_360},
-                 {"actual/actual", DayCount::actual_actual}};
-    for (const auto& n : names) {
-        if (text == n.name) {
-            *count = n.count;
-            return 0;
-        }
-    }
-    why = quoted(text) + " is not periodic, 30/360, actual/365, actual/360 or actual/actual";
+    if (day_count_named(text, count)) return 0;
+    why = quoted(text) + " is not " + DAY_COUNT_NAMES;
     return 1;
 }
 
@@ -177,6 +167,13 @@ int set_mode(BatchRequest& r, int16_t mode, std::string& why) {
         return 1;
     }
     r.mode = mode;
+    return 0;
+}
+
+// An option whose value is kept as it is written, checked later.
+template <std::string BatchRequest::*Field>
+int set_text(BatchRequest& r, const std::string& v, std::string&) {
+    r.*Field = v;
     return 0;
 }
 
@@ -324,30 +321,12 @@ const Option OPTIONS[] = {
          return read_batch_amount(v, &r.goal, why);
      }},
     // Journals: the accounts, checked once the format is known, and the commodity.
-    {"--account-loan", true, false, [](BatchRequest& r, const std::string& v, std::string&) {
-         r.account_loan = v;
-         return 0;
-     }},
-    {"--account-savings", true, false, [](BatchRequest& r, const std::string& v, std::string&) {
-         r.account_savings = v;
-         return 0;
-     }},
-    {"--account-interest", true, false, [](BatchRequest& r, const std::string& v, std::string&) {
-         r.account_interest = v;
-         return 0;
-     }},
-    {"--account-escrow", true, false, [](BatchRequest& r, const std::string& v, std::string&) {
-         r.account_escrow = v;
-         return 0;
-     }},
-    {"--account-fees", true, false, [](BatchRequest& r, const std::string& v, std::string&) {
-         r.account_fees = v;
-         return 0;
-     }},
-    {"--account-from", true, false, [](BatchRequest& r, const std::string& v, std::string&) {
-         r.account_from = v;
-         return 0;
-     }},
+    {"--account-loan", true, false, set_text<&BatchRequest::account_loan>},
+    {"--account-savings", true, false, set_text<&BatchRequest::account_savings>},
+    {"--account-interest", true, false, set_text<&BatchRequest::account_interest>},
+    {"--account-escrow", true, false, set_text<&BatchRequest::account_escrow>},
+    {"--account-fees", true, false, set_text<&BatchRequest::account_fees>},
+    {"--account-from", true, false, set_text<&BatchRequest::account_from>},
     {"--currency", true, false, [](BatchRequest& r, const std::string& v, std::string& why) {
          r.currency = v;
          return check_currency(v, why);
@@ -365,20 +344,25 @@ const Option* find_option(const std::string& name) {
 struct Seen {
     bool given[OPTION_COUNT] = {};
     bool has(const char* name) const { return given[find_option(name) - OPTIONS]; }
+    // The first of names that was given, or null.
+    const char* first(std::initializer_list<const char*> names) const {
+        for (const char* name : names)
+            if (has(name)) return name;
+        return nullptr;
+    }
 };
 
 // Options of the other mode, and --extra beside Rule of 78's.
 int check_mode(const BatchRequest& r, const Seen& seen, std::string& error) {
     const bool loan = r.mode == MODE_LOAN;
-    const std::vector<const char*> loan_only = {"--escrow", "--rule78",       "--funded",        "--day-count",
-                                                "--costs",  "--account-loan", "--account-escrow"};
-    const std::vector<const char*> savings_only = {"--fees", "--begin", "--future-value", "--account-savings",
-                                                   "--account-fees"};
-    for (const char* name : loan ? savings_only : loan_only) {
-        if (seen.has(name)) {
-            error = std::string(name) + ": only with " + (loan ? "--savings" : "--loan");
-            return 1;
-        }
+    const std::initializer_list<const char*> loan_only = {"--escrow",       "--rule78", "--funded",
+                                                          "--day-count",    "--costs",  "--account-loan",
+                                                          "--account-escrow"};
+    const std::initializer_list<const char*> savings_only = {"--fees", "--begin", "--future-value",
+                                                             "--account-savings", "--account-fees"};
+    if (const char* name = seen.first(loan ? savings_only : loan_only)) {
+        error = std::string(name) + ": only with " + (loan ? "--savings" : "--loan");
+        return 1;
     }
     if (r.type == '7' && !r.extras.empty()) {
         error = "--extra: not with --rule78 (extra payments need standard interest)";
@@ -458,23 +442,20 @@ int check_shape(const BatchRequest& r, const Seen& seen, std::string& error) {
 // Dated rows: --funded and --day-count need --start, which needs periods
 // that step by the calendar; the dates give the years.
 int check_dates(const BatchRequest& r, const Seen& seen, std::string& error) {
-    for (const char* name : {"--funded", "--day-count"}) {
-        if (seen.has(name) && !r.has_start) {
-            error = std::string(name) + ": only with --start";
-            return 1;
-        }
+    const char* const dated = seen.first({"--funded", "--day-count"});
+    if (!r.has_start) {
+        if (!dated) return 0;
+        error = std::string(dated) + ": only with --start";
+        return 1;
     }
-    if (!r.has_start) return 0;
     if (!steps_by_date(r.per_year)) {
         error = "--start: not with --per-year " + std::to_string(r.per_year) +
                 " (dates step for 1, 2, 3, 4, 6, 12, 26, 52 or 365 periods a year)";
         return 1;
     }
-    for (const char* name : {"--year", "--first-year-periods"}) {
-        if (seen.has(name)) {
-            error = std::string(name) + ": not with --start (the dates give the years)";
-            return 1;
-        }
+    if (const char* name = seen.first({"--year", "--first-year-periods"})) {
+        error = std::string(name) + ": not with --start (the dates give the years)";
+        return 1;
     }
     if (r.has_funded && r.funded_day >= r.start_day) {
         char funded[11], start[11];
@@ -483,13 +464,9 @@ int check_dates(const BatchRequest& r, const Seen& seen, std::string& error) {
         error = std::string("--funded: ") + funded + " is not before --start " + start;
         return 1;
     }
-    if (r.type == '7') {
-        for (const char* name : {"--funded", "--day-count"}) {
-            if (seen.has(name)) {
-                error = std::string(name) + ": not with --rule78 (Rule of 78's spreads a fixed total of interest)";
-                return 1;
-            }
-        }
+    if (r.type == '7' && dated) {
+        error = std::string(dated) + ": not with --rule78 (Rule of 78's spreads a fixed total of interest)";
+        return 1;
     }
     return 0;
 }
@@ -548,11 +525,9 @@ int check_journal(BatchRequest& r, const Seen& seen, std::string& error) {
 // The chart's size goes with the chart, which draws the whole term.
 int check_chart(const BatchRequest& r, const Seen& seen, std::string& error) {
     const bool chart = r.format == BatchFormat::chart;
-    for (const char* name : {"--width", "--height"}) {
-        if (seen.has(name) && !chart) {
-            error = std::string(name) + ": only with --format chart";
-            return 1;
-        }
+    if (const char* name = chart ? nullptr : seen.first({"--width", "--height"})) {
+        error = std::string(name) + ": only with --format chart";
+        return 1;
     }
     if (chart && r.schedule) {
         error = "--schedule: not with --format chart (the chart shows the whole term)";

@@ -33,16 +33,6 @@ std::string date_text(int32_t day) {
     return text;
 }
 
-struct DayCountName {
-    const char* name;
-    DayCount count;
-};
-constexpr DayCountName DAY_COUNTS[] = {{"periodic", DayCount::periodic},
-                                       {"30/360", DayCount::thirty_360},
-                                       {"actual/365", DayCount::actual_365},
-                                       {"actual/360", DayCount::actual_360},
-                                       {"actual/actual", DayCount::actual_actual}};
-
 struct GoalName {
     const char* name;
     GoalValue value;
@@ -163,12 +153,8 @@ std::string read_line(std::string_view line, LoanPlan& p) {
         if (!read_date(value, &p.funded_day)) return wrong("a date YYYY-MM-DD");
         p.has_funded = true;
     } else if (name == "day_count") {
-        for (const DayCountName& d : DAY_COUNTS) {
-            if (value != d.name) continue;
-            p.day_count = d.count;
-            return {};
-        }
-        return wrong("periodic, 30/360, actual/365, actual/360 or actual/actual");
+        if (day_count_named(value, &p.day_count)) return {};
+        return wrong(DAY_COUNT_NAMES);
     } else if (name == "costs") {
         if (!read_amount(value, &p.costs)) return wrong("an amount");
     } else if (name == "goal") {
@@ -218,8 +204,7 @@ std::string plan_text(const LoanPlan& p) {
     if (p.has_balloon) line("balloon", amount_text(p.balloon));
     if (p.dated) line("start", date_text(p.first_payment_day));
     if (p.has_funded) line("funded", date_text(p.funded_day));
-    for (const DayCountName& d : DAY_COUNTS)
-        if (d.count == p.day_count && d.count != DayCount::periodic) line("day_count", d.name);
+    if (p.day_count != DayCount::periodic) line("day_count", day_count_name(p.day_count));
     if (p.costs > 0) line("costs", amount_text(p.costs));
     if (p.has_goal) {
         line("goal", amount_text(p.goal));
