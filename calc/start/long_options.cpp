@@ -224,10 +224,10 @@ int run_comparison(int argc, const char* const* argv) {
     if (comparison.a.version) return print_version();
     ComparedPlans plans;
     const int status = work_out_comparison(comparison, plans, error);
-    if (status == 2) return usage_error(error);
+    if (status == USAGE_STATUS) return usage_error(error);
     if (status != 0) {
         error_line(error);
-        return 1;
+        return FAILURE_STATUS;
     }
     BatchTarget target;
     if (open_batch_target(comparison.b, target, error) != 0) {
